@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace plix {
+
+// What a command asks of the file chooser: the channel the file is acquired
+// on and the chooser's captions. Save mode is any Open button caption other
+// than "&Open".
+struct FileRequest {
+    int channel = 1;
+    std::string caption;
+    std::string pattern = "*.pxr";
+    std::string openButtonCaption = "&Open";
+};
+
+// Shows a file chooser for one command. Returns strFileName: empty when the
+// user cancelled; otherwise that file is open on request.channel and the
+// caller owns the channel.
+class FilePicker {
+public:
+    virtual ~FilePicker() = default;
+    virtual std::string PickFile(const FileRequest& request) = 0;
+};
+
+}  // namespace plix

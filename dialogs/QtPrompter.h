@@ -1,0 +1,21 @@
+#pragma once
+
+#include "common/Prompter.h"
+
+class QWidget;
+
+namespace plix {
+
+// Shows the program's message boxes as modal QMessageBoxes over `owner`.
+class QtPrompter : public Prompter {
+public:
+    explicit QtPrompter(QWidget* owner) : m_owner(owner) {}
+
+    void ShowMessage(const std::string& title, const std::string& text) override;
+    bool AskYesNo(const std::string& title, const std::string& text) override;
+
+private:
+    QWidget* m_owner;
+};
+
+}  // namespace plix

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+namespace plix {
+
+// Lets a test make the Nth file-channel operation from now fail. Counted
+// operations: every open, read, write, length, sync and delete, and every
+// close of a channel that holds a file.
+class FaultSeam {
+public:
+    enum class Mode {
+        Transient,   // only the Nth operation fails
+        Persistent,  // the Nth and every later operation fail
+        ShortWrite,  // the Nth operation, if a write, writes part of its bytes, then fails with 61;
+                     // any other operation fails as Transient with 61
+    };
+
+    // Arms the seam: operation number `nth` (1 = the next one) fails with `code`.
+    void Arm(std::uint64_t nth, int code, Mode mode = Mode::Transient);
+    void Disarm();
+
+    // Whether an armed fault has fired since the seam was last armed.
+    bool Fired() const { return m_fired; }
+
+    // Called by the channels before each counted operation: the code to fail
+    // with, or 0 to go ahead.
+    int Next();
+
+    // True when the failure just returned by Next() asks for a short write.
+    bool ShortWriteDue() const { return m_shortWriteDue; }
+
+private:
+    bool m_armed = false;
+    bool m_fired = false;
+    bool m_shortWriteDue = false;
+    std::uint64_t m_countdown = 0;
+    int m_code = 0;
+    Mode m_mode = Mode::Transient;
+};
+
+}  // namespace plix

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "fileio/Result.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace plix {
+
+class FaultSeam;
+
+// The numbered file channels 1..3 through which the program reaches files.
+// Every failure comes back as a file error code; nothing here shows anything.
+// Paths are byte strings (UTF-8 on a usual desktop) passed to the system as is.
+class FileChannels {
+public:
+    static constexpr int kFirstChannel = 1;
+    static constexpr int kLastChannel = 3;
+
+    FileChannels();
+    ~FileChannels();  // closes every channel; a pending replacement is discarded
+    FileChannels(const FileChannels&) = delete;
+    FileChannels& operator=(const FileChannels&) = delete;
+
+    // Opens an existing regular file for reading; 53 when it does not exist.
+    Status OpenForReading(int channel, const std::string& path);
+
+    // Opens a regular file for reading and writing, creating it empty when it
+    // is missing and never shortening it, and holds an exclusive lock on it
+    // until the channel is closed. 55 when this or another process holds it.
+    Status OpenExclusive(int channel, const std::string& path);
+
+    // Opens a new temporary file beside `target` for writing. Closing the
+    // channel after writes that all succeeded syncs it and renames it over
+    // the target in one step; after any failed write closing discards it, so
+    // the old target (or none) remains. 55 when the target is held open,
+    // 75 when it exists but is not a regular file.
+    Status OpenReplacing(int channel, const std::string& target);
+
+    // Reads up to into.size() bytes at `offset`; returns how many were read.
+    // Reaching past the end is no failure: the count is just smaller.
+    Result<std::size_t> Read(int channel, std::uint64_t offset, std::span<std::uint8_t> into);
+
+    // Writes all of `bytes` at `offset`; at or past the end the file grows.
+    // A short write fails with 61.
+    Status Write(int channel, std::uint64_t offset, std::span<const std::uint8_t> bytes);
+
+    Result<std::uint64_t> Length(int channel);
+
+    // Makes what was written on the channel durable.
+    Status Sync(int channel);
+
+    // Closes the channel; a channel that holds no file is left alone and
+    // reports success. For a replacing channel this is where the target is
+    // replaced, and where that replacement's failure is reported.
+    Status Close(int channel);
+
+    bool IsOpen(int channel) const;
+
+    // Removes a file by path.
+    Status Delete(const std::string& path);
+
+    // The test seam for making operations fail; inert unless a test arms it.
+    FaultSeam& Faults();
+
+private:
+    struct Channel;
+    Channel* Slot(int channel);
+
+    std::array<std::unique_ptr<Channel>, kLastChannel> m_channels;
+    std::unique_ptr<FaultSeam> m_faults;
+};
+
+}  // namespace plix

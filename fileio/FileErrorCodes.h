@@ -1,0 +1,16 @@
+#pragma once
+
+namespace plix::FileErrorCodes {
+
+// The five codes the messages name. Every other failure gets a code of its
+// own from the errno table in FileErrorCodes.cpp.
+constexpr int FileNotFound = 53;
+constexpr int FileAlreadyOpen = 55;
+constexpr int DiskFull = 61;
+constexpr int PathFileAccessError = 75;
+constexpr int PathNotFound = 76;
+
+// The code for a failed system call, from its errno.
+int FromErrno(int errnoValue);
+
+}  // namespace plix::FileErrorCodes
