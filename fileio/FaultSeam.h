@@ -24,13 +24,15 @@ public:
     bool Fired() const { return m_fired; }
 
     // Called by the channels before each counted operation: the code to fail
-    // with, or 0 to go ahead.
-    int Next();
+    // with, or 0 to go ahead. Disarmed, this is one test and nothing else.
+    int Next() { return m_armed ? CountDown() : 0; }
 
     // True when the failure just returned by Next() asks for a short write.
     bool ShortWriteDue() const { return m_shortWriteDue; }
 
 private:
+    int CountDown();
+
     bool m_armed = false;
     bool m_fired = false;
     bool m_shortWriteDue = false;

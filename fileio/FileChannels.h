@@ -70,6 +70,10 @@ public:
 private:
     struct Channel;
     Channel* Slot(int channel);
+    Status Open(int channel, const std::string& path, int flags, short lockType);
+    static Status WriteAll(Channel& open, std::uint64_t offset, std::span<const std::uint8_t> bytes);
+    static Status CloseDescriptor(Channel& open);
+    static Status Replace(Channel& open);
 
     std::array<std::unique_ptr<Channel>, kLastChannel> m_channels;
     std::unique_ptr<FaultSeam> m_faults;

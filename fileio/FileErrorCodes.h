@@ -10,6 +10,9 @@ constexpr int DiskFull = 61;
 constexpr int PathFileAccessError = 75;
 constexpr int PathNotFound = 76;
 
+// A channel number outside 1..3: a caller's mistake, not a file's.
+constexpr int BadChannelNumber = 100;
+
 // The code for a failed system call, from its errno.
 int FromErrno(int errnoValue);
 

@@ -1,0 +1,44 @@
+#include "bench/BenchMovie.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+namespace plix {
+
+BenchMovie::BenchMovie(std::int32_t frames)
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string dir = std::string(base && *base ? base : "/tmp") + "/plix-bench-XXXXXX";
+    if (!mkdtemp(dir.data())) throw std::runtime_error("cannot create a directory from " + dir);
+    m_dir = dir;
+    if (!channels.OpenExclusive(MovieFile::kChannel, m_dir + "/movie.pxr"))
+        throw std::runtime_error("cannot open the movie in " + m_dir);
+
+    std::vector<std::uint8_t> header(MovieFile::MovieHeaderSize, 0);
+    std::copy(MovieFile::MovieSignature.begin(), MovieFile::MovieSignature.end(), header.begin());
+    header[MovieFile::FormatByteOffset] = MovieFile::ThreePlayerBit;
+    if (!channels.Write(MovieFile::kChannel, 0, header)) throw std::runtime_error("cannot write the header");
+
+    // Written in slices so building the file does not raise the peak memory
+    // that the benchmarks measure.
+    const std::vector<std::uint8_t> slice(std::size_t{1} << 20, 0xFF);
+    const auto end = static_cast<std::uint64_t>(MovieFile::FrameOffset(frames + std::int64_t{1}));
+    for (std::uint64_t at = MovieFile::MovieHeaderSize; at < end; at += slice.size()) {
+        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(slice.size(), end - at));
+        if (!channels.Write(MovieFile::kChannel, at, std::span(slice).first(count)))
+            throw std::runtime_error("cannot write the frames");
+    }
+    if (!channels.Sync(MovieFile::kChannel)) throw std::runtime_error("cannot sync the movie");
+}
+
+BenchMovie::~BenchMovie()
+{
+    (void)channels.Close(MovieFile::kChannel);
+    std::error_code ignored;
+    std::filesystem::remove_all(m_dir, ignored);
+}
+
+}  // namespace plix

@@ -1,0 +1,43 @@
+#include "bench/RatioReporter.h"
+
+#include <cstdio>
+
+namespace plix {
+namespace {
+
+double Seconds(const benchmark::BenchmarkReporter::Run& run)
+{
+    return run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+}
+
+}  // namespace
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs)
+{
+    for (const Run& run : runs) {
+        const std::string name = run.run_name.function_name;
+        m_seconds[name] = Seconds(run);
+        for (const auto& [counter, value] : run.counters) m_counters[name + "/" + counter] = value;
+    }
+    ConsoleReporter::ReportRuns(runs);
+}
+
+void RatioReporter::Finalize()
+{
+    ConsoleReporter::Finalize();
+    const auto ratio = [this](const char* over, const char* under) {
+        const auto top = m_seconds.find(over);
+        const auto bottom = m_seconds.find(under);
+        if (top == m_seconds.end() || bottom == m_seconds.end() || bottom->second <= 0) return;
+        std::printf("%-26s / %-26s = %8.2f\n", over, under, top->second / bottom->second);
+    };
+    std::printf("\nRatios (targets: insertions <= 3 x the sequential write; naive >= 100 x each insertion)\n");
+    ratio("BM_InsertAllBytes", "BM_SequentialWrite");
+    ratio("BM_InsertByte2Only", "BM_SequentialWrite");
+    ratio("BM_NaiveSingleByteWrites", "BM_InsertAllBytes");
+    ratio("BM_NaiveSingleByteWrites", "BM_InsertByte2Only");
+    for (const auto& [name, value] : m_counters) std::printf("%-53s = %8.2f\n", name.c_str(), value);
+    std::printf("(target: the peak memory of the 10,000,000-frame insertion under 64 MiB)\n");
+}
+
+}  // namespace plix

@@ -1,0 +1,32 @@
+# Sourced by the install checks. Expects PLIX_CMAKE and PLIX_BUILD_DIR in the environment (set by CTest).
+
+plix_failures=0
+
+plix_fail() {
+  echo "FAIL: $*" >&2
+  plix_failures=$((plix_failures + 1))
+}
+
+plix_finish() {
+  [ "$plix_failures" -eq 0 ] || { echo "$plix_failures check(s) failed" >&2; exit 1; }
+}
+
+plix_require_tool() {
+  command -v "$1" >/dev/null 2>&1 && return 0
+  echo "$1 is missing; install the Debian package $2 (./test does)" >&2
+  exit 1
+}
+
+# Makes $plix_scratch, a directory removed on exit.
+plix_scratch_dir() {
+  plix_scratch=$(mktemp -d "${TMPDIR:-/tmp}/plix-install.XXXXXX")
+  trap 'rm -rf "$plix_scratch"' EXIT
+}
+
+# Stages an install of the build tree below $plix_scratch/stage, laid out as a package would be.
+plix_stage_install() {
+  plix_scratch_dir
+  plix_stage=$plix_scratch/stage
+  DESTDIR=$plix_stage "$PLIX_CMAKE" --install "$PLIX_BUILD_DIR" --prefix /usr >/dev/null
+  plix_share=$plix_stage/usr/$PLIX_DATA_DIR
+}
