@@ -6,8 +6,10 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <vector>
 
 namespace plix {
@@ -30,6 +32,18 @@ double PeakRssMiB()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
 }
 
+double CurrentRssMiB()
+{
+    long pages = 0;
+    long resident = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 void Insert(benchmark::State& state, const ByteSelection& selection)
 {
     BenchMovie& bench = Movie();
@@ -43,7 +57,7 @@ void Insert(benchmark::State& state, const ByteSelection& selection)
 void BM_PeakMemory10MFrames(benchmark::State& state)
 {
     BenchMovie bench(kLongFrames);
-    const double before = PeakRssMiB();
+    const double before = CurrentRssMiB();
     for (auto _ : state) {
         const Result<std::int32_t> done =
             InsertPattern(bench.movie, 1, kLongFrames, kPattern, ByteSelection{true, true, true});
@@ -51,12 +65,20 @@ void BM_PeakMemory10MFrames(benchmark::State& state)
     }
     const double after = PeakRssMiB();
     state.counters["peak_rss_MiB"] = after;
-    state.counters["peak_rss_growth_MiB"] = after - before;
+    // An upper bound on what the insertion added: the process's peak so far
+    // over what was resident when it began.
+    state.counters["insert_peak_over_start_MiB"] = after - before;
 }
 
-void BM_InsertAllBytes(benchmark::State& state) { Insert(state, ByteSelection{true, true, true}); }
+void BM_InsertAllBytes(benchmark::State& state)
+{
+    Insert(state, ByteSelection{true, true, true});
+}
 
-void BM_InsertByte2Only(benchmark::State& state) { Insert(state, ByteSelection{false, true, false}); }
+void BM_InsertByte2Only(benchmark::State& state)
+{
+    Insert(state, ByteSelection{false, true, false});
+}
 
 void BM_NaiveSingleByteWrites(benchmark::State& state)
 {
@@ -81,7 +103,8 @@ void BM_SequentialWrite(benchmark::State& state)
     BenchMovie& bench = Movie();
     std::vector<std::uint8_t> records;
     records.reserve(static_cast<std::size_t>(kFrames) * kPattern.size());
-    for (std::int32_t frame = 0; frame < kFrames; ++frame) records.insert(records.end(), kPattern.begin(), kPattern.end());
+    for (std::int32_t frame = 0; frame < kFrames; ++frame)
+        records.insert(records.end(), kPattern.begin(), kPattern.end());
     for (auto _ : state) {
         if (!bench.channels.Write(MovieFile::kChannel, MovieFile::MovieHeaderSize, records) ||
             !bench.channels.Sync(MovieFile::kChannel))

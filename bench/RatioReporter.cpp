@@ -31,7 +31,8 @@ void RatioReporter::Finalize()
         if (top == m_seconds.end() || bottom == m_seconds.end() || bottom->second <= 0) return;
         std::printf("%-26s / %-26s = %8.2f\n", over, under, top->second / bottom->second);
     };
-    std::printf("\nRatios (targets: insertions <= 3 x the sequential write; naive >= 100 x each insertion)\n");
+    std::printf(
+        "\nRatios (targets: insertions <= 3 x the sequential write; naive >= 100 x each insertion)\n");
     ratio("BM_InsertAllBytes", "BM_SequentialWrite");
     ratio("BM_InsertByte2Only", "BM_SequentialWrite");
     ratio("BM_NaiveSingleByteWrites", "BM_InsertAllBytes");

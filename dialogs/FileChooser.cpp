@@ -1,0 +1,103 @@
+#include "dialogs/FileChooser.h"
+
+#include "common/NumberText.h"
+#include "common/Prompter.h"
+#include "fileio/FileChannels.h"
+#include "fileio/FileErrorCodes.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace plix {
+namespace {
+
+constexpr char kSeparator = '/';
+constexpr const char* kOpenCaption = "&Open";
+constexpr const char* kPatternExtension = ".PAT";
+
+}  // namespace
+
+std::string FileChooser::ComposePath(const std::string& directory, const std::string& name)
+{
+    if (!directory.empty() && directory.back() == kSeparator) return directory + name;
+    return directory + kSeparator + name;
+}
+
+std::string FileChooser::WithSaveExtension(const std::string& path)
+{
+    const std::string extension(kPatternExtension);
+    if (path.size() >= extension.size()) {
+        std::string tail = path.substr(path.size() - extension.size());
+        std::transform(tail.begin(), tail.end(), tail.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        if (tail == extension) return path;
+    }
+    return path + ".pat";
+}
+
+bool FileChooser::IsSaveMode(const std::string& openButtonCaption)
+{
+    return openButtonCaption != kOpenCaption;
+}
+
+Status FileChooser::AcquireForOpen(const std::string& path, int channel)
+{
+    if (Status exists = m_channels.OpenForReading(channel, path); !exists) return exists;
+    if (Status closed = m_channels.Close(channel); !closed) return closed;
+    return m_channels.OpenExclusive(channel, path);
+}
+
+Result<FileChooser::SaveOutcome> FileChooser::AcquireForSave(const std::string& path, int channel)
+{
+    // Any failure of the test counts as "new file"; acquiring it then reports
+    // what is really wrong.
+    if (m_channels.OpenForReading(channel, path)) {
+        if (Status closed = m_channels.Close(channel); !closed) return FileError{closed.Error()};
+        const std::string question =
+            "Warning - the file " + path + " already exists.\r\nDo you want to overwrite?";
+        if (!m_prompter.AskYesNo("Overwrite file?", question)) return SaveOutcome::Declined;
+    }
+    // A temporary file that replaces the old one only once it is complete,
+    // so a failed write never costs the old contents.
+    if (Status acquired = m_channels.OpenReplacing(channel, path); !acquired)
+        return FileError{acquired.Error()};
+    return SaveOutcome::Acquired;
+}
+
+std::string FileChooser::ErrorMessage(int code)
+{
+    switch (code) {
+        case FileErrorCodes::FileNotFound:
+            return "File not found";
+        case FileErrorCodes::FileAlreadyOpen:
+            return "File already open";
+        case FileErrorCodes::DiskFull:
+            return "Disk full";
+        case FileErrorCodes::PathFileAccessError:
+            return "Path/File access error";
+        case FileErrorCodes::PathNotFound:
+            return "Path not found";
+        default:
+            return "Error #" + NumberText(code) + " when opening the file";
+    }
+}
+
+std::string FileChooser::Confirm(const std::string& directory, const std::string& name, int channel,
+                                 const std::string& openButtonCaption)
+{
+    std::string strFileName = ComposePath(directory, name);
+    int failure = 0;
+    if (IsSaveMode(openButtonCaption)) {
+        strFileName = WithSaveExtension(strFileName);
+        const Result<SaveOutcome> saved = AcquireForSave(strFileName, channel);
+        if (saved && saved.Value() == SaveOutcome::Declined) return {};
+        if (!saved) failure = saved.Error();
+    } else if (Status opened = AcquireForOpen(strFileName, channel); !opened) {
+        failure = opened.Error();
+    }
+    if (failure == 0) return strFileName;
+    m_prompter.ShowMessage("File I/O Error", ErrorMessage(failure));
+    return {};
+}
+
+}  // namespace plix

@@ -39,9 +39,15 @@ namespace {
 
 constexpr int kMaxLinkHops = 40;
 
-Status Failed(int code) { return FileError{code}; }
+Status Failed(int code)
+{
+    return FileError{code};
+}
 
-Status FailedErrno() { return Failed(FromErrno(errno)); }
+Status FailedErrno()
+{
+    return Failed(FromErrno(errno));
+}
 
 std::string ParentOf(const std::string& path)
 {
@@ -172,7 +178,10 @@ bool FileChannels::IsOpen(int channel) const
     return m_channels[static_cast<std::size_t>(channel - kFirstChannel)] != nullptr;
 }
 
-FaultSeam& FileChannels::Faults() { return *m_faults; }
+FaultSeam& FileChannels::Faults()
+{
+    return *m_faults;
+}
 
 Status FileChannels::OpenForReading(int channel, const std::string& path)
 {
@@ -246,8 +255,8 @@ Result<std::size_t> FileChannels::Read(int channel, std::uint64_t offset, std::s
 
     std::size_t done = 0;
     while (done < into.size()) {
-        const ssize_t got = ::pread(open->fd, into.data() + done, into.size() - done,
-                                    static_cast<off_t>(offset + done));
+        const ssize_t got =
+            ::pread(open->fd, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return FileError{FromErrno(errno)};
         if (got == 0) break;  // the end of the file
@@ -276,8 +285,8 @@ Status FileChannels::WriteAll(Channel& open, std::uint64_t offset, std::span<con
     if (!OffsetFits(offset, bytes.size())) return Failed(FromErrno(EFBIG));
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t put = ::pwrite(open.fd, bytes.data() + done, bytes.size() - done,
-                                     static_cast<off_t>(offset + done));
+        const ssize_t put =
+            ::pwrite(open.fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
         if (put < 0 && errno == EINTR) continue;
         if (put < 0) return FailedErrno();
         if (put == 0) return Failed(DiskFull);  // no progress at all: nothing more will fit
@@ -301,7 +310,8 @@ Status FileChannels::Sync(int channel)
     const int injected = m_faults->Next();
     Channel* open = Slot(channel);
     if (!open) return Failed(injected ? injected : BadChannelNumber);
-    const Status synced = injected ? Failed(injected) : (::fsync(open->fd) == 0 ? Succeeded() : FailedErrno());
+    const Status synced =
+        injected ? Failed(injected) : (::fsync(open->fd) == 0 ? Succeeded() : FailedErrno());
     if (!synced && open->failure == 0) open->failure = synced.Error();
     return synced;
 }

@@ -36,6 +36,9 @@ struct Success {
 // The result of an operation that yields nothing but success or a code.
 using Status = Result<Success>;
 
-inline Status Succeeded() { return Success{}; }
+inline Status Succeeded()
+{
+    return Success{};
+}
 
 }  // namespace plix

@@ -31,7 +31,10 @@ bool IsPositiveWhole(const std::string& text)
     return value == std::trunc(value) && value > 0;
 }
 
-double FrameNumberValue(const std::string& text) { return SpelledNumber(text); }
+double FrameNumberValue(const std::string& text)
+{
+    return SpelledNumber(text);
+}
 
 std::string EndingFrameText(const std::string& startText, const std::string& durationText)
 {

@@ -3,6 +3,8 @@
 #include "common/NumberText.h"
 #include "movie/FrameRange.h"
 
+#include <utility>
+
 namespace plix {
 
 InsertRangeCheck CheckInsertRange(const std::string& startText, const std::string& endText,
@@ -18,17 +20,10 @@ InsertRangeCheck CheckInsertRange(const std::string& startText, const std::strin
     // The rules make first <= last, so first > length implies last > length;
     // testing both keeps a lagging ending frame from slipping a huge start through.
     if (last > length || first > length) {
-        BeyondMovie beyond;
-        beyond.prompt = "This movie is only " + NumberText(length) +
-                        " frames - input cannot be inserted beyond that frame";
-        if (first > length) {
-            beyond.startText = TrimmedNumberText(length);
-            beyond.durationText = "1";
-        } else {
-            beyond.durationText = TrimmedNumberText(length - first + 1);
-            beyond.focusDuration = true;
-        }
-        return beyond;
+        std::string prompt = "This movie is only " + NumberText(length) +
+                             " frames - input cannot be inserted beyond that frame";
+        if (first > length) return BeyondMovie{std::move(prompt), TrimmedNumberText(length), "1", false};
+        return BeyondMovie{std::move(prompt), std::nullopt, TrimmedNumberText(length - first + 1), true};
     }
     return InRange{static_cast<std::int32_t>(first), static_cast<std::int32_t>(last)};
 }

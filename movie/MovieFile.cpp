@@ -53,8 +53,14 @@ Status MovieFile::Write(std::uint64_t offset, std::span<const std::uint8_t> byte
     return m_channels.Write(kChannel, offset, bytes);
 }
 
-Status MovieFile::Sync() { return m_channels.Sync(kChannel); }
+Status MovieFile::Sync()
+{
+    return m_channels.Sync(kChannel);
+}
 
-Status MovieFile::Close() { return m_channels.Close(kChannel); }
+Status MovieFile::Close()
+{
+    return m_channels.Close(kChannel);
+}
 
 }  // namespace plix

@@ -4,13 +4,19 @@
 
 namespace plix::MovieMessages {
 
-std::string ReadFailureText(int code) { return "Error " + TrimmedNumberText(code) + " when trying to read file"; }
+std::string ReadFailureText(int code)
+{
+    return "Error " + TrimmedNumberText(code) + " when trying to read file";
+}
 
 std::string WriteFailureText(int code)
 {
     return "Error " + TrimmedNumberText(code) + " when writing to the file";
 }
 
-std::string MovieLengthText(std::int32_t frames) { return "Movie Length: " + NumberText(frames) + " frames"; }
+std::string MovieLengthText(std::int32_t frames)
+{
+    return "Movie Length: " + NumberText(frames) + " frames";
+}
 
 }  // namespace plix::MovieMessages

@@ -36,3 +36,6 @@ plix_build() {
 }
 
 PLIX_BASE_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev fonts-liberation fontconfig)
+# The install and package checks: desktop entry and AppStream validators, the MIME database compiler,
+# and what CPack needs to work out the package's dependencies.
+PLIX_PACKAGING_CHECK_PACKAGES=(desktop-file-utils appstream shared-mime-info dpkg-dev file)

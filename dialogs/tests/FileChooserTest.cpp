@@ -1,0 +1,221 @@
+#include "dialogs/FileChooser.h"
+
+#include "fileio/FaultSeam.h"
+#include "fileio/FileChannels.h"
+#include "fileio/FileErrorCodes.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+
+namespace plix {
+namespace {
+
+using testing::Bytes;
+using testing::ScriptedPrompter;
+using testing::TempDir;
+
+const Bytes kOld{'P', 'A', 'T', 'T', 1, 2, 3, 4};
+const Bytes kNew{'P', 'A', 'T', 'T', 0, 9, 9, 9};
+
+std::string OverwriteQuestion(const std::string& path)
+{
+    return "Warning - the file " + path + " already exists.\r\nDo you want to overwrite?";
+}
+
+TEST(FileChooser, ComposesThePathWithExactlyOneSeparator)
+{
+    const struct {
+        const char* why;
+        const char* directory;
+        const char* name;
+        const char* path;
+    } cases[] = {
+        {"the root directory already ends in the separator", "/", "movie.pxr", "/movie.pxr"},
+        {"any other directory gets one inserted", "/home/me/movies", "movie.pxr",
+         "/home/me/movies/movie.pxr"},
+        {"a directory given with its separator gets no second one", "/home/me/", "a.pat", "/home/me/a.pat"},
+        {"an empty name leaves the directory and its separator", "/home/me", "", "/home/me/"},
+        {"the name is used as typed, blanks and all", "/tmp", " my file .PXR ", "/tmp/ my file .PXR "},
+        {"a separator elsewhere in the directory does not count", "/a/b", "c", "/a/b/c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(FileChooser::ComposePath(c.directory, c.name), c.path);
+    }
+}
+
+TEST(FileChooser, SaveModeAppendsPatUnlessTheNameEndsInIt)
+{
+    const struct {
+        const char* why;
+        const char* path;
+        const char* saved;
+    } cases[] = {
+        {"upper case .PAT is kept", "/d/A.PAT", "/d/A.PAT"},
+        {"lower case .pat is kept", "/d/a.pat", "/d/a.pat"},
+        {"mixed case .Pat is kept", "/d/a.Pat", "/d/a.Pat"},
+        {"no extension gets .pat", "/d/a", "/d/a.pat"},
+        {"another extension gets .pat after it", "/d/a.pxr", "/d/a.pxr.pat"},
+        {"only the end counts: .pat.bak gets .pat", "/d/a.pat.bak", "/d/a.pat.bak.pat"},
+        {"the dot is part of the test", "/d/xpat", "/d/xpat.pat"},
+        {"an empty name saves as .pat", "/d/", "/d/.pat"},
+        {"a path shorter than the extension", "pat", "pat.pat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(FileChooser::WithSaveExtension(c.path), c.saved);
+    }
+}
+
+TEST(FileChooser, OnlyTheExactOpenCaptionMeansOpenMode)
+{
+    EXPECT_FALSE(FileChooser::IsSaveMode("&Open"));
+    EXPECT_TRUE(FileChooser::IsSaveMode("&Save"));
+    EXPECT_TRUE(FileChooser::IsSaveMode("&open")) << "the comparison is case-sensitive";
+    EXPECT_TRUE(FileChooser::IsSaveMode("Open"));
+}
+
+TEST(FileChooser, OtherCodesShowTheNumberWithItsSignPlace)
+{
+    EXPECT_EQ(FileChooser::ErrorMessage(57), "Error # 57 when opening the file");
+    EXPECT_EQ(FileChooser::ErrorMessage(1005), "Error # 1005 when opening the file");
+}
+
+TEST(FileChooser, OpenModeAcquiresAnExistingFileUnchanged)
+{
+    TempDir dir;
+    const std::string path = dir.Write("movie.pxr", kOld);
+    FileChannels channels;
+    ScriptedPrompter prompter;
+    FileChooser chooser(channels, prompter);
+    EXPECT_EQ(chooser.Confirm(dir.Path(), "movie.pxr", 1, "&Open"), path);
+    ASSERT_TRUE(channels.IsOpen(1));
+    Bytes read(16);
+    EXPECT_EQ(channels.Read(1, 0, read).Value(), kOld.size());
+    EXPECT_TRUE(channels.Write(1, 4, Bytes{7})) << "held for reading and writing";
+
+    FileChannels otherProgram;
+    EXPECT_EQ(otherProgram.OpenExclusive(1, path).Error(), FileErrorCodes::FileAlreadyOpen)
+        << "held exclusively";
+    EXPECT_TRUE(channels.Close(1));
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"movie.pxr"}) << "open mode appends no extension";
+}
+
+// Each failure shows its message, returns an empty name and leaves the
+// channel and the files as they were.
+TEST(FileChooser, AFailedConfirmShowsTheMessageAndAcquiresNothing)
+{
+    const struct {
+        const char* why;
+        std::function<void(const TempDir&, FileChannels&)> setUp;
+        const char* directory;  // inside the temp dir
+        const char* name;
+        const char* caption;
+        const char* message;
+    } cases[] = {
+        {"open mode: a missing file", nullptr, "", "none.pxr", "&Open", "File not found"},
+        {"open mode: a missing directory", nullptr, "/gone", "a.pxr", "&Open", "Path not found"},
+        {"open mode: an empty name opens the directory itself", nullptr, "", "", "&Open",
+         "Path/File access error"},
+        {"open mode: the channel is in use by the caller",
+         [](const TempDir& d, FileChannels& c) { ASSERT_TRUE(c.OpenExclusive(2, d.Write("busy.pxr", {1}))); },
+         "", "busy.pxr", "&Open", "File already open"},
+        {"open mode: the file is held by another channel",
+         [](const TempDir& d, FileChannels& c) { ASSERT_TRUE(c.OpenExclusive(1, d.Write("held.pxr", {1}))); },
+         "", "held.pxr", "&Open", "File already open"},
+        {"open mode: an unnamed failure shows its number",
+         [](const TempDir& d, FileChannels& c) {
+             d.Write("a.pxr", {1});
+             c.Faults().Arm(3, 57);  // the exclusive open after the test open and close
+         },
+         "", "a.pxr", "&Open", "Error # 57 when opening the file"},
+        {"save mode: a held file is not asked about, and not replaced",
+         [](const TempDir& d, FileChannels& c) { ASSERT_TRUE(c.OpenExclusive(1, d.Write("held.pat", {1}))); },
+         "", "held.pat", "&Save", "File already open"},
+        {"save mode: a directory with the name is not replaced",
+         [](const TempDir& d, FileChannels&) { ASSERT_EQ(::mkdir(d.File("dir.pat").c_str(), 0700), 0); }, "",
+         "dir.pat", "&Save", "Path/File access error"},
+        {"save mode: a missing directory", nullptr, "/gone", "new", "&Save", "Path not found"},
+        {"save mode: a full disk when creating",
+         [](const TempDir&, FileChannels& c) { c.Faults().Arm(2, FileErrorCodes::DiskFull); }, "", "new",
+         "&Save", "Disk full"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir dir;
+        FileChannels channels;
+        if (c.setUp) c.setUp(dir, channels);
+        const std::vector<std::string> before = dir.Entries();
+        const bool channel2WasOpen = channels.IsOpen(2);
+        ScriptedPrompter prompter;
+        prompter.ExpectMessage("File I/O Error", c.message);
+        FileChooser chooser(channels, prompter);
+        EXPECT_EQ(chooser.Confirm(dir.Path() + c.directory, c.name, 2, c.caption), "");
+        EXPECT_EQ(channels.IsOpen(2), channel2WasOpen);
+        EXPECT_EQ(dir.Entries(), before);
+    }
+}
+
+TEST(FileChooser, SaveModeCreatesANewFileWithoutAsking)
+{
+    TempDir dir;
+    FileChannels channels;
+    ScriptedPrompter prompter;
+    FileChooser chooser(channels, prompter);
+    const std::string path = chooser.Confirm(dir.Path(), "fresh", 3, "&Save");
+    EXPECT_EQ(path, dir.File("fresh.pat"));
+    ASSERT_TRUE(channels.IsOpen(3));
+    ASSERT_TRUE(channels.Write(3, 0, kNew));
+    ASSERT_TRUE(channels.Close(3));
+    EXPECT_EQ(TempDir::Read(path), kNew);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"fresh.pat"});
+}
+
+TEST(FileChooser, SaveModeAsksBeforeReplacingAndNoKeepsTheFile)
+{
+    TempDir dir;
+    const std::string path = dir.Write("old.Pat", kOld);
+    FileChannels channels;
+    ScriptedPrompter prompter;
+    prompter.ExpectQuestion("Overwrite file?", OverwriteQuestion(path), false);
+    FileChooser chooser(channels, prompter);
+    EXPECT_EQ(chooser.Confirm(dir.Path(), "old.Pat", 3, "&Save"), "");
+    EXPECT_FALSE(channels.IsOpen(3));
+    EXPECT_EQ(TempDir::Read(path), kOld);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"old.Pat"});
+}
+
+TEST(FileChooser, SaveModeYesReplacesTheFileOnlyWhenTheWritesSucceed)
+{
+    const struct {
+        const char* why;
+        bool failWrite;
+        Bytes after;
+    } cases[] = {
+        {"a complete save replaces the old contents", false, kNew},
+        {"a failed write keeps the old contents, byte for byte", true, kOld},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir dir;
+        const std::string path = dir.Write("old.pat", kOld);
+        FileChannels channels;
+        ScriptedPrompter prompter;
+        prompter.ExpectQuestion("Overwrite file?", OverwriteQuestion(path), true);
+        FileChooser chooser(channels, prompter);
+        ASSERT_EQ(chooser.Confirm(dir.Path(), "old", 3, "&Save"), path);
+        EXPECT_EQ(TempDir::Read(path), kOld) << "nothing is lost at the question";
+        if (c.failWrite) channels.Faults().Arm(1, FileErrorCodes::DiskFull);
+        EXPECT_EQ(static_cast<bool>(channels.Write(3, 0, kNew)), !c.failWrite);
+        EXPECT_EQ(static_cast<bool>(channels.Close(3)), !c.failWrite);
+        EXPECT_EQ(TempDir::Read(path), c.after);
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"old.pat"});
+    }
+}
+
+}  // namespace
+}  // namespace plix

@@ -146,7 +146,8 @@ TEST(SwitchMovieFormat, AsksTheWarningForTheRequestedFormat)
         OpenMovie open(MovieWithFlag(c.before));
         ScriptedPrompter prompter;
         prompter.ExpectQuestion("Warning", c.question, true);
-        EXPECT_EQ(SwitchMovieFormat(open.movie, prompter, !c.to3Player, c.to3Player), SwitchOutcome::Switched);
+        EXPECT_EQ(SwitchMovieFormat(open.movie, prompter, !c.to3Player, c.to3Player),
+                  SwitchOutcome::Switched);
         EXPECT_EQ(open.OnDisk()[22], c.after);
         EXPECT_TRUE(open.channels.IsOpen(1));
     }
@@ -208,7 +209,8 @@ TEST(SwitchMovieFormat, WithoutAMovieTheQuestionComesFirstThenTheFailure)
     ASSERT_FALSE(unread.Ok());
     ScriptedPrompter prompter;
     prompter.ExpectQuestion("Warning", kTo3Player, true);
-    prompter.ExpectMessage("File I/O Error", "Error " + std::to_string(unread.Error()) + " when trying to read file");
+    prompter.ExpectMessage("File I/O Error",
+                           "Error " + std::to_string(unread.Error()) + " when trying to read file");
     EXPECT_EQ(SwitchMovieFormat(open.movie, prompter, false, true), SwitchOutcome::Failed);
 }
 

@@ -34,7 +34,7 @@ TEST(BuildFrameBytes, EachCellClearsItsOwnBitOfItsOwnByte)
 TEST(BuildFrameBytes, HeldButtonsCombine)
 {
     PatternCells cells{};
-    cells[0][0] = cells[0][7] = true;          // 255 - 1 - 128
+    cells[0][0] = cells[0][7] = true;                // 255 - 1 - 128
     cells[2][2] = cells[2][3] = cells[2][4] = true;  // 255 - 4 - 8 - 16
     EXPECT_EQ(BuildFrameBytes(cells), (FrameBytes{126, 0xFF, 227}));
 }

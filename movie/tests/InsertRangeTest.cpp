@@ -31,8 +31,7 @@ TEST(CheckInsertRange, AcceptsRangesUpToTheLastFrame)
         {"ending on the last frame is allowed", "90", "100", 100, 90, 100},
         {"the single last frame", "100", "100", 100, 100, 100},
         {"the first frame of a one-frame movie", "1", "1", 1, 1, 1},
-        {"frame numbers at the signed limit", "2147483647", "2147483647", 2147483647, 2147483647,
-         2147483647},
+        {"frame numbers at the signed limit", "2147483647", "2147483647", 2147483647, 2147483647, 2147483647},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -58,12 +57,11 @@ TEST(CheckInsertRange, RefusesRangesPastTheEndWithTheirCorrection)
     };
     const std::string tail = " frames - input cannot be inserted beyond that frame";
     const Case cases[] = {
-        {"an end past the movie shortens the duration", "90", "109", 100,
-         "This movie is only  100" + tail, false, "", "11", true},
+        {"an end past the movie shortens the duration", "90", "109", 100, "This movie is only  100" + tail,
+         false, "", "11", true},
         {"a start past the movie moves the start to the last frame", "150", "150", 100,
          "This movie is only  100" + tail, true, "100", "1", false},
-        {"one frame past the end", "1", "101", 100, "This movie is only  100" + tail, false, "", "100",
-         true},
+        {"one frame past the end", "1", "101", 100, "This movie is only  100" + tail, false, "", "100", true},
         {"a movie of 0 frames refuses frame 1", "1", "1", 0, "This movie is only  0" + tail, true, "0", "1",
          false},
         {"a negative length shows its minus after one blank", "1", "1", -1, "This movie is only -1" + tail,

@@ -50,7 +50,7 @@ std::string Describe(const ByteSelection& selection)
 {
     std::string text = "bytes";
     for (std::size_t b = 0; b < 3; ++b)
-        if (selection[b]) text += " " + std::to_string(b + 1);
+        if (selection[b]) text += ' ' + std::to_string(b + 1);
     return selection == ByteSelection{} ? "no byte" : text;
 }
 
@@ -83,8 +83,8 @@ TEST(InsertPattern, MatchesSingleByteWritesForEverySelection)
     for (const RangeCase& c : cases) {
         for (const ByteSelection& selection : AllSelections()) {
             for (std::int32_t chunk : {1, 2, 5, kInsertChunkFrames}) {
-                SCOPED_TRACE(::testing::Message() << c.why << ", " << Describe(selection) << ", chunks of "
-                                                  << chunk << " frames");
+                SCOPED_TRACE(::testing::Message()
+                             << c.why << ", " << Describe(selection) << ", chunks of " << chunk << " frames");
                 const Bytes before = MovieBytes(c.length);
                 OpenMovie open(before);
                 const Result<std::int32_t> done =
@@ -107,8 +107,9 @@ TEST(InsertPattern, CrossesTheDefaultChunkEdgeExactly)
         {"from the first to the short last record", 0, 1, frames + 1},
     };
     for (const RangeCase& range : ranges) {
-        for (const ByteSelection& selection : {ByteSelection{true, true, true}, ByteSelection{false, true, false},
-                                               ByteSelection{true, false, true}}) {
+        for (const ByteSelection& selection :
+             {ByteSelection{true, true, true}, ByteSelection{false, true, false},
+              ByteSelection{true, false, true}}) {
             SCOPED_TRACE(::testing::Message() << range.why << ", " << Describe(selection));
             OpenMovie open(before);
             const Result<std::int32_t> done =
@@ -138,7 +139,8 @@ TEST(InsertPattern, AnEmptyRangeWritesNothingAndStepsBackOne)
     const Bytes before = MovieBytes(64 + 3 * 10);
     OpenMovie open(before);
     open.channels.Faults().Arm(1, 75, FaultSeam::Mode::Persistent);
-    const Result<std::int32_t> done = InsertPattern(open.movie, 6, 5, kPattern, ByteSelection{true, true, true});
+    const Result<std::int32_t> done =
+        InsertPattern(open.movie, 6, 5, kPattern, ByteSelection{true, true, true});
     ASSERT_TRUE(done.Ok()) << done.Error();
     EXPECT_EQ(done.Value(), 5);
     EXPECT_FALSE(open.channels.Faults().Fired());
@@ -151,7 +153,8 @@ TEST(InsertPattern, FailsWithoutWritingWhenChannelOneHoldsNoFile)
     const Bytes before = MovieBytes(64 + 3 * 10);
     OpenMovie open(before);
     ASSERT_TRUE(open.movie.Close().Ok());
-    const Result<std::int32_t> done = InsertPattern(open.movie, 1, 10, kPattern, ByteSelection{true, true, true});
+    const Result<std::int32_t> done =
+        InsertPattern(open.movie, 1, 10, kPattern, ByteSelection{true, true, true});
     ASSERT_FALSE(done.Ok());
     EXPECT_NE(done.Error(), 0);
     EXPECT_EQ(open.OnDisk(), before);
@@ -173,44 +176,59 @@ TEST(InsertPattern, AFailureLeavesAPrefixOfTheSingleByteOrder)
         {"the disk goes away for good", FaultSeam::Mode::Persistent, 57},
         {"a write stops part way", FaultSeam::Mode::ShortWrite, 61},
     };
-    const std::size_t length = 64 + 3 * 10 + 2;  // 11 frames, the last lacking byte 3
-    const Bytes before = MovieBytes(length);
-    for (const FailureCase& failure : failures) {
-        for (const ByteSelection& selection : {ByteSelection{true, true, true}, ByteSelection{true, false, false},
-                                               ByteSelection{false, true, true}}) {
-            SCOPED_TRACE(::testing::Message() << failure.why << ", " << Describe(selection));
-            const auto writes = SingleWriteOrder(1, 11, selection);
-            std::vector<Bytes> prefixes;
-            for (std::size_t count = 0; count <= writes.size(); ++count)
-                prefixes.push_back(AfterWrites(before, writes, count));
+    struct Scenario {
+        const char* why;
+        std::size_t length;
+        std::int32_t first;
+        std::int32_t last;
+        std::int32_t chunk;
+    };
+    const Scenario scenarios[] = {
+        {"11 frames in chunks of 3, the last lacking byte 3", 64 + 3 * 10 + 2, 1, 11, 3},
+        {"a range running past a 2-frame file, one chunk", 64 + 3 * 2, 1, 6, 10},
+    };
+    for (const Scenario& scenario : scenarios) {
+        const Bytes before = MovieBytes(scenario.length);
+        for (const FailureCase& failure : failures) {
+            for (const ByteSelection& selection :
+                 {ByteSelection{true, true, true}, ByteSelection{true, false, false},
+                  ByteSelection{false, true, true}}) {
+                SCOPED_TRACE(::testing::Message()
+                             << scenario.why << ", " << failure.why << ", " << Describe(selection));
+                const auto writes = SingleWriteOrder(scenario.first, scenario.last, selection);
+                std::vector<Bytes> prefixes;
+                for (std::size_t count = 0; count <= writes.size(); ++count)
+                    prefixes.push_back(AfterWrites(before, writes, count));
 
-            std::vector<std::size_t> reached;
-            for (std::uint64_t nth = 1;; ++nth) {
-                SCOPED_TRACE(::testing::Message() << "operation " << nth << " fails");
-                ASSERT_LT(nth, 100u) << "the insertion never got past the fault";
-                OpenMovie open(before);
-                open.channels.Faults().Arm(nth, failure.code, failure.mode);
-                const Result<std::int32_t> done = InsertPattern(open.movie, 1, 11, kPattern, selection, 3);
-                if (!open.channels.Faults().Fired()) {
-                    ASSERT_TRUE(done.Ok()) << done.Error();
-                    break;
+                std::vector<std::size_t> reached;
+                for (std::uint64_t nth = 1;; ++nth) {
+                    SCOPED_TRACE(::testing::Message() << "operation " << nth << " fails");
+                    ASSERT_LT(nth, 100u) << "the insertion never got past the fault";
+                    OpenMovie open(before);
+                    open.channels.Faults().Arm(nth, failure.code, failure.mode);
+                    const Result<std::int32_t> done = InsertPattern(open.movie, scenario.first, scenario.last,
+                                                                    kPattern, selection, scenario.chunk);
+                    if (!open.channels.Faults().Fired()) {
+                        ASSERT_TRUE(done.Ok()) << done.Error();
+                        break;
+                    }
+                    ASSERT_FALSE(done.Ok()) << "a failure was reported as success";
+                    EXPECT_EQ(done.Error(), failure.code);
+                    open.channels.Faults().Disarm();
+                    const Bytes after = open.OnDisk();
+                    std::size_t prefix = 0;
+                    while (prefix < prefixes.size() && prefixes[prefix] != after) ++prefix;
+                    ASSERT_LT(prefix, prefixes.size()) << "the file is no prefix of the single-byte order";
+                    reached.push_back(prefix);
                 }
-                ASSERT_FALSE(done.Ok()) << "a failure was reported as success";
-                EXPECT_EQ(done.Error(), failure.code);
-                open.channels.Faults().Disarm();
-                const Bytes after = open.OnDisk();
-                std::size_t prefix = 0;
-                while (prefix < prefixes.size() && prefixes[prefix] != after) ++prefix;
-                ASSERT_LT(prefix, prefixes.size()) << "the file is no prefix of the single-byte order";
-                reached.push_back(prefix);
+                ASSERT_FALSE(reached.empty());
+                EXPECT_TRUE(std::is_sorted(reached.begin(), reached.end()));
+                EXPECT_EQ(reached.front(), 0u);
+                EXPECT_EQ(reached.back(), writes.size()) << "a failing sync must be reported";
+                EXPECT_TRUE(std::any_of(reached.begin(), reached.end(), [&](std::size_t p) {
+                    return p > 0 && p < writes.size();
+                })) << "earlier writes must stay when a later one fails";
             }
-            ASSERT_FALSE(reached.empty());
-            EXPECT_TRUE(std::is_sorted(reached.begin(), reached.end()));
-            EXPECT_EQ(reached.front(), 0u);
-            EXPECT_EQ(reached.back(), writes.size()) << "a failing sync must be reported";
-            EXPECT_TRUE(std::any_of(reached.begin(), reached.end(),
-                                    [&](std::size_t p) { return p > 0 && p < writes.size(); }))
-                << "earlier chunks must stay written when a later one fails";
         }
     }
 }

@@ -1,13 +1,13 @@
 // Run by check-installed-types.sh against a staged install whose MIME database the script has just built
 // from this program's types and the machine's, so other programs' claims on the same file name
 // extensions take part, as on a user's desktop.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QMimeDatabase>
 #include <QSet>
 #include <QString>
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
@@ -23,7 +23,10 @@ const QString kMovieType = QStringLiteral(PLIX_MOVIE_MIME_TYPE);
 const QString kPatternType = QStringLiteral(PLIX_PATTERN_MIME_TYPE);
 const QString kAppId = QStringLiteral(PLIX_APP_ID);
 
-Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes Text(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
 
 // A 64-byte header that starts with `signature`, then two frames.
 Bytes Movie(const std::string& signature)
@@ -103,7 +106,7 @@ TEST_F(InstalledTreeTest, OtherFilesAreNotTypedAsOurs)
         {"movie signature matched past offset 0", "shifted", Movie("xPlix"), kMovieType},
         {"movie signature matched without case", "lower", Movie("plix"), kMovieType},
         {"pattern signature's '?' taken as a wildcard", "near", Pattern("RZKA"), kPatternType},
-        {"pattern glob outweighs another program's signature", "tiles.pat", ForeignPattern(), kPatternType},
+        {"another program's .pat file taken for a pattern", "tiles.pat", ForeignPattern(), kPatternType},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -130,7 +133,8 @@ TEST_F(InstalledTreeTest, AppIconIsRenderedAtEveryInstalledSize)
     const QDir hicolor(HicolorDir());
     QSet<int> sizes;
     for (const QString& sizeDir : hicolor.entryList({QStringLiteral("*x*")}, QDir::Dirs)) {
-        const QString path = hicolor.filePath(sizeDir + QStringLiteral("/apps/") + kAppId + QStringLiteral(".png"));
+        const QString path =
+            hicolor.filePath(sizeDir + QStringLiteral("/apps/") + kAppId + QStringLiteral(".png"));
         if (!QFileInfo::exists(path)) {
             continue;
         }

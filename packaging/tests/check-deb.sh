@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package into a scratch directory and checks what dpkg would install from it.
 set -euo pipefail
+# shellcheck source=stage-install.sh
 source "$(dirname "$0")/stage-install.sh"
 plix_require_tool dpkg-shlibdeps dpkg-dev
 plix_require_tool file file

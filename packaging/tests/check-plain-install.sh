@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A plain install (no DESTDIR) into a prefix no package manager watches must refresh the caches itself.
 set -euo pipefail
+# shellcheck source=stage-install.sh
 source "$(dirname "$0")/stage-install.sh"
 plix_require_tool update-mime-database shared-mime-info
 plix_scratch_dir

@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
 # Stages an install and validates it as desktops and software centres read it.
 set -euo pipefail
+# shellcheck source=stage-install.sh
 source "$(dirname "$0")/stage-install.sh"
 plix_require_tool desktop-file-validate desktop-file-utils
 plix_require_tool appstreamcli appstream
-plix_stage_install
+plix_scratch_dir
+# Stand-ins that log each call: a staged install must leave the caches to the machine it lands on.
+mkdir "$plix_scratch/tools"
+for tool in update-mime-database update-desktop-database gtk-update-icon-cache; do
+  printf '#!/bin/sh\necho %s >>"%s"\n' "$tool" "$plix_scratch/cache-refreshes" >"$plix_scratch/tools/$tool"
+  chmod +x "$plix_scratch/tools/$tool"
+done
+PATH=$plix_scratch/tools:$PATH plix_stage_install
+[ ! -e "$plix_scratch/cache-refreshes" ] ||
+  plix_fail "a staged install refreshed caches: $(tr '\n' ' ' <"$plix_scratch/cache-refreshes")"
 
 desktop=$plix_share/applications/$PLIX_APP_ID.desktop
 if [ ! -f "$desktop" ]; then
@@ -25,9 +35,4 @@ fi
 if ! report=$(appstreamcli validate-tree --no-net "$plix_stage" 2>&1); then
   plix_fail "appstreamcli validate-tree: $report"
 fi
-
-# These belong to the machine the package lands on; dpkg's triggers build them there.
-for cache in mime/mime.cache applications/mimeinfo.cache icons/hicolor/icon-theme.cache; do
-  [ ! -e "$plix_share/$cache" ] || plix_fail "a staged install built $cache"
-done
 plix_finish

@@ -1,4 +1,5 @@
-# Sourced by the install checks. Expects PLIX_CMAKE and PLIX_BUILD_DIR in the environment (set by CTest).
+# shellcheck shell=bash
+# Sourced by the install checks. CTest sets the PLIX_* variables they read.
 
 plix_failures=0
 
@@ -19,6 +20,7 @@ plix_require_tool() {
 
 # Makes $plix_scratch, a directory removed on exit.
 plix_scratch_dir() {
+  [ -z "${plix_scratch:-}" ] || return 0
   plix_scratch=$(mktemp -d "${TMPDIR:-/tmp}/plix-install.XXXXXX")
   trap 'rm -rf "$plix_scratch"' EXIT
 }

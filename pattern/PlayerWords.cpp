@@ -1,0 +1,31 @@
+#include "pattern/PlayerWords.h"
+
+#include "pattern/PatternButtons.h"
+
+#include <vector>
+
+namespace plix {
+
+std::string PlayersText(int colorIndex)
+{
+    std::vector<std::string> players;
+    for (int bit = 0; bit < 3; ++bit) {
+        if ((colorIndex >> bit) & 1) players.push_back(std::to_string(bit + 1));
+    }
+    if (players.empty()) return "no player";
+    if (players.size() == 1) return "player " + players.front();
+    std::string text = "players " + players.front();
+    for (std::size_t i = 1; i + 1 < players.size(); ++i) text += ", " + players[i];
+    return text + " and " + players.back();
+}
+
+std::string ButtonText(int button, int colorIndex)
+{
+    return std::string(kButtonNames.at(button - 1)) + ": " + PlayersText(colorIndex);
+}
+
+std::string SwatchText(int colorIndex) { return "Colour: " + PlayersText(colorIndex); }
+
+std::string CurrentColorText(int colorIndex) { return "Current colour: " + PlayersText(colorIndex); }
+
+}  // namespace plix
