@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QStringList>
 
 #include <cstdio>
@@ -14,19 +13,6 @@
 
 namespace {
 
-// The picture is a little taller than wide and icons are square: it stands centred on a clear canvas
-// rather than being stretched.
-QImage RenderIcon(int edge)
-{
-    const QSize pictureSize = QSize(77, 80).scaled(edge, edge, Qt::KeepAspectRatio);
-    QImage icon(edge, edge, QImage::Format_ARGB32);
-    icon.fill(Qt::transparent);
-    QPainter painter(&icon);
-    painter.drawImage((edge - pictureSize.width()) / 2, (edge - pictureSize.height()) / 2,
-                      plix::DrawAppPicture(pictureSize));
-    return icon;
-}
-
 bool WriteIcon(const QString& outputDir, const QString& iconName, int edge)
 {
     const QString sizeDir = QStringLiteral("%1/%2x%2/apps").arg(outputDir).arg(edge);
@@ -35,7 +21,7 @@ bool WriteIcon(const QString& outputDir, const QString& iconName, int edge)
         return false;
     }
     const QString path = QStringLiteral("%1/%2.png").arg(sizeDir, iconName);
-    if (!RenderIcon(edge).save(path, "PNG")) {
+    if (!plix::DrawAppPicture(QSize(edge, edge)).save(path, "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
     }
@@ -46,7 +32,7 @@ bool WriteIcon(const QString& outputDir, const QString& iconName, int edge)
 
 int main(int argc, char** argv)
 {
-    // Drawing text needs a GUI application, but the build has no display.
+    // Painting may need fonts, which need a GUI application; the build has no display.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();

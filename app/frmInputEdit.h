@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/MainControls.h"
+#include "pattern/PatternEditor.h"
+
+#include <QMainWindow>
+#include <memory>
+
+namespace plix {
+
+class PatternArea;
+class Prompter;
+class QtPrompter;
+
+// The main window: holds the pattern state and every control. This class
+// wires the pattern editing commands, Exit and About; the movie and pattern
+// file commands are wired onto Controls() by their own classes.
+class frmInputEdit : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // With no prompter the window shows its message boxes itself.
+    explicit frmInputEdit(Prompter* prompter = nullptr, QWidget* parent = nullptr);
+    ~frmInputEdit() override;
+
+    PatternEditor& Editor() { return m_editor; }
+    const PatternEditor& Editor() const { return m_editor; }
+    Prompter& Prompts() { return *m_prompter; }
+    const MainControls& Controls() const { return m_controls; }
+    const PatternArea& Pattern() const { return *m_pattern; }
+
+    // Repaints the buttons and the current colour from the editor's state.
+    void DrawPattern();
+    // Lays the pattern area out for the editor's format; call it after the
+    // format was set. Also brings chk3Player into line, which runs its click
+    // handling when its state changes.
+    void ApplyFormat();
+
+private:
+    void SetFocusOrder();
+    void ConnectWidgets();
+    void ApplyThreePlayerFormat();
+    void ApplyTwoPlayerFormat();
+
+    void OnInputLabelMouseDown(int index);
+    void OnResetClick();
+    void On3PlayerClick();
+    void OnRollClick();
+    void OnLeftClick();
+    void OnRightClick();
+    void OnAboutClick();
+
+    PatternEditor m_editor;
+    std::unique_ptr<QtPrompter> m_ownPrompter;
+    Prompter* m_prompter;
+    MainControls m_controls;
+    std::unique_ptr<PatternArea> m_pattern;
+};
+
+}  // namespace plix
