@@ -1,6 +1,7 @@
 #include "app/frmInputEdit.h"
 
 #include "common/WindowGeometry.h"
+#include "dialogs/ModalFilePicker.h"
 #include "dialogs/QtPrompter.h"
 #include "dialogs/frmAbout.h"
 #include "pattern/GridLine.h"
@@ -18,15 +19,20 @@
 namespace plix {
 namespace {
 
-QString Spoken(const std::string& text) { return QString::fromStdString(text); }
+QString Spoken(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 }  // namespace
 
-frmInputEdit::frmInputEdit(Prompter* prompter, QWidget* parent)
+frmInputEdit::frmInputEdit(Prompter* prompter, FilePicker* picker, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_ownPrompter(prompter ? nullptr : std::make_unique<QtPrompter>(this)),
       m_prompter(prompter ? prompter : m_ownPrompter.get()),
+      m_ownPicker(picker ? nullptr : std::make_unique<ModalFilePicker>(*this, *m_prompter)),
+      m_picker(picker ? picker : m_ownPicker.get()),
       m_controls(MainControls::Create(*this)),
       m_pattern(std::make_unique<PatternArea>(*m_controls.client))
 {
@@ -49,9 +55,9 @@ frmInputEdit::~frmInputEdit() = default;
 void frmInputEdit::SetFocusOrder()
 {
     const MainControls& c = m_controls;
-    QWidget* const order[] = {c.txtFile, c.cmdOpen, c.chkRoll, c.cmdLeft, c.cmdRight, c.cmdReset,
-                              c.cmdLoad, c.cmdSave, c.txtStart, c.txtDuration, c.txtEnd, c.cmdInsert,
-                              c.cmdExit, c.chk3Player, c.chkByte1, c.chkByte2, c.chkByte3};
+    QWidget* const order[] = {c.txtFile, c.cmdOpen,    c.chkRoll,  c.cmdLeft,     c.cmdRight, c.cmdReset,
+                              c.cmdLoad, c.cmdSave,    c.txtStart, c.txtDuration, c.txtEnd,   c.cmdInsert,
+                              c.cmdExit, c.chk3Player, c.chkByte1, c.chkByte2,    c.chkByte3};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
     c.cmdOpen->setFocus();
 }

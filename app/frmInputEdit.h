@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainControls.h"
+#include "fileio/FileChannels.h"
 #include "pattern/PatternEditor.h"
 
 #include <QMainWindow>
@@ -8,6 +9,8 @@
 
 namespace plix {
 
+class FilePicker;
+class ModalFilePicker;
 class PatternArea;
 class Prompter;
 class QtPrompter;
@@ -19,13 +22,17 @@ class frmInputEdit : public QMainWindow {
     Q_OBJECT
 
 public:
-    // With no prompter the window shows its message boxes itself.
-    explicit frmInputEdit(Prompter* prompter = nullptr, QWidget* parent = nullptr);
+    // With no prompter the window shows its message boxes itself; with no
+    // picker it shows its own file chooser windows.
+    explicit frmInputEdit(Prompter* prompter = nullptr, FilePicker* picker = nullptr, QWidget* parent = nullptr);
     ~frmInputEdit() override;
 
     PatternEditor& Editor() { return m_editor; }
     const PatternEditor& Editor() const { return m_editor; }
     Prompter& Prompts() { return *m_prompter; }
+    FilePicker& Picker() { return *m_picker; }
+    // The file channels: channel 1 holds the open movie.
+    FileChannels& Channels() { return m_channels; }
     const MainControls& Controls() const { return m_controls; }
     const PatternArea& Pattern() const { return *m_pattern; }
 
@@ -51,8 +58,11 @@ private:
     void OnAboutClick();
 
     PatternEditor m_editor;
+    FileChannels m_channels;
     std::unique_ptr<QtPrompter> m_ownPrompter;
     Prompter* m_prompter;
+    std::unique_ptr<ModalFilePicker> m_ownPicker;
+    FilePicker* m_picker;
     MainControls m_controls;
     std::unique_ptr<PatternArea> m_pattern;
 };

@@ -15,6 +15,9 @@ int ToPixels(float twips) { return static_cast<int>(std::lround(twips / kTwipsPe
 // Moves the outer frame of `window` so it is centred in `area`.
 void CentreIn(QWidget& window, const QRect& area)
 {
+    // Before it is shown a window knows its frame only once its platform
+    // window exists; without it the outer size would read as the inner one.
+    window.winId();
     const QRect frame = window.frameGeometry();
     const float left = (ToTwips(area.width()) - ToTwips(frame.width())) / 2.0f + ToTwips(area.left());
     const float top = (ToTwips(area.height()) - ToTwips(frame.height())) / 2.0f + ToTwips(area.top());

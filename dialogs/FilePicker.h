@@ -4,6 +4,8 @@
 
 namespace plix {
 
+class FileChannels;
+
 // What a command asks of the file chooser: the channel the file is acquired
 // on and the chooser's captions. Save mode is any Open button caption other
 // than "&Open".
@@ -15,12 +17,12 @@ struct FileRequest {
 };
 
 // Shows a file chooser for one command. Returns strFileName: empty when the
-// user cancelled; otherwise that file is open on request.channel and the
-// caller owns the channel.
+// user cancelled; otherwise that file is open on request.channel of the
+// caller's `channels`, and the caller owns the channel.
 class FilePicker {
 public:
     virtual ~FilePicker() = default;
-    virtual std::string PickFile(const FileRequest& request) = 0;
+    virtual std::string PickFile(const FileRequest& request, FileChannels& channels) = 0;
 };
 
 }  // namespace plix

@@ -5,9 +5,9 @@
 
 namespace plix {
 
-std::string ModalFilePicker::PickFile(const FileRequest& request)
+std::string ModalFilePicker::PickFile(const FileRequest& request, FileChannels& channels)
 {
-    frmFileOpen chooser(m_channels, m_prompter, &m_owner);
+    frmFileOpen chooser(channels, m_prompter, &m_owner);
     CentreOver(chooser, m_owner);
     chooser.FileNumber = static_cast<std::uint8_t>(request.channel);
     chooser.setWindowTitle(QString::fromStdString(request.caption));

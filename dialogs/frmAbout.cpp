@@ -62,7 +62,10 @@ void frmAbout::CreateWidgets()
     Image1->setPixmap(QPixmap::fromImage(DrawAppPicture(kPicture.size())));
 }
 
-void frmAbout::ConnectWidgets() { connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept); }
+void frmAbout::ConnectWidgets()
+{
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+}
 
 void frmAbout::keyPressEvent(QKeyEvent* event)
 {

@@ -68,6 +68,7 @@ void PatternArea::CreateLabels(QWidget& parent)
             make(k, TwipsRect(kCellsLeft + kPitch * (k - 1), kButtonsTop, kCellWidth, kCellHeight));
         button->setText(QString::fromUtf8(kButtonCaptions[k - 1].data(), kButtonCaptions[k - 1].size()));
         button->SetSpokenText(QString::fromStdString(ButtonText(k, 0)));
+        button->setAccessibleDescription(QStringLiteral("Press to give this button the current colour"));
         if (k > kButtonsIn3Player) {
             button->setVisible(false);
             button->setEnabled(false);
@@ -79,8 +80,10 @@ void PatternArea::CreateLabels(QWidget& parent)
         swatch->SetBackColor(kStartPalette[i].Color3P);
         // The players of a colour index are the same in both formats.
         swatch->SetSpokenText(QString::fromStdString(SwatchText(i)));
+        swatch->setAccessibleDescription(QStringLiteral("Press to make this the current colour"));
     }
-    make(kCurrentSwatch, TwipsRect(kCurrentLeft, kPaletteTop, kCurrentWidth, kCellHeight));
+    make(kCurrentSwatch, TwipsRect(kCurrentLeft, kPaletteTop, kCurrentWidth, kCellHeight))
+        ->setAccessibleDescription(QStringLiteral("The colour that button presses paint with"));
 }
 
 void PatternArea::CreateLines(QWidget& parent)
@@ -116,11 +119,20 @@ void PatternArea::CreateLines(QWidget& parent)
     make(m_line1, "Line1", 15, kCurrentRight, kPaletteTop, kCurrentRight, kPaletteBottom);
 }
 
-PatternLabel& PatternArea::Label(int index) const { return Checked(m_labels, index); }
+PatternLabel& PatternArea::Label(int index) const
+{
+    return Checked(m_labels, index);
+}
 
-GridLine& PatternArea::Line1(int index) const { return Checked(m_line1, index); }
+GridLine& PatternArea::Line1(int index) const
+{
+    return Checked(m_line1, index);
+}
 
-GridLine& PatternArea::Line2(int index) const { return Checked(m_line2, index); }
+GridLine& PatternArea::Line2(int index) const
+{
+    return Checked(m_line2, index);
+}
 
 std::array<PatternLabel*, 21> PatternArea::Labels() const
 {

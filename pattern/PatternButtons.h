@@ -16,7 +16,7 @@ constexpr int kCurrentSwatch = 30;
 
 // Captions of buttons 1..12, in label order.
 constexpr std::array<std::string_view, kButtonCount> kButtonCaptions = {"^", "v", "<", ">", "A", "B",
-                                                                         "C", "S", "X", "Y", "Z", "M"};
+                                                                        "C", "S", "X", "Y", "Z", "M"};
 
 // The same buttons as a screen reader should say them.
 constexpr std::array<std::string_view, kButtonCount> kButtonNames = {

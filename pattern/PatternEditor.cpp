@@ -10,7 +10,10 @@ namespace {
 constexpr int kRows = 3;
 constexpr int kColumns = 8;
 
-bool InRange(int row, int column) { return row >= 1 && row <= kRows && column >= 1 && column <= kColumns; }
+bool InRange(int row, int column)
+{
+    return row >= 1 && row <= kRows && column >= 1 && column <= kColumns;
+}
 
 // A cell as 0-based row and column.
 using CellRef = std::pair<int, int>;
@@ -58,7 +61,10 @@ void Move(PatternCells& cells, bool threePlayer, bool towardsFirst, bool rolling
     }
 }
 
-bool Bit(int value, int bit) { return ((value >> bit) & 1) == 1; }
+bool Bit(int value, int bit)
+{
+    return ((value >> bit) & 1) == 1;
+}
 
 }  // namespace
 
@@ -118,8 +124,14 @@ void PatternEditor::FitColorToFormat()
     if (!bln3Player && lngCurColor >= kColorsIn2Player) lngCurColor = 1;
 }
 
-void PatternEditor::ShiftLeft(bool rolling) { Move(blnPattern, bln3Player, true, rolling); }
+void PatternEditor::ShiftLeft(bool rolling)
+{
+    Move(blnPattern, bln3Player, true, rolling);
+}
 
-void PatternEditor::ShiftRight(bool rolling) { Move(blnPattern, bln3Player, false, rolling); }
+void PatternEditor::ShiftRight(bool rolling)
+{
+    Move(blnPattern, bln3Player, false, rolling);
+}
 
 }  // namespace plix

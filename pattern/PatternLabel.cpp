@@ -11,11 +11,20 @@ PatternLabel::PatternLabel(int index, QWidget* parent) : QLabel(parent), m_index
     setFocusPolicy(Qt::NoFocus);
 }
 
-void PatternLabel::SetBackColor(std::uint32_t rgb) { SetColor(QPalette::Window, rgb); }
+void PatternLabel::SetBackColor(std::uint32_t rgb)
+{
+    SetColor(QPalette::Window, rgb);
+}
 
-std::uint32_t PatternLabel::BackColor() const { return palette().color(QPalette::Window).rgb() & 0xFFFFFF; }
+std::uint32_t PatternLabel::BackColor() const
+{
+    return palette().color(QPalette::Window).rgb() & 0xFFFFFF;
+}
 
-void PatternLabel::SetForeColor(std::uint32_t rgb) { SetColor(QPalette::WindowText, rgb); }
+void PatternLabel::SetForeColor(std::uint32_t rgb)
+{
+    SetColor(QPalette::WindowText, rgb);
+}
 
 std::uint32_t PatternLabel::ForeColor() const
 {

@@ -24,8 +24,14 @@ std::string ButtonText(int button, int colorIndex)
     return std::string(kButtonNames.at(button - 1)) + ": " + PlayersText(colorIndex);
 }
 
-std::string SwatchText(int colorIndex) { return "Colour: " + PlayersText(colorIndex); }
+std::string SwatchText(int colorIndex)
+{
+    return "Colour: " + PlayersText(colorIndex);
+}
 
-std::string CurrentColorText(int colorIndex) { return "Current colour: " + PlayersText(colorIndex); }
+std::string CurrentColorText(int colorIndex)
+{
+    return "Current colour: " + PlayersText(colorIndex);
+}
 
 }  // namespace plix

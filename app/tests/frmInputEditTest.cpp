@@ -3,6 +3,7 @@
 #include "pattern/PatternLabel.h"
 #include "tests/support/ScriptedPrompter.h"
 
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -82,7 +82,10 @@ protected:
         return *found;
     }
 
-    PatternLabel& Label(int index) { return Find<PatternLabel>(QStringLiteral("lblInputLabel_%1").arg(index)); }
+    PatternLabel& Label(int index)
+    {
+        return Find<PatternLabel>(QStringLiteral("lblInputLabel_%1").arg(index));
+    }
     QWidget& Line1(int index) { return Find<QWidget>(QStringLiteral("Line1_%1").arg(index)); }
     QWidget& Line2(int index) { return Find<QWidget>(QStringLiteral("Line2_%1").arg(index)); }
     QCheckBox& Check(const char* name) { return Find<QCheckBox>(QLatin1String(name)); }
@@ -137,7 +140,9 @@ TEST_F(frmInputEditTest, StartsCentredInThe3PlayerLayoutWithNothingHeld)
     for (int k = 1; k <= 12; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(Label(k).isVisibleTo(&window), k <= 8);
-        if (k <= 8) EXPECT_EQ(Label(k).ForeColor(), kBlack);
+        if (k <= 8) {
+            EXPECT_EQ(Label(k).ForeColor(), kBlack);
+        }
     }
     for (int line = 20; line <= 23; ++line) EXPECT_FALSE(Line1(line).isVisibleTo(&window)) << line;
     for (int i = 0; i < 8; ++i) {
@@ -162,8 +167,8 @@ TEST_F(frmInputEditTest, StartsCentredInThe3PlayerLayoutWithNothingHeld)
 
 TEST_F(frmInputEditTest, FocusPassesOverDisabledControlsInOrder)
 {
-    const char* expected[] = {"chkRoll", "cmdLeft", "cmdRight", "cmdReset", "cmdLoad", "cmdSave",
-                              "cmdExit", "chk3Player", "cmdOpen"};
+    const char* expected[] = {"chkRoll", "cmdLeft", "cmdRight",   "cmdReset", "cmdLoad",
+                              "cmdSave", "cmdExit", "chk3Player", "cmdOpen"};
     for (const char* name : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -232,10 +237,10 @@ TEST_F(frmInputEditTest, HiddenLabelsTakeNoPresses)
 
 TEST_F(frmInputEditTest, SwitchTo2PlayerShowsItsButtonsSwatchesAndColours)
 {
+    Press(21);
+    Press(8);   // player 1 on "S"
     Press(26);  // yellow
     Press(1);   // players 2 and 3 on "^"
-    Press(21);
-    Press(8);  // player 1 on "S"
     Click(Check("chk3Player"));
 
     EXPECT_FALSE(window.Editor().Is3Player());
@@ -246,8 +251,11 @@ TEST_F(frmInputEditTest, SwitchTo2PlayerShowsItsButtonsSwatchesAndColours)
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Label(20 + i).isVisibleTo(&window), i < 4);
-        if (i < 4) EXPECT_EQ(Label(20 + i).BackColor(), window.Editor().PaletteColor(i).Color2P);
-        if (i >= 4) EXPECT_FALSE(Line1(i).isVisibleTo(&window));
+        if (i < 4) {
+            EXPECT_EQ(Label(20 + i).BackColor(), window.Editor().PaletteColor(i).Color2P);
+        } else {
+            EXPECT_FALSE(Line1(i).isVisibleTo(&window));
+        }
     }
     // "^" shows player 2 alone (orange); its player 3 cell is now player 1's "X".
     EXPECT_EQ(Label(1).ForeColor(), kOrange);
@@ -364,11 +372,21 @@ TEST_F(frmInputEditTest, MoveButtonsShiftOrRollByTheRollBox)
     };
     // "^" blue and "<" magenta.
     const Case cases[] = {
-        {"shift left keeps ^", false, "cmdLeft", {kBlack, kMagenta, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack}},
-        {"roll left loses ^", true, "cmdLeft", {kBlack, kMagenta, kBlack, kBlack, kBlack, kBlack, kBlack, kBlue}},
-        {"shift right splits the colours", false, "cmdRight",
+        {"shift left keeps ^",
+         false,
+         "cmdLeft",
+         {kBlack, kMagenta, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack}},
+        {"roll left loses ^",
+         true,
+         "cmdLeft",
+         {kBlack, kMagenta, kBlack, kBlack, kBlack, kBlack, kBlack, kBlue}},
+        {"shift right splits the colours",
+         false,
+         "cmdRight",
          {kBlack, kBlue, kBlack, kMagenta, kBlack, kBlack, kBlack, kBlack}},
-        {"roll right brings back an empty S", true, "cmdRight",
+        {"roll right brings back an empty S",
+         true,
+         "cmdRight",
          {kBlack, kBlue, kBlack, kMagenta, kBlack, kBlack, kBlack, kBlack}},
     };
     for (const Case& test : cases) {
@@ -410,10 +428,8 @@ TEST_F(frmInputEditTest, EscapeExitsFromTextBoxesAndCheckBoxes)
         const char* control;
     };
     const Case cases[] = {
-        {"a text box swallows Esc", "txtStart"},
-        {"a read-only text box swallows Esc", "txtEnd"},
-        {"the roll box swallows Esc", "chkRoll"},
-        {"the format box swallows Esc", "chk3Player"},
+        {"a text box swallows Esc", "txtStart"},       {"a read-only text box swallows Esc", "txtEnd"},
+        {"the roll box swallows Esc", "chkRoll"},      {"the format box swallows Esc", "chk3Player"},
         {"a command button swallows Esc", "cmdReset"},
     };
     for (const Case& test : cases) {

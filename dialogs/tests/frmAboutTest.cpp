@@ -1,12 +1,12 @@
 #include "dialogs/AppPicture.h"
 #include "dialogs/frmAbout.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace plix {
 namespace {

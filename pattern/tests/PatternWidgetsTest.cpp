@@ -2,10 +2,10 @@
 #include "pattern/PatternArea.h"
 #include "pattern/PatternLabel.h"
 
+#include <gtest/gtest.h>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <set>
 #include <stdexcept>

@@ -12,9 +12,8 @@ TEST(PlayerWordsTest, ColourIndexBitsAreSaidAsPlayers)
         const char* expected;
     };
     const Case cases[] = {
-        {0, "no player"},         {1, "player 1"},          {2, "player 2"},
-        {4, "player 3"},          {3, "players 1 and 2"},   {5, "players 1 and 3"},
-        {6, "players 2 and 3"},   {7, "players 1, 2 and 3"},
+        {0, "no player"},       {1, "player 1"},        {2, "player 2"},        {4, "player 3"},
+        {3, "players 1 and 2"}, {5, "players 1 and 3"}, {6, "players 2 and 3"}, {7, "players 1, 2 and 3"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.colorIndex);

@@ -15,7 +15,7 @@ void ScriptedFilePicker::WillPick(std::string path) { m_script.push_back(std::mo
 
 void ScriptedFilePicker::WillCancel() { m_script.emplace_back(); }
 
-std::string ScriptedFilePicker::PickFile(const FileRequest& request)
+std::string ScriptedFilePicker::PickFile(const FileRequest& request, FileChannels& channels)
 {
     m_requests.push_back(request);
     if (m_script.empty()) {
@@ -28,7 +28,7 @@ std::string ScriptedFilePicker::PickFile(const FileRequest& request)
     const std::size_t slash = path.find_last_of('/');
     const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return FileChooser(m_channels, m_prompter).Confirm(directory, name, request.channel, request.openButtonCaption);
+    return FileChooser(channels, m_prompter).Confirm(directory, name, request.channel, request.openButtonCaption);
 }
 
 }  // namespace plix::testing

@@ -19,7 +19,7 @@ namespace plix::testing {
 // A failed confirm is followed by Cancel; an unexpected request fails the test.
 class ScriptedFilePicker : public FilePicker {
 public:
-    ScriptedFilePicker(FileChannels& channels, Prompter& prompter) : m_channels(channels), m_prompter(prompter) {}
+    explicit ScriptedFilePicker(Prompter& prompter) : m_prompter(prompter) {}
     ~ScriptedFilePicker() override;
 
     // The next request picks `path`.
@@ -30,10 +30,9 @@ public:
     // Every request made so far.
     const std::vector<FileRequest>& Requests() const { return m_requests; }
 
-    std::string PickFile(const FileRequest& request) override;
+    std::string PickFile(const FileRequest& request, FileChannels& channels) override;
 
 private:
-    FileChannels& m_channels;
     Prompter& m_prompter;
     std::deque<std::string> m_script;  // "" cancels
     std::vector<FileRequest> m_requests;
