@@ -368,6 +368,11 @@ TEST(FileChannels, AReadOnlyFileCannotBeAcquiredByAnUnprivilegedUser)
             if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
                 return std::string(testing::kSkipPrefix) + "cannot drop root to uid 65534";
         }
+        // Inside a chroot made under a private directory nobody else may enter,
+        // the file cannot be reached at all; that would prove nothing here.
+        struct stat reachable {};
+        if (::stat(path.c_str(), &reachable) != 0)
+            return std::string(testing::kSkipPrefix) + "the unprivileged user cannot reach " + path;
         FileChannels channels;
         const int read = CodeOf(channels.OpenForReading(1, path));
         (void)channels.Close(1);
