@@ -1,5 +1,7 @@
 #include "app/frmInputEdit.h"
 
+#include "app/MovieCommands.h"
+#include "app/PatternFileCommands.h"
 #include "common/WindowGeometry.h"
 #include "dialogs/ModalFilePicker.h"
 #include "dialogs/QtPrompter.h"
@@ -34,7 +36,12 @@ frmInputEdit::frmInputEdit(Prompter* prompter, FilePicker* picker, QWidget* pare
       m_ownPicker(picker ? nullptr : std::make_unique<ModalFilePicker>(*this, *m_prompter)),
       m_picker(picker ? picker : m_ownPicker.get()),
       m_controls(MainControls::Create(*this)),
-      m_pattern(std::make_unique<PatternArea>(*m_controls.client))
+      m_pattern(std::make_unique<PatternArea>(*m_controls.client)),
+      m_movie(std::make_unique<MovieCommands>(m_controls, m_editor, m_channels, *m_prompter, *m_picker,
+                                              [this] { ApplyFormat(); })),
+      m_patternFiles(std::make_unique<PatternFileCommands>(
+          *this, [this] { return m_movie->IsMovieOpen(); },
+          [this](bool to3Player) { m_movie->SwitchFormat(to3Player); }))
 {
     setObjectName(QStringLiteral("frmInputEdit"));
     setWindowTitle(QStringLiteral("Plix Tindrel"));
@@ -75,6 +82,8 @@ void frmInputEdit::ConnectWidgets()
     connect(c.cmdLeft, &QPushButton::clicked, this, &frmInputEdit::OnLeftClick);
     connect(c.cmdRight, &QPushButton::clicked, this, &frmInputEdit::OnRightClick);
     connect(c.mnuAbout, &QAction::triggered, this, &frmInputEdit::OnAboutClick);
+    connect(c.cmdLoad, &QPushButton::clicked, this, &frmInputEdit::OnLoadClick);
+    connect(c.cmdSave, &QPushButton::clicked, this, &frmInputEdit::OnSaveClick);
     connect(c.cmdExit, &QPushButton::clicked, this, &QWidget::close);
     // cmdExit is the cancel button: Esc anywhere in the window clicks it.
     auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -199,6 +208,16 @@ void frmInputEdit::OnAboutClick()
     frmAbout about(this);
     CentreOver(about, *this);
     about.exec();
+}
+
+void frmInputEdit::OnLoadClick()
+{
+    m_patternFiles->Load();
+}
+
+void frmInputEdit::OnSaveClick()
+{
+    m_patternFiles->Save();
 }
 
 }  // namespace plix

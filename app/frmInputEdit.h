@@ -11,7 +11,9 @@ namespace plix {
 
 class FilePicker;
 class ModalFilePicker;
+class MovieCommands;
 class PatternArea;
+class PatternFileCommands;
 class Prompter;
 class QtPrompter;
 
@@ -35,6 +37,8 @@ public:
     FileChannels& Channels() { return m_channels; }
     const MainControls& Controls() const { return m_controls; }
     const PatternArea& Pattern() const { return *m_pattern; }
+    // Open/Close, the frame range, Insert and the Controller menu.
+    MovieCommands& Movie() { return *m_movie; }
 
     // Repaints the buttons and the current colour from the editor's state.
     void DrawPattern();
@@ -56,6 +60,8 @@ private:
     void OnLeftClick();
     void OnRightClick();
     void OnAboutClick();
+    void OnLoadClick();
+    void OnSaveClick();
 
     PatternEditor m_editor;
     FileChannels m_channels;
@@ -65,6 +71,8 @@ private:
     FilePicker* m_picker;
     MainControls m_controls;
     std::unique_ptr<PatternArea> m_pattern;
+    std::unique_ptr<MovieCommands> m_movie;
+    std::unique_ptr<PatternFileCommands> m_patternFiles;
 };
 
 }  // namespace plix
