@@ -65,10 +65,10 @@ void MovieCommands::ConnectWidgets()
     connect(c.cmdInsert, &QPushButton::clicked, this, &MovieCommands::OnInsertClick);
     // textChanged, not textEdited: the program's own assignments must run
     // the rules too, nested inside the assignment.
-    connect(c.txtStart, &QLineEdit::textChanged, this, [this] { RunStartChangeRule(*this); });
-    connect(c.txtDuration, &QLineEdit::textChanged, this, [this] { RunDurationChangeRule(*this); });
-    connect(c.mnu2Player, &QAction::triggered, this, [this](bool checked) { OnFormatItemTriggered(false, checked); });
-    connect(c.mnu3Player, &QAction::triggered, this, [this](bool checked) { OnFormatItemTriggered(true, checked); });
+    connect(c.txtStart, &QLineEdit::textChanged, this, &MovieCommands::OnStartChange);
+    connect(c.txtDuration, &QLineEdit::textChanged, this, &MovieCommands::OnDurationChange);
+    connect(c.mnu2Player, &QAction::triggered, this, &MovieCommands::OnMnu2PlayerClick);
+    connect(c.mnu3Player, &QAction::triggered, this, &MovieCommands::OnMnu3PlayerClick);
 }
 
 bool MovieCommands::IsMovieOpen() const
@@ -230,20 +230,36 @@ void MovieCommands::OnInsertClick()
     for (std::size_t b = 0; b < selection.size(); ++b) selection[b] = ByteBoxes()[b]->isChecked();
     const Result<std::int32_t> inserted = InsertPattern(m_movie, range.first, range.last, bytes, selection);
     if (!inserted) {
-        m_prompter.ShowMessage(MovieMessages::kFileIoErrorTitle, MovieMessages::WriteFailureText(inserted.Error()));
+        m_prompter.ShowMessage(MovieMessages::kFileIoErrorTitle,
+                               MovieMessages::WriteFailureText(inserted.Error()));
         return;
     }
     // The next insertion starts on the frame where this one ended.
     c.txtStart->setText(QString::fromStdString(TrimmedNumberText(inserted.Value())));
 }
 
-void MovieCommands::OnFormatItemTriggered(bool to3Player, bool checkedNow)
+void MovieCommands::OnStartChange()
+{
+    RunStartChangeRule(*this);
+}
+
+void MovieCommands::OnDurationChange()
+{
+    RunDurationChangeRule(*this);
+}
+
+void MovieCommands::OnMnu2PlayerClick(bool checkedNow)
 {
     // The item has already flipped its own mark; the marks show only what
     // SwitchFormat decides, so that flip is undone first.
-    QAction* item = to3Player ? m_controls.mnu3Player : m_controls.mnu2Player;
-    item->setChecked(!checkedNow);
-    SwitchFormat(to3Player);
+    m_controls.mnu2Player->setChecked(!checkedNow);
+    SwitchFormat(false);
+}
+
+void MovieCommands::OnMnu3PlayerClick(bool checkedNow)
+{
+    m_controls.mnu3Player->setChecked(!checkedNow);
+    SwitchFormat(true);
 }
 
 void MovieCommands::SwitchFormat(bool to3Player)

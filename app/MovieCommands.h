@@ -55,7 +55,10 @@ private:
     void SetFormatMarks(bool threePlayer);
 
     void OnInsertClick();
-    void OnFormatItemTriggered(bool to3Player, bool checkedNow);
+    void OnStartChange();
+    void OnDurationChange();
+    void OnMnu2PlayerClick(bool checkedNow);
+    void OnMnu3PlayerClick(bool checkedNow);
 
     // FrameRangeFields over txtStart, txtDuration and txtEnd.
     std::string StartText() const override;

@@ -153,7 +153,8 @@ void MovieWindowTest::ExpectNoMovieState(bool afterClose)
     EXPECT_EQ(c.lblFrame[3]->text(), afterClose ? QString() : QStringLiteral("Movie Length:"));
 }
 
-void MovieWindowTest::ExpectMovieOpenState(const std::string& path, const std::string& label, bool threePlayer)
+void MovieWindowTest::ExpectMovieOpenState(const std::string& path, const std::string& label,
+                                           bool threePlayer)
 {
     const MainControls& c = Controls();
     EXPECT_EQ(c.cmdOpen->text(), QStringLiteral("Cl&ose"));
