@@ -1,6 +1,5 @@
 #include "app/tests/MovieWindowTestFixture.h"
 
-#include "movie/tests/OpenMovie.h"
 #include "pattern/PatternArea.h"
 #include "pattern/PatternLabel.h"
 
@@ -14,41 +13,6 @@
 #include <QTest>
 
 namespace plix::testing {
-
-Bytes MovieOfLength(std::size_t length, std::uint8_t flag)
-{
-    Bytes bytes = MovieBytes(length);
-    if (length > 22) bytes[22] = flag;
-    return bytes;
-}
-
-Bytes MovieOfFrames(std::int64_t frames, std::uint8_t flag)
-{
-    return MovieOfLength(static_cast<std::size_t>(64 + 3 * frames), flag);
-}
-
-Bytes AfterSingleWrites(Bytes file, std::int64_t first, std::int64_t last, const FrameBytes& bytes,
-                        const ByteSelection& selection, std::size_t count)
-{
-    std::size_t done = 0;
-    for (std::int64_t frame = first; frame <= last; ++frame) {
-        for (std::size_t b = 0; b < 3; ++b) {
-            if (!selection[b]) continue;
-            if (done++ == count) return file;
-            const auto offset = static_cast<std::size_t>(64 + 3 * (frame - 1)) + b;
-            if (offset >= file.size()) file.resize(offset + 1, 0);
-            file[offset] = bytes[b];
-        }
-    }
-    return file;
-}
-
-std::size_t SingleWriteCount(std::int64_t first, std::int64_t last, const ByteSelection& selection)
-{
-    std::size_t perFrame = 0;
-    for (bool selected : selection) perFrame += selected ? 1 : 0;
-    return last < first ? 0 : static_cast<std::size_t>(last - first + 1) * perFrame;
-}
 
 void MovieWindowTest::SetUp()
 {

@@ -4,6 +4,7 @@
 #include "app/MovieCommands.h"
 #include "app/frmInputEdit.h"
 #include "movie/FrameBytes.h"
+#include "tests/support/MovieBytes.h"
 #include "tests/support/ScriptedFilePicker.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
@@ -26,20 +27,6 @@ constexpr int kSignatureRead = 4;
 constexpr int kLengthAtOpen = 5;
 constexpr int kFormatByteRead = 6;
 constexpr int kLengthForState = 7;
-
-// A movie of `length` bytes whose format flag byte (when the file holds
-// one) is `flag`; every other byte differs from its neighbours.
-Bytes MovieOfLength(std::size_t length, std::uint8_t flag = 0x27);
-// A movie of `frames` whole records.
-Bytes MovieOfFrames(std::int64_t frames, std::uint8_t flag = 0x27);
-
-// `file` after the first `count` single-byte writes of an insertion of
-// `bytes` into frames first..last, frame by frame and byte 1, 2, 3 within
-// a frame; a write past the end fills any gap before it with zeros.
-Bytes AfterSingleWrites(Bytes file, std::int64_t first, std::int64_t last, const FrameBytes& bytes,
-                        const ByteSelection& selection, std::size_t count);
-// How many single-byte writes that insertion makes.
-std::size_t SingleWriteCount(std::int64_t first, std::int64_t last, const ByteSelection& selection);
 
 // The real main window with scripted message boxes and file chooser.
 class MovieWindowTest : public ::testing::Test {

@@ -2,16 +2,13 @@
 
 #include "fileio/FileChannels.h"
 #include "movie/MovieFile.h"
+#include "tests/support/MovieBytes.h"
 #include "tests/support/TempDir.h"
 
 #include <cstddef>
 #include <string>
 
 namespace plix::testing {
-
-// `length` bytes starting "Plix", every later byte different from its
-// neighbours, so a byte written in the wrong place shows.
-Bytes MovieBytes(std::size_t length);
 
 // A movie file written into a fresh temp dir and opened on channel 1, as the
 // file chooser leaves it.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <sys/types.h>
+#include <string>
+#include <vector>
+
+namespace plix::testing {
+
+// A program run beside the test with its input and output on pipes. It is
+// told to end by closing its input; the destructor does that and waits.
+class ChildProcess {
+public:
+    explicit ChildProcess(const std::vector<std::string>& arguments);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // The next line of its output, without the line feed; "" at its end.
+    std::string ReadLine();
+
+    // Closes its input and waits for it: its exit status, or -1 when it did
+    // not exit normally.
+    int Finish();
+
+private:
+    pid_t m_pid = -1;
+    int m_input = -1;
+    int m_output = -1;
+};
+
+}  // namespace plix::testing

@@ -1,0 +1,107 @@
+#include "tests/reliability/FaultSweep.h"
+
+#include <gtest/gtest.h>
+#include <QPushButton>
+#include <QTest>
+
+namespace plix::testing {
+namespace {
+
+// A sweep that still fires at this many operations has lost its way.
+constexpr std::uint64_t kMaxOperations = 200;
+
+}  // namespace
+
+const std::vector<FaultKind>& FaultKinds()
+{
+    using Mode = FaultSeam::Mode;
+    static const std::vector<FaultKind> kinds = {
+        {"transient disk full", 61, Mode::Transient, 61},
+        {"persistent disk full", 61, Mode::Persistent, 61},
+        {"transient access error", 75, Mode::Transient, 75},
+        {"persistent access error", 75, Mode::Persistent, 75},
+        {"transient I/O error", 101, Mode::Transient, 101},
+        {"persistent I/O error", 101, Mode::Persistent, 101},
+        {"short write", 61, Mode::ShortWrite, 61},
+    };
+    return kinds;
+}
+
+SweepWindow::SweepWindow()
+{
+    prompter.Answer("Overwrite file?", true);
+    prompter.Answer("Warning", true);
+    prompter.Answer("Inconsistent format", true);
+}
+
+void SweepWindow::Click(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void SweepWindow::OpenMovie(const std::string& path)
+{
+    const std::size_t shown = prompter.Shown().size();
+    picker.WillPick(path);
+    Click(window.Controls().cmdOpen);
+    ASSERT_EQ(prompter.Shown().size(), shown) << "opening " << path << " showed a box";
+    ASSERT_TRUE(Channels().IsOpen(1));
+}
+
+bool SweepWindow::RunFaulted(const FaultKind& kind, std::uint64_t nth, const std::function<void()>& command)
+{
+    const std::size_t shown = prompter.Shown().size();
+    Channels().Faults().Arm(nth, kind.code, kind.mode);
+    command();
+    const bool fired = Channels().Faults().Fired();
+    Channels().Faults().Disarm();
+    m_boxes.assign(prompter.Shown().begin() + static_cast<std::ptrdiff_t>(shown), prompter.Shown().end());
+    return fired;
+}
+
+int Sweep(const std::function<bool(const FaultKind&, std::uint64_t nth)>& run)
+{
+    int runs = 0;
+    for (const FaultKind& kind : FaultKinds()) {
+        SCOPED_TRACE(kind.name);
+        for (std::uint64_t nth = 1;; ++nth) {
+            SCOPED_TRACE("failing operation " + std::to_string(nth));
+            ++runs;
+            if (!run(kind, nth)) break;
+            if (nth == kMaxOperations) {
+                ADD_FAILURE() << "the fault still fires after " << kMaxOperations << " operations";
+                break;
+            }
+        }
+    }
+    return runs;
+}
+
+RecordingPrompter::Box FileIoError(const std::string& text)
+{
+    return {false, "File I/O Error", text};
+}
+
+std::string ChooserFailureText(int code)
+{
+    switch (code) {
+        case 61:
+            return "Disk full";
+        case 75:
+            return "Path/File access error";
+        default:
+            return "Error # " + std::to_string(code) + " when opening the file";
+    }
+}
+
+std::string MovieReadFailureText(int code)
+{
+    return "Error " + std::to_string(code) + " when trying to read file";
+}
+
+std::string InsertFailureText(int code)
+{
+    return "Error " + std::to_string(code) + " when writing to the file";
+}
+
+}  // namespace plix::testing

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/frmInputEdit.h"
+#include "fileio/FaultSeam.h"
+#include "tests/reliability/RecordingPrompter.h"
+#include "tests/support/ScriptedFilePicker.h"
+#include "tests/support/TempDir.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAbstractButton;
+
+namespace plix::testing {
+
+// One way for a file operation to fail.
+struct FaultKind {
+    const char* name;
+    int code;
+    FaultSeam::Mode mode;
+    int shownCode;  // the code the failure carries: a short write is a full disk
+};
+
+// Codes 61 (disk full), 75 (access error) and 101 (I/O error), each once
+// transient and once persistent, and a write that stops half way.
+const std::vector<FaultKind>& FaultKinds();
+
+// The real main window with a recording prompter and a scripted chooser, in
+// a fresh directory: one per fault run, so no run inherits another's state.
+class SweepWindow {
+public:
+    SweepWindow();
+
+    void Click(QAbstractButton* button);
+    // Opens `path` through cmdOpen with no fault armed.
+    void OpenMovie(const std::string& path);
+
+    // Runs `command` with operation `nth` from now failing as `kind` says and
+    // returns whether the fault fired. The boxes the command showed are
+    // Boxes() afterwards.
+    bool RunFaulted(const FaultKind& kind, std::uint64_t nth, const std::function<void()>& command);
+    const std::vector<RecordingPrompter::Box>& Boxes() const { return m_boxes; }
+
+    FileChannels& Channels() { return window.Channels(); }
+
+    TempDir dir;
+    RecordingPrompter prompter;
+    ScriptedFilePicker picker{prompter};
+    frmInputEdit window{&prompter, &picker};
+
+private:
+    std::vector<RecordingPrompter::Box> m_boxes;
+};
+
+// Calls `run(kind, n)` for every fault kind and n = 1, 2, ... until a run in
+// which the fault did not fire (`run` returns whether it fired); that last
+// run is the one that must succeed. Returns the number of runs.
+int Sweep(const std::function<bool(const FaultKind&, std::uint64_t nth)>& run);
+
+// The boxes the design gives for failures, word for word.
+RecordingPrompter::Box FileIoError(const std::string& text);
+std::string ChooserFailureText(int code);    // a file the chooser cannot acquire
+std::string MovieReadFailureText(int code);  // a failed read of the movie or format write
+std::string InsertFailureText(int code);     // a failed write of an insertion
+
+}  // namespace plix::testing

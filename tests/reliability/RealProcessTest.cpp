@@ -1,0 +1,200 @@
+// The window against real processes and real file system objects, with no
+// fault seam: a movie held by a second process, FIFOs and directories where
+// a file is expected, a sparse movie too long for 32-bit frame numbers, and
+// names with spaces and non-ASCII letters.
+#include "app/MainControls.h"
+#include "app/frmInputEdit.h"
+#include "tests/reliability/ChildProcess.h"
+#include "tests/support/MovieBytes.h"
+#include "tests/reliability/WindowState.h"
+#include "tests/support/ScriptedFilePicker.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace plix::testing {
+namespace {
+
+class RealProcessTest : public ::testing::Test {
+protected:
+    void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void ClickPicking(QPushButton* button, const std::string& path)
+    {
+        picker.WillPick(path);
+        Click(button);
+    }
+    const MainControls& Controls() const { return window.Controls(); }
+    void ExpectFileError(const std::string& text) { prompter.ExpectMessage("File I/O Error", text); }
+
+    TempDir dir;
+    ScriptedPrompter prompter;
+    ScriptedFilePicker picker{prompter};
+    frmInputEdit window{&prompter, &picker};
+};
+
+TEST_F(RealProcessTest, AMovieHeldByAnotherProcessIsAlreadyOpenAndStaysUnchanged)
+{
+    const Bytes movie = MovieOfLength(64 + 3 * 4, 0x20);
+    const std::string path = dir.Write("held.pxr", movie);
+    const WindowState before = WindowState::Of(window);
+    {
+        ChildProcess holder({PLIX_HOLD_MOVIE_PROGRAM, path});
+        ASSERT_EQ(holder.ReadLine(), "held");
+
+        ExpectFileError("File already open");
+        ClickPicking(Controls().cmdOpen, path);
+        EXPECT_TRUE(prompter.Done());
+        EXPECT_FALSE(window.Channels().IsOpen(1));
+        EXPECT_EQ(WindowState::Of(window).Describe(), before.Describe());
+        EXPECT_EQ(holder.Finish(), 0);
+    }
+    EXPECT_EQ(TempDir::Read(path), movie);
+
+    // Once the other process has let go, the same file opens.
+    ClickPicking(Controls().cmdOpen, path);
+    EXPECT_EQ(WindowState::Of(window).Describe(), MovieOpened(before, path, 4, true).Describe());
+}
+
+TEST_F(RealProcessTest, TheWindowsOwnMovieCannotBeTakenByASecondProcess)
+{
+    const std::string path = dir.Write("mine.pxr", MovieOfLength(64 + 3 * 2, 0x20));
+    ClickPicking(Controls().cmdOpen, path);
+    ASSERT_TRUE(window.Channels().IsOpen(1));
+
+    ChildProcess second({PLIX_HOLD_MOVIE_PROGRAM, path});
+    EXPECT_EQ(second.ReadLine(), "error 55");
+    EXPECT_EQ(second.Finish(), 1);
+}
+
+struct OddFileCase {
+    const char* name;
+    bool fifo;  // else a directory
+    enum Command { Open, Load, Save } command;
+};
+
+TEST_F(RealProcessTest, FifosAndDirectoriesAreRefusedWithoutHanging)
+{
+    const OddFileCase cases[] = {
+        {"a FIFO chosen as the movie", true, OddFileCase::Open},
+        {"a directory chosen as the movie", false, OddFileCase::Open},
+        {"a FIFO chosen as the pattern to load", true, OddFileCase::Load},
+        {"a directory chosen as the pattern to load", false, OddFileCase::Load},
+        {"a FIFO chosen as the pattern to save", true, OddFileCase::Save},
+        {"a directory chosen as the pattern to save", false, OddFileCase::Save},
+    };
+    for (const OddFileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir place;
+        const std::string path = place.File("odd.pat");
+        ASSERT_EQ(c.fifo ? ::mkfifo(path.c_str(), 0644) : ::mkdir(path.c_str(), 0755), 0)
+            << std::strerror(errno);
+        const WindowState before = WindowState::Of(window);
+
+        ExpectFileError("Path/File access error");
+        QPushButton* button = c.command == OddFileCase::Open   ? Controls().cmdOpen
+                              : c.command == OddFileCase::Load ? Controls().cmdLoad
+                                                               : Controls().cmdSave;
+        ClickPicking(button, path);
+
+        EXPECT_TRUE(prompter.Done());
+        EXPECT_EQ(WindowState::Of(window).Describe(), before.Describe());
+        for (int channel = 1; channel <= 3; ++channel) EXPECT_FALSE(window.Channels().IsOpen(channel));
+        EXPECT_EQ(place.Entries(), std::vector<std::string>{"odd.pat"}) << "nothing is created beside it";
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_TRUE(c.fifo ? S_ISFIFO(info.st_mode) : S_ISDIR(info.st_mode)) << "it is left as it was";
+    }
+}
+
+// A movie of `frames` records made sparse: only the header is written.
+std::string SparseMovie(const TempDir& dir, std::int64_t frames)
+{
+    const std::string path = dir.Write("long.pxr", MovieOfLength(64, 0x20));
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    const bool grown = fd >= 0 && ::ftruncate(fd, 64 + 3 * frames) == 0;
+    if (fd >= 0) ::close(fd);
+    return grown ? path : std::string();
+}
+
+TEST_F(RealProcessTest, ASparseMovieBeyond32BitFrameNumbersIsRefusedUnchanged)
+{
+    const std::int64_t frames = 2147483648LL;
+    const std::string path = SparseMovie(dir, frames);
+    if (path.empty()) GTEST_SKIP() << "the file system of " << dir.Path() << " holds no 6 GB sparse file";
+    const WindowState before = WindowState::Of(window);
+
+    prompter.ExpectMessage("Invalid File", "File is not a valid PXR file");
+    ClickPicking(Controls().cmdOpen, path);
+
+    EXPECT_TRUE(prompter.Done());
+    EXPECT_FALSE(window.Channels().IsOpen(1));
+    EXPECT_EQ(WindowState::Of(window).Describe(), before.Describe());
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, 64 + 3 * frames);
+}
+
+TEST_F(RealProcessTest, ASparseMovieOfTheLargest32BitFrameCountOpensAndTakesItsLastFrame)
+{
+    const std::int64_t frames = 2147483647LL;
+    const std::string path = SparseMovie(dir, frames);
+    if (path.empty()) GTEST_SKIP() << "the file system of " << dir.Path() << " holds no 6 GB sparse file";
+    const WindowState before = WindowState::Of(window);
+
+    ClickPicking(Controls().cmdOpen, path);
+    EXPECT_EQ(WindowState::Of(window).Describe(), MovieOpened(before, path, 2147483647, true).Describe());
+
+    Controls().txtStart->setText("2147483647");
+    Click(Controls().cmdInsert);
+    EXPECT_TRUE(prompter.Done());
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    std::uint8_t last[3] = {};
+    EXPECT_EQ(::pread(fd, last, 3, 64 + 3 * (frames - 1)), 3);
+    ::close(fd);
+    EXPECT_EQ(last[0], 0xFF);  // an empty pattern holds no button
+    EXPECT_EQ(last[1], 0xFF);
+    EXPECT_EQ(last[2], 0xFF);
+}
+
+TEST_F(RealProcessTest, NamesWithSpacesAndNonAsciiLettersWorkThroughTheWindow)
+{
+    const std::string movieName = "Fïlm mit Leerzeichen ✓.pxr";
+    const Bytes movie = MovieOfLength(64 + 3 * 3, 0x20);
+    const std::string moviePath = dir.Write(movieName, movie);
+    ClickPicking(Controls().cmdOpen, moviePath);
+    ASSERT_TRUE(window.Channels().IsOpen(1));
+    EXPECT_EQ(Controls().txtFile->text(), QString::fromUtf8(moviePath.c_str()));
+
+    Controls().txtStart->setText("2");
+    Click(Controls().cmdInsert);
+    EXPECT_EQ(TempDir::Read(moviePath),
+              AfterSingleWrites(movie, 2, 2, {0xFF, 0xFF, 0xFF}, {true, true, true}, 3));
+
+    const std::string patternPath = dir.File("mönster ☺ 1.pat");
+    PatternCells cells{};
+    cells[1][3] = true;
+    window.Editor().SetCells(cells);
+    ClickPicking(Controls().cmdSave, patternPath);
+    EXPECT_EQ(TempDir::Read(patternPath), (Bytes{'R', 'Z', 'K', '?', 1, 0x00, 0x08, 0x00}));
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{movieName, "mönster ☺ 1.pat"}));
+
+    Click(Controls().cmdReset);
+    ClickPicking(Controls().cmdLoad, patternPath);
+    EXPECT_EQ(window.Editor().Cells(), cells);
+    EXPECT_TRUE(prompter.Done());
+}
+
+}  // namespace
+}  // namespace plix::testing
