@@ -1,5 +1,7 @@
 #include "app/MainControls.h"
 
+#include "app/BoxColors.h"
+
 #include "common/WindowGeometry.h"
 
 #include <QAction>
@@ -89,10 +91,7 @@ QLineEdit* MakeTextBox(QWidget* client, const char* name, bool readOnly)
     QLineEdit* box = Make<QLineEdit>(client, name, QString());
     box->setReadOnly(readOnly);
     box->setEnabled(false);
-    QPalette colors = box->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        colors.setColor(group, QPalette::Base, colors.color(QPalette::Active, QPalette::Midlight));
-    box->setPalette(colors);
+    SetBoxBackground(*box, BoxBackground::InactiveCaptionText);
     return box;
 }
 

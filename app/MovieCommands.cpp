@@ -1,5 +1,6 @@
 #include "app/MovieCommands.h"
 
+#include "app/BoxColors.h"
 #include "app/MainControls.h"
 #include "common/NumberText.h"
 #include "common/Prompter.h"
@@ -13,7 +14,6 @@
 #include "pattern/PatternEditor.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,21 +27,6 @@ namespace {
 
 const QString kOpenCaption = QStringLiteral("&Open");
 const QString kCloseCaption = QStringLiteral("Cl&ose");
-
-// The two background roles of the editable range boxes: the window
-// background while a movie is open, the inactive caption text grey (the
-// design grey of every box) while none is.
-void SetBoxBackground(QLineEdit& box, QPalette::ColorRole role)
-{
-    const QColor color = QApplication::palette(&box).color(QPalette::Active, role);
-    QPalette colors = box.palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        colors.setColor(group, QPalette::Base, color);
-    box.setPalette(colors);
-}
-
-constexpr QPalette::ColorRole kWindowBackground = QPalette::Base;
-constexpr QPalette::ColorRole kInactiveCaptionText = QPalette::Midlight;
 
 }  // namespace
 
@@ -95,12 +80,12 @@ void MovieCommands::OpenMovie()
     const Result<bool> signature = m_movie.HasMovieSignature();
     if (!signature) return ReportReadFailureAndClose(signature.Error());
     if (!signature.Value())
-        return ReportAndClose(MovieMessages::kInvalidFileTitle, MovieMessages::kInvalidFileText);
+        return ReportAndClose(MessageTitles::kInvalidFile, MovieMessages::kInvalidFileText);
     // Frame numbers are signed 32-bit: a longer movie would wrap its count.
     const Result<std::int64_t> frames = m_movie.FrameCount();
     if (!frames) return ReportReadFailureAndClose(frames.Error());
     if (frames.Value() > MovieFile::kMaxFrameCount)
-        return ReportAndClose(MovieMessages::kInvalidFileTitle, MovieMessages::kInvalidFileText);
+        return ReportAndClose(MessageTitles::kInvalidFile, MovieMessages::kInvalidFileText);
 
     m_controls.txtFile->setText(QString::fromStdString(strFileName));
     SetMovieState(true);
@@ -123,7 +108,7 @@ void MovieCommands::ReportAndClose(const std::string& title, const std::string& 
 
 void MovieCommands::ReportReadFailureAndClose(int code)
 {
-    ReportAndClose(MovieMessages::kFileIoErrorTitle, MovieMessages::ReadFailureText(code));
+    ReportAndClose(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(code));
 }
 
 void MovieCommands::SetMovieState(bool open)
@@ -139,9 +124,9 @@ void MovieCommands::EnterMovieOpenState()
     const MainControls& c = m_controls;
     c.cmdInsert->setEnabled(true);
     c.txtStart->setEnabled(true);
-    SetBoxBackground(*c.txtStart, kWindowBackground);
+    SetBoxBackground(*c.txtStart, BoxBackground::WindowBackground);
     c.txtDuration->setEnabled(true);
-    SetBoxBackground(*c.txtDuration, kWindowBackground);
+    SetBoxBackground(*c.txtDuration, BoxBackground::WindowBackground);
     c.txtEnd->setEnabled(true);
     c.txtFile->setEnabled(true);
     for (QCheckBox* box : ByteBoxes()) box->setEnabled(true);
@@ -175,10 +160,10 @@ void MovieCommands::EnterNoMovieState()
     // Each emptying runs the range rules nested; all three end empty.
     c.txtStart->setText(QString());
     c.txtStart->setEnabled(false);
-    SetBoxBackground(*c.txtStart, kInactiveCaptionText);
+    SetBoxBackground(*c.txtStart, BoxBackground::InactiveCaptionText);
     c.txtDuration->setText(QString());
     c.txtDuration->setEnabled(false);
-    SetBoxBackground(*c.txtDuration, kInactiveCaptionText);
+    SetBoxBackground(*c.txtDuration, BoxBackground::InactiveCaptionText);
     c.txtEnd->setText(QString());
     c.txtEnd->setEnabled(false);
     for (QCheckBox* box : ByteBoxes()) box->setEnabled(false);
@@ -230,7 +215,7 @@ void MovieCommands::OnInsertClick()
     for (std::size_t b = 0; b < selection.size(); ++b) selection[b] = ByteBoxes()[b]->isChecked();
     const Result<std::int32_t> inserted = InsertPattern(m_movie, range.first, range.last, bytes, selection);
     if (!inserted) {
-        m_prompter.ShowMessage(MovieMessages::kFileIoErrorTitle,
+        m_prompter.ShowMessage(MessageTitles::kFileIoError,
                                MovieMessages::WriteFailureText(inserted.Error()));
         return;
     }

@@ -1,6 +1,7 @@
 #include "app/PatternFileCommands.h"
 
 #include "app/frmInputEdit.h"
+#include "common/MessageTitles.h"
 #include "common/NumberText.h"
 #include "common/Prompter.h"
 #include "dialogs/FilePicker.h"
@@ -12,8 +13,6 @@
 namespace plix {
 namespace {
 
-constexpr const char* kFileIoError = "File I/O Error";
-
 std::string FormatQuestion(std::uint8_t formatByte)
 {
     return "This pattern is for use with " + TrimmedNumberText(formatByte + 2) +
@@ -22,7 +21,7 @@ std::string FormatQuestion(std::uint8_t formatByte)
 
 void ShowReadError(Prompter& prompter)
 {
-    prompter.ShowMessage(kFileIoError, "Error reading from file");
+    prompter.ShowMessage(MessageTitles::kFileIoError, "Error reading from file");
 }
 
 }  // namespace
@@ -53,7 +52,7 @@ void PatternFileCommands::LoadOpenFile()
         return;
     }
     if (!signature.Value()) {
-        prompter.ShowMessage("Invalid File", "File is not a valid Plix PAT file");
+        prompter.ShowMessage(MessageTitles::kInvalidFile, "File is not a valid Plix PAT file");
         return;
     }
     // The whole body is read before the format is decided, so a failed read or
@@ -94,7 +93,8 @@ void PatternFileCommands::Save()
     // The chooser acquired a replacement: closing puts it in place only after
     // a complete write, and reports a failed sync or rename as well.
     const Status closed = channels.Close(kSaveChannel);
-    if (!written || !closed) m_window.Prompts().ShowMessage(kFileIoError, "Error writing to file");
+    if (!written || !closed)
+        m_window.Prompts().ShowMessage(MessageTitles::kFileIoError, "Error writing to file");
 }
 
 }  // namespace plix

@@ -12,8 +12,8 @@ std::string NumberText(double value)
     if (value == 0) value = 0;  // no "-0"
     // to_chars ignores the C locale, which Qt sets from the environment.
     std::array<char, 64> buffer{};
-    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::general, 15);
+    auto [end, ec] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 15);
     std::string digits(buffer.data(), ec == std::errc{} ? end : buffer.data());
     std::transform(digits.begin(), digits.end(), digits.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });

@@ -1,5 +1,6 @@
 #include "dialogs/FileChooser.h"
 
+#include "common/MessageTitles.h"
 #include "common/NumberText.h"
 #include "common/Prompter.h"
 #include "fileio/FileChannels.h"
@@ -96,7 +97,7 @@ std::string FileChooser::Confirm(const std::string& directory, const std::string
         failure = opened.Error();
     }
     if (failure == 0) return strFileName;
-    m_prompter.ShowMessage("File I/O Error", ErrorMessage(failure));
+    m_prompter.ShowMessage(MessageTitles::kFileIoError, ErrorMessage(failure));
     return {};
 }
 

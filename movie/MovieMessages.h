@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/MessageTitles.h"
+
 #include <cstdint>
 #include <string>
 
@@ -7,8 +9,6 @@
 // and the logic that asks through Prompter show the very same words.
 namespace plix::MovieMessages {
 
-inline constexpr char kFileIoErrorTitle[] = "File I/O Error";
-inline constexpr char kInvalidFileTitle[] = "Invalid File";
 inline constexpr char kInvalidFileText[] = "File is not a valid PXR file";
 inline constexpr char kInvalidEntryTitle[] = "Invalid entry";
 inline constexpr char kInvalidEntryText[] = "Please enter valid numbers for Starting frame and/or Duration";

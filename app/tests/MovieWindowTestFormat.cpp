@@ -40,7 +40,7 @@ protected:
 
     void ExpectWarning(bool to3Player, bool answerYes)
     {
-        prompter.ExpectQuestion(Msg::kWarningTitle, FormatWarningText(to3Player), answerYes);
+        prompter.ExpectQuestion("Warning", FormatWarningText(to3Player), answerYes);
     }
 
     // The format, the marks, the box and the layout all show `threePlayer`.
@@ -172,7 +172,7 @@ TEST_F(FormatMenuTest, AFailedSwitchClosesTheMovieButLeavesTheWindowInItsState)
         EnterRange("2", "3");
         window.Channels().Faults().Arm(row.operation, kIoError);
         ExpectWarning(false, true);
-        prompter.ExpectMessage(Msg::kFileIoErrorTitle, Msg::ReadFailureText(kIoError));
+        prompter.ExpectMessage("File I/O Error", Msg::ReadFailureText(kIoError));
         Choose(false);
         ASSERT_TRUE(prompter.Done());
 
@@ -184,12 +184,12 @@ TEST_F(FormatMenuTest, AFailedSwitchClosesTheMovieButLeavesTheWindowInItsState)
         EXPECT_TRUE(Controls().mnu2Player->isEnabled());
 
         // Insert and a further switch fail with their own messages...
-        prompter.ExpectMessage(Msg::kFileIoErrorTitle,
+        prompter.ExpectMessage("File I/O Error",
                                Msg::WriteFailureText(FileErrorCodes::BadChannelNumber));
         ClickInsert();
         EXPECT_EQ(Controls().txtStart->text(), QStringLiteral("2"));
         ExpectWarning(false, true);
-        prompter.ExpectMessage(Msg::kFileIoErrorTitle,
+        prompter.ExpectMessage("File I/O Error",
                                Msg::ReadFailureText(FileErrorCodes::BadChannelNumber));
         Choose(false);
         EXPECT_TRUE(prompter.Done());

@@ -185,7 +185,7 @@ TEST_F(InsertTest, AnEmptyEndingFrameAsksForValidNumbersAndFocusesTheStart)
         Prepare(movie, row.start, row.duration);
         const std::string start = Controls().txtStart->text().toStdString();
         const std::string duration = Controls().txtDuration->text().toStdString();
-        prompter.ExpectMessage(Msg::kInvalidEntryTitle, Msg::kInvalidEntryText);
+        prompter.ExpectMessage("Invalid entry", "Please enter valid numbers for Starting frame and/or Duration");
         ClickInsert();
         EXPECT_TRUE(prompter.Done());
         EXPECT_EQ(QApplication::focusWidget(), Controls().txtStart);
@@ -226,7 +226,7 @@ TEST_F(InsertTest, ARangePastTheEndIsRefusedAndCorrected)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Prepare(row.movie, row.start, row.duration);
-        prompter.ExpectMessage(Msg::kInvalidFrameRangeTitle, row.prompt);
+        prompter.ExpectMessage("Invalid frame range", row.prompt);
         ClickInsert();
         EXPECT_TRUE(prompter.Done());
         ExpectFields(row.correctedStart, row.correctedDuration, row.correctedEnd);
@@ -241,7 +241,7 @@ TEST_F(InsertTest, TheCorrectedRangeIsWrittenByTheNextPress)
 {
     const Bytes movie = MovieOfFrames(100);
     Prepare(movie, "90", "20");
-    prompter.ExpectMessage(Msg::kInvalidFrameRangeTitle,
+    prompter.ExpectMessage("Invalid frame range",
                            "This movie is only  100 frames - input cannot be inserted beyond that frame");
     ClickInsert();
     ClickInsert();
@@ -253,10 +253,10 @@ TEST_F(InsertTest, A0FrameMovieAsksForValidNumbersOnTheSecondPress)
 {
     const Bytes movie = MovieOfFrames(0);
     Prepare(movie, "4", "2");
-    prompter.ExpectMessage(Msg::kInvalidFrameRangeTitle,
+    prompter.ExpectMessage("Invalid frame range",
                            "This movie is only  0 frames - input cannot be inserted beyond that frame");
     ClickInsert();
-    prompter.ExpectMessage(Msg::kInvalidEntryTitle, Msg::kInvalidEntryText);
+    prompter.ExpectMessage("Invalid entry", "Please enter valid numbers for Starting frame and/or Duration");
     ClickInsert();
     EXPECT_EQ(QApplication::focusWidget(), Controls().txtStart);
     EXPECT_EQ(OnDisk(), movie);
@@ -283,7 +283,7 @@ TEST_F(InsertTest, AFailureInTheWriteLoopLeavesAPrefixAndTheStartUnmoved)
         const Bytes movie = MovieOfFrames(40);
         Prepare(movie, "10", "10");
         window.Channels().Faults().Arm(row.operation, kIoError, row.mode);
-        prompter.ExpectMessage(Msg::kFileIoErrorTitle, Msg::WriteFailureText(row.shownCode));
+        prompter.ExpectMessage("File I/O Error", Msg::WriteFailureText(row.shownCode));
         ClickInsert();
         ASSERT_TRUE(prompter.Done());
 

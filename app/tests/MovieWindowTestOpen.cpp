@@ -166,7 +166,7 @@ TEST_F(MovieOpenTest, FilesWithoutTheSignatureAreRefusedAndReleased)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        prompter.ExpectMessage(Msg::kInvalidFileTitle, Msg::kInvalidFileText);
+        prompter.ExpectMessage("Invalid File", "File is not a valid PXR file");
         OpenFile(row.bytes, "refused.pxr");
         EXPECT_TRUE(prompter.Done());
         ExpectNoMovieState(false);
@@ -187,7 +187,7 @@ std::string SparseMovie(const testing::TempDir& dir, std::int64_t frames)
 TEST_F(MovieOpenTest, MoreFramesThanA32BitCountHoldsAreRefused)
 {
     constexpr std::int64_t kLimit = 2147483647;
-    prompter.ExpectMessage(Msg::kInvalidFileTitle, Msg::kInvalidFileText);
+    prompter.ExpectMessage("Invalid File", "File is not a valid PXR file");
     ClickOpenPicking(SparseMovie(dir, kLimit + 1));
     ExpectNoMovieState(false);
 
@@ -209,7 +209,7 @@ TEST_F(MovieOpenTest, AFailedReadBeforeTheStateChangeLeavesNoMovie)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         window.Channels().Faults().Arm(row.operation, kIoError);
-        prompter.ExpectMessage(Msg::kFileIoErrorTitle, Msg::ReadFailureText(kIoError));
+        prompter.ExpectMessage("File I/O Error", Msg::ReadFailureText(kIoError));
         OpenFile(MovieOfFrames(10));
         EXPECT_TRUE(window.Channels().Faults().Fired());
         EXPECT_TRUE(prompter.Done());
@@ -225,7 +225,7 @@ void MovieOpenTest::OpenHalfWay(int operation)
     ClickOpen();
     const std::string path = dir.Write("failing.pxr", MovieOfFrames(3, 0x07));
     window.Channels().Faults().Arm(operation, kIoError);
-    prompter.ExpectMessage(Msg::kFileIoErrorTitle, Msg::ReadFailureText(kIoError));
+    prompter.ExpectMessage("File I/O Error", Msg::ReadFailureText(kIoError));
     ClickOpenPicking(path);
     ASSERT_TRUE(prompter.Done());
 
@@ -269,14 +269,14 @@ TEST_F(MovieOpenTest, HalfWayAnInsertWithinTheOldLengthFailsInTheWriteLoop)
 {
     OpenHalfWay(testing::kFormatByteRead);
     EnterRange("98", "3");
-    prompter.ExpectMessage(Msg::kFileIoErrorTitle, Msg::WriteFailureText(FileErrorCodes::BadChannelNumber));
+    prompter.ExpectMessage("File I/O Error", Msg::WriteFailureText(FileErrorCodes::BadChannelNumber));
     ClickInsert();
     EXPECT_TRUE(prompter.Done());
     EXPECT_EQ(Controls().txtStart->text(), QStringLiteral("98"));
 
     // A range beyond the old length is refused against it.
     Retype(*Controls().txtDuration, "4");
-    prompter.ExpectMessage(Msg::kInvalidFrameRangeTitle,
+    prompter.ExpectMessage("Invalid frame range",
                            "This movie is only  100 frames - input cannot be inserted beyond that frame");
     ClickInsert();
     EXPECT_EQ(Controls().txtDuration->text(), QStringLiteral("3"));
