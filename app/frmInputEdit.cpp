@@ -206,8 +206,7 @@ void frmInputEdit::OnRightClick()
 void frmInputEdit::OnAboutClick()
 {
     frmAbout about(this);
-    CentreOver(about, *this);
-    about.exec();
+    ExecCentredOver(about, *this);
 }
 
 void frmInputEdit::OnLoadClick()

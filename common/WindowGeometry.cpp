@@ -1,5 +1,6 @@
 #include "common/WindowGeometry.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -8,9 +9,15 @@
 namespace plix {
 namespace {
 
-float ToTwips(int pixels) { return static_cast<float>(pixels) * kTwipsPerPixel; }
+float ToTwips(int pixels)
+{
+    return static_cast<float>(pixels) * kTwipsPerPixel;
+}
 
-int ToPixels(float twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+int ToPixels(float twips)
+{
+    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
+}
 
 // Moves the outer frame of `window` so it is centred in `area`.
 void CentreIn(QWidget& window, const QRect& area)
@@ -39,7 +46,21 @@ QFont WindowFont(bool bold)
     return font;
 }
 
-void CentreOver(QWidget& window, const QWidget& owner) { CentreIn(window, owner.frameGeometry()); }
+void CentreOver(QWidget& window, const QWidget& owner)
+{
+    CentreIn(window, owner.frameGeometry());
+}
+
+int ExecCentredOver(QDialog& dialog, const QWidget& owner)
+{
+    CentreOver(dialog, owner);
+    // A window manager adds the outer frame only once the window is shown,
+    // so the centring is repeated then, before the modal loop paints it.
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    CentreOver(dialog, owner);
+    return dialog.exec();
+}
 
 void CentreOnScreen(QWidget& window)
 {

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QRect>
 
+class QDialog;
 class QWidget;
 
 namespace plix {
@@ -10,7 +11,10 @@ namespace plix {
 // Layout is designed in twips; 15 twips make one device-independent pixel.
 constexpr int kTwipsPerPixel = 15;
 
-constexpr int TwipsToPixels(int twips) { return twips / kTwipsPerPixel; }
+constexpr int TwipsToPixels(int twips)
+{
+    return twips / kTwipsPerPixel;
+}
 
 // A control's rectangle given as left, top, width, height in twips.
 QRect TwipsRect(int left, int top, int width, int height);
@@ -21,6 +25,10 @@ QFont WindowFont(bool bold = true);
 // Places `window` centred over `owner` by their outer frames, computing in
 // single-precision twips as the layout rules say.
 void CentreOver(QWidget& window, const QWidget& owner);
+
+// Shows `dialog` modally, centred over `owner`, and waits until it is closed;
+// returns the dialog's result.
+int ExecCentredOver(QDialog& dialog, const QWidget& owner);
 
 // Places `window` centred on the screen it is on, by the same rule.
 void CentreOnScreen(QWidget& window);

@@ -136,6 +136,12 @@ TEST_F(frmInputEditTest, StartsCentredInThe3PlayerLayoutWithNothingHeld)
     EXPECT_LE(offset.manhattanLength(), 2) << "not centred on the screen";
     EXPECT_EQ(window.centralWidget()->size(), QSize(478, 316));
     EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "the window can be resized";
+    // Without the customize hint the platform adds its own minimise and maximise boxes.
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << "the platform's default title bar buttons";
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
 
     for (int k = 1; k <= 12; ++k) {
         SCOPED_TRACE(k);
