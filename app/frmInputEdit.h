@@ -26,7 +26,8 @@ class frmInputEdit : public QMainWindow {
 public:
     // With no prompter the window shows its message boxes itself; with no
     // picker it shows its own file chooser windows.
-    explicit frmInputEdit(Prompter* prompter = nullptr, FilePicker* picker = nullptr, QWidget* parent = nullptr);
+    explicit frmInputEdit(Prompter* prompter = nullptr, FilePicker* picker = nullptr,
+                          QWidget* parent = nullptr);
     ~frmInputEdit() override;
 
     PatternEditor& Editor() { return m_editor; }

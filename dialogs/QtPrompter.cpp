@@ -32,7 +32,8 @@ void QtPrompter::ShowMessage(const std::string& title, const std::string& text)
 
 bool QtPrompter::AskYesNo(const std::string& title, const std::string& text)
 {
-    return Run(m_owner, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+    return Run(m_owner, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+           QMessageBox::Yes;
 }
 
 }  // namespace plix

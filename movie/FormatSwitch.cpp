@@ -43,8 +43,7 @@ SwitchOutcome SwitchMovieFormat(MovieFile& movie, Prompter& prompter, bool curre
 
     const Result<FlagChange> change = ChangeFormatFlag(movie, want3Player);
     if (!change) {
-        prompter.ShowMessage(MessageTitles::kFileIoError,
-                             MovieMessages::ReadFailureText(change.Error()));
+        prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(change.Error()));
         // The movie stays unusable until reopened; a failing close leaves nothing more to do.
         (void)movie.Close();
         return SwitchOutcome::Failed;

@@ -184,13 +184,11 @@ TEST_F(FormatMenuTest, AFailedSwitchClosesTheMovieButLeavesTheWindowInItsState)
         EXPECT_TRUE(Controls().mnu2Player->isEnabled());
 
         // Insert and a further switch fail with their own messages...
-        prompter.ExpectMessage("File I/O Error",
-                               Msg::WriteFailureText(FileErrorCodes::BadChannelNumber));
+        prompter.ExpectMessage("File I/O Error", Msg::WriteFailureText(FileErrorCodes::BadChannelNumber));
         ClickInsert();
         EXPECT_EQ(Controls().txtStart->text(), QStringLiteral("2"));
         ExpectWarning(false, true);
-        prompter.ExpectMessage("File I/O Error",
-                               Msg::ReadFailureText(FileErrorCodes::BadChannelNumber));
+        prompter.ExpectMessage("File I/O Error", Msg::ReadFailureText(FileErrorCodes::BadChannelNumber));
         Choose(false);
         EXPECT_TRUE(prompter.Done());
         ExpectWindowFormat(true);

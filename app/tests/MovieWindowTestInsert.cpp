@@ -185,7 +185,8 @@ TEST_F(InsertTest, AnEmptyEndingFrameAsksForValidNumbersAndFocusesTheStart)
         Prepare(movie, row.start, row.duration);
         const std::string start = Controls().txtStart->text().toStdString();
         const std::string duration = Controls().txtDuration->text().toStdString();
-        prompter.ExpectMessage("Invalid entry", "Please enter valid numbers for Starting frame and/or Duration");
+        prompter.ExpectMessage("Invalid entry",
+                               "Please enter valid numbers for Starting frame and/or Duration");
         ClickInsert();
         EXPECT_TRUE(prompter.Done());
         EXPECT_EQ(QApplication::focusWidget(), Controls().txtStart);

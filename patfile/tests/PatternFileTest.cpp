@@ -43,7 +43,8 @@ TEST_F(PatternFileTest, EncodesSignatureFormatAndActiveHighRows)
 {
     PatternCells allHeld{};
     for (auto& row : allHeld) row.fill(true);
-    EXPECT_EQ(PatternFile::Encode(PatternCells{}, false), (PatternFile::Bytes{'R', 'Z', 'K', '?', 0, 0, 0, 0}));
+    EXPECT_EQ(PatternFile::Encode(PatternCells{}, false),
+              (PatternFile::Bytes{'R', 'Z', 'K', '?', 0, 0, 0, 0}));
     EXPECT_EQ(PatternFile::Encode(allHeld, true), (PatternFile::Bytes{'R', 'Z', 'K', '?', 1, 255, 255, 255}));
 
     PatternCells some{};

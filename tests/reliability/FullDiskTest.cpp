@@ -4,8 +4,8 @@
 // changing the file's length.
 #include "app/MainControls.h"
 #include "app/frmInputEdit.h"
-#include "tests/support/MovieBytes.h"
 #include "tests/reliability/WindowState.h"
+#include "tests/support/MovieBytes.h"
 #include "tests/support/ScriptedFilePicker.h"
 #include "tests/support/ScriptedPrompter.h"
 

@@ -4,9 +4,9 @@
 // the design allows for that failure.
 #include "app/MainControls.h"
 #include "tests/reliability/FaultSweep.h"
-#include "tests/support/MovieBytes.h"
 #include "tests/reliability/OpenDescriptors.h"
 #include "tests/reliability/WindowState.h"
+#include "tests/support/MovieBytes.h"
 
 #include <gtest/gtest.h>
 #include <QAction>

@@ -4,9 +4,9 @@
 // channels 2 and 3 are closed after every run.
 #include "app/MainControls.h"
 #include "tests/reliability/FaultSweep.h"
-#include "tests/support/MovieBytes.h"
 #include "tests/reliability/OpenDescriptors.h"
 #include "tests/reliability/WindowState.h"
+#include "tests/support/MovieBytes.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>

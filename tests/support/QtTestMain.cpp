@@ -1,6 +1,6 @@
 // main() of the tests that build real widgets.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 #include <cstdlib>
 

@@ -8,12 +8,19 @@ namespace plix::testing {
 
 ScriptedFilePicker::~ScriptedFilePicker()
 {
-    for (const std::string& path : m_script) ADD_FAILURE() << "scripted file never asked for: \"" << path << "\"";
+    for (const std::string& path : m_script)
+        ADD_FAILURE() << "scripted file never asked for: \"" << path << "\"";
 }
 
-void ScriptedFilePicker::WillPick(std::string path) { m_script.push_back(std::move(path)); }
+void ScriptedFilePicker::WillPick(std::string path)
+{
+    m_script.push_back(std::move(path));
+}
 
-void ScriptedFilePicker::WillCancel() { m_script.emplace_back(); }
+void ScriptedFilePicker::WillCancel()
+{
+    m_script.emplace_back();
+}
 
 std::string ScriptedFilePicker::PickFile(const FileRequest& request, FileChannels& channels)
 {
@@ -28,7 +35,8 @@ std::string ScriptedFilePicker::PickFile(const FileRequest& request, FileChannel
     const std::size_t slash = path.find_last_of('/');
     const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return FileChooser(channels, m_prompter).Confirm(directory, name, request.channel, request.openButtonCaption);
+    return FileChooser(channels, m_prompter)
+        .Confirm(directory, name, request.channel, request.openButtonCaption);
 }
 
 }  // namespace plix::testing

@@ -34,8 +34,8 @@ bool ScriptedPrompter::Take(bool question, const std::string& title, const std::
 {
     m_shown.push_back({question, title, text, false});
     if (m_expected.empty()) {
-        ADD_FAILURE() << "unexpected " << (question ? "question" : "message") << ": \"" << title
-                      << "\" / \"" << text << "\"";
+        ADD_FAILURE() << "unexpected " << (question ? "question" : "message") << ": \"" << title << "\" / \""
+                      << text << "\"";
         return false;
     }
     const Box box = m_expected.front();

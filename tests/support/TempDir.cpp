@@ -27,7 +27,10 @@ TempDir::~TempDir()
     std::filesystem::remove_all(m_path, ignored);
 }
 
-std::string TempDir::File(const std::string& name) const { return m_path + "/" + name; }
+std::string TempDir::File(const std::string& name) const
+{
+    return m_path + "/" + name;
+}
 
 std::string TempDir::Write(const std::string& name, const Bytes& bytes) const
 {
