@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <iostream>
+
 namespace plix::testing {
 namespace {
 
@@ -102,6 +104,17 @@ std::string MovieReadFailureText(int code)
 std::string InsertFailureText(int code)
 {
     return "Error " + std::to_string(code) + " when writing to the file";
+}
+
+void ReportRuns(const char* what, int runs)
+{
+    std::cout << "[  SWEEP   ] " << what << ": " << runs << " fault runs\n";
+    ::testing::Test::RecordProperty("fault_runs", runs);
+}
+
+void ExpectState(const WindowState& expected, const WindowState& actual)
+{
+    EXPECT_EQ(expected.Describe(), actual.Describe());
 }
 
 }  // namespace plix::testing

@@ -3,6 +3,7 @@
 #include "app/frmInputEdit.h"
 #include "fileio/FaultSeam.h"
 #include "tests/reliability/RecordingPrompter.h"
+#include "tests/reliability/WindowState.h"
 #include "tests/support/ScriptedFilePicker.h"
 #include "tests/support/TempDir.h"
 
@@ -58,6 +59,12 @@ private:
 // which the fault did not fire (`run` returns whether it fired); that last
 // run is the one that must succeed. Returns the number of runs.
 int Sweep(const std::function<bool(const FaultKind&, std::uint64_t nth)>& run);
+
+// Prints and records how many fault runs a sweep made.
+void ReportRuns(const char* what, int runs);
+
+// Compares two window states by their descriptions, so a failure says what differs.
+void ExpectState(const WindowState& expected, const WindowState& actual);
 
 // The boxes the design gives for failures, word for word.
 RecordingPrompter::Box FileIoError(const std::string& text);

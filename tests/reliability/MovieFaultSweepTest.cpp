@@ -14,24 +14,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <iostream>
 
 namespace plix::testing {
 namespace {
 
 using Box = RecordingPrompter::Box;
 using Boxes = std::vector<Box>;
-
-void ExpectState(const WindowState& expected, const WindowState& actual)
-{
-    EXPECT_EQ(expected.Describe(), actual.Describe());
-}
-
-void ReportRuns(const char* what, int runs)
-{
-    std::cout << "[  SWEEP   ] " << what << ": " << runs << " fault runs\n";
-    ::testing::Test::RecordProperty("fault_runs", runs);
-}
 
 struct OpenCase {
     const char* name;

@@ -14,7 +14,6 @@
 
 #include <unistd.h>
 
-#include <iostream>
 #include <optional>
 
 namespace plix::testing {
@@ -22,17 +21,6 @@ namespace {
 
 using Box = RecordingPrompter::Box;
 using Boxes = std::vector<Box>;
-
-void ExpectState(const WindowState& expected, const WindowState& actual)
-{
-    EXPECT_EQ(expected.Describe(), actual.Describe());
-}
-
-void ReportRuns(const char* what, int runs)
-{
-    std::cout << "[  SWEEP   ] " << what << ": " << runs << " fault runs\n";
-    ::testing::Test::RecordProperty("fault_runs", runs);
-}
 
 Bytes PatternBytes(std::uint8_t format, std::uint8_t row1, std::uint8_t row2, std::uint8_t row3)
 {
