@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fileio/FileIdentity.h"
 #include "fileio/Result.h"
 
 #include <array>
@@ -19,7 +20,8 @@ class FaultSeam;
 class FileChannels {
 public:
     static constexpr int kFirstChannel = 1;
-    static constexpr int kLastChannel = 3;
+    // Channels 4 and 5 are the undo history's (its index and a step's bytes).
+    static constexpr int kLastChannel = 5;
 
     FileChannels();
     ~FileChannels();  // closes every channel; a pending replacement is discarded
@@ -63,6 +65,21 @@ public:
 
     // Removes a file by path.
     Status Delete(const std::string& path);
+
+    // Cuts the file on the channel to `length` bytes (an undo of a change that
+    // lengthened it).
+    Status Truncate(int channel, std::uint64_t length);
+
+    // The identity of the file open on the channel, and of the file a path
+    // names now (links followed).
+    Result<FileIdentity> Identity(int channel);
+    Result<FileIdentity> IdentityOf(const std::string& path);
+
+    // Creates a folder and its missing parents, private to the user (0700).
+    Status MakeDirectories(const std::string& path);
+
+    // Renames a file or folder within its file system.
+    Status Rename(const std::string& from, const std::string& to);
 
     // The test seam for making operations fail; inert unless a test arms it.
     FaultSeam& Faults();

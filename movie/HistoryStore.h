@@ -1,0 +1,107 @@
+#pragma once
+
+#include "fileio/FileIdentity.h"
+#include "fileio/Result.h"
+#include "movie/MovieEdit.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace plix {
+
+class FileChannels;
+
+// One change of a movie as its history keeps it: enough to take it back
+// (the bytes it overwrote) and to make it again (the edit).
+struct HistoryStep {
+    std::string description;         // "Insert into frames 10 to 14", "2-Player format"
+    MovieEdit edit;
+    std::uint64_t lengthBefore = 0;  // the movie file's length before the change
+    std::uint64_t oldOffset = 0;     // where in the movie the kept old bytes start
+    std::uint64_t oldSize = 0;       // how many old bytes are kept (those inside the file)
+
+    bool operator==(const HistoryStep&) const = default;
+};
+
+// What was going on when the program last stopped, if it stopped in the
+// middle of a change.
+enum class Unfinished {
+    None,
+    Applying,   // Steps()[Applied()] was being made (a new change or a redo)
+    Reverting,  // Steps()[Applied() - 1] was being taken back (an undo)
+};
+
+// The undo history of one movie at a time, kept durably under a state folder
+// (one subfolder per movie, keyed by device and inode). Every file operation
+// goes through the channels, so the fault seam reaches it.
+class HistoryStore {
+public:
+    static constexpr std::uint64_t kDefaultLimitBytes = std::uint64_t{256} << 20;
+
+    HistoryStore(FileChannels& channels, std::string folder, std::uint64_t limitBytes = kDefaultLimitBytes);
+    ~HistoryStore();
+    HistoryStore(const HistoryStore&) = delete;
+    HistoryStore& operator=(const HistoryStore&) = delete;
+
+    // $XDG_STATE_HOME/plix-tindrel, or ~/.local/state/plix-tindrel when unset or not absolute.
+    static std::string DefaultFolder();
+
+    struct AttachReport {
+        bool setAside = false;  // a damaged history was moved away; the store starts empty
+    };
+    // Reads the history kept for the movie `now`. One recorded for another
+    // state of the file (changed elsewhere while closed) with nothing
+    // unfinished is dropped; a damaged one is set aside and reported.
+    Result<AttachReport> Attach(const FileIdentity& now);
+    void Detach();
+    bool Attached() const;
+
+    const std::vector<HistoryStep>& Steps() const;
+    // Steps [0, Applied()) can be undone, newest last; [Applied(), size) redone.
+    std::size_t Applied() const;
+    Unfinished Pending() const;
+
+    // Whether a change keeping `oldSize` old bytes can be kept at all.
+    bool Fits(std::uint64_t oldSize) const;
+
+    // Write-ahead of a new change: drops the redo steps and as many of the
+    // oldest steps as the limit needs, then takes `step`'s old bytes through
+    // AppendOld, and SealStep makes them durable with the step recorded as
+    // Applying. Only after SealStep succeeded may the movie change.
+    Status StartStep(const HistoryStep& step);
+    Status AppendOld(std::span<const std::uint8_t> bytes);
+    Status SealStep();
+
+    // The old bytes of step `index`, `at` bytes from its oldOffset; checked
+    // against the step's checksum when the store attaches or seals.
+    Result<std::size_t> ReadOld(std::size_t index, std::uint64_t at, std::span<std::uint8_t> into);
+
+    // Undo and redo are recorded as Reverting / Applying before the movie changes.
+    Status StartUndo();
+    Status StartRedo();
+    // The change, undo or redo under way has reached the movie and was
+    // synced; `after` is the movie's identity now.
+    Status Finish(const FileIdentity& after);
+
+    // Recovery of an unfinished change found by Attach: `restored` when the
+    // movie was put back as it was before the interrupted change or undo (a
+    // change then stays as a redo step, an undo leaves its step undoable);
+    // otherwise the interrupted step and the redo steps after it are dropped.
+    Status Resolve(bool restored, const FileIdentity& after);
+
+    // Forgets every step (a change was made that the history could not keep).
+    Status Clear(const FileIdentity& after);
+
+private:
+    struct State;
+    FileChannels& m_channels;
+    std::string m_folder;
+    std::uint64_t m_limitBytes;
+    std::unique_ptr<State> m_state;
+};
+
+}  // namespace plix
