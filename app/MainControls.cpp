@@ -113,6 +113,19 @@ void CreateMenu(QMainWindow& window, MainControls& controls)
     controls.mnu3Player = addFormat("mnu3Player", QStringLiteral("3-Player format"), true);
     controls.mnuAbout = bar->addAction(QStringLiteral("About"));
     controls.mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+
+    controls.mnuEdit = bar->addMenu(QStringLiteral("&Edit"));
+    controls.mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    auto addStep = [&](const char* name, const QString& caption, const QList<QKeySequence>& keys) {
+        QAction* item = controls.mnuEdit->addAction(caption);
+        item->setObjectName(QLatin1String(name));
+        item->setShortcuts(keys);
+        item->setEnabled(false);
+        return item;
+    };
+    controls.mnuUndo = addStep("mnuUndo", QStringLiteral("&Undo"), {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    controls.mnuRedo = addStep("mnuRedo", QStringLiteral("&Redo"),
+                               {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 }
 
 }  // namespace

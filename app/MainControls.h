@@ -50,6 +50,10 @@ struct MainControls {
     QAction* mnu2Player = nullptr;
     QAction* mnu3Player = nullptr;
     QAction* mnuAbout = nullptr;
+    // Beyond the design, after its items: the movie's undo history.
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuUndo = nullptr;
+    QAction* mnuRedo = nullptr;
 };
 
 }  // namespace plix

@@ -5,12 +5,14 @@
 #include "common/NumberText.h"
 #include "common/Prompter.h"
 #include "dialogs/FilePicker.h"
+#include "fileio/FileErrorCodes.h"
 #include "movie/FormatSwitch.h"
 #include "movie/FrameBytes.h"
 #include "movie/FrameRange.h"
 #include "movie/InsertRange.h"
+#include "movie/MovieFile.h"
 #include "movie/MovieMessages.h"
-#include "movie/PatternInsertion.h"
+#include "movie/MovieSession.h"
 #include "pattern/PatternEditor.h"
 
 #include <QAction>
@@ -31,16 +33,23 @@ const QString kCloseCaption = QStringLiteral("Cl&ose");
 }  // namespace
 
 MovieCommands::MovieCommands(const MainControls& controls, PatternEditor& editor, FileChannels& channels,
-                             Prompter& prompter, FilePicker& picker, std::function<void()> applyFormat)
+                             Prompter& prompter, FilePicker& picker, MovieSession& session,
+                             std::function<void()> applyFormat)
     : m_controls(controls),
       m_editor(editor),
       m_prompter(prompter),
       m_picker(picker),
       m_channels(channels),
-      m_applyFormat(std::move(applyFormat)),
-      m_movie(channels)
+      m_session(session),
+      m_applyFormat(std::move(applyFormat))
 {
     ConnectWidgets();
+    m_session.Subscribe(*this);
+}
+
+MovieCommands::~MovieCommands()
+{
+    m_session.Unsubscribe(*this);
 }
 
 void MovieCommands::ConnectWidgets()
@@ -58,7 +67,7 @@ void MovieCommands::ConnectWidgets()
 
 bool MovieCommands::IsMovieOpen() const
 {
-    return m_controls.cmdOpen->text() == kCloseCaption;
+    return m_session.IsOpen();
 }
 
 void MovieCommands::OnOpenClick()
@@ -76,39 +85,21 @@ void MovieCommands::OpenMovie()
     request.caption = "Open PXR file";
     const std::string strFileName = m_picker.PickFile(request, m_channels);
     if (strFileName.empty()) return;
+    ShowOpenedMovie(strFileName);
+}
 
-    const Result<bool> signature = m_movie.HasMovieSignature();
-    if (!signature) return ReportReadFailureAndClose(signature.Error());
-    if (!signature.Value())
-        return ReportAndClose(MessageTitles::kInvalidFile, MovieMessages::kInvalidFileText);
-    // Frame numbers are signed 32-bit: a longer movie would wrap its count.
-    const Result<std::int64_t> frames = m_movie.FrameCount();
-    if (!frames) return ReportReadFailureAndClose(frames.Error());
-    if (frames.Value() > MovieFile::kMaxFrameCount)
-        return ReportAndClose(MessageTitles::kInvalidFile, MovieMessages::kInvalidFileText);
-
-    m_controls.txtFile->setText(QString::fromStdString(strFileName));
+void MovieCommands::ShowOpenedMovie(const std::string& path)
+{
+    if (m_session.CheckAcquired(path) != MovieSession::OpenStep::Ready) return;
+    m_controls.txtFile->setText(QString::fromStdString(path));
     SetMovieState(true);
 }
 
 void MovieCommands::CloseMovie()
 {
-    // Every change was synced when it was made, and the channel is released
-    // even when closing fails, so there is nothing left to report.
-    (void)m_movie.Close();
+    m_session.Close();
     m_controls.txtFile->setText(QString());
     SetMovieState(false);
-}
-
-void MovieCommands::ReportAndClose(const std::string& title, const std::string& text)
-{
-    m_prompter.ShowMessage(title, text);
-    (void)m_movie.Close();
-}
-
-void MovieCommands::ReportReadFailureAndClose(int code)
-{
-    ReportAndClose(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(code));
 }
 
 void MovieCommands::SetMovieState(bool open)
@@ -134,19 +125,14 @@ void MovieCommands::EnterMovieOpenState()
 
     // A failed read leaves the window half way: what is enabled above stays
     // enabled, everything below keeps its no-movie state.
-    const Result<std::uint8_t> flag = m_movie.ReadFormatByte();
-    if (!flag) return ReportReadFailureAndClose(flag.Error());
-    const Result<std::int64_t> frames = m_movie.FrameCount();
-    if (!frames) return ReportReadFailureAndClose(frames.Error());
-    // The open role refused longer movies, and channel 1 is locked since.
-    lngMovieLength = static_cast<std::int32_t>(frames.Value());
-    c.lblFrame[3]->setText(QString::fromStdString(MovieMessages::MovieLengthText(lngMovieLength)));
+    if (!m_session.EnterOpen()) return;
+    c.lblFrame[3]->setText(QString::fromStdString(MovieMessages::MovieLengthText(m_session.FrameCount())));
 
     c.chk3Player->setEnabled(false);
     c.mnuControl->menuAction()->setEnabled(true);
     c.mnu2Player->setEnabled(true);
     c.mnu3Player->setEnabled(true);
-    const bool threePlayer = (flag.Value() & MovieFile::ThreePlayerBit) != 0;
+    const bool threePlayer = m_session.Is3Player();
     m_editor.Set3Player(threePlayer);
     SetFormatMarks(threePlayer);
     m_applyFormat();
@@ -194,7 +180,7 @@ void MovieCommands::OnInsertClick()
 {
     const MainControls& c = m_controls;
     const InsertRangeCheck check =
-        CheckInsertRange(StartText(), c.txtEnd->text().toStdString(), lngMovieLength);
+        CheckInsertRange(StartText(), c.txtEnd->text().toStdString(), m_session.FrameCount());
 
     if (std::holds_alternative<NoRange>(check)) {
         m_prompter.ShowMessage(MovieMessages::kInvalidEntryTitle, MovieMessages::kInvalidEntryText);
@@ -209,18 +195,19 @@ void MovieCommands::OnInsertClick()
         return;
     }
 
+    if (!m_session.IsOpen()) {
+        // The window was left half open by a failed read: channel 1 holds nothing.
+        m_prompter.ShowMessage(MessageTitles::kFileIoError,
+                               MovieMessages::WriteFailureText(FileErrorCodes::BadChannelNumber));
+        return;
+    }
     const InRange& range = std::get<InRange>(check);
     const FrameBytes bytes = BuildFrameBytes(m_editor.Cells());
     ByteSelection selection{};
     for (std::size_t b = 0; b < selection.size(); ++b) selection[b] = ByteBoxes()[b]->isChecked();
-    const Result<std::int32_t> inserted = InsertPattern(m_movie, range.first, range.last, bytes, selection);
-    if (!inserted) {
-        m_prompter.ShowMessage(MessageTitles::kFileIoError,
-                               MovieMessages::WriteFailureText(inserted.Error()));
-        return;
-    }
+    if (m_session.Insert(range.first, range.last, bytes, selection) != MovieSession::Outcome::Done) return;
     // The next insertion starts on the frame where this one ended.
-    c.txtStart->setText(QString::fromStdString(TrimmedNumberText(inserted.Value())));
+    c.txtStart->setText(QString::fromStdString(TrimmedNumberText(range.last)));
 }
 
 void MovieCommands::OnStartChange()
@@ -249,10 +236,22 @@ void MovieCommands::OnMnu3PlayerClick(bool checkedNow)
 
 void MovieCommands::SwitchFormat(bool to3Player)
 {
-    const SwitchOutcome outcome = SwitchMovieFormat(m_movie, m_prompter, m_editor.Is3Player(), to3Player);
-    if (outcome != SwitchOutcome::Switched) return;
-    m_editor.Set3Player(to3Player);
-    SetFormatMarks(to3Player);
+    // The window shows that format already: nothing to ask.
+    if (m_editor.Is3Player() == to3Player) return;
+    if (!m_session.IsOpen()) {
+        // Half open after a failed read: asked, then the missing channel fails.
+        if (!m_prompter.AskYesNo(MovieMessages::kWarningTitle, FormatWarningText(to3Player))) return;
+        m_prompter.ShowMessage(MessageTitles::kFileIoError,
+                               MovieMessages::ReadFailureText(FileErrorCodes::BadChannelNumber));
+        return;
+    }
+    (void)m_session.SwitchFormat(to3Player);
+}
+
+void MovieCommands::FormatChanged(bool threePlayer)
+{
+    m_editor.Set3Player(threePlayer);
+    SetFormatMarks(threePlayer);
     m_applyFormat();
 }
 

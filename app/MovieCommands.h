@@ -1,7 +1,7 @@
 #pragma once
 
 #include "movie/FrameRangeFields.h"
-#include "movie/MovieFile.h"
+#include "movie/MovieObserver.h"
 
 #include <QObject>
 #include <array>
@@ -15,23 +15,25 @@ namespace plix {
 
 class FileChannels;
 class FilePicker;
+class MovieSession;
 class PatternEditor;
 class Prompter;
 struct MainControls;
 
 // The main window's movie commands: Open/Close, the frame range boxes,
-// Insert and the Controller menu. The movie lives on channel 1 of the
-// window's channels; whether one is open is read from cmdOpen's caption.
-// The range rules see the range boxes through this object.
-class MovieCommands : public QObject, private FrameRangeFields {
+// Insert and the Controller menu. The open movie is the session's; the
+// window's controls mirror it, and Open/Close picks its role from cmdOpen's
+// caption. The range rules see the range boxes through this object.
+class MovieCommands : public QObject, private FrameRangeFields, private MovieObserver {
     Q_OBJECT
 
 public:
     // `applyFormat` lays the window out for the editor's format.
     MovieCommands(const MainControls& controls, PatternEditor& editor, FileChannels& channels,
-                  Prompter& prompter, FilePicker& picker, std::function<void()> applyFormat);
+                  Prompter& prompter, FilePicker& picker, MovieSession& session,
+                  std::function<void()> applyFormat);
+    ~MovieCommands() override;
 
-    // True while cmdOpen reads "Cl&ose".
     bool IsMovieOpen() const;
 
     // Switches the open movie to the 3-player (`to3Player`) or 2-player
@@ -44,15 +46,18 @@ private:
 
     void OnOpenClick();
     void OpenMovie();
+    // Brings the window into the movie-open state for the movie the session
+    // just checked on channel 1 at `path`.
+    void ShowOpenedMovie(const std::string& path);
     void CloseMovie();
-    // Shows `title`/`text`, then closes channel 1.
-    void ReportAndClose(const std::string& title, const std::string& text);
     void SetMovieState(bool open);
     void EnterMovieOpenState();
     void EnterNoMovieState();
     std::array<QCheckBox*, 3> ByteBoxes() const;
-    void ReportReadFailureAndClose(int code);
     void SetFormatMarks(bool threePlayer);
+
+    // The session's format changes, also from undo and redo.
+    void FormatChanged(bool threePlayer) override;
 
     void OnInsertClick();
     void OnStartChange();
@@ -71,10 +76,8 @@ private:
     Prompter& m_prompter;
     FilePicker& m_picker;
     FileChannels& m_channels;
+    MovieSession& m_session;
     std::function<void()> m_applyFormat;
-    MovieFile m_movie;
-    // Frame count of the movie opened last; kept after it is closed.
-    std::int32_t lngMovieLength = 0;
 };
 
 }  // namespace plix

@@ -2,29 +2,16 @@
 
 #include "app/frmInputEdit.h"
 #include "common/MessageTitles.h"
-#include "common/NumberText.h"
 #include "common/Prompter.h"
 #include "dialogs/FilePicker.h"
 #include "fileio/FileChannels.h"
 #include "patfile/PatternFile.h"
+#include "patfile/PatternLoad.h"
+#include "patfile/PatternMessages.h"
 
 #include <utility>
 
 namespace plix {
-namespace {
-
-std::string FormatQuestion(std::uint8_t formatByte)
-{
-    return "This pattern is for use with " + TrimmedNumberText(formatByte + 2) +
-           "-player format.\r\nDo you want to change to this format?";
-}
-
-void ShowReadError(Prompter& prompter)
-{
-    prompter.ShowMessage(MessageTitles::kFileIoError, "Error reading from file");
-}
-
-}  // namespace
 
 PatternFileCommands::PatternFileCommands(frmInputEdit& window, std::function<bool()> movieOpen,
                                          std::function<void(bool to3Player)> switchFormat)
@@ -44,39 +31,26 @@ void PatternFileCommands::Load()
 
 void PatternFileCommands::LoadOpenFile()
 {
-    Prompter& prompter = m_window.Prompts();
     PatternFile file(m_window.Channels(), kLoadChannel);
-    const Result<bool> signature = file.HasPatternSignature();
-    if (!signature) {
-        ShowReadError(prompter);
-        return;
-    }
-    if (!signature.Value()) {
-        prompter.ShowMessage(MessageTitles::kInvalidFile, "File is not a valid Plix PAT file");
-        return;
-    }
-    // The whole body is read before the format is decided, so a failed read or
-    // a truncated file leaves the pattern, the format and the movie alone.
-    const auto body = file.ReadBody();
-    if (!body || !body.Value()) {
-        ShowReadError(prompter);
-        return;
-    }
-    const PatternFile::Body& read = *body.Value();
+    const std::optional<PatternFile::Body> read = ReadPatternFile(file, m_window.Prompts());
+    if (!read) return;
 
     PatternEditor& editor = m_window.Editor();
-    if (read.ThreePlayer() != editor.Is3Player()) {
-        if (m_movieOpen()) {
-            if (!prompter.AskYesNo("Inconsistent format", FormatQuestion(read.formatByte))) return;
-            // The rows are loaded whatever the change does: switched,
-            // declined or failed.
-            m_switchFormat(read.ThreePlayer());
-        } else {
-            editor.Set3Player(read.ThreePlayer());
-            m_window.ApplyFormat();
-        }
+    switch (DecidePatternFormat(*read, editor.Is3Player(), m_movieOpen(), m_window.Prompts())) {
+    case PatternFormatStep::LoadNothing:
+        return;
+    case PatternFormatStep::SwitchMovie:
+        // The rows are loaded whatever the change does: switched, declined or failed.
+        m_switchFormat(read->ThreePlayer());
+        break;
+    case PatternFormatStep::SetWindow:
+        editor.Set3Player(read->ThreePlayer());
+        m_window.ApplyFormat();
+        break;
+    case PatternFormatStep::Keep:
+        break;
     }
-    editor.SetCells(read.Cells());
+    editor.SetCells(read->Cells());
     m_window.DrawPattern();
 }
 
@@ -94,7 +68,7 @@ void PatternFileCommands::Save()
     // a complete write, and reports a failed sync or rename as well.
     const Status closed = channels.Close(kSaveChannel);
     if (!written || !closed)
-        m_window.Prompts().ShowMessage(MessageTitles::kFileIoError, "Error writing to file");
+        m_window.Prompts().ShowMessage(MessageTitles::kFileIoError, PatternMessages::kWriteErrorText);
 }
 
 }  // namespace plix

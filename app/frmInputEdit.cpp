@@ -1,11 +1,13 @@
 #include "app/frmInputEdit.h"
 
+#include "app/EditCommands.h"
 #include "app/MovieCommands.h"
 #include "app/PatternFileCommands.h"
 #include "common/WindowGeometry.h"
 #include "dialogs/ModalFilePicker.h"
 #include "dialogs/QtPrompter.h"
 #include "dialogs/frmAbout.h"
+#include "movie/MovieSession.h"
 #include "pattern/GridLine.h"
 #include "pattern/PatternArea.h"
 #include "pattern/PatternLabel.h"
@@ -37,8 +39,10 @@ frmInputEdit::frmInputEdit(Prompter* prompter, FilePicker* picker, QWidget* pare
       m_picker(picker ? picker : m_ownPicker.get()),
       m_controls(MainControls::Create(*this)),
       m_pattern(std::make_unique<PatternArea>(*m_controls.client)),
+      m_session(std::make_unique<MovieSession>(m_channels, *m_prompter)),
       m_movie(std::make_unique<MovieCommands>(m_controls, m_editor, m_channels, *m_prompter, *m_picker,
-                                              [this] { ApplyFormat(); })),
+                                              *m_session, [this] { ApplyFormat(); })),
+      m_edit(std::make_unique<EditCommands>(m_controls, *m_session)),
       m_patternFiles(std::make_unique<PatternFileCommands>(
           *this, [this] { return m_movie->IsMovieOpen(); },
           [this](bool to3Player) { m_movie->SwitchFormat(to3Player); }))

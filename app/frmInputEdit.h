@@ -9,9 +9,11 @@
 
 namespace plix {
 
+class EditCommands;
 class FilePicker;
 class ModalFilePicker;
 class MovieCommands;
+class MovieSession;
 class PatternArea;
 class PatternFileCommands;
 class Prompter;
@@ -40,6 +42,8 @@ public:
     const PatternArea& Pattern() const { return *m_pattern; }
     // Open/Close, the frame range, Insert and the Controller menu.
     MovieCommands& Movie() { return *m_movie; }
+    // The open movie, which every window showing it follows.
+    MovieSession& Session() { return *m_session; }
 
     // Repaints the buttons and the current colour from the editor's state.
     void DrawPattern();
@@ -72,7 +76,9 @@ private:
     FilePicker* m_picker;
     MainControls m_controls;
     std::unique_ptr<PatternArea> m_pattern;
+    std::unique_ptr<MovieSession> m_session;
     std::unique_ptr<MovieCommands> m_movie;
+    std::unique_ptr<EditCommands> m_edit;
     std::unique_ptr<PatternFileCommands> m_patternFiles;
 };
 

@@ -15,6 +15,33 @@ inline constexpr char kInvalidEntryText[] = "Please enter valid numbers for Star
 inline constexpr char kInvalidFrameRangeTitle[] = "Invalid frame range";
 inline constexpr char kWarningTitle[] = "Warning";
 
+inline constexpr char kMovieChangedTitle[] = "Movie changed";
+inline constexpr char kMovieChangedText[] =
+    "The movie was changed by another program since it was opened here. Close it and open it again.";
+inline constexpr char kTooLargeForUndoText[] =
+    "This change is too large to keep for undo. Change the movie anyway?";
+inline constexpr char kUnfinishedTitle[] = "Unfinished change";
+inline constexpr char kHistoryTitle[] = "Undo history";
+inline constexpr char kHistorySetAsideText[] =
+    "The undo history kept for this movie is damaged and was set aside. The movie opens without it.";
+
+// "Insert into frames 10 to 14": how the history names an insertion.
+std::string InsertDescription(std::int32_t first, std::int32_t last);
+// "2-Player format": how it names a format change.
+std::string FormatDescription(bool to3Player);
+
+// "This change cannot be kept for undo (Error 61). Change the movie anyway?"
+std::string CannotKeepForUndoText(int code);
+
+// The question asked on opening a movie whose change `description` (or the
+// undo of it, when `undoing`) was cut short; `frames` when it wrote frames.
+std::string UnfinishedText(const std::string& description, bool undoing, bool frames);
+
+// Undo or redo of `description` refused: the movie no longer holds either
+// side of it there. Titled "Undo" or "Redo".
+std::string StepTitle(bool undo);
+std::string NotAsLeftText(const std::string& description, bool undo);
+
 // "Error 53 when trying to read file": a failed read, and a failed format write.
 std::string ReadFailureText(int code);
 

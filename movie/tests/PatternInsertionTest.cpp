@@ -82,7 +82,7 @@ TEST(InsertPattern, MatchesSingleByteWritesForEverySelection)
     };
     for (const RangeCase& c : cases) {
         for (const ByteSelection& selection : AllSelections()) {
-            for (std::int32_t chunk : {1, 2, 5, kInsertChunkFrames}) {
+            for (std::int32_t chunk : {1, 2, 5, kEditChunkFrames}) {
                 SCOPED_TRACE(::testing::Message()
                              << c.why << ", " << Describe(selection) << ", chunks of " << chunk << " frames");
                 const Bytes before = MovieBytes(c.length);
@@ -100,10 +100,10 @@ TEST(InsertPattern, MatchesSingleByteWritesForEverySelection)
 
 TEST(InsertPattern, CrossesTheDefaultChunkEdgeExactly)
 {
-    const std::int32_t frames = kInsertChunkFrames + 5;
+    const std::int32_t frames = kEditChunkFrames + 5;
     const Bytes before = MovieBytes(64 + 3 * static_cast<std::size_t>(frames) + 2);
     const RangeCase ranges[] = {
-        {"a few frames either side of the edge", 0, kInsertChunkFrames - 2, kInsertChunkFrames + 3},
+        {"a few frames either side of the edge", 0, kEditChunkFrames - 2, kEditChunkFrames + 3},
         {"from the first to the short last record", 0, 1, frames + 1},
     };
     for (const RangeCase& range : ranges) {

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "fileio/FileIdentity.h"
+#include "fileio/Result.h"
+#include "movie/FrameBytes.h"
+#include "movie/HistoryStore.h"
+#include "movie/MovieEdit.h"
+#include "movie/MovieFile.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace plix {
+
+class FileChannels;
+class MovieObserver;
+class Prompter;
+
+// The movie open on channel 1, from a successful open until Close: every
+// check of opening it, every change made to it (each one a step of its undo
+// history, written ahead so a crash loses nothing), and the notifications
+// that the windows showing it follow. Questions and failures go through the
+// prompter; nothing here knows a widget.
+class MovieSession {
+public:
+    MovieSession(FileChannels& channels, Prompter& prompter,
+                 std::string historyFolder = HistoryStore::DefaultFolder());
+    ~MovieSession();
+    MovieSession(const MovieSession&) = delete;
+    MovieSession& operator=(const MovieSession&) = delete;
+
+    void Subscribe(MovieObserver& observer);
+    void Unsubscribe(MovieObserver& observer);
+
+    enum class OpenStep {
+        Ready,    // checked; call EnterOpen next
+        Refused,  // reported and channel 1 closed
+    };
+    // The file `path` was just acquired on channel 1. Checks it is a movie it
+    // can edit, offers to repair a change a crash left unfinished, and reads
+    // its frame count. After Ready the caller lays itself out, then calls
+    // EnterOpen.
+    OpenStep CheckAcquired(const std::string& path);
+    // Reads the format flag; on failure reports it, closes channel 1 and
+    // returns false. Otherwise the movie is open and the observers hear so.
+    bool EnterOpen();
+    void Close();
+
+    bool IsOpen() const { return m_open; }
+    const std::string& Path() const { return m_path; }
+    // The frame count of the movie opened last, kept after it is closed.
+    std::int32_t FrameCount() const { return m_frameCount; }
+    bool Is3Player() const { return m_threePlayer; }
+
+    enum class Outcome {
+        Done,
+        Refused,  // reported or declined; nothing was written
+        Failed,   // a write failed and was reported
+    };
+
+    // Writes `bytes` into the selected input bytes of frames first..last.
+    Outcome Insert(std::int32_t first, std::int32_t last, const FrameBytes& bytes, const ByteSelection& selection);
+    // Any other change of frame records, as one step called `description`.
+    Outcome Edit(const RecordEdit& edit, const std::string& description);
+
+    enum class FormatOutcome {
+        Declined,         // refused or the user answered No; nothing written
+        AlreadyInFormat,  // asked, but the file's flag already gave that format
+        Switched,         // the file now has the format; observers heard so
+        Failed,           // the failure was shown and channel 1 closed
+    };
+    // Switches the movie to the 3-player (`to3Player`) or 2-player format
+    // after the warning.
+    FormatOutcome SwitchFormat(bool to3Player);
+
+    // The step Undo would take back, or Redo make again; null when none.
+    const HistoryStep* UndoStep() const;
+    const HistoryStep* RedoStep() const;
+    Outcome Undo();
+    Outcome Redo();
+
+    // Reads `into.size()` bytes of frame records from frame `first` on; bytes
+    // past the end of the file read as 0. Returns how many came from the file.
+    Result<std::size_t> ReadRecords(std::int32_t first, std::span<std::uint8_t> into);
+
+private:
+    enum class Side { Before, After };
+
+    bool StillTheSameFile();
+    void RememberIdentity();
+    Status SaveOldBytes(const HistoryStep& step);
+    Outcome MakeChange(const HistoryStep& step);
+    Status MakeEdit(const HistoryStep& step);
+    Status WriteSideFromHistory(const HistoryStep& step, Side side, std::size_t index);
+    Result<bool> MovieMatchesStep(const HistoryStep& step, std::size_t index);
+    bool RecoverUnfinished();
+    // Undoes (`undo`) or redoes step `index`.
+    Outcome Replay(std::size_t index, bool undo);
+    void Refuse(const std::string& title, const std::string& text);
+    void NotifyWritten(const HistoryStep& step);
+    void NotifyFormat(bool threePlayer);
+    void NotifyHistory();
+
+    FileChannels& m_channels;
+    Prompter& m_prompter;
+    MovieFile m_movie;
+    HistoryStore m_history;
+    // Set when the history could not be read for this movie: its code.
+    int m_historyFailure = 0;
+    std::vector<MovieObserver*> m_observers;
+
+    bool m_open = false;
+    std::string m_path;
+    FileIdentity m_identity;
+    std::int32_t m_frameCount = 0;
+    bool m_threePlayer = true;
+};
+
+}  // namespace plix

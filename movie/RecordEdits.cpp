@@ -1,0 +1,146 @@
+#include "movie/RecordEdits.h"
+
+#include "movie/MovieFile.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <vector>
+
+namespace plix {
+namespace {
+
+constexpr auto kRecordSize = static_cast<std::uint64_t>(MovieFile::FrameRecordSize);
+
+std::size_t FirstTouchedByte(const RecordEdit& edit)
+{
+    for (std::size_t b = 0; b < 3; ++b)
+        if (TouchesByte(edit, b)) return b;
+    return 3;
+}
+
+std::size_t LastTouchedByte(const RecordEdit& edit)
+{
+    for (std::size_t b = 3; b-- > 0;)
+        if (TouchesByte(edit, b)) return b;
+    return 3;
+}
+
+std::uint64_t RecordOffset(std::int64_t frame)
+{
+    return static_cast<std::uint64_t>(MovieFile::FrameOffset(frame));
+}
+
+}  // namespace
+
+RecordEdit InsertEdit(std::int32_t first, std::int32_t last, const FrameBytes& bytes,
+                      const ByteSelection& selection)
+{
+    RecordEdit edit;
+    edit.first = first;
+    edit.last = last;
+    for (std::size_t b = 0; b < 3; ++b) {
+        if (!selection[b]) continue;
+        edit.keep[b] = 0;
+        edit.set[b] = bytes[b];
+    }
+    return edit;
+}
+
+bool TouchesByte(const RecordEdit& edit, std::size_t byteIndex)
+{
+    return edit.keep[byteIndex] != 0xFF || edit.set[byteIndex] != 0;
+}
+
+std::int64_t LastTouchedFrame(const RecordEdit& edit)
+{
+    if (edit.first > edit.last || edit.every < 1) return std::int64_t{edit.first} - 1;
+    const std::int64_t steps = (std::int64_t{edit.last} - edit.first) / edit.every;
+    return edit.first + steps * edit.every;
+}
+
+EditSpan SpanOf(const RecordEdit& edit)
+{
+    const std::size_t lead = FirstTouchedByte(edit);
+    const std::int64_t lastFrame = LastTouchedFrame(edit);
+    if (lead == 3 || lastFrame < edit.first) return {};
+    const std::uint64_t start = RecordOffset(edit.first) + lead;
+    const std::uint64_t end = RecordOffset(lastFrame) + LastTouchedByte(edit) + 1;
+    return {start, end - start};
+}
+
+std::uint64_t LengthAfter(const RecordEdit& edit, std::uint64_t lengthBefore)
+{
+    const EditSpan span = SpanOf(edit);
+    if (span.size == 0) return lengthBefore;
+    return std::max(lengthBefore, span.offset + span.size);
+}
+
+bool TouchesOffset(const RecordEdit& edit, std::uint64_t offset)
+{
+    const auto header = static_cast<std::uint64_t>(MovieFile::MovieHeaderSize);
+    if (offset < header) return false;
+    const std::uint64_t index = (offset - header) / kRecordSize;
+    const auto byte = static_cast<std::size_t>((offset - header) % kRecordSize);
+    const std::int64_t frame = static_cast<std::int64_t>(index) + 1;
+    if (frame < edit.first || frame > LastTouchedFrame(edit)) return false;
+    return (frame - edit.first) % edit.every == 0 && TouchesByte(edit, byte);
+}
+
+void TransformBytes(const RecordEdit& edit, std::uint64_t offset, std::span<std::uint8_t> bytes)
+{
+    // Walks record by record rather than dividing per byte, so a long span
+    // costs a few operations a byte.
+    const auto header = static_cast<std::uint64_t>(MovieFile::MovieHeaderSize);
+    const std::int64_t lastFrame = LastTouchedFrame(edit);
+    std::size_t at = 0;
+    if (offset < header) at = static_cast<std::size_t>(std::min<std::uint64_t>(header - offset, bytes.size()));
+    if (at == bytes.size()) return;
+    std::int64_t frame = static_cast<std::int64_t>((offset + at - header) / kRecordSize) + 1;
+    auto byte = static_cast<std::size_t>((offset + at - header) % kRecordSize);
+    for (; at < bytes.size() && frame <= lastFrame; ++at) {
+        if (frame >= edit.first && (frame - edit.first) % edit.every == 0)
+            bytes[at] = static_cast<std::uint8_t>((bytes[at] & edit.keep[byte]) | edit.set[byte]);
+        if (++byte == kRecordSize) {
+            byte = 0;
+            ++frame;
+        }
+    }
+}
+
+Status ApplyRecordEdit(MovieFile& movie, const RecordEdit& edit, std::int32_t chunkFrames)
+{
+    assert(edit.first >= 1 && edit.every >= 1 && chunkFrames >= 1);
+    const EditSpan span = SpanOf(edit);
+    if (span.size > 0) {
+        const std::uint64_t chunkBytes = static_cast<std::uint64_t>(chunkFrames) * kRecordSize;
+        std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min(chunkBytes, span.size)));
+        for (std::uint64_t done = 0; done < span.size;) {
+            const std::uint64_t start = span.offset + done;
+            const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), span.size - done));
+            const std::span<std::uint8_t> region(buffer.data(), size);
+            const Result<std::size_t> read = movie.Read(start, region);
+            if (!read) return FileError{read.Error()};
+            TransformBytes(edit, start, region);
+
+            // Inside the file the untouched bytes go back as they were read.
+            const std::size_t inFile = read.Value();
+            if (inFile > 0) {
+                const Status written = movie.Write(start, region.first(inFile));
+                if (!written) return written;
+            }
+            // Past the end only touched bytes are written, one at a time, so
+            // the file never grows by a byte that single writes would not add
+            // (a gap before one of them fills with zeros either way).
+            for (std::size_t at = inFile; at < size; ++at) {
+                if (!TouchesOffset(edit, start + at)) continue;
+                const Status written = movie.Write(start + at, region.subspan(at, 1));
+                if (!written) return written;
+            }
+            done += size;
+        }
+    }
+    return movie.Sync();
+}
+
+}  // namespace plix
