@@ -5,8 +5,9 @@
 namespace plix {
 
 // Lets a test make the Nth file-channel operation from now fail. Counted
-// operations: every open, read, write, length, sync and delete, and every
-// close of a channel that holds a file.
+// operations: every open, read, write, length, sync, truncate, identity,
+// delete, folder creation and rename, and every close of a channel that
+// holds a file.
 class FaultSeam {
 public:
     enum class Mode {

@@ -364,3 +364,96 @@ Status FileChannels::Delete(const std::string& path)
 }
 
 }  // namespace plix
+
+namespace plix {
+
+namespace {
+
+FileIdentity IdentityFrom(const struct stat& info)
+{
+    FileIdentity identity;
+    identity.device = static_cast<std::uint64_t>(info.st_dev);
+    identity.inode = static_cast<std::uint64_t>(info.st_ino);
+    identity.size = static_cast<std::uint64_t>(info.st_size);
+    identity.modifiedNs =
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    return identity;
+}
+
+// Creates one folder; one that is there already is fine, anything else in
+// its place is not: a parent that is a file makes the path unreachable (76),
+// as it does for an open, and the folder itself is refused as a file (75).
+int MakeOneDirectory(const std::string& path, bool isParent)
+{
+    if (::mkdir(path.c_str(), 0700) == 0) return 0;
+    const int error = errno;
+    if (error == EEXIST) return IsDirectory(path) ? 0 : isParent ? PathNotFound : PathFileAccessError;
+    return PathFailure(error, path);
+}
+
+}  // namespace
+
+Status FileChannels::Truncate(int channel, std::uint64_t length)
+{
+    const int injected = m_faults->Next();
+    Channel* open = Slot(channel);
+    if (!open) return Failed(injected ? injected : BadChannelNumber);
+    Status cut = Succeeded();
+    if (injected)
+        cut = Failed(injected);
+    else if (length > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
+        cut = Failed(FromErrno(EFBIG));
+    else if (::ftruncate(open->fd, static_cast<off_t>(length)) != 0)
+        cut = FailedErrno();
+    if (!cut && open->failure == 0) open->failure = cut.Error();
+    return cut;
+}
+
+Result<FileIdentity> FileChannels::Identity(int channel)
+{
+    if (const int code = m_faults->Next()) return FileError{code};
+    Channel* open = Slot(channel);
+    if (!open) return FileError{BadChannelNumber};
+    struct stat info {};
+    if (::fstat(open->fd, &info) != 0) return FileError{FromErrno(errno)};
+    return IdentityFrom(info);
+}
+
+Result<FileIdentity> FileChannels::IdentityOf(const std::string& path)
+{
+    if (const int code = m_faults->Next()) return FileError{code};
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return FileError{PathFailure(errno, path)};
+    return IdentityFrom(info);
+}
+
+Status FileChannels::MakeDirectories(const std::string& path)
+{
+    if (const int code = m_faults->Next()) return Failed(code);
+    if (path.empty()) return Failed(FileNotFound);
+    // Parents first, each as its own mkdir, so a folder made by someone else
+    // meanwhile is simply found.
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        if (path[slash - 1] == '/') continue;
+        if (const int code = MakeOneDirectory(path.substr(0, slash), true)) return Failed(code);
+    }
+    if (path.back() == '/') return Succeeded();
+    if (const int code = MakeOneDirectory(path, false)) return Failed(code);
+    return Succeeded();
+}
+
+Status FileChannels::Rename(const std::string& from, const std::string& to)
+{
+    if (const int code = m_faults->Next()) return Failed(code);
+    if (::rename(from.c_str(), to.c_str()) == 0) {
+        SyncDirectory(ParentOf(to));
+        return Succeeded();
+    }
+    const int error = errno;
+    struct stat info {};
+    if (error == ENOENT && ::lstat(from.c_str(), &info) == 0) return Failed(PathFailure(error, to));
+    return Failed(PathFailure(error, from));
+}
+
+}  // namespace plix

@@ -14,7 +14,7 @@ namespace plix {
 
 class FaultSeam;
 
-// The numbered file channels 1..3 through which the program reaches files.
+// The numbered file channels 1..5 through which the program reaches files.
 // Every failure comes back as a file error code; nothing here shows anything.
 // Paths are byte strings (UTF-8 on a usual desktop) passed to the system as is.
 class FileChannels {

@@ -10,7 +10,7 @@ constexpr int DiskFull = 61;
 constexpr int PathFileAccessError = 75;
 constexpr int PathNotFound = 76;
 
-// A channel number outside 1..3, or a channel that holds no file (an
+// A channel number outside 1..5, or a channel that holds no file (an
 // insertion after the movie's channel was closed by a failure).
 constexpr int BadChannelNumber = 100;
 

@@ -234,7 +234,7 @@ TEST(FileChannels, ChannelTableRefusesMisuseAndChangesNothing)
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"first.pxr"}) << "a refused open must create nothing";
     EXPECT_EQ(ReadAll(channels, 1, 0, 4), Bytes{1}) << "the held channel still works";
 
-    for (const int bad : {0, 4, -1}) {
+    for (const int bad : {0, 6, -1}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(CodeOf(channels.OpenExclusive(bad, second)), BadChannelNumber);
         EXPECT_EQ(CodeOf(channels.Write(bad, 0, Bytes{1})), BadChannelNumber);
