@@ -69,8 +69,12 @@ void ToAfter(const HistoryStep& step, std::uint64_t offset, std::span<std::uint8
 
 }  // namespace
 
-MovieSession::MovieSession(FileChannels& channels, Prompter& prompter, std::string historyFolder)
-    : m_channels(channels), m_prompter(prompter), m_movie(channels), m_history(channels, std::move(historyFolder))
+MovieSession::MovieSession(FileChannels& channels, Prompter& prompter, std::string historyFolder,
+                           std::uint64_t historyLimit)
+    : m_channels(channels),
+      m_prompter(prompter),
+      m_movie(channels),
+      m_history(channels, std::move(historyFolder), historyLimit)
 {
 }
 
@@ -133,20 +137,39 @@ bool MovieSession::RecoverUnfinished()
     const bool undoing = m_history.Pending() == Unfinished::Reverting;
     const std::size_t index = undoing ? m_history.Applied() - 1 : m_history.Applied();
     const HistoryStep step = m_history.Steps()[index];
-    const bool restore = m_prompter.AskYesNo(
-        MovieMessages::kUnfinishedTitle, MovieMessages::UnfinishedText(step.description, undoing, IsFrameStep(step)));
-    if (restore) {
-        const Status written = WriteSideFromHistory(step, undoing ? Side::After : Side::Before, index);
-        RememberIdentity();
-        if (!written) {
-            Refuse(MessageTitles::kFileIoError, MovieMessages::WriteFailureText(written.Error()));
-            return false;
-        }
+    const Result<StepSides> sides = CompareWithStep(step, index);
+    if (!sides) {
+        Refuse(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(sides.Error()));
+        return false;
     }
-    if (const Status resolved = m_history.Resolve(restore, m_identity); !resolved) {
+
+    // Stopped before its first byte or after its last, the movie is whole on
+    // one side: there is nothing to ask, only the history to bring in line.
+    Status settled = Succeeded();
+    if (sides.Value().allBefore || sides.Value().allAfter) {
+        const bool reachedEnd = undoing ? sides.Value().allBefore : sides.Value().allAfter;
+        if (reachedEnd)
+            settled = m_history.Finish(m_identity);
+        else
+            settled = m_history.Resolve(undoing, m_identity);
+    } else {
+        const bool restore =
+            m_prompter.AskYesNo(MovieMessages::kUnfinishedTitle,
+                                MovieMessages::UnfinishedText(step.description, undoing, IsFrameStep(step)));
+        if (restore) {
+            const Status written = WriteSideFromHistory(step, undoing ? Side::After : Side::Before, index);
+            RememberIdentity();
+            if (!written) {
+                Refuse(MessageTitles::kFileIoError, MovieMessages::WriteFailureText(written.Error()));
+                return false;
+            }
+        }
+        settled = m_history.Resolve(restore, m_identity);
+    }
+    if (!settled) {
         // The history stays unfinished on disk and asks again next time.
         m_history.Detach();
-        m_historyFailure = resolved.Error();
+        m_historyFailure = settled.Error();
     }
     return true;
 }
@@ -324,10 +347,14 @@ Status MovieSession::WriteSideFromHistory(const HistoryStep& step, Side side, st
     return m_movie.Sync();
 }
 
-Result<bool> MovieSession::MovieMatchesStep(const HistoryStep& step, std::size_t index)
+Result<MovieSession::StepSides> MovieSession::CompareWithStep(const HistoryStep& step, std::size_t index)
 {
-    // Each byte must be as the step found it or as it left it: a step cut
-    // short by a failed write leaves some of either.
+    const Result<std::uint64_t> length = m_channels.Length(MovieFile::kChannel);
+    if (!length) return FileError{length.Error()};
+    StepSides sides;
+    sides.allBefore = length.Value() == step.lengthBefore;
+    sides.allAfter = length.Value() == LengthAfterStep(step);
+
     const EditSpan span = StepSpan(step);
     std::vector<std::uint8_t> old(static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, span.size)));
     std::vector<std::uint8_t> now(old.size());
@@ -345,11 +372,14 @@ Result<bool> MovieSession::MovieMatchesStep(const HistoryStep& step, std::size_t
         ToAfter(step, at, std::span(after).first(size));
         const Result<std::size_t> read = m_movie.Read(at, std::span(now).first(size));
         if (!read) return FileError{read.Error()};
-        for (std::size_t i = 0; i < size; ++i)
-            if (now[i] != old[i] && now[i] != after[i]) return false;
+        for (std::size_t i = 0; i < size; ++i) {
+            sides.allBefore = sides.allBefore && now[i] == old[i];
+            sides.allAfter = sides.allAfter && now[i] == after[i];
+            sides.eachEither = sides.eachEither && (now[i] == old[i] || now[i] == after[i]);
+        }
         at += size;
     }
-    return true;
+    return sides;
 }
 
 const HistoryStep* MovieSession::UndoStep() const
@@ -379,12 +409,14 @@ MovieSession::Outcome MovieSession::Redo()
 MovieSession::Outcome MovieSession::Replay(std::size_t index, bool undo)
 {
     const HistoryStep step = m_history.Steps()[index];
-    const Result<bool> matches = MovieMatchesStep(step, index);
-    if (!matches) {
-        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(matches.Error()));
+    // Each byte must be as the step found it or as it left it: a step cut
+    // short by a failed write leaves some of either.
+    const Result<StepSides> sides = CompareWithStep(step, index);
+    if (!sides) {
+        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(sides.Error()));
         return Outcome::Refused;
     }
-    if (!matches.Value()) {
+    if (!sides.Value().eachEither) {
         m_prompter.ShowMessage(MovieMessages::StepTitle(undo), MovieMessages::NotAsLeftText(step.description, undo));
         return Outcome::Refused;
     }

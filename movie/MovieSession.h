@@ -27,7 +27,8 @@ class Prompter;
 class MovieSession {
 public:
     MovieSession(FileChannels& channels, Prompter& prompter,
-                 std::string historyFolder = HistoryStore::DefaultFolder());
+                 std::string historyFolder = HistoryStore::DefaultFolder(),
+                 std::uint64_t historyLimit = HistoryStore::kDefaultLimitBytes);
     ~MovieSession();
     MovieSession(const MovieSession&) = delete;
     MovieSession& operator=(const MovieSession&) = delete;
@@ -95,7 +96,13 @@ private:
     Outcome MakeChange(const HistoryStep& step);
     Status MakeEdit(const HistoryStep& step);
     Status WriteSideFromHistory(const HistoryStep& step, Side side, std::size_t index);
-    Result<bool> MovieMatchesStep(const HistoryStep& step, std::size_t index);
+    // How the movie's bytes and length in step `index`'s span stand to the step.
+    struct StepSides {
+        bool allBefore = true;   // exactly as before it
+        bool allAfter = true;    // exactly as after it
+        bool eachEither = true;  // every byte one or the other
+    };
+    Result<StepSides> CompareWithStep(const HistoryStep& step, std::size_t index);
     bool RecoverUnfinished();
     // Undoes (`undo`) or redoes step `index`.
     Outcome Replay(std::size_t index, bool undo);

@@ -1,0 +1,460 @@
+#include "fileio/FaultSeam.h"
+#include "fileio/FileChannels.h"
+#include "movie/FormatSwitch.h"
+#include "movie/MovieMessages.h"
+#include "movie/MovieObserver.h"
+#include "movie/MovieSession.h"
+#include "tests/support/MovieBytes.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plix {
+namespace {
+
+using testing::Bytes;
+using testing::MovieOfFrames;
+using testing::TempDir;
+namespace Msg = MovieMessages;
+
+constexpr FrameBytes kPattern{0x5A, 0xA5, 0x3C};
+constexpr ByteSelection kAllBytes{true, true, true};
+constexpr int kIoError = 57;
+
+// Everything the session told its observers, in order.
+class RecordingObserver : public MovieObserver {
+public:
+    std::vector<std::string> heard;
+
+    void MovieOpened() override { heard.push_back("opened"); }
+    void MovieClosed() override { heard.push_back("closed"); }
+    void FramesWritten(std::int32_t first, std::int32_t last) override
+    {
+        heard.push_back("frames " + std::to_string(first) + "-" + std::to_string(last));
+    }
+    void FormatChanged(bool threePlayer) override { heard.push_back(threePlayer ? "3-player" : "2-player"); }
+};
+
+// `bytes` with the insertion of kPattern into frames first..last written the
+// plain way: each selected byte on its own.
+Bytes Inserted(Bytes bytes, std::int64_t first, std::int64_t last, const ByteSelection& selection = kAllBytes)
+{
+    for (std::int64_t frame = first; frame <= last; ++frame)
+        for (std::size_t b = 0; b < 3; ++b) {
+            if (!selection[b]) continue;
+            const auto at = static_cast<std::size_t>(64 + 3 * (frame - 1)) + b;
+            if (at >= bytes.size()) bytes.resize(at + 1, 0);
+            bytes[at] = kPattern[b];
+        }
+    return bytes;
+}
+
+// Writes through a descriptor of its own, as another program would, and can
+// put the modification time back so only the bytes tell.
+void WriteElsewhere(const std::string& path, std::uint64_t offset, std::uint8_t value, bool keepTime)
+{
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, &value, 1, static_cast<off_t>(offset)), 1);
+    if (keepTime) {
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::futimens(fd, times), 0);
+    } else {
+        // A file system's clock may not move within one test; make sure it does.
+        struct timespec later[2] = {before.st_atim, before.st_mtim};
+        later[1].tv_sec += 1;
+        ASSERT_EQ(::futimens(fd, later), 0);
+    }
+    ::close(fd);
+}
+
+class MovieSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override { StartProgram(); }
+
+    // A new run of the program: fresh channels and session, the same state folder.
+    void StartProgram(std::uint64_t limit = HistoryStore::kDefaultLimitBytes)
+    {
+        session.reset();
+        channels = std::make_unique<FileChannels>();
+        session = std::make_unique<MovieSession>(*channels, prompter, StateFolder(), limit);
+        session->Subscribe(observer);
+    }
+
+    std::string StateFolder() const { return dir.File("state"); }
+
+    // Acquires `path` on channel 1 as the chooser does, then opens it.
+    bool OpenPath(const std::string& path)
+    {
+        if (!channels->OpenExclusive(MovieFile::kChannel, path)) return false;
+        if (session->CheckAcquired(path) != MovieSession::OpenStep::Ready) return false;
+        return session->EnterOpen();
+    }
+
+    std::string OpenNew(const Bytes& bytes, const std::string& name = "movie.pxr")
+    {
+        const std::string path = dir.Write(name, bytes);
+        EXPECT_TRUE(OpenPath(path));
+        return path;
+    }
+
+    std::string UndoText() const
+    {
+        const HistoryStep* step = session->UndoStep();
+        return step ? step->description : "";
+    }
+    std::string RedoText() const
+    {
+        const HistoryStep* step = session->RedoStep();
+        return step ? step->description : "";
+    }
+
+    TempDir dir;
+    testing::ScriptedPrompter prompter;
+    RecordingObserver observer;
+    std::unique_ptr<FileChannels> channels;
+    std::unique_ptr<MovieSession> session;
+};
+
+TEST_F(MovieSessionTest, OpeningRefusesWhatIsNoEditableMovie)
+{
+    struct Row {
+        const char* name;
+        Bytes bytes;
+        std::string title, text;
+    };
+    Bytes lowerCase = MovieOfFrames(3);
+    lowerCase[0] = 'p';
+    const Row rows[] = {
+        {"a lower-case signature", lowerCase, "Invalid File", Msg::kInvalidFileText},
+        {"three bytes of a signature", Bytes{'P', 'l', 'i'}, "Invalid File", Msg::kInvalidFileText},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = dir.Write("refused.pxr", row.bytes);
+        prompter.ExpectMessage(row.title, row.text);
+        EXPECT_FALSE(OpenPath(path));
+        EXPECT_TRUE(prompter.Done());
+        EXPECT_FALSE(channels->IsOpen(MovieFile::kChannel));
+        EXPECT_FALSE(session->IsOpen());
+        EXPECT_EQ(TempDir::Read(path), row.bytes);
+    }
+    EXPECT_TRUE(observer.heard.empty());
+}
+
+TEST_F(MovieSessionTest, InsertUndoAndRedoRestoreTheFileByteForByte)
+{
+    struct Row {
+        const char* name;
+        Bytes movie;
+        std::int32_t first, last;
+        ByteSelection selection;
+    };
+    Bytes shortLast = MovieOfFrames(10);
+    shortLast.pop_back();  // the last record lacks its third byte
+    const Row rows[] = {
+        {"all bytes of a few frames", MovieOfFrames(20), 3, 7, kAllBytes},
+        {"byte 2 only", MovieOfFrames(20), 1, 20, {false, true, false}},
+        {"a short last record gains a byte", shortLast, 9, 10, kAllBytes},
+        {"bytes 1 and 3 of the short last record", shortLast, 10, 10, {true, false, true}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        OpenNew(row.movie);
+        const std::string path = session->Path();
+        const Bytes after = Inserted(row.movie, row.first, row.last, row.selection);
+
+        EXPECT_EQ(session->Insert(row.first, row.last, kPattern, row.selection), MovieSession::Outcome::Done);
+        EXPECT_EQ(TempDir::Read(path), after);
+        EXPECT_EQ(UndoText(), Msg::InsertDescription(row.first, row.last));
+        EXPECT_EQ(RedoText(), "");
+
+        EXPECT_EQ(session->Undo(), MovieSession::Outcome::Done);
+        EXPECT_EQ(TempDir::Read(path), row.movie) << "cut back to its old length too";
+        EXPECT_EQ(UndoText(), "");
+        EXPECT_EQ(RedoText(), Msg::InsertDescription(row.first, row.last));
+
+        EXPECT_EQ(session->Redo(), MovieSession::Outcome::Done);
+        EXPECT_EQ(TempDir::Read(path), after);
+        session->Close();
+    }
+    EXPECT_TRUE(prompter.Done());
+}
+
+TEST_F(MovieSessionTest, ObserversHearEveryChangeOfTheMovie)
+{
+    OpenNew(MovieOfFrames(20, 0x27));
+    ASSERT_EQ(session->Insert(2, 5, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    prompter.ExpectQuestion("Warning", FormatWarningText(false), true);
+    ASSERT_EQ(session->SwitchFormat(false), MovieSession::FormatOutcome::Switched);
+    ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
+    ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
+    session->Close();
+    const std::vector<std::string> expected = {"opened", "frames 2-5", "2-player", "3-player", "frames 2-5",
+                                               "closed"};
+    EXPECT_EQ(observer.heard, expected);
+}
+
+TEST_F(MovieSessionTest, AFormatChangeIsAStepThatUndoTakesBack)
+{
+    const std::string path = OpenNew(MovieOfFrames(5, 0x27));
+    prompter.ExpectQuestion("Warning", FormatWarningText(false), true);
+    EXPECT_EQ(session->SwitchFormat(false), MovieSession::FormatOutcome::Switched);
+    EXPECT_EQ(TempDir::Read(path)[22], 0x07) << "only the 3-player bit changes";
+    EXPECT_FALSE(session->Is3Player());
+    EXPECT_EQ(UndoText(), "2-Player format");
+
+    EXPECT_EQ(session->Undo(), MovieSession::Outcome::Done);
+    EXPECT_EQ(TempDir::Read(path), MovieOfFrames(5, 0x27));
+    EXPECT_TRUE(session->Is3Player());
+    EXPECT_EQ(RedoText(), "2-Player format");
+    EXPECT_TRUE(prompter.Done());
+}
+
+TEST_F(MovieSessionTest, ANewChangeAfterAnUndoDropsTheRedoSteps)
+{
+    OpenNew(MovieOfFrames(20));
+    ASSERT_EQ(session->Insert(1, 2, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    ASSERT_EQ(session->Insert(5, 6, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
+    EXPECT_EQ(RedoText(), Msg::InsertDescription(5, 6));
+    ASSERT_EQ(session->Insert(9, 9, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    EXPECT_EQ(RedoText(), "");
+    EXPECT_EQ(UndoText(), Msg::InsertDescription(9, 9));
+    ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
+    EXPECT_EQ(UndoText(), Msg::InsertDescription(1, 2));
+}
+
+TEST_F(MovieSessionTest, TheHistorySurvivesQuittingAndFollowsARenamedMovie)
+{
+    const Bytes movie = MovieOfFrames(30);
+    const std::string path = OpenNew(movie);
+    ASSERT_EQ(session->Insert(4, 8, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    ASSERT_EQ(session->Insert(10, 12, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
+    session->Close();
+
+    StartProgram();
+    const std::string renamed = dir.File("renamed.pxr");
+    ASSERT_EQ(::rename(path.c_str(), renamed.c_str()), 0);
+    ASSERT_TRUE(OpenPath(renamed));
+    EXPECT_EQ(UndoText(), Msg::InsertDescription(4, 8));
+    EXPECT_EQ(RedoText(), Msg::InsertDescription(10, 12));
+    ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
+    EXPECT_EQ(TempDir::Read(renamed), movie);
+    EXPECT_TRUE(prompter.Done());
+}
+
+TEST_F(MovieSessionTest, AnotherFileTakingTheNameDoesNotInheritTheHistory)
+{
+    const std::string path = OpenNew(MovieOfFrames(30));
+    ASSERT_EQ(session->Insert(4, 8, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    session->Close();
+
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    StartProgram();
+    OpenNew(MovieOfFrames(30), "movie.pxr");
+    EXPECT_EQ(UndoText(), "");
+    EXPECT_EQ(RedoText(), "");
+}
+
+TEST_F(MovieSessionTest, AMovieChangedWhileClosedStartsWithoutItsOldHistory)
+{
+    const std::string path = OpenNew(MovieOfFrames(30));
+    ASSERT_EQ(session->Insert(4, 8, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    session->Close();
+    WriteElsewhere(path, 64 + 5, 0x11, false);
+
+    StartProgram();
+    ASSERT_TRUE(OpenPath(path));
+    EXPECT_EQ(UndoText(), "");
+}
+
+TEST_F(MovieSessionTest, AChangeOrReplacementByAnotherProgramIsRefusedWithoutWriting)
+{
+    struct Row {
+        const char* name;
+        void (*change)(const TempDir& dir, const std::string& path);
+    };
+    const Row rows[] = {
+        {"a byte written elsewhere",
+         [](const TempDir&, const std::string& path) { WriteElsewhere(path, 64 + 40, 0x11, false); }},
+        {"a new file renamed over the name",
+         [](const TempDir& dir, const std::string& path) {
+             const std::string fresh = dir.Write("fresh.pxr", MovieOfFrames(30, 0x07));
+             ASSERT_EQ(::rename(fresh.c_str(), path.c_str()), 0);
+         }},
+        {"the movie renamed away",
+         [](const TempDir& dir, const std::string& path) {
+             ASSERT_EQ(::rename(path.c_str(), dir.File("away.pxr").c_str()), 0);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = OpenNew(MovieOfFrames(30));
+        ASSERT_EQ(session->Insert(1, 1, kPattern, kAllBytes), MovieSession::Outcome::Done);
+        row.change(dir, path);
+        const Bytes before = TempDir::Read(::access(path.c_str(), F_OK) == 0 ? path : dir.File("away.pxr"));
+
+        prompter.ExpectMessage("Movie changed", Msg::kMovieChangedText);
+        EXPECT_EQ(session->Insert(2, 3, kPattern, kAllBytes), MovieSession::Outcome::Refused);
+        prompter.ExpectMessage("Movie changed", Msg::kMovieChangedText);
+        EXPECT_EQ(session->SwitchFormat(false), MovieSession::FormatOutcome::Declined);
+        prompter.ExpectMessage("Movie changed", Msg::kMovieChangedText);
+        EXPECT_EQ(session->Undo(), MovieSession::Outcome::Refused);
+        EXPECT_TRUE(prompter.Done());
+        EXPECT_EQ(TempDir::Read(::access(path.c_str(), F_OK) == 0 ? path : dir.File("away.pxr")), before);
+        session->Close();
+        ::unlink(dir.File("away.pxr").c_str());
+    }
+}
+
+TEST_F(MovieSessionTest, UndoAndRedoAreRefusedWhenTheFramesAreNoLongerAsLeft)
+{
+    const Bytes movie = MovieOfFrames(30);
+    const std::string path = OpenNew(movie);
+    ASSERT_EQ(session->Insert(4, 8, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    // Same size and time: only the bytes can tell.
+    WriteElsewhere(path, 64 + 3 * 5 + 1, 0x11, true);
+    const Bytes changed = TempDir::Read(path);
+
+    prompter.ExpectMessage("Undo", Msg::NotAsLeftText(Msg::InsertDescription(4, 8), true));
+    EXPECT_EQ(session->Undo(), MovieSession::Outcome::Refused);
+    EXPECT_EQ(TempDir::Read(path), changed);
+    EXPECT_EQ(UndoText(), Msg::InsertDescription(4, 8)) << "the step stays";
+    EXPECT_TRUE(prompter.Done());
+}
+
+TEST_F(MovieSessionTest, AChangeTooLargeForTheHistoryAsksFirst)
+{
+    StartProgram(30);  // old bytes: at most 30
+    const Bytes movie = MovieOfFrames(40);
+    const std::string path = OpenNew(movie);
+
+    prompter.ExpectQuestion("Warning", Msg::kTooLargeForUndoText, false);
+    EXPECT_EQ(session->Insert(1, 20, kPattern, kAllBytes), MovieSession::Outcome::Refused);
+    EXPECT_EQ(TempDir::Read(path), movie);
+
+    ASSERT_EQ(session->Insert(1, 2, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    prompter.ExpectQuestion("Warning", Msg::kTooLargeForUndoText, true);
+    EXPECT_EQ(session->Insert(1, 20, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    EXPECT_EQ(TempDir::Read(path), Inserted(movie, 1, 20));
+    EXPECT_EQ(UndoText(), "") << "older steps cannot be taken back past a change the history lacks";
+    EXPECT_TRUE(prompter.Done());
+}
+
+TEST_F(MovieSessionTest, TheLimitDropsTheOldestStepsFirst)
+{
+    StartProgram(3 * 10);
+    OpenNew(MovieOfFrames(40));
+    ASSERT_EQ(session->Insert(1, 4, kPattern, kAllBytes), MovieSession::Outcome::Done);   // 12 bytes
+    ASSERT_EQ(session->Insert(11, 14, kPattern, kAllBytes), MovieSession::Outcome::Done); // 24
+    ASSERT_EQ(session->Insert(21, 24, kPattern, kAllBytes), MovieSession::Outcome::Done); // 36: drops the first
+    ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
+    ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
+    EXPECT_EQ(UndoText(), "");
+}
+
+TEST_F(MovieSessionTest, AHistoryThatCannotBeWrittenAsksWithItsCode)
+{
+    const Bytes movie = MovieOfFrames(20);
+    const std::string path = OpenNew(movie);
+    // The next operation is the identity check; the history's folder comes after the path's.
+    struct Row {
+        const char* name;
+        bool answer;
+        Bytes expected;
+    };
+    const Row rows[] = {
+        {"No writes nothing", false, movie},
+        {"Yes changes the movie anyway", true, Inserted(movie, 2, 3)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        channels->Faults().Arm(3, kIoError, FaultSeam::Mode::Transient);
+        prompter.ExpectQuestion("Warning", Msg::CannotKeepForUndoText(kIoError), row.answer);
+        session->Insert(2, 3, kPattern, kAllBytes);
+        EXPECT_TRUE(channels->Faults().Fired());
+        EXPECT_TRUE(prompter.Done());
+        EXPECT_EQ(TempDir::Read(path), row.expected);
+    }
+}
+
+// Answers No to every question and keeps what was shown.
+class DecliningPrompter : public Prompter {
+public:
+    std::vector<std::string> texts;
+    void ShowMessage(const std::string&, const std::string& text) override { texts.push_back(text); }
+    bool AskYesNo(const std::string&, const std::string& text) override
+    {
+        texts.push_back(text);
+        return false;
+    }
+};
+
+TEST_F(MovieSessionTest, EveryFailingOperationOfAnInsertLeavesAStateUndoCanTakeBack)
+{
+    const Bytes movie = MovieOfFrames(50);
+    const Bytes after = Inserted(movie, 2, 40);
+    bool movieWriteCutShort = false;
+    for (std::uint64_t nth = 1;; ++nth) {
+        SCOPED_TRACE("operation " + std::to_string(nth));
+        ASSERT_LT(nth, 200u) << "the insertion never ran out of operations to fail";
+        TempDir run;
+        const std::string path = run.Write("movie.pxr", movie);
+        FileChannels ownChannels;
+        DecliningPrompter answers;
+        {
+            MovieSession trial(ownChannels, answers, run.File("state"));
+            ASSERT_TRUE(ownChannels.OpenExclusive(MovieFile::kChannel, path));
+            ASSERT_EQ(trial.CheckAcquired(path), MovieSession::OpenStep::Ready);
+            ASSERT_TRUE(trial.EnterOpen());
+            ownChannels.Faults().Arm(nth, kIoError, FaultSeam::Mode::ShortWrite);
+            const MovieSession::Outcome outcome = trial.Insert(2, 40, kPattern, kAllBytes);
+            if (!ownChannels.Faults().Fired()) {
+                EXPECT_EQ(outcome, MovieSession::Outcome::Done);
+                EXPECT_EQ(TempDir::Read(path), after);
+                break;
+            }
+            ownChannels.Faults().Disarm();
+            const Bytes left = TempDir::Read(path);
+            if (outcome == MovieSession::Outcome::Refused) {
+                EXPECT_EQ(left, movie) << "declined: nothing written";
+                continue;
+            }
+            if (left != movie && left != after) movieWriteCutShort = true;
+            // Whatever it left, Undo brings back the movie as it was, when
+            // the history holds the step.
+            if (trial.UndoStep()) {
+                EXPECT_EQ(trial.Undo(), MovieSession::Outcome::Done);
+                EXPECT_EQ(TempDir::Read(path), movie);
+            } else {
+                EXPECT_EQ(left, after) << "a change without its step must have been complete";
+            }
+            trial.Close();
+        }
+        // And a later run of the program sees a history that agrees with the file.
+        FileChannels later;
+        testing::ScriptedPrompter quiet;
+        MovieSession again(later, quiet, run.File("state"));
+        ASSERT_TRUE(later.OpenExclusive(MovieFile::kChannel, path));
+        EXPECT_EQ(again.CheckAcquired(path), MovieSession::OpenStep::Ready);
+        EXPECT_TRUE(quiet.Done());
+    }
+    EXPECT_TRUE(movieWriteCutShort) << "no run cut the movie's own write short";
+}
+
+}  // namespace
+}  // namespace plix
