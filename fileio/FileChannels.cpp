@@ -385,7 +385,12 @@ FileIdentity IdentityFrom(const struct stat& info)
 // as it does for an open, and the folder itself is refused as a file (75).
 int MakeOneDirectory(const std::string& path, bool isParent)
 {
-    if (::mkdir(path.c_str(), 0700) == 0) return 0;
+    if (::mkdir(path.c_str(), 0700) == 0) {
+        // A folder whose own entry could vanish in a power cut would take the
+        // files later made durable inside it along.
+        SyncDirectory(ParentOf(path));
+        return 0;
+    }
     const int error = errno;
     if (error == EEXIST) return IsDirectory(path) ? 0 : isParent ? PathNotFound : PathFileAccessError;
     return PathFailure(error, path);

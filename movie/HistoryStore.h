@@ -18,7 +18,7 @@ class FileChannels;
 // One change of a movie as its history keeps it: enough to take it back
 // (the bytes it overwrote) and to make it again (the edit).
 struct HistoryStep {
-    std::string description;         // "Insert into frames 10 to 14", "2-Player format"
+    std::string description;  // "Insert into frames 10 to 14", "2-Player format"
     MovieEdit edit;
     std::uint64_t lengthBefore = 0;  // the movie file's length before the change
     std::uint64_t oldOffset = 0;     // where in the movie the kept old bytes start
@@ -41,6 +41,10 @@ enum class Unfinished {
 class HistoryStore {
 public:
     static constexpr std::uint64_t kDefaultLimitBytes = std::uint64_t{256} << 20;
+    // Bounds that keep the index small whatever the steps' sizes; beyond
+    // kMaxSteps the oldest steps are dropped as for the byte limit.
+    static constexpr std::size_t kMaxSteps = 1000;
+    static constexpr std::size_t kMaxDescriptionBytes = 1024;
 
     HistoryStore(FileChannels& channels, std::string folder, std::uint64_t limitBytes = kDefaultLimitBytes);
     ~HistoryStore();

@@ -1,0 +1,685 @@
+#include "movie/HistoryStore.h"
+
+#include "fileio/FileChannels.h"
+#include "fileio/FileErrorCodes.h"
+#include "movie/Crc32.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+
+namespace plix {
+
+using namespace FileErrorCodes;
+
+namespace {
+
+constexpr int kIndexChannel = 4;
+constexpr int kDataChannel = 5;
+
+constexpr std::array<std::uint8_t, 8> kIndexMagic{'P', 'L', 'I', 'X', 'H', 'I', 'S', 'T'};
+constexpr std::array<std::uint8_t, 8> kDataMagic{'P', 'L', 'I', 'X', 'O', 'L', 'D', 'B'};
+constexpr std::uint32_t kIndexVersion = 1;
+// After a data file's old bytes: its magic, the byte count and their CRC-32.
+constexpr std::size_t kDataTrailerBytes = 8 + 8 + 4;
+// Far above what kMaxSteps steps with their descriptions take, so only a
+// damaged file comes near it.
+constexpr std::uint64_t kMaxIndexBytes = std::uint64_t{4} << 20;
+constexpr std::size_t kCheckChunk = std::size_t{1} << 20;
+constexpr int kMaxAsideNames = 1000;
+
+constexpr std::uint8_t kRecordEditKind = 0;
+constexpr std::uint8_t kFlagEditKind = 1;
+
+// The store was asked for something its state does not allow (a caller's
+// mistake, never a file's), and a step larger than the whole bound.
+const int kMisuse = FromErrno(EINVAL);
+const int kTooLarge = FromErrno(EFBIG);
+
+Status Failed(int code)
+{
+    return FileError{code};
+}
+
+class Writer {
+public:
+    explicit Writer(std::vector<std::uint8_t>& out) : m_out(out) {}
+
+    void U8(std::uint8_t value) { m_out.push_back(value); }
+    void U32(std::uint32_t value) { Little(value, 4); }
+    void U64(std::uint64_t value) { Little(value, 8); }
+    void I32(std::int32_t value) { U32(static_cast<std::uint32_t>(value)); }
+    void I64(std::int64_t value) { U64(static_cast<std::uint64_t>(value)); }
+    void Raw(std::span<const std::uint8_t> bytes) { m_out.insert(m_out.end(), bytes.begin(), bytes.end()); }
+
+private:
+    void Little(std::uint64_t value, int count)
+    {
+        for (int i = 0; i < count; ++i) m_out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
+    std::vector<std::uint8_t>& m_out;
+};
+
+// Reads fields from untrusted bytes: past the end it yields zeros and
+// remembers that it ran out, so a damaged file cannot make it read astray.
+class Reader {
+public:
+    explicit Reader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+
+    bool Ok() const { return m_ok; }
+    bool AtEnd() const { return m_at == m_bytes.size(); }
+    std::size_t Left() const { return m_bytes.size() - m_at; }
+
+    std::uint8_t U8() { return static_cast<std::uint8_t>(Little(1)); }
+    std::uint32_t U32() { return static_cast<std::uint32_t>(Little(4)); }
+    std::uint64_t U64() { return Little(8); }
+    std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
+    std::int64_t I64() { return static_cast<std::int64_t>(U64()); }
+    std::span<const std::uint8_t> Raw(std::size_t count)
+    {
+        if (count > Left()) {
+            m_ok = false;
+            m_at = m_bytes.size();
+            return {};
+        }
+        const auto part = m_bytes.subspan(m_at, count);
+        m_at += count;
+        return part;
+    }
+
+private:
+    std::uint64_t Little(std::size_t count)
+    {
+        const auto part = Raw(count);
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < part.size(); ++i) value |= std::uint64_t{part[i]} << (8 * i);
+        return value;
+    }
+    std::span<const std::uint8_t> m_bytes;
+    std::size_t m_at = 0;
+    bool m_ok = true;
+};
+
+std::string HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && entry->pw_dir[0] == '/')
+        return entry->pw_dir;
+    return "/tmp";
+}
+
+// Where a step's old bytes are kept, and their checksum.
+struct DataFile {
+    std::uint64_t id = 0;
+    std::uint32_t checksum = 0;
+    bool operator==(const DataFile&) const = default;
+};
+
+// Exactly what one index file holds.
+struct HistoryRecord {
+    FileIdentity identity;
+    std::vector<HistoryStep> steps;
+    std::vector<DataFile> files;  // one per step
+    std::size_t applied = 0;
+    Unfinished pending = Unfinished::None;
+    std::uint64_t nextFileId = 1;
+};
+
+std::vector<std::uint8_t> Serialize(const HistoryRecord& record)
+{
+    std::vector<std::uint8_t> bytes;
+    Writer out(bytes);
+    out.Raw(kIndexMagic);
+    out.U32(kIndexVersion);
+    out.U64(record.identity.device);
+    out.U64(record.identity.inode);
+    out.U64(record.identity.size);
+    out.I64(record.identity.modifiedNs);
+    out.U64(record.applied);
+    out.U8(static_cast<std::uint8_t>(record.pending));
+    out.U64(record.nextFileId);
+    out.U32(static_cast<std::uint32_t>(record.steps.size()));
+    for (std::size_t i = 0; i < record.steps.size(); ++i) {
+        const HistoryStep& step = record.steps[i];
+        out.U32(static_cast<std::uint32_t>(step.description.size()));
+        out.Raw({reinterpret_cast<const std::uint8_t*>(step.description.data()), step.description.size()});
+        if (const auto* records = std::get_if<RecordEdit>(&step.edit)) {
+            out.U8(kRecordEditKind);
+            out.I32(records->first);
+            out.I32(records->last);
+            out.I32(records->every);
+            out.Raw(records->keep);
+            out.Raw(records->set);
+        } else {
+            const auto& flag = std::get<FlagEdit>(step.edit);
+            out.U8(kFlagEditKind);
+            out.U8(flag.before);
+            out.U8(flag.after);
+        }
+        out.U64(step.lengthBefore);
+        out.U64(step.oldOffset);
+        out.U64(step.oldSize);
+        out.U64(record.files[i].id);
+        out.U32(record.files[i].checksum);
+    }
+    out.U32(Crc32::Of(bytes));
+    return bytes;
+}
+
+// The record in `bytes`, or nothing when they are not a whole, intact index.
+std::optional<HistoryRecord> Parse(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() < kIndexMagic.size() + 4) return std::nullopt;
+    const auto body = bytes.first(bytes.size() - 4);
+    Reader crc(bytes.last(4));
+    if (crc.U32() != Crc32::Of(body)) return std::nullopt;
+
+    Reader in(body);
+    const auto magic = in.Raw(kIndexMagic.size());
+    if (!std::equal(magic.begin(), magic.end(), kIndexMagic.begin(), kIndexMagic.end())) return std::nullopt;
+    if (in.U32() != kIndexVersion) return std::nullopt;
+    HistoryRecord record;
+    record.identity.device = in.U64();
+    record.identity.inode = in.U64();
+    record.identity.size = in.U64();
+    record.identity.modifiedNs = in.I64();
+    const std::uint64_t applied = in.U64();
+    const std::uint8_t pending = in.U8();
+    record.nextFileId = in.U64();
+    const std::uint32_t count = in.U32();
+    if (!in.Ok() || count > HistoryStore::kMaxSteps) return std::nullopt;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        HistoryStep step;
+        const std::uint32_t length = in.U32();
+        if (length > HistoryStore::kMaxDescriptionBytes) return std::nullopt;
+        const auto text = in.Raw(length);
+        step.description.assign(text.begin(), text.end());
+        const std::uint8_t kind = in.U8();
+        if (kind == kRecordEditKind) {
+            RecordEdit edit;
+            edit.first = in.I32();
+            edit.last = in.I32();
+            edit.every = in.I32();
+            const auto keep = in.Raw(3);
+            const auto set = in.Raw(3);
+            if (!in.Ok()) return std::nullopt;
+            std::copy(keep.begin(), keep.end(), edit.keep.begin());
+            std::copy(set.begin(), set.end(), edit.set.begin());
+            step.edit = edit;
+        } else if (kind == kFlagEditKind) {
+            FlagEdit edit;
+            edit.before = in.U8();
+            edit.after = in.U8();
+            step.edit = edit;
+        } else {
+            return std::nullopt;
+        }
+        step.lengthBefore = in.U64();
+        step.oldOffset = in.U64();
+        step.oldSize = in.U64();
+        DataFile file;
+        file.id = in.U64();
+        file.checksum = in.U32();
+        if (!in.Ok()) return std::nullopt;
+        record.steps.push_back(std::move(step));
+        record.files.push_back(file);
+    }
+    if (!in.Ok() || !in.AtEnd()) return std::nullopt;
+
+    if (applied > count || pending > static_cast<std::uint8_t>(Unfinished::Reverting)) return std::nullopt;
+    record.applied = static_cast<std::size_t>(applied);
+    record.pending = static_cast<Unfinished>(pending);
+    if (record.pending == Unfinished::Applying && record.applied == count) return std::nullopt;
+    if (record.pending == Unfinished::Reverting && record.applied == 0) return std::nullopt;
+
+    // Two steps sharing a file would undo each other's bytes.
+    std::vector<std::uint64_t> ids;
+    for (const DataFile& file : record.files) ids.push_back(file.id);
+    std::sort(ids.begin(), ids.end());
+    if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) return std::nullopt;
+    if (!ids.empty() && ids.back() >= record.nextFileId) {
+        if (ids.back() == UINT64_MAX) return std::nullopt;
+        record.nextFileId = ids.back() + 1;
+    }
+    return record;
+}
+
+std::vector<std::uint8_t> DataTrailer(std::uint64_t size, std::uint32_t checksum)
+{
+    std::vector<std::uint8_t> bytes;
+    Writer out(bytes);
+    out.Raw(kDataMagic);
+    out.U64(size);
+    out.U32(checksum);
+    return bytes;
+}
+
+}  // namespace
+
+struct HistoryStore::State {
+    explicit State(FileChannels& files) : channels(files) {}
+
+    FileChannels& channels;
+    std::string movieFolder;
+    bool folderMade = false;
+    HistoryRecord record;  // what the index on disk says
+
+    // Files no index refers to any more, removed after the next index write
+    // when they could not be removed at once.
+    std::vector<std::uint64_t> garbage;
+
+    // A new step between StartStep and SealStep.
+    struct Build {
+        HistoryStep step;
+        std::uint64_t id = 0;
+        std::uint64_t written = 0;
+        Crc32 checksum;
+    };
+    std::optional<Build> build;
+
+    // The step whose data file channel 5 holds open for ReadOld.
+    std::optional<std::uint64_t> reading;
+
+    std::string IndexPath() const { return movieFolder + "/index"; }
+    std::string DataPath(std::uint64_t id) const { return movieFolder + "/" + std::to_string(id) + ".old"; }
+
+    Status EnsureFolder();
+    Status Commit(HistoryRecord next);
+    void CollectGarbage();
+    void CloseReader();
+    void AbandonBuild();
+};
+
+namespace {
+
+const std::vector<HistoryStep> kNoSteps;
+
+// The index's bytes, or nothing when there is no index.
+Result<std::optional<std::vector<std::uint8_t>>> ReadIndex(FileChannels& channels, const std::string& path)
+{
+    using Loaded = std::optional<std::vector<std::uint8_t>>;
+    if (Status opened = channels.OpenForReading(kIndexChannel, path); !opened) {
+        if (opened.Error() == FileNotFound || opened.Error() == PathNotFound) return Loaded{};
+        return FileError{opened.Error()};
+    }
+    const Result<std::uint64_t> length = channels.Length(kIndexChannel);
+    if (!length) {
+        (void)channels.Close(kIndexChannel);
+        return FileError{length.Error()};
+    }
+    // Too long to be an index: read nothing, and let the parse call it damaged.
+    std::vector<std::uint8_t> bytes(length.Value() <= kMaxIndexBytes ? length.Value() : 0);
+    const Result<std::size_t> got = channels.Read(kIndexChannel, 0, bytes);
+    const Status closed = channels.Close(kIndexChannel);
+    if (!got) return FileError{got.Error()};
+    if (!closed) return FileError{closed.Error()};
+    bytes.resize(got.Value());
+    return Loaded{std::move(bytes)};
+}
+
+// Whether a data file holds `size` bytes with this checksum, and its trailer.
+Result<bool> CheckData(FileChannels& channels, const std::string& path, std::uint64_t size,
+                       std::uint32_t checksum)
+{
+    if (Status opened = channels.OpenForReading(kDataChannel, path); !opened) {
+        if (opened.Error() == FileNotFound || opened.Error() == PathNotFound) return false;
+        return FileError{opened.Error()};
+    }
+    const auto check = [&]() -> Result<bool> {
+        const Result<std::uint64_t> length = channels.Length(kDataChannel);
+        if (!length) return FileError{length.Error()};
+        if (size > length.Value() || length.Value() - size != kDataTrailerBytes) return false;
+        std::vector<std::uint8_t> buffer(
+            static_cast<std::size_t>(std::min<std::uint64_t>(kCheckChunk, size)));
+        Crc32 crc;
+        for (std::uint64_t at = 0; at < size;) {
+            const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), size - at));
+            const Result<std::size_t> got = channels.Read(kDataChannel, at, std::span(buffer).first(want));
+            if (!got) return FileError{got.Error()};
+            if (got.Value() != want) return false;
+            crc.Update(std::span(buffer).first(want));
+            at += want;
+        }
+        std::array<std::uint8_t, kDataTrailerBytes> trailer{};
+        const Result<std::size_t> got = channels.Read(kDataChannel, size, trailer);
+        if (!got) return FileError{got.Error()};
+        return got.Value() == trailer.size() && crc.Value() == checksum &&
+               std::ranges::equal(trailer, DataTrailer(size, checksum));
+    };
+    const Result<bool> result = check();
+    const Status closed = channels.Close(kDataChannel);
+    if (result && !closed) return FileError{closed.Error()};
+    return result;
+}
+
+// Moves a damaged history out of the way under a free name beside it.
+Status SetAside(FileChannels& channels, const std::string& folder)
+{
+    for (int n = 1; n <= kMaxAsideNames; ++n) {
+        const std::string aside = folder + ".damaged-" + std::to_string(n);
+        const Result<FileIdentity> taken = channels.IdentityOf(aside);
+        if (taken) continue;
+        if (taken.Error() != FileNotFound) return Failed(taken.Error());
+        return channels.Rename(folder, aside);
+    }
+    return Failed(FromErrno(EEXIST));
+}
+
+}  // namespace
+
+HistoryStore::HistoryStore(FileChannels& channels, std::string folder, std::uint64_t limitBytes)
+    : m_channels(channels), m_folder(std::move(folder)), m_limitBytes(limitBytes)
+{
+}
+
+HistoryStore::~HistoryStore()
+{
+    Detach();
+}
+
+std::string HistoryStore::DefaultFolder()
+{
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const std::string base = state && state[0] == '/' ? std::string(state) : HomeFolder() + "/.local/state";
+    return base + "/plix-tindrel";
+}
+
+bool HistoryStore::Attached() const
+{
+    return m_state != nullptr;
+}
+
+const std::vector<HistoryStep>& HistoryStore::Steps() const
+{
+    return m_state ? m_state->record.steps : kNoSteps;
+}
+
+std::size_t HistoryStore::Applied() const
+{
+    return m_state ? m_state->record.applied : 0;
+}
+
+Unfinished HistoryStore::Pending() const
+{
+    return m_state ? m_state->record.pending : Unfinished::None;
+}
+
+bool HistoryStore::Fits(std::uint64_t oldSize) const
+{
+    return oldSize <= m_limitBytes;
+}
+
+void HistoryStore::Detach()
+{
+    if (!m_state) return;
+    m_state->AbandonBuild();
+    m_state->CloseReader();
+    m_state.reset();
+}
+
+Result<HistoryStore::AttachReport> HistoryStore::Attach(const FileIdentity& now)
+{
+    Detach();
+    auto state = std::make_unique<State>(m_channels);
+    state->movieFolder = m_folder + "/" + std::to_string(now.device) + "-" + std::to_string(now.inode);
+    state->record.identity = now;
+
+    Result<std::optional<std::vector<std::uint8_t>>> index = ReadIndex(m_channels, state->IndexPath());
+    if (!index) return FileError{index.Error()};
+    AttachReport report;
+    if (!index.Value()) {
+        m_state = std::move(state);
+        return report;
+    }
+    state->folderMade = true;
+    std::optional<HistoryRecord> record = Parse(*index.Value());
+    bool intact = record.has_value();
+    if (intact && record->pending == Unfinished::None && record->identity != now) {
+        // Changed elsewhere while closed: the kept bytes no longer fit it.
+        for (const DataFile& file : record->files) state->garbage.push_back(file.id);
+        state->record.nextFileId = record->nextFileId;
+        m_state = std::move(state);
+        return report;
+    }
+    for (std::size_t i = 0; intact && i < record->steps.size(); ++i) {
+        const Result<bool> checked = CheckData(m_channels, state->DataPath(record->files[i].id),
+                                               record->steps[i].oldSize, record->files[i].checksum);
+        if (!checked) return FileError{checked.Error()};
+        intact = checked.Value();
+    }
+    if (!intact) {
+        if (Status moved = SetAside(m_channels, state->movieFolder); !moved) return FileError{moved.Error()};
+        state->folderMade = false;
+        report.setAside = true;
+        m_state = std::move(state);
+        return report;
+    }
+    state->record = std::move(*record);
+    m_state = std::move(state);
+    return report;
+}
+
+Status HistoryStore::State::EnsureFolder()
+{
+    if (folderMade) return Succeeded();
+    if (Status made = channels.MakeDirectories(movieFolder); !made) return made;
+    folderMade = true;
+    return Succeeded();
+}
+
+Status HistoryStore::State::Commit(HistoryRecord next)
+{
+    if (Status made = EnsureFolder(); !made) return made;
+    const std::vector<std::uint8_t> bytes = Serialize(next);
+    if (Status opened = channels.OpenReplacing(kIndexChannel, IndexPath()); !opened) return opened;
+    const Status written = channels.Write(kIndexChannel, 0, bytes);
+    // After a failed write the close discards the new index, keeping the old.
+    const Status closed = channels.Close(kIndexChannel);
+    if (!written) return written;
+    if (!closed) return closed;
+
+    for (const DataFile& file : record.files)
+        if (std::find(next.files.begin(), next.files.end(), file) == next.files.end())
+            garbage.push_back(file.id);
+    record = std::move(next);
+    CollectGarbage();
+    return Succeeded();
+}
+
+void HistoryStore::State::CollectGarbage()
+{
+    std::vector<std::uint64_t> left;
+    for (const std::uint64_t id : garbage) {
+        const auto same = [id](const DataFile& file) { return file.id == id; };
+        if (std::ranges::any_of(record.files, same)) continue;  // taken again by a newer step
+        if (reading == id) CloseReader();
+        const Status removed = channels.Delete(DataPath(id));
+        // Kept for a later try; an orphan costs space, never history.
+        if (!removed && removed.Error() != FileNotFound) left.push_back(id);
+    }
+    garbage = std::move(left);
+}
+
+void HistoryStore::State::CloseReader()
+{
+    if (!reading) return;
+    (void)channels.Close(kDataChannel);
+    reading.reset();
+}
+
+void HistoryStore::State::AbandonBuild()
+{
+    if (!build) return;
+    (void)channels.Close(kDataChannel);
+    garbage.push_back(build->id);
+    build.reset();
+    CollectGarbage();
+}
+
+Status HistoryStore::StartStep(const HistoryStep& step)
+{
+    if (!m_state || m_state->build || m_state->record.pending != Unfinished::None) return Failed(kMisuse);
+    if (step.description.size() > kMaxDescriptionBytes) return Failed(kMisuse);
+    if (!Fits(step.oldSize)) return Failed(kTooLarge);
+    m_state->CloseReader();
+    if (Status made = m_state->EnsureFolder(); !made) return made;
+
+    // A file of this name can only be a leftover of a step never recorded.
+    const std::uint64_t id = m_state->record.nextFileId;
+    const std::string path = m_state->DataPath(id);
+    if (Status removed = m_channels.Delete(path); !removed && removed.Error() != FileNotFound) return removed;
+    std::erase(m_state->garbage, id);
+    if (Status opened = m_channels.OpenExclusive(kDataChannel, path); !opened) return opened;
+    m_state->build = State::Build{step, id, 0, Crc32{}};
+    return Succeeded();
+}
+
+Status HistoryStore::AppendOld(std::span<const std::uint8_t> bytes)
+{
+    if (!m_state || !m_state->build) return Failed(kMisuse);
+    State::Build& build = *m_state->build;
+    if (bytes.size() > build.step.oldSize - build.written) {
+        m_state->AbandonBuild();
+        return Failed(kMisuse);
+    }
+    if (Status written = m_channels.Write(kDataChannel, build.written, bytes); !written) {
+        m_state->AbandonBuild();
+        return written;
+    }
+    build.checksum.Update(bytes);
+    build.written += bytes.size();
+    return Succeeded();
+}
+
+Status HistoryStore::SealStep()
+{
+    if (!m_state || !m_state->build) return Failed(kMisuse);
+    State::Build& build = *m_state->build;
+    if (build.written != build.step.oldSize) {
+        m_state->AbandonBuild();
+        return Failed(kMisuse);
+    }
+    const std::uint32_t checksum = build.checksum.Value();
+    Status done = m_channels.Write(kDataChannel, build.written, DataTrailer(build.written, checksum));
+    if (done) done = m_channels.Sync(kDataChannel);
+    if (done) done = m_channels.Close(kDataChannel);
+    if (!done) {
+        m_state->AbandonBuild();
+        return done;
+    }
+
+    // The dropped steps go in the same index write that adds the new one, so
+    // a failure keeps the history exactly as it was.
+    HistoryRecord next = m_state->record;
+    next.steps.erase(next.steps.begin() + static_cast<std::ptrdiff_t>(next.applied), next.steps.end());
+    next.files.erase(next.files.begin() + static_cast<std::ptrdiff_t>(next.applied), next.files.end());
+    std::uint64_t kept = 0;
+    for (const HistoryStep& step : next.steps) kept += step.oldSize;
+    while (!next.steps.empty() &&
+           (next.steps.size() + 1 > kMaxSteps || kept + build.step.oldSize > m_limitBytes)) {
+        kept -= next.steps.front().oldSize;
+        next.steps.erase(next.steps.begin());
+        next.files.erase(next.files.begin());
+        --next.applied;
+    }
+    next.steps.push_back(build.step);
+    next.files.push_back(DataFile{build.id, checksum});
+    next.pending = Unfinished::Applying;
+    next.nextFileId = build.id + 1;
+    const std::uint64_t id = build.id;
+    m_state->build.reset();
+    if (Status committed = m_state->Commit(std::move(next)); !committed) {
+        m_state->garbage.push_back(id);
+        m_state->CollectGarbage();
+        return committed;
+    }
+    return Succeeded();
+}
+
+Result<std::size_t> HistoryStore::ReadOld(std::size_t index, std::uint64_t at, std::span<std::uint8_t> into)
+{
+    if (!m_state || m_state->build || index >= m_state->record.steps.size()) return FileError{kMisuse};
+    const std::uint64_t size = m_state->record.steps[index].oldSize;
+    if (at >= size) return std::size_t{0};
+    const std::uint64_t id = m_state->record.files[index].id;
+    if (m_state->reading != id) {
+        m_state->CloseReader();
+        if (Status opened = m_channels.OpenForReading(kDataChannel, m_state->DataPath(id)); !opened)
+            return FileError{opened.Error()};
+        m_state->reading = id;
+    }
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(into.size(), size - at));
+    const Result<std::size_t> got = m_channels.Read(kDataChannel, at, into.first(count));
+    if (!got) m_state->CloseReader();
+    return got;
+}
+
+Status HistoryStore::StartUndo()
+{
+    if (!m_state || m_state->build || m_state->record.pending != Unfinished::None ||
+        m_state->record.applied == 0)
+        return Failed(kMisuse);
+    HistoryRecord next = m_state->record;
+    next.pending = Unfinished::Reverting;
+    return m_state->Commit(std::move(next));
+}
+
+Status HistoryStore::StartRedo()
+{
+    if (!m_state || m_state->build || m_state->record.pending != Unfinished::None ||
+        m_state->record.applied == m_state->record.steps.size())
+        return Failed(kMisuse);
+    HistoryRecord next = m_state->record;
+    next.pending = Unfinished::Applying;
+    return m_state->Commit(std::move(next));
+}
+
+Status HistoryStore::Finish(const FileIdentity& after)
+{
+    if (!m_state || m_state->build) return Failed(kMisuse);
+    m_state->CloseReader();
+    HistoryRecord next = m_state->record;
+    if (next.pending == Unfinished::Applying) ++next.applied;
+    if (next.pending == Unfinished::Reverting) --next.applied;
+    next.pending = Unfinished::None;
+    next.identity = after;
+    return m_state->Commit(std::move(next));
+}
+
+Status HistoryStore::Resolve(bool restored, const FileIdentity& after)
+{
+    if (!m_state || m_state->build || m_state->record.pending == Unfinished::None) return Failed(kMisuse);
+    m_state->CloseReader();
+    HistoryRecord next = m_state->record;
+    if (!restored) {
+        // The interrupted step is the last one kept: its bytes in the movie
+        // are part old, part new, and the redo steps built on it.
+        const std::size_t interrupted =
+            next.pending == Unfinished::Applying ? next.applied : next.applied - 1;
+        next.steps.erase(next.steps.begin() + static_cast<std::ptrdiff_t>(interrupted), next.steps.end());
+        next.files.erase(next.files.begin() + static_cast<std::ptrdiff_t>(interrupted), next.files.end());
+        next.applied = interrupted;
+    }
+    next.pending = Unfinished::None;
+    next.identity = after;
+    return m_state->Commit(std::move(next));
+}
+
+Status HistoryStore::Clear(const FileIdentity& after)
+{
+    if (!m_state) return Failed(kMisuse);
+    m_state->AbandonBuild();
+    m_state->CloseReader();
+    HistoryRecord next;
+    next.identity = after;
+    next.nextFileId = m_state->record.nextFileId;
+    return m_state->Commit(std::move(next));
+}
+
+}  // namespace plix

@@ -1,0 +1,704 @@
+#include "movie/HistoryStore.h"
+
+#include "fileio/FaultSeam.h"
+#include "fileio/FileChannels.h"
+#include "fileio/FileErrorCodes.h"
+#include "movie/Crc32.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace plix {
+namespace {
+
+using testing::Bytes;
+using testing::TempDir;
+
+constexpr int kMisuse = 108;  // the code the store gives a call its state does not allow
+
+Bytes Pattern(std::size_t size, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    Bytes bytes(size);
+    for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>(random());
+    return bytes;
+}
+
+HistoryStep InsertStep(std::int32_t first, std::int32_t last, std::uint64_t oldSize)
+{
+    HistoryStep step;
+    step.description = "Insert into frames " + std::to_string(first) + " to " + std::to_string(last);
+    step.edit = RecordEdit{first, last, 2, {0x00, 0xF0, 0xFF}, {0x12, 0x03, 0x00}};
+    step.lengthBefore = 1000 + oldSize;
+    step.oldOffset = 64 + 3 * static_cast<std::uint64_t>(first - 1);
+    step.oldSize = oldSize;
+    return step;
+}
+
+HistoryStep FlagStep(std::uint8_t before, std::uint8_t after)
+{
+    HistoryStep step;
+    step.description = after ? "3-Player format" : "2-Player format";
+    step.edit = FlagEdit{before, after};
+    step.lengthBefore = 76;
+    step.oldOffset = 22;
+    step.oldSize = 1;
+    return step;
+}
+
+// What a store holds, all of it read back through its interface.
+struct Contents {
+    std::vector<HistoryStep> steps;
+    std::vector<Bytes> olds;
+    std::size_t applied = 0;
+    Unfinished pending = Unfinished::None;
+
+    bool operator==(const Contents&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Contents& c)
+{
+    out << c.steps.size() << " steps, applied " << c.applied << ", pending " << static_cast<int>(c.pending);
+    for (const HistoryStep& step : c.steps) out << "; " << step.description << " (" << step.oldSize << ")";
+    return out;
+}
+
+Bytes ReadOld(HistoryStore& store, std::size_t index, std::size_t chunk = 700'000)
+{
+    Bytes all;
+    Bytes buffer(chunk);
+    for (;;) {
+        const Result<std::size_t> got = store.ReadOld(index, all.size(), buffer);
+        EXPECT_TRUE(got) << "reading old bytes failed with " << (got ? 0 : got.Error());
+        if (!got || got.Value() == 0) return all;
+        all.insert(all.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got.Value()));
+    }
+}
+
+Contents ContentsOf(HistoryStore& store)
+{
+    Contents c{store.Steps(), {}, store.Applied(), store.Pending()};
+    for (std::size_t i = 0; i < c.steps.size(); ++i) c.olds.push_back(ReadOld(store, i));
+    return c;
+}
+
+// A movie in a temp dir (never written by the store) and its state folder.
+struct Fixture {
+    TempDir dir;
+    std::string movie = dir.Write("movie.pxr", Bytes(80, 0x11));
+    std::string state = dir.File("state");
+    FileChannels channels;
+
+    FileIdentity Now() { return channels.IdentityOf(movie).Value(); }
+    std::string Folder()
+    {
+        return state + "/" + std::to_string(Now().device) + "-" + std::to_string(Now().inode);
+    }
+    std::vector<std::string> FolderEntries()
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Folder()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // What a fresh program would find.
+    Contents Reopened(bool* setAside = nullptr, std::optional<FileIdentity> now = std::nullopt)
+    {
+        FileChannels fresh;
+        HistoryStore store(fresh, state);
+        const Result<HistoryStore::AttachReport> report = store.Attach(now ? *now : Now());
+        EXPECT_TRUE(report) << "attach failed with " << (report ? 0 : report.Error());
+        if (setAside) *setAside = report && report.Value().setAside;
+        return ContentsOf(store);
+    }
+};
+
+Status Add(HistoryStore& store, const HistoryStep& step, const Bytes& old, std::size_t chunk = 1 << 20)
+{
+    if (Status started = store.StartStep(step); !started) return started;
+    for (std::size_t at = 0; at < old.size(); at += chunk) {
+        const std::size_t count = std::min(chunk, old.size() - at);
+        if (Status appended = store.AppendOld(std::span(old).subspan(at, count)); !appended) return appended;
+    }
+    return store.SealStep();
+}
+
+void AddFinished(HistoryStore& store, const HistoryStep& step, const Bytes& old, const FileIdentity& after)
+{
+    ASSERT_TRUE(Add(store, step, old));
+    ASSERT_TRUE(store.Finish(after));
+}
+
+void Undo(HistoryStore& store, const FileIdentity& after)
+{
+    ASSERT_TRUE(store.StartUndo());
+    ASSERT_TRUE(store.Finish(after));
+}
+
+TEST(Crc32, MatchesTheStandardValuesAndIsTheSameInPieces)
+{
+    const std::string check = "123456789";
+    EXPECT_EQ(Crc32::Of({reinterpret_cast<const std::uint8_t*>(check.data()), check.size()}), 0xCBF43926u);
+    EXPECT_EQ(Crc32::Of({}), 0u);
+    EXPECT_EQ(Crc32::Of(Bytes(32, 0)), 0x190A55ADu);
+    EXPECT_EQ(Crc32::Of(Bytes(32, 0xFF)), 0xFF6CAB0Bu);
+
+    // Splits at every offset near the eight-byte steps, odd lengths included.
+    const Bytes data = Pattern(77, 5);
+    const std::uint32_t whole = Crc32::Of(data);
+    for (std::size_t split = 0; split <= data.size(); ++split) {
+        SCOPED_TRACE(split);
+        Crc32 pieces;
+        pieces.Update(std::span(data).first(split));
+        pieces.Update(std::span(data).subspan(split));
+        EXPECT_EQ(pieces.Value(), whole);
+    }
+    Bytes changed = data;
+    for (std::size_t i = 0; i < data.size(); i += 9) {
+        changed[i] ^= 0x01;
+        EXPECT_NE(Crc32::Of(changed), whole) << "a flipped bit at " << i << " went unseen";
+        changed[i] ^= 0x01;
+    }
+}
+
+TEST(HistoryStore, StepsOldBytesAndStateSurviveAFreshStore)
+{
+    Fixture f;
+    const Bytes big = Pattern(3 * (1 << 20) + 5, 1);  // fed in pieces, as the movie is read
+    const Bytes flag{0x00};
+    const Bytes small = Pattern(7, 2);
+    HistoryStore store(f.channels, f.state);
+    ASSERT_TRUE(store.Attach(f.Now()));
+    EXPECT_EQ(ContentsOf(store), Contents{});
+
+    AddFinished(store, InsertStep(1, 1'000'000, big.size()), big, f.Now());
+    AddFinished(store, FlagStep(0, 1), flag, f.Now());
+    AddFinished(store, InsertStep(5, 5, 0), {}, f.Now());  // wholly past the end: nothing overwritten
+    AddFinished(store, InsertStep(2, 4, small.size()), small, f.Now());
+    Undo(store, f.Now());
+    const Contents expected{{InsertStep(1, 1'000'000, big.size()), FlagStep(0, 1), InsertStep(5, 5, 0),
+                             InsertStep(2, 4, small.size())},
+                            {big, flag, {}, small},
+                            3,
+                            Unfinished::None};
+    EXPECT_EQ(ContentsOf(store), expected);
+    store.Detach();
+    EXPECT_FALSE(store.Attached());
+    EXPECT_EQ(f.Reopened(), expected);
+
+    // Reading in odd pieces, from any offset, and past the end.
+    ASSERT_TRUE(store.Attach(f.Now()));
+    EXPECT_EQ(ReadOld(store, 0, 4099), big);
+    Bytes two(2);
+    EXPECT_EQ(store.ReadOld(0, big.size() - 1, two).Value(), 1u);
+    EXPECT_EQ(two[0], big.back());
+    EXPECT_EQ(store.ReadOld(0, big.size() + 10, two).Value(), 0u);
+    EXPECT_EQ(store.ReadOld(1, 0, two).Value(), 1u) << "switching steps reads the other step's file";
+    EXPECT_EQ(two[0], 0x00);
+    EXPECT_EQ(store.ReadOld(4, 0, two).Error(), kMisuse);
+
+    // Unfinished work is kept as such.
+    ASSERT_TRUE(store.StartRedo());
+    Contents redoing = expected;
+    redoing.pending = Unfinished::Applying;
+    EXPECT_EQ(f.Reopened(), redoing);
+    ASSERT_TRUE(store.Finish(f.Now()));
+    ASSERT_TRUE(store.StartUndo());
+    Contents undoing = expected;
+    undoing.applied = 4;
+    undoing.pending = Unfinished::Reverting;
+    EXPECT_EQ(f.Reopened(), undoing);
+}
+
+TEST(HistoryStore, ANewStepDropsTheRedoStepsAndTheirFiles)
+{
+    Fixture f;
+    HistoryStore store(f.channels, f.state);
+    ASSERT_TRUE(store.Attach(f.Now()));
+    for (int i = 1; i <= 3; ++i) AddFinished(store, InsertStep(i, i, 3), Pattern(3, i), f.Now());
+    Undo(store, f.Now());
+    Undo(store, f.Now());
+    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"1.old", "2.old", "3.old", "index"}));
+
+    ASSERT_TRUE(Add(store, FlagStep(1, 0), Bytes{1}));
+    EXPECT_EQ(store.Applied(), 1u) << "the new step is the one being made";
+    EXPECT_EQ(store.Pending(), Unfinished::Applying);
+    ASSERT_TRUE(store.Finish(f.Now()));
+    const Contents expected{
+        {InsertStep(1, 1, 3), FlagStep(1, 0)}, {Pattern(3, 1), Bytes{1}}, 2, Unfinished::None};
+    EXPECT_EQ(ContentsOf(store), expected);
+    EXPECT_EQ(f.Reopened(), expected);
+    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"1.old", "4.old", "index"}));
+}
+
+TEST(HistoryStore, TheLimitDropsTheOldestStepsFirst)
+{
+    Fixture f;
+    HistoryStore store(f.channels, f.state, 100);
+    ASSERT_TRUE(store.Attach(f.Now()));
+    AddFinished(store, InsertStep(1, 1, 40), Pattern(40, 1), f.Now());
+    AddFinished(store, InsertStep(2, 2, 40), Pattern(40, 2), f.Now());
+    AddFinished(store, InsertStep(3, 3, 20), Pattern(20, 3), f.Now());
+    EXPECT_EQ(store.Steps().size(), 3u) << "exactly at the limit all stay";
+
+    AddFinished(store, InsertStep(4, 4, 30), Pattern(30, 4), f.Now());
+    Contents expected{{InsertStep(2, 2, 40), InsertStep(3, 3, 20), InsertStep(4, 4, 30)},
+                      {Pattern(40, 2), Pattern(20, 3), Pattern(30, 4)},
+                      3,
+                      Unfinished::None};
+    EXPECT_EQ(ContentsOf(store), expected);
+    EXPECT_EQ(f.Reopened(), expected);
+    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"2.old", "3.old", "4.old", "index"}));
+
+    // Undone steps count too, and go first as redo steps.
+    Undo(store, f.Now());
+    AddFinished(store, InsertStep(5, 5, 50), Pattern(50, 5), f.Now());
+    expected = {
+        {InsertStep(3, 3, 20), InsertStep(5, 5, 50)}, {Pattern(20, 3), Pattern(50, 5)}, 2, Unfinished::None};
+    EXPECT_EQ(f.Reopened(), expected);
+
+    // A step of the whole limit stands alone; one larger is refused untouched.
+    EXPECT_TRUE(store.Fits(100));
+    AddFinished(store, InsertStep(6, 6, 100), Pattern(100, 6), f.Now());
+    EXPECT_EQ(store.Steps().size(), 1u);
+    EXPECT_FALSE(store.Fits(101));
+    const Contents before = ContentsOf(store);
+    EXPECT_EQ(store.StartStep(InsertStep(7, 7, 101)).Error(), FileErrorCodes::FromErrno(EFBIG));
+    EXPECT_EQ(ContentsOf(store), before);
+    EXPECT_EQ(f.Reopened(), before);
+    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"6.old", "index"}));
+}
+
+TEST(HistoryStore, CallsOutOfOrderAreRefusedAndLeaveNoFileBehind)
+{
+    const struct {
+        const char* why;
+        std::function<Status(HistoryStore&, const FileIdentity&)> call;
+    } cases[] = {
+        {"undo with nothing done", [](HistoryStore& s, const FileIdentity&) { return s.StartUndo(); }},
+        {"redo with nothing undone",
+         [](HistoryStore& s, const FileIdentity& now) {
+             (void)Add(s, FlagStep(0, 1), {0});
+             (void)s.Finish(now);
+             return s.StartRedo();
+         }},
+        {"a new step while one is unfinished",
+         [](HistoryStore& s, const FileIdentity&) {
+             (void)Add(s, FlagStep(0, 1), {0});
+             return s.StartStep(FlagStep(1, 0));
+         }},
+        {"undo while a change is unfinished",
+         [](HistoryStore& s, const FileIdentity&) {
+             (void)Add(s, FlagStep(0, 1), {0});
+             return s.StartUndo();
+         }},
+        {"resolve with nothing unfinished",
+         [](HistoryStore& s, const FileIdentity& now) { return s.Resolve(true, now); }},
+        {"more old bytes than the step keeps",
+         [](HistoryStore& s, const FileIdentity&) {
+             (void)s.StartStep(InsertStep(1, 1, 3));
+             (void)s.AppendOld(Bytes{1, 2});
+             return s.AppendOld(Bytes{3, 4});
+         }},
+        {"fewer old bytes than the step keeps",
+         [](HistoryStore& s, const FileIdentity&) {
+             (void)s.StartStep(InsertStep(1, 1, 3));
+             (void)s.AppendOld(Bytes{1, 2});
+             return s.SealStep();
+         }},
+        {"old bytes with no step started",
+         [](HistoryStore& s, const FileIdentity&) { return s.AppendOld(Bytes{1}); }},
+        {"a description too long to keep",
+         [](HistoryStore& s, const FileIdentity&) {
+             HistoryStep step = FlagStep(0, 1);
+             step.description.assign(HistoryStore::kMaxDescriptionBytes + 1, 'x');
+             return s.StartStep(step);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Fixture f;
+        HistoryStore store(f.channels, f.state);
+        ASSERT_TRUE(store.Attach(f.Now()));
+        EXPECT_EQ(c.call(store, f.Now()).Error(), kMisuse);
+        // Whatever was under way stays recorded as it was, with no stray file.
+        const Contents now = ContentsOf(store);
+        EXPECT_EQ(f.Reopened(), now);
+        if (::access(f.Folder().c_str(), F_OK) == 0) {
+            for (const std::string& name : f.FolderEntries())
+                EXPECT_TRUE(name == "index" || (name == "1.old" && !now.steps.empty())) << name;
+        }
+    }
+
+    FileChannels channels;
+    HistoryStore detached(channels, "/nonexistent");
+    EXPECT_EQ(detached.StartStep(FlagStep(0, 1)).Error(), kMisuse);
+    EXPECT_EQ(detached.Finish({}).Error(), kMisuse);
+    EXPECT_TRUE(detached.Steps().empty());
+}
+
+Bytes Flipped(Bytes bytes, std::size_t at)
+{
+    bytes[at] ^= 0x40;
+    return bytes;
+}
+
+// Overwrites a little-endian field and makes the index's checksum right again,
+// as a damaged length field would look if the damage were made on purpose.
+Bytes WithField(Bytes index, std::size_t at, std::uint64_t value, int size)
+{
+    for (int i = 0; i < size; ++i) index[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    const std::uint32_t crc = Crc32::Of(std::span(index).first(index.size() - 4));
+    for (int i = 0; i < 4; ++i) index[index.size() - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+    return index;
+}
+
+TEST(HistoryStore, ADamagedHistoryIsSetAsideAndTheStoreStartsEmpty)
+{
+    // Index layout: magic 8, version 4, identity 32, applied 8, pending 1, next id 8, count 4 (at 61),
+    // then the first step's description length (at 65).
+    const struct {
+        const char* why;
+        std::string file;
+        std::function<Bytes(const Bytes&)> damage;
+    } cases[] = {
+        {"a flipped bit in the index", "index", [](const Bytes& b) { return Flipped(b, b.size() / 2); }},
+        {"a flipped bit in the index's checksum", "index",
+         [](const Bytes& b) { return Flipped(b, b.size() - 1); }},
+        {"a truncated index", "index", [](const Bytes& b) { return Bytes(b.begin(), b.end() - 1); }},
+        {"an index cut to a few bytes", "index",
+         [](const Bytes& b) { return Bytes(b.begin(), b.begin() + 3); }},
+        {"an empty index", "index", [](const Bytes&) { return Bytes{}; }},
+        {"an index with bytes added", "index",
+         [](const Bytes& b) {
+             Bytes longer = b;
+             longer.push_back(0);
+             return longer;
+         }},
+        {"an index of another kind", "index", [](const Bytes& b) { return WithField(b, 0, 0x58, 1); }},
+        {"an index of a later version", "index", [](const Bytes& b) { return WithField(b, 8, 2, 4); }},
+        {"a step count of four billion", "index",
+         [](const Bytes& b) { return WithField(b, 61, 0xFFFFFFFF, 4); }},
+        {"a description length of four gigabytes", "index",
+         [](const Bytes& b) { return WithField(b, 65, 0xFFFFFFFF, 4); }},
+        {"more applied steps than steps", "index", [](const Bytes& b) { return WithField(b, 44, 3, 8); }},
+        {"an unknown unfinished state", "index", [](const Bytes& b) { return WithField(b, 52, 7, 1); }},
+        {"an index of random bytes", "index", [](const Bytes& b) { return Pattern(b.size(), 9); }},
+        {"a huge index", "index", [](const Bytes&) { return Bytes(5 << 20, 0x20); }},
+        {"a flipped bit in a step's old bytes", "2.old", [](const Bytes& b) { return Flipped(b, 100); }},
+        {"a flipped bit in a step's trailer", "2.old",
+         [](const Bytes& b) { return Flipped(b, b.size() - 9); }},
+        {"a truncated data file", "2.old", [](const Bytes& b) { return Bytes(b.begin(), b.end() - 1); }},
+        {"a data file cut to its old bytes", "2.old",
+         [](const Bytes& b) { return Bytes(b.begin(), b.end() - 20); }},
+        {"a data file with a byte added", "2.old",
+         [](const Bytes& b) {
+             Bytes longer = b;
+             longer.push_back(0);
+             return longer;
+         }},
+        {"an empty data file", "1.old", [](const Bytes&) { return Bytes{}; }},
+        {"a missing data file", "2.old", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Fixture f;
+        const Bytes movieBefore = TempDir::Read(f.movie);
+        {
+            HistoryStore store(f.channels, f.state);
+            ASSERT_TRUE(store.Attach(f.Now()));
+            AddFinished(store, FlagStep(0, 1), {0}, f.Now());
+            AddFinished(store, InsertStep(1, 100, 300), Pattern(300, 1), f.Now());
+        }
+        const std::string path = f.Folder() + "/" + c.file;
+        if (c.damage) {
+            f.dir.Write("damaged", c.damage(TempDir::Read(path)));
+            ASSERT_EQ(::rename(f.dir.File("damaged").c_str(), path.c_str()), 0);
+        } else {
+            ASSERT_EQ(::unlink(path.c_str()), 0);
+        }
+        const std::vector<std::string> left = f.FolderEntries();
+
+        HistoryStore store(f.channels, f.state);
+        const Result<HistoryStore::AttachReport> report = store.Attach(f.Now());
+        ASSERT_TRUE(report);
+        EXPECT_TRUE(report.Value().setAside);
+        EXPECT_EQ(ContentsOf(store), Contents{});
+        EXPECT_EQ(TempDir::Read(f.movie), movieBefore) << "the movie is never touched";
+        const std::string aside = f.Folder() + ".damaged-1";
+        EXPECT_NE(::access(f.Folder().c_str(), F_OK), 0) << "the damaged folder is moved away";
+        std::vector<std::string> moved;
+        for (const auto& entry : std::filesystem::directory_iterator(aside))
+            moved.push_back(entry.path().filename().string());
+        std::sort(moved.begin(), moved.end());
+        EXPECT_EQ(moved, left) << "everything in it is kept for a look";
+
+        // The store works on afresh, and a second damage goes beside the first.
+        AddFinished(store, FlagStep(1, 0), {1}, f.Now());
+        EXPECT_EQ(f.Reopened(), (Contents{{FlagStep(1, 0)}, {{1}}, 1, Unfinished::None}));
+        store.Detach();
+        f.dir.Write("damaged", {1, 2, 3});
+        ASSERT_EQ(::rename(f.dir.File("damaged").c_str(), (f.Folder() + "/index").c_str()), 0);
+        bool setAside = false;
+        EXPECT_EQ(f.Reopened(&setAside), Contents{});
+        EXPECT_TRUE(setAside);
+        EXPECT_EQ(::access((f.Folder() + ".damaged-2").c_str(), F_OK), 0);
+    }
+}
+
+TEST(HistoryStore, AMovieChangedElsewhereLosesItsHistoryUnlessAChangeWasUnfinished)
+{
+    Fixture f;
+    HistoryStore store(f.channels, f.state);
+    ASSERT_TRUE(store.Attach(f.Now()));
+    AddFinished(store, FlagStep(0, 1), {0}, f.Now());
+    const FileIdentity recorded = f.Now();
+
+    const struct {
+        const char* why;
+        std::function<FileIdentity(FileIdentity)> change;
+    } cases[] = {
+        {"another size", [](FileIdentity i) { return ++i.size, i; }},
+        {"another modification time", [](FileIdentity i) { return i.modifiedNs += 1, i; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        bool setAside = true;
+        EXPECT_EQ(f.Reopened(&setAside, c.change(recorded)), Contents{});
+        EXPECT_FALSE(setAside) << "a history that no longer fits is dropped, not reported";
+    }
+    EXPECT_EQ(f.Reopened(nullptr, recorded).steps.size(), 1u) << "dropping happens when something is written";
+
+    // Mid-change, the movie's state says nothing: it was being written.
+    ASSERT_TRUE(Add(store, FlagStep(1, 0), {1}));
+    const Contents unfinished = ContentsOf(store);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(f.Reopened(nullptr, c.change(recorded)), unfinished);
+    }
+    ASSERT_TRUE(store.Resolve(false, recorded));
+
+    // A real outside write: the old steps' files go with the next step.
+    store.Detach();
+    const Bytes grown(81, 0x22);
+    f.dir.Write("movie.pxr", grown);
+    ASSERT_NE(f.Now(), recorded);
+    ASSERT_TRUE(store.Attach(f.Now()));
+    EXPECT_TRUE(store.Steps().empty());
+    AddFinished(store, InsertStep(1, 1, 3), {1, 2, 3}, f.Now());
+    EXPECT_EQ(f.Reopened(), (Contents{{InsertStep(1, 1, 3)}, {{1, 2, 3}}, 1, Unfinished::None}));
+    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"3.old", "index"}));
+}
+
+TEST(HistoryStore, ResolvingAnUnfinishedChangeKeepsOrDropsItsStep)
+{
+    const auto a = InsertStep(1, 1, 3);
+    const auto b = InsertStep(2, 2, 3);
+    const auto c = InsertStep(3, 3, 3);
+    const struct {
+        const char* why;
+        std::function<void(HistoryStore&, const FileIdentity&)> interrupt;  // from a, b applied and c undone
+        bool restored;
+        Contents after;
+    } cases[] = {
+        {"a new change restored stays as a redo step",
+         [&](HistoryStore& s, const FileIdentity&) { ASSERT_TRUE(Add(s, FlagStep(0, 1), {0})); },
+         true,
+         {{a, b, FlagStep(0, 1)}, {Pattern(3, 1), Pattern(3, 2), {0}}, 2, Unfinished::None}},
+        {"a new change kept as it is is dropped",
+         [&](HistoryStore& s, const FileIdentity&) { ASSERT_TRUE(Add(s, FlagStep(0, 1), {0})); },
+         false,
+         {{a, b}, {Pattern(3, 1), Pattern(3, 2)}, 2, Unfinished::None}},
+        {"a redo restored stays a redo step",
+         [](HistoryStore& s, const FileIdentity&) { ASSERT_TRUE(s.StartRedo()); },
+         true,
+         {{a, b, c}, {Pattern(3, 1), Pattern(3, 2), Pattern(3, 3)}, 2, Unfinished::None}},
+        {"a redo kept as it is drops that step",
+         [](HistoryStore& s, const FileIdentity&) { ASSERT_TRUE(s.StartRedo()); },
+         false,
+         {{a, b}, {Pattern(3, 1), Pattern(3, 2)}, 2, Unfinished::None}},
+        {"an undo restored leaves its step undoable",
+         [](HistoryStore& s, const FileIdentity&) { ASSERT_TRUE(s.StartUndo()); },
+         true,
+         {{a, b, c}, {Pattern(3, 1), Pattern(3, 2), Pattern(3, 3)}, 2, Unfinished::None}},
+        {"an undo kept as it is drops its step and the redo steps",
+         [](HistoryStore& s, const FileIdentity&) { ASSERT_TRUE(s.StartUndo()); },
+         false,
+         {{a}, {Pattern(3, 1)}, 1, Unfinished::None}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.why);
+        Fixture f;
+        {
+            HistoryStore store(f.channels, f.state);
+            ASSERT_TRUE(store.Attach(f.Now()));
+            AddFinished(store, a, Pattern(3, 1), f.Now());
+            AddFinished(store, b, Pattern(3, 2), f.Now());
+            AddFinished(store, c, Pattern(3, 3), f.Now());
+            Undo(store, f.Now());
+            t.interrupt(store, f.Now());
+        }  // the program stops here
+
+        // The recovery writes the movie, so its identity changes.
+        f.dir.Write("movie.pxr", Bytes(90, 0x33));
+        HistoryStore store(f.channels, f.state);
+        ASSERT_TRUE(store.Attach(f.Now()));
+        EXPECT_NE(store.Pending(), Unfinished::None);
+        ASSERT_TRUE(store.Resolve(t.restored, f.Now()));
+        EXPECT_EQ(ContentsOf(store), t.after);
+        EXPECT_EQ(f.Reopened(), t.after);
+    }
+}
+
+// The states a scenario may leave on disk, in the order it passes them.
+struct Scenario {
+    const char* name;
+    std::function<void(HistoryStore&, const FileIdentity&)> setUp;
+    std::vector<std::function<Status(HistoryStore&, const FileIdentity&)>> stages;
+};
+
+TEST(HistoryStore, EveryFailingFileOperationLeavesTheHistoryBeforeOrAfterAStage)
+{
+    const Bytes old = Pattern(2 * (1 << 20) + 3, 7);
+    const auto history = [](HistoryStore& s, const FileIdentity& now) {
+        AddFinished(s, InsertStep(1, 1, 40), Pattern(40, 1), now);
+        AddFinished(s, InsertStep(2, 2, 40), Pattern(40, 2), now);
+        AddFinished(s, InsertStep(3, 3, 40), Pattern(40, 3), now);
+        Undo(s, now);
+    };
+    const Scenario scenarios[] = {
+        {"a new step, dropping a redo step and the oldest for the limit",
+         history,
+         {[&](HistoryStore& s, const FileIdentity&) {
+             return Add(s, InsertStep(9, 9, old.size()), old, 1 << 20);
+         }}},
+        {"an undo",
+         history,
+         {[](HistoryStore& s, const FileIdentity&) { return s.StartUndo(); },
+          [](HistoryStore& s, const FileIdentity& now) { return s.Finish(now); }}},
+        {"a redo",
+         history,
+         {[](HistoryStore& s, const FileIdentity&) { return s.StartRedo(); },
+          [](HistoryStore& s, const FileIdentity& now) { return s.Finish(now); }}},
+        {"a resolved change, restored",
+         [&](HistoryStore& s, const FileIdentity& now) {
+             history(s, now);
+             ASSERT_TRUE(Add(s, FlagStep(0, 1), {0}));
+         },
+         {[](HistoryStore& s, const FileIdentity& now) { return s.Resolve(true, now); }}},
+        {"a resolved undo, kept as it is",
+         [&](HistoryStore& s, const FileIdentity& now) {
+             history(s, now);
+             ASSERT_TRUE(s.StartUndo());
+         },
+         {[](HistoryStore& s, const FileIdentity& now) { return s.Resolve(false, now); }}},
+        {"a cleared history", history, {[](HistoryStore& s, const FileIdentity& now) {
+             return s.Clear(now);
+         }}},
+    };
+    const FaultSeam::Mode modes[] = {FaultSeam::Mode::Transient, FaultSeam::Mode::Persistent,
+                                     FaultSeam::Mode::ShortWrite};
+    const std::uint64_t limit = old.size() + 40;
+    for (const Scenario& scenario : scenarios) {
+        SCOPED_TRACE(scenario.name);
+        // The states passed without failures: before, then after each stage.
+        std::vector<Contents> states;
+        {
+            Fixture f;
+            HistoryStore store(f.channels, f.state, limit);
+            ASSERT_TRUE(store.Attach(f.Now()));
+            scenario.setUp(store, f.Now());
+            states.push_back(f.Reopened());
+            for (const auto& stage : scenario.stages) {
+                ASSERT_TRUE(stage(store, f.Now()));
+                states.push_back(f.Reopened());
+            }
+            ASSERT_NE(states.front(), states.back());
+        }
+        for (const FaultSeam::Mode mode : modes) {
+            for (std::uint64_t n = 1;; ++n) {
+                SCOPED_TRACE("operation " + std::to_string(n) + " failing, mode " +
+                             std::to_string(static_cast<int>(mode)));
+                Fixture f;
+                HistoryStore store(f.channels, f.state, limit);
+                ASSERT_TRUE(store.Attach(f.Now()));
+                scenario.setUp(store, f.Now());
+                const FileIdentity now = f.Now();
+                f.channels.Faults().Arm(n, 57, mode);
+                for (const auto& stage : scenario.stages)
+                    if (!stage(store, now)) break;
+                const bool fired = f.channels.Faults().Fired();
+                f.channels.Faults().Disarm();
+
+                bool setAside = true;
+                const Contents found = f.Reopened(&setAside);
+                EXPECT_FALSE(setAside);
+                EXPECT_NE(std::find(states.begin(), states.end(), found), states.end()) << found;
+                EXPECT_EQ(ContentsOf(store), found) << "the store must say what its files say";
+                if (!fired) {
+                    EXPECT_EQ(found, states.back());
+                    break;
+                }
+                // Whatever failed, the store carries on from where it stands.
+                if (found.pending == Unfinished::None && found != states.back()) {
+                    for (const auto& stage : scenario.stages) ASSERT_TRUE(stage(store, now));
+                    EXPECT_EQ(f.Reopened(), states.back());
+                }
+            }
+        }
+    }
+}
+
+TEST(HistoryStore, TheDefaultFolderFollowsXdgStateHome)
+{
+    const char* savedState = std::getenv("XDG_STATE_HOME");
+    const std::string keptState = savedState ? savedState : "";
+    const char* savedHome = std::getenv("HOME");
+    const std::string keptHome = savedHome ? savedHome : "";
+    ::setenv("HOME", "/home/tester", 1);
+
+    const struct {
+        const char* why;
+        const char* state;  // nullptr: unset
+        std::string folder;
+    } cases[] = {
+        {"set", "/var/state", "/var/state/plix-tindrel"},
+        {"unset", nullptr, "/home/tester/.local/state/plix-tindrel"},
+        {"empty", "", "/home/tester/.local/state/plix-tindrel"},
+        {"relative, which the convention says to ignore", "relative/state",
+         "/home/tester/.local/state/plix-tindrel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.state)
+            ::setenv("XDG_STATE_HOME", c.state, 1);
+        else
+            ::unsetenv("XDG_STATE_HOME");
+        EXPECT_EQ(HistoryStore::DefaultFolder(), c.folder);
+    }
+
+    if (savedState)
+        ::setenv("XDG_STATE_HOME", keptState.c_str(), 1);
+    else
+        ::unsetenv("XDG_STATE_HOME");
+    if (savedHome)
+        ::setenv("HOME", keptHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+}
+
+}  // namespace
+}  // namespace plix
