@@ -18,6 +18,10 @@ constexpr int kCurrentSwatch = 30;
 constexpr std::array<std::string_view, kButtonCount> kButtonCaptions = {"^", "v", "<", ">", "A", "B",
                                                                         "C", "S", "X", "Y", "Z", "M"};
 
+// One letter for each, where text stands for the buttons (a frame as "UD..A..S").
+constexpr std::array<char, kButtonCount> kButtonLetters = {'U', 'D', 'L', 'R', 'A', 'B',
+                                                           'C', 'S', 'X', 'Y', 'Z', 'M'};
+
 // The same buttons as a screen reader should say them.
 constexpr std::array<std::string_view, kButtonCount> kButtonNames = {
     "Up", "Down", "Left", "Right", "A", "B", "C", "S", "X", "Y", "Z", "Mode"};

@@ -1,43 +1,31 @@
 #include "pattern/PatternEditor.h"
 
+#include "pattern/ButtonLayout.h"
+
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace plix {
 namespace {
 
-constexpr int kRows = 3;
-constexpr int kColumns = 8;
-
 bool InRange(int row, int column)
 {
-    return row >= 1 && row <= kRows && column >= 1 && column <= kColumns;
+    return row >= 1 && row <= kInputByteCount && column >= 1 && column <= kBitsPerByte;
 }
 
-// A cell as 0-based row and column.
-using CellRef = std::pair<int, int>;
-using Ring = std::vector<CellRef>;
+using Ring = std::vector<ButtonBit>;
 
-// The rings that moves rotate, position 1 first. In the 3-player format each
-// row is a ring of 8, so a column's three cells move together; in the
-// 2-player format each player's 8 buttons continue into the X, Y, Z, M half
-// of byte 3, making rings of 12.
+// The rings that moves rotate, position 1 first: each player's buttons of the
+// format in label order. In the 3-player format that is a row of 8, so a
+// column's three cells move together; in the 2-player format a player's 8
+// buttons continue into its X, Y, Z, M half of byte 3, making rings of 12.
 std::vector<Ring> Rings(bool threePlayer)
 {
     std::vector<Ring> rings;
-    if (threePlayer) {
-        for (int row = 0; row < kRows; ++row) {
-            Ring ring;
-            for (int column = 0; column < kColumns; ++column) ring.emplace_back(row, column);
-            rings.push_back(ring);
-        }
-        return rings;
-    }
-    for (int player = 0; player < 2; ++player) {
+    for (int player = 1; player <= PlayerCount(threePlayer); ++player) {
         Ring ring;
-        for (int column = 0; column < kColumns; ++column) ring.emplace_back(player, column);
-        for (int extra = 0; extra < 4; ++extra) ring.emplace_back(2, 4 * player + extra);
+        for (int button = 1; button <= ButtonsPerPlayer(threePlayer); ++button)
+            ring.push_back(*FindButtonBit(player, button, threePlayer));
         rings.push_back(ring);
     }
     return rings;
@@ -49,7 +37,7 @@ void Move(PatternCells& cells, bool threePlayer, bool towardsFirst, bool rolling
 {
     for (const Ring& ring : Rings(threePlayer)) {
         std::vector<bool> values;
-        for (const auto& [row, column] : ring) values.push_back(cells[row][column]);
+        for (const ButtonBit& at : ring) values.push_back(CellAt(cells, at));
         if (towardsFirst) {
             std::rotate(values.begin(), values.begin() + 1, values.end());
             if (!rolling) values.back() = false;
@@ -57,7 +45,7 @@ void Move(PatternCells& cells, bool threePlayer, bool towardsFirst, bool rolling
             std::rotate(values.rbegin(), values.rbegin() + 1, values.rend());
             if (!rolling) values.front() = false;
         }
-        for (std::size_t p = 0; p < ring.size(); ++p) cells[ring[p].first][ring[p].second] = values[p];
+        for (std::size_t p = 0; p < ring.size(); ++p) SetCellAt(cells, ring[p], values[p]);
     }
 }
 
@@ -91,32 +79,21 @@ std::uint32_t PatternEditor::ShownColor(int color) const
 
 void PatternEditor::PaintButton(int index)
 {
-    const int c = lngCurColor;
-    if (index < 1) return;
-    if (bln3Player) {
-        if (index > kButtonsIn3Player) return;
-        for (int row = 1; row <= kRows; ++row) SetCell(row, index, Bit(c, row - 1));
-        return;
-    }
-    if (index <= kColumns) {
-        SetCell(1, index, Bit(c, 0));
-        SetCell(2, index, Bit(c, 1));
-    } else if (index <= kButtonCount) {
-        SetCell(3, index - 8, Bit(c, 0));
-        SetCell(3, index - 4, Bit(c, 1));
+    // Bit p - 1 of a colour index is player p.
+    for (int player = 1; player <= PlayerCount(bln3Player); ++player) {
+        if (const auto at = FindButtonBit(player, index, bln3Player))
+            SetCellAt(blnPattern, *at, Bit(lngCurColor, player - 1));
     }
 }
 
 int PatternEditor::ButtonColorIndex(int k) const
 {
-    if (k < 1) return 0;
-    if (bln3Player) {
-        if (k > kButtonsIn3Player) return 0;
-        return Cell(1, k) + 2 * Cell(2, k) + 4 * Cell(3, k);
+    int color = 0;
+    for (int player = 1; player <= PlayerCount(bln3Player); ++player) {
+        if (const auto at = FindButtonBit(player, k, bln3Player))
+            color |= static_cast<int>(CellAt(blnPattern, *at)) << (player - 1);
     }
-    if (k <= kColumns) return Cell(1, k) + 2 * Cell(2, k);
-    if (k <= kButtonCount) return Cell(3, k - 8) + 2 * Cell(3, k - 4);
-    return 0;
+    return color;
 }
 
 void PatternEditor::FitColorToFormat()

@@ -1,7 +1,7 @@
 #include "fileio/FaultSeam.h"
 #include "fileio/FileChannels.h"
 #include "fileio/FileErrorCodes.h"
-#include "fileio/tests/ChildProcess.h"
+#include "fileio/tests/ForkedChild.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // names with spaces and non-ASCII letters.
 #include "app/MainControls.h"
 #include "app/frmInputEdit.h"
-#include "tests/reliability/ChildProcess.h"
+#include "tests/reliability/PipedProgram.h"
 #include "tests/reliability/WindowState.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/ScriptedFilePicker.h"
@@ -49,7 +49,7 @@ TEST_F(RealProcessTest, AMovieHeldByAnotherProcessIsAlreadyOpenAndStaysUnchanged
     const std::string path = dir.Write("held.pxr", movie);
     const WindowState before = WindowState::Of(window);
     {
-        ChildProcess holder({PLIX_HOLD_MOVIE_PROGRAM, path});
+        PipedProgram holder({PLIX_HOLD_MOVIE_PROGRAM, path});
         ASSERT_EQ(holder.ReadLine(), "held");
 
         ExpectFileError("File already open");
@@ -72,7 +72,7 @@ TEST_F(RealProcessTest, TheWindowsOwnMovieCannotBeTakenByASecondProcess)
     ClickPicking(Controls().cmdOpen, path);
     ASSERT_TRUE(window.Channels().IsOpen(1));
 
-    ChildProcess second({PLIX_HOLD_MOVIE_PROGRAM, path});
+    PipedProgram second({PLIX_HOLD_MOVIE_PROGRAM, path});
     EXPECT_EQ(second.ReadLine(), "error 55");
     EXPECT_EQ(second.Finish(), 1);
 }

@@ -1,4 +1,4 @@
-#include "fileio/tests/ChildProcess.h"
+#include "fileio/tests/ForkedChild.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -8,12 +8,12 @@ namespace plix::testing {
 
 // A program run beside the test with its input and output on pipes. It is
 // told to end by closing its input; the destructor does that and waits.
-class ChildProcess {
+class PipedProgram {
 public:
-    explicit ChildProcess(const std::vector<std::string>& arguments);
-    ~ChildProcess();
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
+    explicit PipedProgram(const std::vector<std::string>& arguments);
+    ~PipedProgram();
+    PipedProgram(const PipedProgram&) = delete;
+    PipedProgram& operator=(const PipedProgram&) = delete;
 
     // The next line of its output, without the line feed; "" at its end.
     std::string ReadLine();

@@ -1,4 +1,4 @@
-#include "tests/reliability/ChildProcess.h"
+#include "tests/reliability/PipedProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ extern char** environ;
 
 namespace plix::testing {
 
-ChildProcess::ChildProcess(const std::vector<std::string>& arguments)
+PipedProgram::PipedProgram(const std::vector<std::string>& arguments)
 {
     int toChild[2];
     int fromChild[2];
@@ -38,13 +38,13 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments)
     }
 }
 
-ChildProcess::~ChildProcess()
+PipedProgram::~PipedProgram()
 {
     if (m_pid > 0) Finish();
     if (m_output >= 0) ::close(m_output);
 }
 
-std::string ChildProcess::ReadLine()
+std::string PipedProgram::ReadLine()
 {
     std::string line;
     char c = 0;
@@ -52,7 +52,7 @@ std::string ChildProcess::ReadLine()
     return line;
 }
 
-int ChildProcess::Finish()
+int PipedProgram::Finish()
 {
     if (m_input >= 0) ::close(m_input);
     m_input = -1;
