@@ -202,7 +202,11 @@ void MovieSession::Close()
 
 void MovieSession::RememberIdentity()
 {
-    if (const Result<FileIdentity> now = m_channels.Identity(MovieFile::kChannel)) m_identity = now.Value();
+    const Result<FileIdentity> now = m_channels.Identity(MovieFile::kChannel);
+    // Unreadable right after our own write, the new state is taken on trust
+    // at the next check, as long as the path still names the same file.
+    m_identityUnknown = !now;
+    if (now) m_identity = now.Value();
 }
 
 bool MovieSession::StillTheSameFile()
@@ -210,6 +214,10 @@ bool MovieSession::StillTheSameFile()
     const Result<FileIdentity> held = m_channels.Identity(MovieFile::kChannel);
     const Result<FileIdentity> named = m_channels.IdentityOf(m_path);
     // A file that cannot even be looked at is no longer known to be ours.
+    if (held && m_identityUnknown && held.Value().SameFile(m_identity)) {
+        m_identity = held.Value();
+        m_identityUnknown = false;
+    }
     const bool same = held && named && held.Value() == m_identity && named.Value().SameFile(m_identity);
     if (!same) m_prompter.ShowMessage(MovieMessages::kMovieChangedTitle, MovieMessages::kMovieChangedText);
     return same;

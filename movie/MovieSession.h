@@ -122,6 +122,7 @@ private:
     bool m_open = false;
     std::string m_path;
     FileIdentity m_identity;
+    bool m_identityUnknown = false;
     std::int32_t m_frameCount = 0;
     bool m_threePlayer = true;
 };

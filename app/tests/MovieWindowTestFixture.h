@@ -21,12 +21,12 @@ namespace plix::testing {
 
 // File operations of one Open, counted as the fault seam counts them: the
 // chooser tests that the file exists, closes it and acquires it; then the
-// signature is read, the length measured, the format byte read and the
-// length measured again for the movie length.
+// signature is read, the length measured, the file's identity taken, the
+// movie's undo history looked for and the format byte read.
 constexpr int kSignatureRead = 4;
 constexpr int kLengthAtOpen = 5;
-constexpr int kFormatByteRead = 6;
-constexpr int kLengthForState = 7;
+constexpr int kHistoryRead = 7;
+constexpr int kFormatByteRead = 8;
 
 // The real main window with scripted message boxes and file chooser.
 class MovieWindowTest : public ::testing::Test {

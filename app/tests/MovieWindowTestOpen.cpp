@@ -260,9 +260,21 @@ TEST_F(MovieOpenTest, AFailedFormatByteReadLeavesTheWindowHalfWay)
     OpenHalfWay(testing::kFormatByteRead);
 }
 
-TEST_F(MovieOpenTest, AFailedLengthAfterTheFormatByteLeavesTheWindowHalfWay)
+TEST_F(MovieOpenTest, AHistoryThatCannotBeReadStillOpensTheMovieAndEachChangeAsks)
 {
-    OpenHalfWay(testing::kLengthForState);
+    const Bytes movie = MovieOfFrames(20);
+    const std::string path = dir.Write("movie.pxr", movie);
+    window.Channels().Faults().Arm(testing::kHistoryRead, kIoError);
+    ClickOpenPicking(path);
+    EXPECT_TRUE(window.Channels().Faults().Fired());
+    ExpectMovieOpenState(path, "Movie Length:  20 frames", true);
+
+    EnterRange("2", "3");
+    prompter.ExpectQuestion("Warning", Msg::CannotKeepForUndoText(kIoError), false);
+    ClickInsert();
+    EXPECT_TRUE(prompter.Done());
+    EXPECT_EQ(testing::TempDir::Read(path), movie);
+    EXPECT_EQ(Controls().txtStart->text(), QStringLiteral("2")) << "nothing inserted, nothing moved";
 }
 
 TEST_F(MovieOpenTest, HalfWayAnInsertWithinTheOldLengthFailsInTheWriteLoop)
