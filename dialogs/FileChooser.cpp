@@ -6,7 +6,9 @@
 #include "fileio/FileChannels.h"
 #include "fileio/FileErrorCodes.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,6 +57,13 @@ std::string FileChooser::WithSaveExtension(const std::string& path)
         if (tail == extension) return path;
     }
     return path + ".pat";
+}
+
+bool FileChooser::CanList(const std::string& directory)
+{
+    struct stat info {};
+    return ::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           ::faccessat(AT_FDCWD, directory.c_str(), R_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool FileChooser::IsSaveMode(const std::string& openButtonCaption)

@@ -31,6 +31,10 @@ public:
     // $HOME, or the account's home folder when that is unset, or "/".
     static std::string HomeFolder();
 
+    // Whether this process may list `directory`: it is one, and readable and
+    // searchable with the ids that the listing itself will use.
+    static bool CanList(const std::string& directory);
+
     // Appends ".pat" unless the last four characters, upper-cased, are ".PAT".
     static std::string WithSaveExtension(const std::string& path);
 

@@ -46,8 +46,7 @@ QListWidgetItem* DirectoryItem(const QString& path, int depth)
 
 bool CanList(const QString& directory)
 {
-    const QFileInfo info(directory);
-    return info.isDir() && info.isReadable() && info.isExecutable();
+    return FileChooser::CanList(directory.toStdString());
 }
 
 // The current folder when it can be listed; when it cannot (unreadable,
