@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
 #include <unistd.h>
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <climits>
 
 #include <memory>
 
@@ -140,6 +142,30 @@ TEST_F(ChooserFolders, ADeletedCurrentFolderGivesWayToTheHomeFolderThenTheRoot)
         qputenv("HOME", QByteArray::fromStdString(dir.File("no such home")));
         auto form = Show(1);
         ExpectListsShow(*form, QStringLiteral("/"));
+    }
+}
+
+TEST_F(ChooserFolders, ACurrentFolderTooLongToNameGivesWayToTheHomeFolder)
+{
+    const std::string inHome = dir.Write("home/in home.pxr", kOld);
+    // Made one step at a time, as only relative paths reach that deep.
+    const std::string step(200, 'd');
+    constexpr int kSteps = PATH_MAX / 200 + 2;
+    int made = 0;
+    while (made < kSteps && ::mkdir(step.c_str(), 0755) == 0 && ::chdir(step.c_str()) == 0) ++made;
+    if (made == kSteps) {
+        auto form = Show(1);
+        ExpectListsShow(*form, Home());
+        TypeNameAndEnter(*form, QStringLiteral("in home.pxr"));
+        EXPECT_EQ(form->strFileName, inHome);
+        EXPECT_TRUE(channels.Close(1));
+    } else {
+        ADD_FAILURE() << "could only go " << made << " folders deep";
+    }
+    // Removed the same way: the temp dir's removal names whole paths.
+    for (; made > 0; --made) {
+        ASSERT_EQ(::chdir(".."), 0);
+        ASSERT_EQ(::rmdir(step.c_str()), 0);
     }
 }
 
