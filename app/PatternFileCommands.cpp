@@ -21,7 +21,8 @@ PatternFileCommands::PatternFileCommands(frmInputEdit& window, std::function<boo
 
 void PatternFileCommands::Load()
 {
-    const FileRequest request{kLoadChannel, "Open PAT file", "*.pat", "&Open"};
+    // Loading only reads, so a pattern the user may not write still loads.
+    const FileRequest request{kLoadChannel, "Open PAT file", "*.pat", "&Open", OpenAccess::SharedRead};
     if (m_window.Picker().PickFile(request, m_window.Channels()).empty()) return;
     LoadOpenFile();
     // A reading channel has nothing to lose when its close fails; the channel

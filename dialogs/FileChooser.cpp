@@ -6,8 +6,14 @@
 #include "fileio/FileChannels.h"
 #include "fileio/FileErrorCodes.h"
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace plix {
 namespace {
@@ -15,13 +21,30 @@ namespace {
 constexpr char kSeparator = '/';
 constexpr const char* kOpenCaption = "&Open";
 constexpr const char* kPatternExtension = ".PAT";
+constexpr const char* kHomePrefix = "~/";
 
-}  // namespace
-
-std::string FileChooser::ComposePath(const std::string& directory, const std::string& name)
+std::string Joined(const std::string& directory, const std::string& name)
 {
     if (!directory.empty() && directory.back() == kSeparator) return directory + name;
     return directory + kSeparator + name;
+}
+
+}  // namespace
+
+std::string FileChooser::ComposePath(const std::string& directory, const std::string& name,
+                                     const std::string& home)
+{
+    if (name.starts_with(kSeparator)) return name;
+    if (name.starts_with(kHomePrefix)) return Joined(home, name.substr(std::string(kHomePrefix).size()));
+    return Joined(directory, name);
+}
+
+std::string FileChooser::HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* account = ::getpwuid(::geteuid()); account && account->pw_dir && *account->pw_dir)
+        return account->pw_dir;
+    return std::string(1, kSeparator);
 }
 
 std::string FileChooser::WithSaveExtension(const std::string& path)
@@ -36,14 +59,22 @@ std::string FileChooser::WithSaveExtension(const std::string& path)
     return path + ".pat";
 }
 
+bool FileChooser::CanList(const std::string& directory)
+{
+    struct stat info {};
+    return ::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           ::faccessat(AT_FDCWD, directory.c_str(), R_OK | X_OK, AT_EACCESS) == 0;
+}
+
 bool FileChooser::IsSaveMode(const std::string& openButtonCaption)
 {
     return openButtonCaption != kOpenCaption;
 }
 
-Status FileChooser::AcquireForOpen(const std::string& path, int channel)
+Status FileChooser::AcquireForOpen(const std::string& path, int channel, OpenAccess access)
 {
     if (Status exists = m_channels.OpenForReading(channel, path); !exists) return exists;
+    if (access == OpenAccess::SharedRead) return Succeeded();
     if (Status closed = m_channels.Close(channel); !closed) return closed;
     return m_channels.OpenExclusive(channel, path);
 }
@@ -54,6 +85,9 @@ Result<FileChooser::SaveOutcome> FileChooser::AcquireForSave(const std::string& 
     // what is really wrong.
     if (m_channels.OpenForReading(channel, path)) {
         if (Status closed = m_channels.Close(channel); !closed) return FileError{closed.Error()};
+        // A Yes that could not be honoured would only lead to a failed save.
+        if (Status replaceable = FileChannels::CheckReplaceable(path); !replaceable)
+            return FileError{replaceable.Error()};
         const std::string question =
             "Warning - the file " + path + " already exists.\r\nDo you want to overwrite?";
         if (!m_prompter.AskYesNo("Overwrite file?", question)) return SaveOutcome::Declined;
@@ -84,7 +118,7 @@ std::string FileChooser::ErrorMessage(int code)
 }
 
 std::string FileChooser::Confirm(const std::string& directory, const std::string& name, int channel,
-                                 const std::string& openButtonCaption)
+                                 const std::string& openButtonCaption, OpenAccess access)
 {
     std::string strFileName = ComposePath(directory, name);
     int failure = 0;
@@ -93,7 +127,7 @@ std::string FileChooser::Confirm(const std::string& directory, const std::string
         const Result<SaveOutcome> saved = AcquireForSave(strFileName, channel);
         if (saved && saved.Value() == SaveOutcome::Declined) return {};
         if (!saved) failure = saved.Error();
-    } else if (Status opened = AcquireForOpen(strFileName, channel); !opened) {
+    } else if (Status opened = AcquireForOpen(strFileName, channel, access); !opened) {
         failure = opened.Error();
     }
     if (failure == 0) return strFileName;

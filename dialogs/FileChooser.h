@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/FilePicker.h"
 #include "fileio/Result.h"
 
 #include <string>
@@ -21,8 +22,18 @@ public:
 
     FileChooser(FileChannels& channels, Prompter& prompter) : m_channels(channels), m_prompter(prompter) {}
 
-    // The directory, then "/" unless it already ends in one, then the name as typed.
-    static std::string ComposePath(const std::string& directory, const std::string& name);
+    // A name starting with "/" as it stands; one starting with "~/" after
+    // `home`; any other: the directory, then "/" unless it already ends in
+    // one, then the name as typed.
+    static std::string ComposePath(const std::string& directory, const std::string& name,
+                                   const std::string& home = HomeFolder());
+
+    // $HOME, or the account's home folder when that is unset, or "/".
+    static std::string HomeFolder();
+
+    // Whether this process may list `directory`: it is one, and readable and
+    // searchable with the ids that the listing itself will use.
+    static bool CanList(const std::string& directory);
 
     // Appends ".pat" unless the last four characters, upper-cased, are ".PAT".
     static std::string WithSaveExtension(const std::string& path);
@@ -30,13 +41,15 @@ public:
     // Save mode is any Open button caption other than "&Open".
     static bool IsSaveMode(const std::string& openButtonCaption);
 
-    // Tests that the file exists, then holds it on `channel` for exclusive
-    // read-write access. On failure the channel holds nothing.
-    Status AcquireForOpen(const std::string& path, int channel);
+    // Tests that the file exists, then holds it on `channel` as `access`
+    // says. On failure the channel holds nothing.
+    Status AcquireForOpen(const std::string& path, int channel,
+                          OpenAccess access = OpenAccess::ExclusiveReadWrite);
 
     // Acquires `path` (its extension already applied) for writing on
-    // `channel`, asking first when it exists. The old file stays untouched
-    // until the caller closes the channel after writes that all succeeded.
+    // `channel`, asking first when it exists and could be replaced. The old
+    // file stays untouched until the caller closes the channel after writes
+    // that all succeeded.
     Result<SaveOutcome> AcquireForSave(const std::string& path, int channel);
 
     // The message shown for a failed acquisition.
@@ -45,7 +58,8 @@ public:
     // The Confirm action: the acquired file's path, or "" when nothing was
     // acquired (after the failure's message, or a declined overwrite).
     std::string Confirm(const std::string& directory, const std::string& name, int channel,
-                        const std::string& openButtonCaption);
+                        const std::string& openButtonCaption,
+                        OpenAccess access = OpenAccess::ExclusiveReadWrite);
 
 private:
     FileChannels& m_channels;

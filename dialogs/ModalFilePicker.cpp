@@ -12,6 +12,7 @@ std::string ModalFilePicker::PickFile(const FileRequest& request, FileChannels& 
     chooser.setWindowTitle(QString::fromStdString(request.caption));
     chooser.SetPattern(request.pattern);
     chooser.SetOpenButtonCaption(request.openButtonCaption);
+    chooser.SetOpenAccess(request.access);
     ExecCentredOver(chooser, m_owner);
     return chooser.strFileName;
 }

@@ -46,8 +46,17 @@ QListWidgetItem* DirectoryItem(const QString& path, int depth)
 
 bool CanList(const QString& directory)
 {
-    const QFileInfo info(directory);
-    return info.isDir() && info.isReadable() && info.isExecutable();
+    return FileChooser::CanList(directory.toStdString());
+}
+
+// The current folder when it can be listed; when it cannot (unreadable,
+// deleted, or too long to be named), the home folder, and failing that the root.
+QString StartFolder()
+{
+    const QString candidates[] = {QDir::currentPath(), QString::fromStdString(FileChooser::HomeFolder())};
+    for (const QString& folder : candidates)
+        if (!folder.isEmpty() && QDir::isAbsolutePath(folder) && CanList(folder)) return folder;
+    return QStringLiteral("/");
 }
 
 }  // namespace
@@ -59,8 +68,9 @@ frmFileOpen::frmFileOpen(FileChannels& channels, Prompter& prompter, QWidget* pa
       m_prompter(prompter)
 {
     CreateWidgets();
+    // Names are composed from m_directory, so it always names the folder the lists show.
+    if (!OpenDirectory(StartFolder())) m_directory = QStringLiteral("/");
     FillDrives();
-    OpenDirectory(QDir::currentPath());
     ConnectWidgets();
     txtFileOpen->setFocus();
 }
@@ -142,7 +152,7 @@ void frmFileOpen::OnOpenClicked()
 {
     FileChooser chooser(m_channels, m_prompter);
     strFileName = chooser.Confirm(m_directory.toStdString(), txtFileOpen->text().toStdString(), FileNumber,
-                                  cmdOpen->text().toStdString());
+                                  cmdOpen->text().toStdString(), m_access);
     if (!strFileName.empty()) accept();
 }
 
@@ -187,8 +197,8 @@ void frmFileOpen::FillDrives()
     if (!drives.contains(QDir::homePath())) drives.append(QDir::homePath());
     drvDialog->addItems(drives);
 
-    // Show the drive the current directory lies on: the longest that holds it.
-    const QString current = QDir::currentPath();
+    // Show the drive the lists' directory lies on: the longest that holds it.
+    const QString& current = m_directory;
     int best = 0;
     for (int i = 0; i < drives.size(); ++i) {
         const QString& drive = drives[i];

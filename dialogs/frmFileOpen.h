@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/FilePicker.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -33,6 +35,8 @@ public:
     void SetPattern(const std::string& pattern);
     // "&Open" keeps open mode; any other caption (the save caller's "&Save") is save mode.
     void SetOpenButtonCaption(const std::string& caption);
+    // How open mode holds the file; save mode always acquires a replacement.
+    void SetOpenAccess(OpenAccess access) { m_access = access; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +60,7 @@ private:
     Prompter& m_prompter;
     QString m_directory;  // the directory of the file list
     QString m_pattern = QStringLiteral("*.pxr");
+    OpenAccess m_access = OpenAccess::ExclusiveReadWrite;
 
     QLabel* lblOpen = nullptr;
     QLineEdit* txtFileOpen = nullptr;

@@ -4,7 +4,11 @@
 #include "fileio/FileErrorCodes.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,6 +42,9 @@ struct FileChannels::Channel {
 namespace {
 
 constexpr int kMaxLinkHops = 40;
+// The temporary file's name: short and fixed, so that it fits wherever the
+// target's own name does, and hidden from the chooser's file list.
+constexpr const char* kTemporaryName = ".plix-XXXXXX";
 
 Status Failed(int code)
 {
@@ -137,6 +144,52 @@ Result<std::string> FinalTarget(std::string path)
     return FileError{FromErrno(ELOOP)};
 }
 
+// Whether this process may delete or replace other users' files in a sticky
+// directory. When the answer cannot be had, the rename itself decides.
+bool MayOverrideOwners()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, data) != 0) return true;
+    return (data[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) != 0;
+}
+
+// The file attribute flags of an existing file or directory (chattr's), or 0
+// when they cannot be read.
+unsigned AttributeFlags(const std::string& path, int typeFlag)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | typeFlag);
+    if (fd < 0) return 0;
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) flags = 0;
+    ::close(fd);
+    return static_cast<unsigned>(flags);
+}
+
+// The checks rename(2) makes before putting a new file over `target` (its
+// links already followed), made up front so that a replacement that cannot
+// succeed is refused when it is acquired, not after it was written. Only a
+// certain refusal counts; anything unclear is left to the rename.
+int ReplaceFailure(const std::string& target)
+{
+    const std::string directory = ParentOf(target);
+    if (::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return PathFailure(errno, target);
+    if (AttributeFlags(directory, O_DIRECTORY) & FS_APPEND_FL) return PathFileAccessError;
+
+    struct stat file {};
+    struct stat folder {};
+    if (::lstat(target.c_str(), &file) != 0 || ::stat(directory.c_str(), &folder) != 0) return 0;
+    // In a sticky directory only the file's owner, the directory's owner or
+    // a privileged process may replace a file.
+    const uid_t user = ::geteuid();
+    if ((folder.st_mode & S_ISVTX) && file.st_uid != user && folder.st_uid != user && !MayOverrideOwners())
+        return PathFileAccessError;
+    if (S_ISREG(file.st_mode) && (AttributeFlags(target, 0) & (FS_APPEND_FL | FS_IMMUTABLE_FL)))
+        return PathFileAccessError;
+    return 0;
+}
+
 mode_t CreationMode()
 {
     const mode_t mask = ::umask(0);
@@ -233,16 +286,23 @@ Status FileChannels::OpenReplacing(int channel, const std::string& target)
         opened->targetMode = info.st_mode & 07777;
     }
 
-    const std::string directory = ParentOf(opened->target);
-    const auto slash = opened->target.rfind('/');
-    const std::string name = slash == std::string::npos ? opened->target : opened->target.substr(slash + 1);
-    std::string temp = directory + "/." + name + ".new-XXXXXX";
+    if (const int code = ReplaceFailure(opened->target)) return Failed(code);
+
+    std::string temp = ParentOf(opened->target) + "/" + kTemporaryName;
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return Failed(PathFailure(errno, temp));
     opened->fd = fd;
     opened->tempPath = temp;
     if (Status locked = Lock(fd, F_WRLCK); !locked) return locked;
     m_channels[static_cast<std::size_t>(channel - kFirstChannel)] = std::move(opened);
+    return Succeeded();
+}
+
+Status FileChannels::CheckReplaceable(const std::string& target)
+{
+    const Result<std::string> final = FinalTarget(target);
+    if (!final) return Failed(final.Error());
+    if (const int code = ReplaceFailure(final.Value())) return Failed(code);
     return Succeeded();
 }
 

@@ -40,8 +40,16 @@ public:
     // channel after writes that all succeeded syncs it and renames it over
     // the target in one step; after any failed write closing discards it, so
     // the old target (or none) remains. 55 when the target is held open,
-    // 75 when it exists but is not a regular file.
+    // 75 when it exists but is not a regular file or the rename could not
+    // replace it (see CheckReplaceable).
     Status OpenReplacing(int channel, const std::string& target);
+
+    // Whether a new file could be renamed over `target` by this process, by
+    // the rules the rename applies: a directory it may write to, not
+    // append-only; in a sticky directory a file of its own or a directory of
+    // its own; a file neither append-only nor immutable. 75 when not. A
+    // question only: the fault seam does not count it.
+    static Status CheckReplaceable(const std::string& target);
 
     // Reads up to into.size() bytes at `offset`; returns how many were read.
     // Reaching past the end is no failure: the count is just smaller.

@@ -45,6 +45,7 @@ TEST_F(MovieOpenTest, OpeningAsksTheChooserForAPxrFileOnChannel1AndEntersTheMovi
     EXPECT_EQ(request.caption, "Open PXR file");
     EXPECT_EQ(request.pattern, "*.pxr");
     EXPECT_EQ(request.openButtonCaption, "&Open");
+    EXPECT_EQ(request.access, OpenAccess::ExclusiveReadWrite) << "a movie is changed in place";
     ExpectMovieOpenState(path, "Movie Length:  100 frames", true);
     EXPECT_TRUE(Controls().txtStart->text().isEmpty());
     EXPECT_TRUE(Controls().txtDuration->text().isEmpty());

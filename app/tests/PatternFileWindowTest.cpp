@@ -8,12 +8,15 @@
 #include "tests/support/ScriptedFilePicker.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnprivilegedUser.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
@@ -171,6 +174,7 @@ TEST_F(PatternFileWindowTest, ChooserRequestsNameChannelCaptionsAndMode)
     EXPECT_EQ(load.caption, "Open PAT file");
     EXPECT_EQ(load.pattern, "*.pat");
     EXPECT_EQ(load.openButtonCaption, "&Open");
+    EXPECT_EQ(load.access, OpenAccess::SharedRead) << "loading only reads";
     const FileRequest& save = picker.Requests()[1];
     EXPECT_EQ(save.channel, kSaveChannel);
     EXPECT_EQ(save.caption, "Save PAT file");
@@ -215,6 +219,30 @@ TEST_F(PatternFileWindowTest, SavedPatternLoadsBackInBothFormats)
         ExpectDrawn();
     }
     EXPECT_TRUE(prompter.Shown().empty());
+}
+
+// A pattern in a shared folder or on read-only media: the user may read it,
+// not write it, and it loads all the same.
+TEST_F(PatternFileWindowTest, AReadOnlyPatternOfAnotherUserLoads)
+{
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    const Bytes pattern = PatternBytes(0, 0x81, 0x42, 0x3C);
+    const std::string path = dir.Write("shared.pat", pattern);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    ShowFormat(true);
+    {
+        testing::UnprivilegedUser user;
+        if (!user.SkipReason().empty()) GTEST_SKIP() << user.SkipReason();
+        ClickLoad(path);
+    }
+    EXPECT_TRUE(prompter.Shown().empty());
+    EXPECT_EQ(window.Editor().Cells(), CellsOf(0x81, 0x42, 0x3C));
+    ExpectLayout(false);
+    ExpectDrawn();
+    EXPECT_EQ(TempDir::Read(path), pattern);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
 }
 
 TEST_F(PatternFileWindowTest, EmptyAndFullPatternsSaveAsTheirEightBytes)

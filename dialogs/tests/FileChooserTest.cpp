@@ -5,9 +5,11 @@
 #include "fileio/FileErrorCodes.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnprivilegedUser.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -45,6 +47,31 @@ TEST(FileChooser, ComposesThePathWithExactlyOneSeparator)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(FileChooser::ComposePath(c.directory, c.name), c.path);
+    }
+}
+
+TEST(FileChooser, ANameFromTheRootOrTheHomeFolderIgnoresTheDirectory)
+{
+    const struct {
+        const char* why;
+        const char* name;
+        const char* home;
+        const char* path;
+    } cases[] = {
+        {"a name starting with the separator is taken as it stands", "/home/u/x.pat", "/h", "/home/u/x.pat"},
+        {"the root itself", "/", "/h", "/"},
+        {"\"~/\" starts at the home folder", "~/x.pat", "/home/u", "/home/u/x.pat"},
+        {"\"~/\" with deeper folders", "~/a/b.pxr", "/home/u", "/home/u/a/b.pxr"},
+        {"a home folder ending in the separator gets no second one", "~/x", "/home/u/", "/home/u/x"},
+        {"a home folder that is the root", "~/x", "/", "/x"},
+        {"a lone tilde is an ordinary name", "~", "/home/u", "/d/~"},
+        {"another user's tilde is an ordinary name", "~u/x", "/home/u", "/d/~u/x"},
+        {"a blank before the separator makes it an ordinary name", " /x", "/home/u", "/d/ /x"},
+        {"a relative path composes as ever", "sub/x.pat", "/home/u", "/d/sub/x.pat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(FileChooser::ComposePath("/d", c.name, c.home), c.path);
     }
 }
 
@@ -103,6 +130,90 @@ TEST(FileChooser, OpenModeAcquiresAnExistingFileUnchanged)
         << "held exclusively";
     EXPECT_TRUE(channels.Close(1));
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"movie.pxr"}) << "open mode appends no extension";
+}
+
+TEST(FileChooser, SharedReadHoldsTheFileBesideOtherReadersButNotWriters)
+{
+    TempDir dir;
+    const std::string path = dir.Write("pattern.pat", kOld);
+    FileChannels otherReader;
+    ASSERT_TRUE(otherReader.OpenForReading(1, path));
+    FileChannels channels;
+    ScriptedPrompter prompter;
+    FileChooser chooser(channels, prompter);
+
+    prompter.ExpectMessage("File I/O Error", "File already open");
+    EXPECT_EQ(chooser.Confirm(dir.Path(), "pattern.pat", 2, "&Open"), "") << "a movie is held exclusively";
+    EXPECT_TRUE(prompter.Done());
+
+    ASSERT_EQ(chooser.Confirm(dir.Path(), "pattern.pat", 2, "&Open", OpenAccess::SharedRead), path);
+    Bytes read(16);
+    EXPECT_EQ(channels.Read(2, 0, read).Value(), kOld.size());
+    EXPECT_FALSE(channels.Write(2, 0, kNew)) << "held for reading only";
+    FileChannels otherProgram;
+    EXPECT_TRUE(otherProgram.OpenForReading(1, path)) << "others may still read it";
+    EXPECT_EQ(otherProgram.OpenExclusive(2, path).Error(), FileErrorCodes::FileAlreadyOpen)
+        << "but not acquire it for writing";
+    EXPECT_TRUE(channels.Close(2));
+    EXPECT_EQ(TempDir::Read(path), kOld);
+}
+
+TEST(FileChooser, SharedReadOpensAReadOnlyFileOfAnotherUser)
+{
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    const std::string path = dir.Write("shared.pat", kOld);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    testing::UnprivilegedUser user;
+    if (!user.SkipReason().empty()) GTEST_SKIP() << user.SkipReason();
+    FileChannels channels;
+    ScriptedPrompter prompter;
+    FileChooser chooser(channels, prompter);
+
+    prompter.ExpectMessage("File I/O Error", "Path/File access error");
+    EXPECT_EQ(chooser.Confirm(dir.Path(), "shared.pat", 2, "&Open"), "") << "read-write needs write access";
+    EXPECT_TRUE(prompter.Done());
+    EXPECT_EQ(chooser.Confirm(dir.Path(), "shared.pat", 2, "&Open", OpenAccess::SharedRead), path);
+    EXPECT_TRUE(channels.IsOpen(2));
+    EXPECT_TRUE(channels.Close(2));
+}
+
+// A file the save could not put in place is refused before the overwrite
+// question, which a Yes could not honour; the user's own file is replaced.
+TEST(FileChooser, SaveModeRefusesAFileItCannotReplaceWithoutAsking)
+{
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(dir.File("shared").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(dir.File("shared").c_str(), 01777), 0);
+    ASSERT_EQ(::mkdir(dir.File("closed").c_str(), 0755), 0);
+    dir.Write("shared/theirs.pat", kOld);
+    dir.Write("closed/theirs.pat", kOld);
+    testing::UnprivilegedUser user;
+    if (!user.SkipReason().empty()) GTEST_SKIP() << user.SkipReason();
+    if (!user.Switched()) GTEST_SKIP() << "another user's file can only be made by root";
+    const std::string mine = dir.Write("shared/mine.pat", kOld);
+
+    for (const char* folder : {"shared", "closed"}) {
+        SCOPED_TRACE(folder);
+        FileChannels channels;
+        ScriptedPrompter prompter;
+        prompter.ExpectMessage("File I/O Error", "Path/File access error");
+        FileChooser chooser(channels, prompter);
+        EXPECT_EQ(chooser.Confirm(dir.File(folder), "theirs", 3, "&Save"), "");
+        EXPECT_TRUE(prompter.Done());
+        EXPECT_FALSE(channels.IsOpen(3));
+        EXPECT_EQ(TempDir::Read(dir.File(folder) + "/theirs.pat"), kOld);
+    }
+
+    FileChannels channels;
+    ScriptedPrompter prompter;
+    prompter.ExpectQuestion("Overwrite file?", OverwriteQuestion(mine), true);
+    FileChooser chooser(channels, prompter);
+    ASSERT_EQ(chooser.Confirm(dir.File("shared"), "mine", 3, "&Save"), mine);
+    ASSERT_TRUE(channels.Write(3, 0, kNew));
+    EXPECT_TRUE(channels.Close(3));
+    EXPECT_EQ(TempDir::Read(mine), kNew);
 }
 
 // Each failure shows its message, returns an empty name and leaves the

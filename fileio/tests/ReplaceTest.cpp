@@ -3,9 +3,13 @@
 #include "fileio/FileErrorCodes.h"
 #include "fileio/tests/ForkedChild.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnprivilegedUser.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 namespace plix {
 namespace {
@@ -178,6 +183,164 @@ TEST(ReplacingChannel, ALinkToAMissingFileCreatesItWhereTheLinkPoints)
     struct stat info {};
     ASSERT_EQ(::lstat(dir.File("link.pat").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
+std::set<std::string> EntriesOf(const std::string& directory)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST(ReplacingChannel, ANameAtTheFileSystemsLimitIsSavedThroughATemporaryBesideIt)
+{
+    // 255 bytes, the longest name the usual file systems allow.
+    const std::string ascii = std::string(251, 'n') + ".pat";
+    std::string letters;
+    for (int i = 0; i < 125; ++i) letters += "\xC3\xB6";  // two bytes each
+    letters += "x.pat";
+    const struct {
+        const char* why;
+        std::string name;
+        bool exists;
+    } cases[] = {
+        {"a new file with a 255-byte name", ascii, false},
+        {"replacing a file whose name is 255 bytes of non-ASCII letters", letters, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_EQ(c.name.size(), 255u);
+        TempDir dir;
+        if (c.exists) dir.Write(c.name, kOld);
+        FileChannels channels;
+        ASSERT_EQ(CodeOf(channels.OpenReplacing(3, dir.File(c.name))), 0);
+        const std::vector<std::string> during = dir.Entries();
+        ASSERT_EQ(during.size(), c.exists ? 2u : 1u) << "the temporary file sits in the target's folder";
+        for (const std::string& entry : during) {
+            if (entry != c.name) {
+                EXPECT_EQ(entry.front(), '.') << "hidden from the file list: " << entry;
+            }
+        }
+        ASSERT_TRUE(channels.Write(3, 0, kNew));
+        EXPECT_TRUE(channels.Close(3));
+        EXPECT_EQ(TempDir::Read(dir.File(c.name)), kNew);
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{c.name});
+    }
+
+    TempDir dir;
+    FileChannels channels;
+    EXPECT_EQ(CodeOf(channels.OpenReplacing(3, dir.File(ascii + "x"))), 106)
+        << "one byte more is too long for the file system";
+    EXPECT_FALSE(channels.IsOpen(3));
+    EXPECT_TRUE(dir.Entries().empty());
+}
+
+// The rules rename(2) applies to replacing a file, met by an ordinary user
+// (the test switches from root to one): they refuse the replacement when it
+// is acquired, before anything is written, and leave no temporary file.
+TEST(ReplacingChannel, AReplacementTheRenameWouldRefuseIsRefusedWhenAcquired)
+{
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    for (const char* folder : {"sticky", "own-sticky", "closed"}) {
+        ASSERT_EQ(::mkdir(dir.File(folder).c_str(), 0755), 0);
+    }
+    ASSERT_EQ(::chmod(dir.File("sticky").c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(dir.File("own-sticky").c_str(), 01777), 0);
+    // Made before the switch: for the switched user, someone else's files.
+    for (const char* file : {"sticky/theirs.pat", "own-sticky/theirs.pat", "closed/theirs.pat"}) {
+        dir.Write(file, kOld);
+        ASSERT_EQ(::chmod(dir.File(file).c_str(), 0666), 0) << "writable by all: the folder decides";
+    }
+    if (::geteuid() == 0) {
+        const uid_t id = testing::UnprivilegedUser::kId;
+        ASSERT_EQ(::chown(dir.File("own-sticky").c_str(), id, id), 0);
+    }
+
+    testing::UnprivilegedUser user;
+    if (!user.SkipReason().empty()) GTEST_SKIP() << user.SkipReason();
+    if (!user.Switched()) GTEST_SKIP() << "another user's file can only be made by root";
+    dir.Write("sticky/mine.pat", kOld);
+
+    const struct {
+        const char* why;
+        const char* path;
+        int code;
+    } cases[] = {
+        {"another user's file in a sticky folder", "sticky/theirs.pat", PathFileAccessError},
+        {"the user's own file in a sticky folder", "sticky/mine.pat", 0},
+        {"a new file in a sticky folder", "sticky/new.pat", 0},
+        {"another user's file in a sticky folder the user owns", "own-sticky/theirs.pat", 0},
+        {"a file in a folder without write access", "closed/theirs.pat", PathFileAccessError},
+        {"a new file in a folder without write access", "closed/new.pat", PathFileAccessError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string target = dir.File(c.path);
+        const std::string folder = target.substr(0, target.rfind('/'));
+        const bool existed = ::access(target.c_str(), F_OK) == 0;
+        std::set<std::string> expected = EntriesOf(folder);
+        EXPECT_EQ(CodeOf(FileChannels::CheckReplaceable(target)), c.code);
+        FileChannels channels;
+        EXPECT_EQ(CodeOf(channels.OpenReplacing(3, target)), c.code);
+        if (c.code == 0) {
+            EXPECT_TRUE(channels.Write(3, 0, kNew));
+            EXPECT_TRUE(channels.Close(3)) << "the rename agrees";
+            EXPECT_EQ(TempDir::Read(target), kNew);
+            expected.insert(target.substr(target.rfind('/') + 1));
+        } else {
+            EXPECT_FALSE(channels.IsOpen(3));
+            if (existed) {
+                EXPECT_EQ(TempDir::Read(target), kOld);
+            }
+        }
+        EXPECT_EQ(EntriesOf(folder), expected) << "no temporary file is left";
+    }
+}
+
+// Sets or clears chattr's flags; false when this process or file system cannot.
+bool SetAttributeFlags(const std::string& path, int typeFlag, int flags)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | typeFlag);
+    if (fd < 0) return false;
+    const bool set = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return set;
+}
+
+TEST(ReplacingChannel, AnImmutableOrAppendOnlyFileOrFolderIsRefusedWhenAcquired)
+{
+    const struct {
+        const char* why;
+        const char* flagged;  // inside the temp dir
+        int typeFlag;
+        int flag;
+    } cases[] = {
+        {"an immutable file", "folder/keep.pat", 0, FS_IMMUTABLE_FL},
+        {"an append-only file", "folder/keep.pat", 0, FS_APPEND_FL},
+        {"a file in an append-only folder", "folder", O_DIRECTORY, FS_APPEND_FL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir dir;
+        ASSERT_EQ(::mkdir(dir.File("folder").c_str(), 0755), 0);
+        const std::string target = dir.Write("folder/keep.pat", kOld);
+        const std::string flagged = dir.File(c.flagged);
+        if (!SetAttributeFlags(flagged, c.typeFlag, c.flag))
+            GTEST_SKIP() << "cannot set file attributes here: " << std::strerror(errno);
+        FileChannels channels;
+        const int checked = CodeOf(FileChannels::CheckReplaceable(target));
+        const int opened = CodeOf(channels.OpenReplacing(3, target));
+        (void)channels.Close(3);
+        const std::set<std::string> entries = EntriesOf(dir.File("folder"));
+        // Cleared before any assertion, or the temp dir could not be removed.
+        ASSERT_TRUE(SetAttributeFlags(flagged, c.typeFlag, 0));
+        EXPECT_EQ(checked, PathFileAccessError);
+        EXPECT_EQ(opened, PathFileAccessError);
+        EXPECT_EQ(entries, std::set<std::string>{"keep.pat"}) << "no temporary file";
+        EXPECT_EQ(TempDir::Read(target), kOld);
+    }
 }
 
 // A real full disk: a 16 KiB tmpfs in a mount namespace of a child process,
