@@ -1,5 +1,7 @@
 #include "common/WindowGeometry.h"
 
+#include "common/WindowManagerFrame.h"
+
 #include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
@@ -19,16 +21,29 @@ int ToPixels(float twips)
     return static_cast<int>(std::lround(twips / kTwipsPerPixel));
 }
 
+// The outer frame of `window` as it is or will be once the window manager
+// has framed it. Qt learns the frame only after the window is mapped and
+// framed; before that its frame geometry reads as the inner one.
+QRect OuterFrame(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    if (frame != window.geometry()) return frame;
+    if (const auto margins = WindowManagerFrame(window)) return window.geometry().marginsAdded(*margins);
+    return frame;
+}
+
 // Moves the outer frame of `window` so it is centred in `area`.
 void CentreIn(QWidget& window, const QRect& area)
 {
-    // Before it is shown a window knows its frame only once its platform
-    // window exists; without it the outer size would read as the inner one.
+    // Before it is shown a window has a frame only once its platform window exists.
     window.winId();
-    const QRect frame = window.frameGeometry();
+    const QRect frame = OuterFrame(window);
     const float left = (ToTwips(area.width()) - ToTwips(frame.width())) / 2.0f + ToTwips(area.left());
     const float top = (ToTwips(area.height()) - ToTwips(frame.height())) / 2.0f + ToTwips(area.top());
-    window.move(ToPixels(left), ToPixels(top));
+    // Placed by the inner rectangle: Qt would offset a move() by the frame
+    // it knows of, which may not be the one just learnt.
+    const QPoint inset = window.geometry().topLeft() - frame.topLeft();
+    window.setGeometry(QRect(QPoint(ToPixels(left), ToPixels(top)) + inset, window.size()));
 }
 
 }  // namespace
@@ -48,14 +63,14 @@ QFont WindowFont(bool bold)
 
 void CentreOver(QWidget& window, const QWidget& owner)
 {
-    CentreIn(window, owner.frameGeometry());
+    CentreIn(window, OuterFrame(owner));
 }
 
 int ExecCentredOver(QDialog& dialog, const QWidget& owner)
 {
     CentreOver(dialog, owner);
-    // A window manager adds the outer frame only once the window is shown,
-    // so the centring is repeated then, before the modal loop paints it.
+    // The frame may be learnt only once the window is shown, so the centring
+    // is repeated then, before the modal loop paints it.
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
     CentreOver(dialog, owner);
