@@ -3,6 +3,8 @@
 #include "common/WindowManagerFrame.h"
 
 #include <QDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -10,6 +12,10 @@
 
 namespace plix {
 namespace {
+
+constexpr int kTitleBarButtons = 4;
+// Space a title bar keeps at each end and between the title and its buttons.
+constexpr int kTitleBarPadding = 4;
 
 float ToTwips(int pixels)
 {
@@ -81,6 +87,17 @@ void CentreOnScreen(QWidget& window)
 {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (screen) CentreIn(window, QRect(QPoint(0, 0), screen->geometry().size()));
+}
+
+int TitleBarMinimumWidth(const QWidget& window)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const std::optional<QMargins> frame = WindowManagerFrame(window);
+    const int barHeight = frame && frame->top() > 0 ? frame->top() : metrics.height() + 2 * kTitleBarPadding;
+    return metrics.horizontalAdvance(window.windowTitle()) + kTitleBarButtons * barHeight +
+           (kTitleBarButtons + 2) * kTitleBarPadding;
 }
 
 }  // namespace plix

@@ -113,7 +113,10 @@ std::optional<QMargins> WindowManagerFrame(const QWidget& window)
 {
 #if defined(PLIX_HAVE_XCB) && QT_CONFIG(xcb)
     const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !window.isWindow()) return std::nullopt;
+    // The offscreen platform answers for X11 too, without a connection.
+    if (!x11 || !x11->connection() || QGuiApplication::platformName() != QLatin1String("xcb") ||
+        !window.isWindow())
+        return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window.winId());
     std::optional<QMargins> native = AskX11(x11->connection(), id);
     if (!native) return std::nullopt;

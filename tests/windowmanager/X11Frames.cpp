@@ -64,6 +64,18 @@ std::optional<QRect> X11Frames::OuterFrame(WId id) const
     return QRect(geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border);
 }
 
+std::optional<QRect> X11Frames::Inner(WId id) const
+{
+    const auto window = static_cast<xcb_window_t>(id);
+    const auto geometry =
+        Owned(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
+    if (!geometry) return std::nullopt;
+    const auto onRoot = Owned(xcb_translate_coordinates_reply(
+        m_connection, xcb_translate_coordinates(m_connection, window, geometry->root, 0, 0), nullptr));
+    if (!onRoot) return std::nullopt;
+    return QRect(onRoot->dst_x, onRoot->dst_y, geometry->width, geometry->height);
+}
+
 std::vector<QRect> X11Frames::WatchFrame(WId id) const
 {
     constexpr int kDeadlineMs = 5000;

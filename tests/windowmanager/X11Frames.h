@@ -27,6 +27,9 @@ public:
     // nothing while the client is not framed or not viewable.
     std::optional<QRect> OuterFrame(WId id) const;
 
+    // Where the client `id` itself is on the screen, inside its frame.
+    std::optional<QRect> Inner(WId id) const;
+
     // The outer frames `id` took from the moment it was first seen framed
     // until it stayed put for a while (or a deadline passed), in order.
     std::vector<QRect> WatchFrame(WId id) const;
