@@ -29,7 +29,11 @@ for _ in $(seq 100); do
     kill -0 "$xvfb" 2>/dev/null || break
     sleep 0.1
 done
-[ -s "$work/display" ] || skip "Xvfb did not start: $(tail -n 1 "$work/xvfb.log")"
+last_words() {
+    words=$(tail -n 1 "$1")
+    echo "${words:-it said nothing}"
+}
+[ -s "$work/display" ] || skip "Xvfb did not start: $(last_words "$work/xvfb.log")"
 DISPLAY=:$(head -n 1 "$work/display")
 export DISPLAY
 
@@ -43,7 +47,7 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    skip "openbox did not start: $(tail -n 1 "$work/openbox.log")"
+    skip "openbox did not start: $(last_words "$work/openbox.log")"
 
 QT_QPA_PLATFORM=xcb "$@"
 status=$?
