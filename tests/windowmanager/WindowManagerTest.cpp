@@ -115,6 +115,11 @@ QRect WindowManagerTest::Settled(const std::vector<QRect>& frames, const QWidget
 int WindowManagerTest::DrawnTitleWidth(QWidget& window) const
 {
     const QRect frame = Settled(m_x11.WatchFrame(window.winId()));
+    // A change of focus between the two grabs would repaint the whole bar.
+    QElapsedTimer clock;
+    clock.start();
+    while (!window.isActiveWindow() && clock.elapsed() < 2000) Pause(10);
+    Pause(100);
     const std::optional<QRect> inner = m_x11.Inner(window.winId());
     if (frame.isEmpty() || !inner || inner->top() <= frame.top()) {
         ADD_FAILURE() << "no title bar to read";
