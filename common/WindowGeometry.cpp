@@ -1,6 +1,10 @@
 #include "common/WindowGeometry.h"
 
+#include "common/WindowManagerFrame.h"
+
 #include <QDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -8,6 +12,10 @@
 
 namespace plix {
 namespace {
+
+constexpr int kTitleBarButtons = 4;
+// Space a title bar keeps at each end and between the title and its buttons.
+constexpr int kTitleBarPadding = 4;
 
 float ToTwips(int pixels)
 {
@@ -19,16 +27,29 @@ int ToPixels(float twips)
     return static_cast<int>(std::lround(twips / kTwipsPerPixel));
 }
 
+// The outer frame of `window` as it is or will be once the window manager
+// has framed it. Qt learns the frame only after the window is mapped and
+// framed; before that its frame geometry reads as the inner one.
+QRect OuterFrame(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    if (frame != window.geometry()) return frame;
+    if (const auto margins = WindowManagerFrame(window)) return window.geometry().marginsAdded(*margins);
+    return frame;
+}
+
 // Moves the outer frame of `window` so it is centred in `area`.
 void CentreIn(QWidget& window, const QRect& area)
 {
-    // Before it is shown a window knows its frame only once its platform
-    // window exists; without it the outer size would read as the inner one.
+    // Before it is shown a window has a frame only once its platform window exists.
     window.winId();
-    const QRect frame = window.frameGeometry();
+    const QRect frame = OuterFrame(window);
     const float left = (ToTwips(area.width()) - ToTwips(frame.width())) / 2.0f + ToTwips(area.left());
     const float top = (ToTwips(area.height()) - ToTwips(frame.height())) / 2.0f + ToTwips(area.top());
-    window.move(ToPixels(left), ToPixels(top));
+    // Placed by the inner rectangle: Qt would offset a move() by the frame
+    // it knows of, which may not be the one just learnt.
+    const QPoint inset = window.geometry().topLeft() - frame.topLeft();
+    window.setGeometry(QRect(QPoint(ToPixels(left), ToPixels(top)) + inset, window.size()));
 }
 
 }  // namespace
@@ -48,14 +69,14 @@ QFont WindowFont(bool bold)
 
 void CentreOver(QWidget& window, const QWidget& owner)
 {
-    CentreIn(window, owner.frameGeometry());
+    CentreIn(window, OuterFrame(owner));
 }
 
 int ExecCentredOver(QDialog& dialog, const QWidget& owner)
 {
     CentreOver(dialog, owner);
-    // A window manager adds the outer frame only once the window is shown,
-    // so the centring is repeated then, before the modal loop paints it.
+    // The frame may be learnt only once the window is shown, so the centring
+    // is repeated then, before the modal loop paints it.
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
     CentreOver(dialog, owner);
@@ -66,6 +87,17 @@ void CentreOnScreen(QWidget& window)
 {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (screen) CentreIn(window, QRect(QPoint(0, 0), screen->geometry().size()));
+}
+
+int TitleBarMinimumWidth(const QWidget& window)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const std::optional<QMargins> frame = WindowManagerFrame(window);
+    const int barHeight = frame && frame->top() > 0 ? frame->top() : metrics.height() + 2 * kTitleBarPadding;
+    return metrics.horizontalAdvance(window.windowTitle()) + kTitleBarButtons * barHeight +
+           (kTitleBarButtons + 2) * kTitleBarPadding;
 }
 
 }  // namespace plix

@@ -33,4 +33,10 @@ int ExecCentredOver(QDialog& dialog, const QWidget& owner);
 // Places `window` centred on the screen it is on, by the same rule.
 void CentreOnScreen(QWidget& window);
 
+// The narrowest width at which a window manager shows `window`'s title whole:
+// the title in the bold system title font, plus the window menu, minimise,
+// maximise and close buttons, each about as wide as the title bar is high
+// (the frame's top when the window manager tells it, else the font's line).
+int TitleBarMinimumWidth(const QWidget& window);
+
 }  // namespace plix

@@ -3,10 +3,25 @@
 #include "common/WindowGeometry.h"
 
 #include <QAbstractButton>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace plix {
 namespace {
+
+// A box sized to a short text would be narrower than its title as the window
+// manager draws it, which then cuts the title short. The box sizes itself to
+// its layout when shown, so a spacer across the layout sets the least width.
+void KeepTitleWhole(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const QMargins margins = grid->contentsMargins();
+    const int width = TitleBarMinimumWidth(box) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 
 QMessageBox::StandardButton Run(QWidget* owner, const std::string& title, const std::string& text,
                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton preferred)
@@ -20,6 +35,7 @@ QMessageBox::StandardButton Run(QWidget* owner, const std::string& title, const 
     box.setDefaultButton(preferred);
     // Some platform themes put icons on OK/Yes/No; the boxes have none.
     for (QAbstractButton* button : box.buttons()) button->setIcon(QIcon());
+    KeepTitleWhole(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

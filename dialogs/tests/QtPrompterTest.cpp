@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -24,6 +26,7 @@ struct SeenBox {
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     bool buttonIcons = false;
+    int width = 0;
 };
 
 // Waits in the box's own modal loop for it to show, records it, then runs
@@ -51,6 +54,7 @@ private:
             m_seen.icon = box->icon();
             m_seen.buttons = box->standardButtons();
             m_seen.defaultButton = box->standardButton(box->defaultButton());
+            m_seen.width = box->width();
             for (QAbstractButton* button : box->buttons()) m_seen.buttonIcons |= !button->icon().isNull();
             m_answer(*box);
         } else if (m_clock.elapsed() > 5000) {
@@ -117,6 +121,33 @@ TEST(QtPrompterTest, MessageIsAPlainBoxWithOnlyOK)
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
     EXPECT_EQ(seen.buttons, QMessageBox::Ok);
     EXPECT_FALSE(seen.buttonIcons);
+}
+
+TEST(QtPrompterTest, BoxIsWideEnoughForItsTitleAndTheTitleBarButtons)
+{
+    // A window manager draws the title in a bold title font beside a window
+    // menu and three buttons, each about a line high and wide.
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const struct {
+        const char* fault;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {"a box sized to a short text cuts its title", "File I/O Error", "Path not found"},
+        {"a one-word text cuts a longer title", "Invalid File", "Error"},
+        {"a long title is cut", "Pattern File I/O Error While Saving The Pattern", "Error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        QtPrompter prompter(nullptr);
+        BoxAnswerer answerer([](QMessageBox& box) { box.done(QMessageBox::Ok); });
+        prompter.ShowMessage(c.title, c.text);
+        ASSERT_TRUE(answerer.Seen().shown) << "no modal message box";
+        EXPECT_GE(answerer.Seen().width,
+                  metrics.horizontalAdvance(QString::fromUtf8(c.title)) + 4 * metrics.height());
+    }
 }
 
 }  // namespace
