@@ -67,7 +67,7 @@ void MovieCommands::ConnectWidgets()
 
 bool MovieCommands::IsMovieOpen() const
 {
-    return m_session.IsOpen();
+    return m_controls.cmdOpen->text() == kCloseCaption;
 }
 
 void MovieCommands::OnOpenClick()

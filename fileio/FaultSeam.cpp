@@ -4,8 +4,9 @@
 
 namespace plix {
 
-void FaultSeam::Arm(std::uint64_t nth, int code, Mode mode)
+void FaultSeam::Arm(std::uint64_t nth, int code, Mode mode, int onlyChannel)
 {
+    m_onlyChannel = onlyChannel;
     m_armed = true;
     m_fired = false;
     m_shortWriteDue = false;

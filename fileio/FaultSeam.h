@@ -18,15 +18,24 @@ public:
     };
 
     // Arms the seam: operation number `nth` (1 = the next one) fails with `code`.
-    void Arm(std::uint64_t nth, int code, Mode mode = Mode::Transient);
+    // With `onlyChannel`, only the operations on that channel are counted
+    // (and fail), so a test can name "the movie's third operation" whatever
+    // the undo history does in between.
+    void Arm(std::uint64_t nth, int code, Mode mode = Mode::Transient, int onlyChannel = kAnyChannel);
     void Disarm();
 
     // Whether an armed fault has fired since the seam was last armed.
     bool Fired() const { return m_fired; }
 
-    // Called by the channels before each counted operation: the code to fail
-    // with, or 0 to go ahead. Disarmed, this is one test and nothing else.
-    int Next() { return m_armed ? CountDown() : 0; }
+    static constexpr int kAnyChannel = 0;
+
+    // Called by the channels before each counted operation on `channel` (an
+    // operation on a path has none): the code to fail with, or 0 to go ahead.
+    // Disarmed, this is one test and nothing else.
+    int Next(int channel = kAnyChannel)
+    {
+        return m_armed && (m_onlyChannel == kAnyChannel || channel == m_onlyChannel) ? CountDown() : 0;
+    }
 
     // True when the failure just returned by Next() asks for a short write.
     bool ShortWriteDue() const { return m_shortWriteDue; }
@@ -39,6 +48,7 @@ private:
     bool m_shortWriteDue = false;
     std::uint64_t m_countdown = 0;
     int m_code = 0;
+    int m_onlyChannel = kAnyChannel;
     Mode m_mode = Mode::Transient;
 };
 

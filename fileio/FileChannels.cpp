@@ -248,7 +248,7 @@ Status FileChannels::OpenExclusive(int channel, const std::string& path)
 
 Status FileChannels::Open(int channel, const std::string& path, int flags, short lockType)
 {
-    if (const int code = m_faults->Next()) return Failed(code);
+    if (const int code = m_faults->Next(channel)) return Failed(code);
     if (channel < kFirstChannel || channel > kLastChannel) return Failed(BadChannelNumber);
     if (IsOpen(channel)) return Failed(FileAlreadyOpen);
 
@@ -263,7 +263,7 @@ Status FileChannels::Open(int channel, const std::string& path, int flags, short
 
 Status FileChannels::OpenReplacing(int channel, const std::string& target)
 {
-    if (const int code = m_faults->Next()) return Failed(code);
+    if (const int code = m_faults->Next(channel)) return Failed(code);
     if (channel < kFirstChannel || channel > kLastChannel) return Failed(BadChannelNumber);
     if (IsOpen(channel)) return Failed(FileAlreadyOpen);
 
@@ -308,7 +308,7 @@ Status FileChannels::CheckReplaceable(const std::string& target)
 
 Result<std::size_t> FileChannels::Read(int channel, std::uint64_t offset, std::span<std::uint8_t> into)
 {
-    if (const int code = m_faults->Next()) return FileError{code};
+    if (const int code = m_faults->Next(channel)) return FileError{code};
     Channel* open = Slot(channel);
     if (!open) return FileError{BadChannelNumber};
     if (!OffsetFits(offset, into.size())) return FileError{FromErrno(EOVERFLOW)};
@@ -327,7 +327,7 @@ Result<std::size_t> FileChannels::Read(int channel, std::uint64_t offset, std::s
 
 Status FileChannels::Write(int channel, std::uint64_t offset, std::span<const std::uint8_t> bytes)
 {
-    const int injected = m_faults->Next();
+    const int injected = m_faults->Next(channel);
     Channel* open = Slot(channel);
     if (!open) return Failed(injected ? injected : BadChannelNumber);
     const Status written = injected ? Failed(injected) : WriteAll(*open, offset, bytes);
@@ -357,7 +357,7 @@ Status FileChannels::WriteAll(Channel& open, std::uint64_t offset, std::span<con
 
 Result<std::uint64_t> FileChannels::Length(int channel)
 {
-    if (const int code = m_faults->Next()) return FileError{code};
+    if (const int code = m_faults->Next(channel)) return FileError{code};
     Channel* open = Slot(channel);
     if (!open) return FileError{BadChannelNumber};
     struct stat info {};
@@ -367,7 +367,7 @@ Result<std::uint64_t> FileChannels::Length(int channel)
 
 Status FileChannels::Sync(int channel)
 {
-    const int injected = m_faults->Next();
+    const int injected = m_faults->Next(channel);
     Channel* open = Slot(channel);
     if (!open) return Failed(injected ? injected : BadChannelNumber);
     const Status synced =
@@ -379,7 +379,7 @@ Status FileChannels::Sync(int channel)
 Status FileChannels::Close(int channel)
 {
     if (!IsOpen(channel)) return Succeeded();
-    const int injected = m_faults->Next();
+    const int injected = m_faults->Next(channel);
     std::unique_ptr<Channel> closing =
         std::move(m_channels[static_cast<std::size_t>(channel - kFirstChannel)]);
     if (injected) return Failed(injected);  // a replacement is discarded with the channel
@@ -460,7 +460,7 @@ int MakeOneDirectory(const std::string& path, bool isParent)
 
 Status FileChannels::Truncate(int channel, std::uint64_t length)
 {
-    const int injected = m_faults->Next();
+    const int injected = m_faults->Next(channel);
     Channel* open = Slot(channel);
     if (!open) return Failed(injected ? injected : BadChannelNumber);
     Status cut = Succeeded();
@@ -476,7 +476,7 @@ Status FileChannels::Truncate(int channel, std::uint64_t length)
 
 Result<FileIdentity> FileChannels::Identity(int channel)
 {
-    if (const int code = m_faults->Next()) return FileError{code};
+    if (const int code = m_faults->Next(channel)) return FileError{code};
     Channel* open = Slot(channel);
     if (!open) return FileError{BadChannelNumber};
     struct stat info {};

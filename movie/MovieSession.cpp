@@ -2,6 +2,7 @@
 
 #include "common/Prompter.h"
 #include "fileio/FileChannels.h"
+#include "fileio/FileErrorCodes.h"
 #include "movie/FormatSwitch.h"
 #include "movie/MovieMessages.h"
 #include "movie/MovieObserver.h"
@@ -126,8 +127,8 @@ MovieSession::OpenStep MovieSession::CheckAcquired(const std::string& path)
         m_prompter.ShowMessage(MovieMessages::kHistoryTitle, MovieMessages::kHistorySetAsideText);
     if (!RecoverUnfinished()) return OpenStep::Refused;
     // Repairing never changes the count: only a short last record's third
-    // byte can come or go.
-    m_frameCount = static_cast<std::int32_t>(frames.Value());
+    // byte can come or go. The count takes effect once the format is read.
+    m_checkedFrameCount = static_cast<std::int32_t>(frames.Value());
     return OpenStep::Ready;
 }
 
@@ -182,6 +183,7 @@ bool MovieSession::EnterOpen()
         return false;
     }
     m_threePlayer = (flag.Value() & MovieFile::ThreePlayerBit) != 0;
+    m_frameCount = m_checkedFrameCount;
     m_open = true;
     for (MovieObserver* observer : m_observers) observer->MovieOpened();
     NotifyHistory();
@@ -212,13 +214,23 @@ void MovieSession::RememberIdentity()
 bool MovieSession::StillTheSameFile()
 {
     const Result<FileIdentity> held = m_channels.Identity(MovieFile::kChannel);
-    const Result<FileIdentity> named = m_channels.IdentityOf(m_path);
-    // A file that cannot even be looked at is no longer known to be ours.
-    if (held && m_identityUnknown && held.Value().SameFile(m_identity)) {
+    if (!held) {
+        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(held.Error()));
+        return false;
+    }
+    if (m_identityUnknown && held.Value().SameFile(m_identity)) {
         m_identity = held.Value();
         m_identityUnknown = false;
     }
-    const bool same = held && named && held.Value() == m_identity && named.Value().SameFile(m_identity);
+    // A path that names no file, or another one, no longer leads to ours.
+    const Result<FileIdentity> named = m_channels.IdentityOf(m_path);
+    const bool gone = !named && (named.Error() == FileErrorCodes::FileNotFound ||
+                                 named.Error() == FileErrorCodes::PathNotFound);
+    if (!named && !gone) {
+        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(named.Error()));
+        return false;
+    }
+    const bool same = !gone && held.Value() == m_identity && named.Value().SameFile(m_identity);
     if (!same) m_prompter.ShowMessage(MovieMessages::kMovieChangedTitle, MovieMessages::kMovieChangedText);
     return same;
 }

@@ -124,6 +124,7 @@ private:
     FileIdentity m_identity;
     bool m_identityUnknown = false;
     std::int32_t m_frameCount = 0;
+    std::int32_t m_checkedFrameCount = 0;
     bool m_threePlayer = true;
 };
 

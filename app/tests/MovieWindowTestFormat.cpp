@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <array>
 
 namespace plix {
@@ -142,9 +145,14 @@ TEST_F(FormatMenuTest, SwitchFormatIsWhatTheMenuDoes)
 TEST_F(FormatMenuTest, AFileAlreadyInTheRequestedFormatIsAskedAboutAndLeftAlone)
 {
     OpenMovie(0x27);
-    // Another program has cleared the bit since the movie was opened.
+    // Another program has cleared the bit since the movie was opened, and
+    // put the file's time back, so only the flag itself tells.
+    struct stat opened {};
+    ASSERT_EQ(::stat(m_path.c_str(), &opened), 0);
     const std::array<std::uint8_t, 1> cleared{0x07};
     ASSERT_TRUE(window.Channels().Write(1, 22, cleared));
+    const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, m_path.c_str(), times, 0), 0);
     const Bytes before = OnDisk();
 
     ExpectWarning(false, true);
@@ -154,23 +162,40 @@ TEST_F(FormatMenuTest, AFileAlreadyInTheRequestedFormatIsAskedAboutAndLeftAlone)
     ExpectWindowFormat(true);
 }
 
+TEST_F(FormatMenuTest, AFlagChangedByAnotherProgramIsRefusedAsAChangedMovie)
+{
+    OpenMovie(0x27);
+    const std::array<std::uint8_t, 1> cleared{0x07};
+    ASSERT_TRUE(window.Channels().Write(1, 22, cleared));
+    const Bytes before = OnDisk();
+
+    prompter.ExpectMessage("Movie changed", Msg::kMovieChangedText);
+    Choose(false);
+    EXPECT_TRUE(prompter.Done());
+    EXPECT_EQ(OnDisk(), before);
+    ExpectWindowFormat(true);
+    EXPECT_TRUE(window.Movie().IsMovieOpen()) << "the window stays; Close works as usual";
+}
+
 TEST_F(FormatMenuTest, AFailedSwitchClosesTheMovieButLeavesTheWindowInItsState)
 {
     struct Row {
         const char* name;
-        int operation;  // 1 reads the flag, 2 writes it, 3 syncs
+        // Operations on the movie's channel: 1 takes its identity, 2 reads
+        // the flag, 3 reads it for the undo history, 4 writes it, 5 syncs.
+        int operation;
         bool flagWritten;
     };
     const Row rows[] = {
-        {"the flag cannot be read", 1, false},
-        {"the flag cannot be written", 2, false},
-        {"the written flag cannot be synced", 3, true},
+        {"the flag cannot be read", 2, false},
+        {"the flag cannot be written", 4, false},
+        {"the written flag cannot be synced", 5, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         OpenMovie(0x27);
         EnterRange("2", "3");
-        window.Channels().Faults().Arm(row.operation, kIoError);
+        window.Channels().Faults().Arm(row.operation, kIoError, FaultSeam::Mode::Transient, 1);
         ExpectWarning(false, true);
         prompter.ExpectMessage("File I/O Error", Msg::ReadFailureText(kIoError));
         Choose(false);

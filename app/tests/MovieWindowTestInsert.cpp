@@ -267,23 +267,26 @@ TEST_F(InsertTest, AFailureInTheWriteLoopLeavesAPrefixAndTheStartUnmoved)
 {
     struct Row {
         const char* name;
-        int operation;  // 1 reads the records, 2 writes them back, 3 syncs
+        // Operations on the movie's channel: 1 takes its identity, 2 reads
+        // the records for the undo history, 3 reads them again to change
+        // them, 4 writes them back, 5 syncs.
+        int operation;
         FaultSeam::Mode mode;
         int shownCode;
         bool partly;  // some but not all bytes reached the file
         bool fully;
     };
     const Row rows[] = {
-        {"the records cannot be read", 1, FaultSeam::Mode::Transient, kIoError, false, false},
-        {"the write is refused", 2, FaultSeam::Mode::Transient, kIoError, false, false},
-        {"the write stops part-way", 2, FaultSeam::Mode::ShortWrite, 61, true, false},
-        {"the sync after the writes fails", 3, FaultSeam::Mode::Transient, kIoError, false, true},
+        {"the records cannot be read", 3, FaultSeam::Mode::Transient, kIoError, false, false},
+        {"the write is refused", 4, FaultSeam::Mode::Transient, kIoError, false, false},
+        {"the write stops part-way", 4, FaultSeam::Mode::ShortWrite, 61, true, false},
+        {"the sync after the writes fails", 5, FaultSeam::Mode::Transient, kIoError, false, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const Bytes movie = MovieOfFrames(40);
         Prepare(movie, "10", "10");
-        window.Channels().Faults().Arm(row.operation, kIoError, row.mode);
+        window.Channels().Faults().Arm(row.operation, kIoError, row.mode, 1);
         prompter.ExpectMessage("File I/O Error", Msg::WriteFailureText(row.shownCode));
         ClickInsert();
         ASSERT_TRUE(prompter.Done());

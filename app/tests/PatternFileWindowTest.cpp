@@ -72,12 +72,15 @@ class FaultAfterPick : public FilePicker {
 public:
     explicit FaultAfterPick(FilePicker& inner) : m_inner(inner) {}
 
-    void Arm(std::uint64_t nth, int code, FaultSeam::Mode mode) { m_fault = Fault{nth, code, mode}; }
+    void Arm(std::uint64_t nth, int code, FaultSeam::Mode mode, int onlyChannel = FaultSeam::kAnyChannel)
+    {
+        m_fault = Fault{nth, code, mode, onlyChannel};
+    }
 
     std::string PickFile(const FileRequest& request, FileChannels& channels) override
     {
         std::string path = m_inner.PickFile(request, channels);
-        if (m_fault) channels.Faults().Arm(m_fault->nth, m_fault->code, m_fault->mode);
+        if (m_fault) channels.Faults().Arm(m_fault->nth, m_fault->code, m_fault->mode, m_fault->onlyChannel);
         m_fault.reset();
         return path;
     }
@@ -87,6 +90,7 @@ private:
         std::uint64_t nth;
         int code;
         FaultSeam::Mode mode;
+        int onlyChannel;
     };
     FilePicker& m_inner;
     std::optional<Fault> m_fault;
@@ -533,8 +537,8 @@ TEST_F(PatternFileWithMovieTest, TruncatedPatternAsksNothingAndLeavesTheMovie)
 TEST_F(PatternFileWithMovieTest, FailedFormatChangeStillLoadsTheRows)
 {
     OpenMovie(0x27);
-    // After the pattern's two reads, the movie's flag read fails.
-    faults.Arm(3, FileErrorCodes::PathFileAccessError, FaultSeam::Mode::Transient);
+    // The movie's second operation, after its identity is checked: the flag read.
+    faults.Arm(2, FileErrorCodes::PathFileAccessError, FaultSeam::Mode::Transient, 1);
     prompter.ExpectQuestion(
         "Inconsistent format",
         "This pattern is for use with 2-player format.\r\nDo you want to change to this format?", true);

@@ -121,3 +121,27 @@ TEST(FaultSeam, DisarmStopsAPersistentFault)
 
 }  // namespace
 }  // namespace plix
+
+namespace plix {
+namespace {
+
+TEST(FaultSeam, AChannelOfItsOwnCountsOnlyThatChannelsOperations)
+{
+    TempDir dir;
+    FileChannels channels;
+    ASSERT_TRUE(channels.OpenExclusive(1, dir.Write("one", Bytes{1, 2, 3})));
+    ASSERT_TRUE(channels.OpenExclusive(2, dir.Write("two", Bytes{4, 5, 6})));
+    channels.Faults().Arm(2, 57, FaultSeam::Mode::Transient, 1);
+    Bytes buffer(1);
+    EXPECT_TRUE(channels.Read(2, 0, buffer)) << "another channel";
+    EXPECT_TRUE(channels.IdentityOf(dir.File("one"))) << "a path";
+    EXPECT_TRUE(channels.Read(1, 0, buffer)) << "channel 1's first";
+    EXPECT_TRUE(channels.Length(2));
+    const Result<std::uint64_t> second = channels.Length(1);
+    ASSERT_FALSE(second) << "channel 1's second";
+    EXPECT_EQ(second.Error(), 57);
+    EXPECT_TRUE(channels.Length(1)) << "transient: once only";
+}
+
+}  // namespace
+}  // namespace plix

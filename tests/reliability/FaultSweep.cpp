@@ -4,6 +4,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/MovieCommands.h"
+#include "movie/MovieSession.h"
+
+#include <cstdlib>
 #include <iostream>
 
 namespace plix::testing {
@@ -29,11 +33,49 @@ const std::vector<FaultKind>& FaultKinds()
     return kinds;
 }
 
+OwnStateFolder::OwnStateFolder()
+{
+    setenv("XDG_STATE_HOME", m_folder.Path().c_str(), 1);
+}
+
 SweepWindow::SweepWindow()
 {
     prompter.Answer("Overwrite file?", true);
     prompter.Answer("Warning", true);
     prompter.Answer("Inconsistent format", true);
+    prompter.Answer("Unfinished change", true);
+}
+
+std::vector<RecordingPrompter::Box> SweepWindow::ExpectHistoryAgrees(const std::string& path, const Bytes& before,
+                                                                     const Bytes& after)
+{
+    if (Channels().IsOpen(1) || window.Movie().IsMovieOpen()) Click(window.Controls().cmdOpen);
+    const std::size_t shown = prompter.Shown().size();
+    picker.WillPick(path);
+    Click(window.Controls().cmdOpen);
+    std::vector<RecordingPrompter::Box> boxes(prompter.Shown().begin() + static_cast<std::ptrdiff_t>(shown),
+                                              prompter.Shown().end());
+    EXPECT_TRUE(Channels().IsOpen(1)) << "the movie opens again";
+    const Bytes now = TempDir::Read(path);
+    if (!boxes.empty()) {
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes.front().title, "Unfinished change");
+    }
+
+    MovieSession& session = window.Session();
+    if (session.UndoStep()) {
+        // Whole or cut short by a failed write, the step is undone exactly.
+        EXPECT_EQ(session.Undo(), MovieSession::Outcome::Done);
+        EXPECT_EQ(TempDir::Read(path), before) << "undo brings back the movie as it was";
+    } else if (!session.RedoStep()) {
+        EXPECT_TRUE(now == before || now == after) << "without a step the movie is whole on one side";
+    }
+    if (session.RedoStep()) {
+        EXPECT_EQ(session.Redo(), MovieSession::Outcome::Done);
+        EXPECT_EQ(TempDir::Read(path), after) << "redo makes the change again";
+    }
+    EXPECT_EQ(prompter.Shown().size(), shown + boxes.size()) << "walking the history showed a box";
+    return boxes;
 }
 
 void SweepWindow::Click(QAbstractButton* button)
@@ -104,6 +146,12 @@ std::string MovieReadFailureText(int code)
 std::string InsertFailureText(int code)
 {
     return "Error " + std::to_string(code) + " when writing to the file";
+}
+
+RecordingPrompter::Box CannotKeepQuestion(int code)
+{
+    return {true, "Warning",
+            "This change cannot be kept for undo (Error " + std::to_string(code) + "). Change the movie anyway?"};
 }
 
 void ReportRuns(const char* what, int runs)

@@ -28,8 +28,19 @@ struct FaultKind {
 // transient and once persistent, and a write that stops half way.
 const std::vector<FaultKind>& FaultKinds();
 
+// Points the windows made after it at an undo history folder of their own.
+class OwnStateFolder {
+public:
+    OwnStateFolder();
+    const std::string& Path() const { return m_folder.Path(); }
+
+private:
+    TempDir m_folder;
+};
+
 // The real main window with a recording prompter and a scripted chooser, in
-// a fresh directory: one per fault run, so no run inherits another's state.
+// a fresh directory with a history folder of its own: one per fault run, so
+// no run inherits another's state.
 class SweepWindow {
 public:
     SweepWindow();
@@ -46,7 +57,15 @@ public:
 
     FileChannels& Channels() { return window.Channels(); }
 
+    // Closes the movie and opens `path` again in the same window, as a later
+    // run of the program would, answering an unfinished change with Yes; then
+    // walks the history: an undo step must bring back `before`, a redo step
+    // `after`. Returns the boxes the reopening showed.
+    std::vector<RecordingPrompter::Box> ExpectHistoryAgrees(const std::string& path, const Bytes& before,
+                                                            const Bytes& after);
+
     TempDir dir;
+    OwnStateFolder state;
     RecordingPrompter prompter;
     ScriptedFilePicker picker{prompter};
     frmInputEdit window{&prompter, &picker};
@@ -71,5 +90,7 @@ RecordingPrompter::Box FileIoError(const std::string& text);
 std::string ChooserFailureText(int code);    // a file the chooser cannot acquire
 std::string MovieReadFailureText(int code);  // a failed read of the movie or format write
 std::string InsertFailureText(int code);     // a failed write of an insertion
+// The question asked when a change's old bytes cannot be saved first.
+RecordingPrompter::Box CannotKeepQuestion(int code);
 
 }  // namespace plix::testing

@@ -139,25 +139,31 @@ TEST(MovieFaultSweep, InsertWritesAPrefixOfItsOrderAndKeepsTheMovieOpen)
             EXPECT_EQ(w.dir.Entries(), std::vector<std::string>{"movie.pxr"});
             const Bytes done = AfterSingleWrites(original, first, last, frameBytes, c.selection, writes);
 
-            if (w.Boxes().empty()) {
+            // A history that could not keep the step asks first (answered
+            // Yes); then the insertion runs as it would without one.
+            Boxes shown = w.Boxes();
+            const bool keptNoHistory = !shown.empty() && shown.front() == CannotKeepQuestion(kind.shownCode);
+            if (keptNoHistory) shown.erase(shown.begin());
+
+            if (shown.empty()) {
                 EXPECT_EQ(now, done);
                 WindowState advanced = before;
                 advanced.txtStart = std::to_string(last);
                 advanced.txtEnd = std::to_string(last + std::stoll(c.duration) - 1);
                 ExpectState(advanced, WindowState::Of(w.window));
-                return fired;
+            } else if (shown == Boxes{FileIoError(MovieReadFailureText(kind.shownCode))}) {
+                EXPECT_EQ(now, original) << "the movie could not be checked: nothing written";
+                ExpectState(before, WindowState::Of(w.window));
+            } else {
+                EXPECT_EQ(shown, Boxes{FileIoError(InsertFailureText(kind.shownCode))});
+                ExpectState(before, WindowState::Of(w.window));
+                bool prefix = false;
+                for (std::size_t k = 0; k <= writes && !prefix; ++k)
+                    prefix = now == AfterSingleWrites(original, first, last, frameBytes, c.selection, k);
+                EXPECT_TRUE(prefix) << "the file is no prefix of the insertion's single-byte writes";
+                EXPECT_LE(now.size(), done.size());
             }
-            EXPECT_EQ(w.Boxes(), Boxes{FileIoError(InsertFailureText(kind.shownCode))});
-            ExpectState(before, WindowState::Of(w.window));
-            bool prefix = false;
-            for (std::size_t k = 0; k <= writes && !prefix; ++k)
-                prefix = now == AfterSingleWrites(original, first, last, frameBytes, c.selection, k);
-            EXPECT_TRUE(prefix) << "the file is no prefix of the insertion's single-byte writes";
-            EXPECT_LE(now.size(), done.size());
-
-            // The movie is still usable: the same insertion again completes it.
-            w.Click(controls.cmdInsert);
-            EXPECT_EQ(TempDir::Read(path), done);
+            w.ExpectHistoryAgrees(path, original, done);
             return fired;
         });
     }
@@ -202,33 +208,92 @@ TEST(MovieFaultSweep, FormatChangeWritesOnlyTheFlagAndCloseStillWorks)
 
             const Bytes now = TempDir::Read(path);
             const Box question{true, "Warning", c.question};
-            if (w.Boxes() == Boxes{question}) {
+            Boxes shown = w.Boxes();
+            // The warning comes first unless the movie could not even be checked.
+            const bool warned = !shown.empty() && shown.front() == question;
+            if (warned) shown.erase(shown.begin());
+            if (!shown.empty() && shown.front() == CannotKeepQuestion(kind.shownCode)) shown.erase(shown.begin());
+
+            WindowState switchedState = before;
+            switchedState.bln3Player = switchedState.chk3PlayerChecked = c.to3Player;
+            switchedState.mnuChecked[0] = !c.to3Player;
+            switchedState.mnuChecked[1] = c.to3Player;
+            switchedState.shows2PlayerLayout = !c.to3Player;
+            if (warned && shown.empty()) {
                 EXPECT_EQ(now, switched);
                 EXPECT_TRUE(w.Channels().IsOpen(1));
                 EXPECT_EQ(OpenDescriptors(), descriptors);
-                WindowState expected = before;
-                expected.bln3Player = expected.chk3PlayerChecked = c.to3Player;
-                expected.mnuChecked[0] = !c.to3Player;
-                expected.mnuChecked[1] = c.to3Player;
-                expected.shows2PlayerLayout = !c.to3Player;
-                ExpectState(expected, WindowState::Of(w.window));
-                return fired;
-            }
-            EXPECT_EQ(w.Boxes(), (Boxes{question, FileIoError(MovieReadFailureText(kind.shownCode))}));
-            EXPECT_TRUE(now == original || now == switched) << "only the flag byte may change, to old or new";
-            EXPECT_FALSE(w.Channels().IsOpen(1)) << "a failed format change closes the movie";
-            EXPECT_EQ(OpenDescriptors(), descriptors - 1);
-            ExpectState(before, WindowState::Of(w.window));
+                ExpectState(switchedState, WindowState::Of(w.window));
+            } else if (!warned) {
+                EXPECT_EQ(shown, Boxes{FileIoError(MovieReadFailureText(kind.shownCode))});
+                EXPECT_EQ(now, original);
+                EXPECT_TRUE(w.Channels().IsOpen(1)) << "a movie that could not be checked stays open";
+                ExpectState(before, WindowState::Of(w.window));
+            } else {
+                EXPECT_EQ(shown, Boxes{FileIoError(MovieReadFailureText(kind.shownCode))});
+                EXPECT_TRUE(now == original || now == switched) << "only the flag byte may change, to old or new";
+                EXPECT_FALSE(w.Channels().IsOpen(1)) << "a failed format change closes the movie";
+                EXPECT_EQ(OpenDescriptors(), descriptors - 1);
+                ExpectState(before, WindowState::Of(w.window));
 
-            // Close closes nothing more and asks nothing.
-            const std::size_t shown = w.prompter.Shown().size();
-            w.Click(controls.cmdOpen);
-            EXPECT_EQ(w.prompter.Shown().size(), shown);
-            ExpectState(MovieClosed(before), WindowState::Of(w.window));
+                // Close closes nothing more and asks nothing.
+                const std::size_t count = w.prompter.Shown().size();
+                w.Click(controls.cmdOpen);
+                EXPECT_EQ(w.prompter.Shown().size(), count);
+                ExpectState(MovieClosed(before), WindowState::Of(w.window));
+            }
+            w.ExpectHistoryAgrees(path, original, switched);
             return fired;
         });
     }
     ReportRuns("controller format change", runs);
+}
+
+// Undo (`undo`) or redo of one insertion, each file operation failing in turn.
+void SweepUndoOrRedo(bool undo)
+{
+    const Bytes original = MovieOfLength(64 + 3 * 9 + 2, 0x27);  // a short last record
+    int runs = Sweep([&](const FaultKind& kind, std::uint64_t nth) {
+        SweepWindow w;
+        const std::string path = w.dir.Write("movie.pxr", original);
+        w.OpenMovie(path);
+        const MainControls& controls = w.window.Controls();
+        w.window.Editor().SetCell(1, 3, true);
+        controls.txtStart->setText(QStringLiteral("7"));
+        controls.txtDuration->setText(QStringLiteral("4"));
+        w.Click(controls.cmdInsert);
+        const Bytes done = TempDir::Read(path);
+        EXPECT_GT(done.size(), original.size());
+        if (!undo) controls.mnuUndo->trigger();
+        const Bytes before = undo ? done : original;
+        const Bytes after = undo ? original : done;
+        EXPECT_TRUE(w.prompter.Shown().empty());
+
+        const bool fired = w.RunFaulted(kind, nth, [&] { (undo ? controls.mnuUndo : controls.mnuRedo)->trigger(); });
+        const Bytes now = TempDir::Read(path);
+        const Boxes& shown = w.Boxes();
+        if (shown.empty()) {
+            EXPECT_EQ(now, after);
+        } else if (shown == Boxes{FileIoError(MovieReadFailureText(kind.shownCode))}) {
+            EXPECT_EQ(now, before) << "the movie could not be checked: nothing written";
+        } else {
+            EXPECT_EQ(shown, Boxes{FileIoError(InsertFailureText(kind.shownCode))});
+        }
+        EXPECT_TRUE(w.Channels().IsOpen(1));
+        w.ExpectHistoryAgrees(path, original, done);
+        return fired;
+    });
+    ReportRuns(undo ? "undo an insertion" : "redo an insertion", runs);
+}
+
+TEST(MovieFaultSweep, UndoLeavesAMovieTheHistoryCanStillTakeEitherWay)
+{
+    SweepUndoOrRedo(true);
+}
+
+TEST(MovieFaultSweep, RedoLeavesAMovieTheHistoryCanStillTakeEitherWay)
+{
+    SweepUndoOrRedo(false);
 }
 
 }  // namespace

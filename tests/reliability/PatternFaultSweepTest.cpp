@@ -108,9 +108,21 @@ TEST(PatternFaultSweep, LoadChangesOnlyWhatItsOutcomeAllows)
                      "This can have undesired effects if the controller data uses the third player.  "
                      "Continue?"}};
             }
-            const Boxes& shown = w.Boxes();
+            Boxes shown = w.Boxes();
+            // A history that could not keep the change asks after the
+            // warning (answered Yes), and the change goes on without it.
+            if (c.movieFlag && switches && shown.size() > 2 && shown[2] == CannotKeepQuestion(kind.shownCode))
+                shown.erase(shown.begin() + 2);
             Boxes formatFailure = questions;
             formatFailure.push_back(FileIoError(MovieReadFailureText(kind.shownCode)));
+            if (c.movieFlag && switches && shown == Boxes{questions[0], formatFailure.back()}) {
+                // The movie could not be checked before the warning: nothing
+                // written, the movie stays open, the rows still load.
+                ExpectState(loadedState, WindowState::Of(w.window));
+                EXPECT_TRUE(movieOpen);
+                EXPECT_EQ(TempDir::Read(moviePath), movie);
+                return fired;
+            }
 
             if (shown == questions) {
                 ExpectState(switches ? switchedState : loadedState, WindowState::Of(w.window));

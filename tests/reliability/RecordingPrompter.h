@@ -3,6 +3,7 @@
 #include "common/Prompter.h"
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ public:
         std::string text;
 
         bool operator==(const Box&) const = default;
+        // What a failed comparison prints.
+        friend void PrintTo(const Box& box, std::ostream* out)
+        {
+            *out << (box.question ? "question " : "message ") << '"' << box.title << "\" / \"" << box.text << '"';
+        }
     };
 
     void Answer(const std::string& title, bool yes) { m_answers[title] = yes; }
