@@ -14,6 +14,7 @@ class ModalFilePicker;
 class MovieCommands;
 class PatternArea;
 class PatternFileCommands;
+class PatternKeyboard;
 class Prompter;
 class QtPrompter;
 
@@ -53,6 +54,8 @@ private:
     void ConnectWidgets();
     void ApplyThreePlayerFormat();
     void ApplyTwoPlayerFormat();
+    // Tooltips and accessible names of chkByte1..3: whose input each holds.
+    void NameByteBoxes();
 
     void OnInputLabelMouseDown(int index);
     void OnResetClick();
@@ -72,6 +75,7 @@ private:
     FilePicker* m_picker;
     MainControls m_controls;
     std::unique_ptr<PatternArea> m_pattern;
+    std::unique_ptr<PatternKeyboard> m_keyboard;
     std::unique_ptr<MovieCommands> m_movie;
     std::unique_ptr<PatternFileCommands> m_patternFiles;
 };
