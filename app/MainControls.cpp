@@ -1,6 +1,8 @@
 #include "app/MainControls.h"
 
 #include "app/BoxColors.h"
+#include "app/CommandButton.h"
+#include "app/ControlCharacterFilter.h"
 
 #include "common/WindowGeometry.h"
 
@@ -78,9 +80,7 @@ QCheckBox* MakeCheckBox(QWidget* client, const char* name, const QString& captio
 
 QPushButton* MakeButton(QWidget* client, const char* name, const QString& caption, bool enabled = true)
 {
-    QPushButton* button = Make<QPushButton>(client, name, caption);
-    // The main window has no default button.
-    button->setAutoDefault(false);
+    QPushButton* button = Make<CommandButton>(client, name, caption);
     button->setEnabled(enabled);
     return button;
 }
@@ -163,6 +163,7 @@ MainControls MainControls::Create(QMainWindow& window)
     c.txtDuration = MakeTextBox(w, "txtDuration", false);
     c.lblFrame[1] = MakeLabel(w, "lblFrame_1", QStringLiteral("Ending Frame"));
     c.txtEnd = MakeTextBox(w, "txtEnd", true);
+    for (QLineEdit* box : {c.txtStart, c.txtDuration}) box->setValidator(new ControlCharacterFilter(box));
     c.chkRoll = MakeCheckBox(w, "chkRoll", QStringLiteral("Roll Input?"), true);
     c.cmdReset = MakeButton(w, "cmdReset", QStringLiteral("Rese&t"));
     c.cmdLeft = MakeButton(w, "cmdLeft", QStringLiteral("Shift &Left"));

@@ -10,6 +10,7 @@
 #include "movie/MovieSession.h"
 #include "pattern/GridLine.h"
 #include "pattern/PatternArea.h"
+#include "pattern/PatternKeyboard.h"
 #include "pattern/PatternLabel.h"
 #include "pattern/PlayerWords.h"
 
@@ -40,6 +41,7 @@ frmInputEdit::frmInputEdit(Prompter* prompter, FilePicker* picker, QWidget* pare
       m_controls(MainControls::Create(*this)),
       m_pattern(std::make_unique<PatternArea>(*m_controls.client)),
       m_session(std::make_unique<MovieSession>(m_channels, *m_prompter)),
+      m_keyboard(std::make_unique<PatternKeyboard>(*m_pattern, *this)),
       m_movie(std::make_unique<MovieCommands>(m_controls, m_editor, m_channels, *m_prompter, *m_picker,
                                               *m_session, [this] { ApplyFormat(); })),
       m_edit(std::make_unique<EditCommands>(m_controls, *m_session)),
@@ -57,6 +59,7 @@ frmInputEdit::frmInputEdit(Prompter* prompter, FilePicker* picker, QWidget* pare
     // The design state already is the 3-player layout, so only the paint is
     // needed; the editor starts empty in that format with colour 1.
     DrawPattern();
+    NameByteBoxes();
     layout()->activate();
     CentreOnScreen(*this);
 }
@@ -115,6 +118,7 @@ void frmInputEdit::ApplyFormat()
         ApplyThreePlayerFormat();
     else
         ApplyTwoPlayerFormat();
+    NameByteBoxes();
 }
 
 void frmInputEdit::ApplyThreePlayerFormat()
@@ -166,6 +170,16 @@ void frmInputEdit::ApplyTwoPlayerFormat()
     for (int line : {4, 5}) m_pattern->Line2(line).SetX2(PatternArea::kPaletteX2In2Player);
     m_editor.FitColorToFormat();
     DrawPattern();
+}
+
+void frmInputEdit::NameByteBoxes()
+{
+    QCheckBox* const boxes[] = {m_controls.chkByte1, m_controls.chkByte2, m_controls.chkByte3};
+    for (int byte = 1; byte <= 3; ++byte) {
+        const QString text = Spoken(ByteText(byte, m_editor.Is3Player()));
+        boxes[byte - 1]->setToolTip(text);
+        boxes[byte - 1]->setAccessibleName(text);
+    }
 }
 
 void frmInputEdit::OnInputLabelMouseDown(int index)

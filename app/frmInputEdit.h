@@ -16,6 +16,7 @@ class MovieCommands;
 class MovieSession;
 class PatternArea;
 class PatternFileCommands;
+class PatternKeyboard;
 class Prompter;
 class QtPrompter;
 
@@ -57,6 +58,8 @@ private:
     void ConnectWidgets();
     void ApplyThreePlayerFormat();
     void ApplyTwoPlayerFormat();
+    // Tooltips and accessible names of chkByte1..3: whose input each holds.
+    void NameByteBoxes();
 
     void OnInputLabelMouseDown(int index);
     void OnResetClick();
@@ -77,6 +80,7 @@ private:
     MainControls m_controls;
     std::unique_ptr<PatternArea> m_pattern;
     std::unique_ptr<MovieSession> m_session;
+    std::unique_ptr<PatternKeyboard> m_keyboard;
     std::unique_ptr<MovieCommands> m_movie;
     std::unique_ptr<EditCommands> m_edit;
     std::unique_ptr<PatternFileCommands> m_patternFiles;

@@ -34,4 +34,12 @@ std::string CurrentColorText(int colorIndex)
     return "Current colour: " + PlayersText(colorIndex);
 }
 
+std::string ByteText(int byte, bool threePlayer)
+{
+    const std::string name = "Byte " + std::to_string(byte) + ": ";
+    // The 2-player format packs both players' extra buttons into byte 3.
+    if (byte == 3 && !threePlayer) return name + "X, Y, Z and Mode of players 1 and 2";
+    return name + "player " + std::to_string(byte);
+}
+
 }  // namespace plix

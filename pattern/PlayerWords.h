@@ -18,4 +18,8 @@ std::string SwatchText(int colorIndex);
 // "Current colour: player 1".
 std::string CurrentColorText(int colorIndex);
 
+// Whose input byte 1..3 of a frame holds in a format: "Byte 1: player 1", or
+// "Byte 3: X, Y, Z and Mode of players 1 and 2" in the 2-player format.
+std::string ByteText(int byte, bool threePlayer);
+
 }  // namespace plix

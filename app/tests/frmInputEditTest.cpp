@@ -208,7 +208,9 @@ TEST_F(frmInputEditTest, AnyMouseButtonAndModifierPaintsOnThePress)
         EXPECT_TRUE(window.Editor().Cell(2, 5));
         EXPECT_TRUE(window.Editor().Cell(3, 5));
         EXPECT_EQ(Label(5).ForeColor(), kYellow);
-        EXPECT_EQ(Label(5).toolTip(), "A: players 2 and 3");
+        EXPECT_EQ(
+            Label(5).toolTip(),
+            "A: players 2 and 3\nAlt+P: paint with the keyboard (arrows move, Space presses, Esc leaves)");
         EXPECT_EQ(AccessibleName(Label(5)), "A: players 2 and 3");
         EXPECT_EQ(AccessibleName(Label(30)), "Current colour: players 2 and 3");
         // Black clears the button again.

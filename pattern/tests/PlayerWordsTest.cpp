@@ -30,5 +30,23 @@ TEST(PlayerWordsTest, LabelsNameTheirButtonOrRole)
     EXPECT_EQ(CurrentColorText(1), "Current colour: player 1");
 }
 
+TEST(PlayerWordsTest, ByteThreeChangesOwnersWithTheFormat)
+{
+    struct Case {
+        int byte;
+        bool threePlayer;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1, true, "Byte 1: player 1"},  {2, true, "Byte 2: player 2"},
+        {3, true, "Byte 3: player 3"},  {1, false, "Byte 1: player 1"},
+        {2, false, "Byte 2: player 2"}, {3, false, "Byte 3: X, Y, Z and Mode of players 1 and 2"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.expected);
+        EXPECT_EQ(ByteText(test.byte, test.threePlayer), test.expected);
+    }
+}
+
 }  // namespace
 }  // namespace plix
