@@ -2,7 +2,7 @@
 // bytes (the limit) and against writing every byte on its own (the naive form).
 #include "bench/BenchMovie.h"
 #include "bench/RatioReporter.h"
-#include "movie/PatternInsertion.h"
+#include "movie/RecordEdits.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -48,7 +48,7 @@ void Insert(benchmark::State& state, const ByteSelection& selection)
 {
     BenchMovie& bench = Movie();
     for (auto _ : state) {
-        const Result<std::int32_t> done = InsertPattern(bench.movie, 1, kFrames, kPattern, selection);
+        const Status done = ApplyRecordEdit(bench.movie, InsertEdit(1, kFrames, kPattern, selection));
         if (!done) state.SkipWithError("the insertion failed");
     }
 }
@@ -59,8 +59,8 @@ void BM_PeakMemory10MFrames(benchmark::State& state)
     BenchMovie bench(kLongFrames);
     const double before = CurrentRssMiB();
     for (auto _ : state) {
-        const Result<std::int32_t> done =
-            InsertPattern(bench.movie, 1, kLongFrames, kPattern, ByteSelection{true, true, true});
+        const Status done =
+            ApplyRecordEdit(bench.movie, InsertEdit(1, kLongFrames, kPattern, ByteSelection{true, true, true}));
         if (!done) state.SkipWithError("the insertion failed");
     }
     const double after = PeakRssMiB();

@@ -261,11 +261,9 @@ MovieSession::FormatOutcome MovieSession::SwitchFormat(bool to3Player)
         Close();
         return FormatOutcome::Failed;
     }
-    const bool is3Player = (flag.Value() & MovieFile::ThreePlayerBit) != 0;
-    if (is3Player == to3Player) return FormatOutcome::AlreadyInFormat;
-    // Only the format bit changes; the other seven bits carry meaning to others.
-    const auto changed = static_cast<std::uint8_t>(flag.Value() ^ MovieFile::ThreePlayerBit);
-    if (MakeChange(FlagStep(flag.Value(), changed, to3Player, m_identity.size)) != Outcome::Done)
+    const std::optional<std::uint8_t> changed = SwitchedFlag(flag.Value(), to3Player);
+    if (!changed) return FormatOutcome::AlreadyInFormat;
+    if (MakeChange(FlagStep(flag.Value(), *changed, to3Player, m_identity.size)) != Outcome::Done)
         return m_open ? FormatOutcome::Declined : FormatOutcome::Failed;
     return FormatOutcome::Switched;
 }

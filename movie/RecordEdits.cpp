@@ -112,33 +112,33 @@ Status ApplyRecordEdit(MovieFile& movie, const RecordEdit& edit, std::int32_t ch
 {
     assert(edit.first >= 1 && edit.every >= 1 && chunkFrames >= 1);
     const EditSpan span = SpanOf(edit);
-    if (span.size > 0) {
-        const std::uint64_t chunkBytes = static_cast<std::uint64_t>(chunkFrames) * kRecordSize;
-        std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min(chunkBytes, span.size)));
-        for (std::uint64_t done = 0; done < span.size;) {
-            const std::uint64_t start = span.offset + done;
-            const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), span.size - done));
-            const std::span<std::uint8_t> region(buffer.data(), size);
-            const Result<std::size_t> read = movie.Read(start, region);
-            if (!read) return FileError{read.Error()};
-            TransformBytes(edit, start, region);
+    // Nothing touched is nothing written, not even a sync.
+    if (span.size == 0) return Succeeded();
+    const std::uint64_t chunkBytes = static_cast<std::uint64_t>(chunkFrames) * kRecordSize;
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min(chunkBytes, span.size)));
+    for (std::uint64_t done = 0; done < span.size;) {
+        const std::uint64_t start = span.offset + done;
+        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), span.size - done));
+        const std::span<std::uint8_t> region(buffer.data(), size);
+        const Result<std::size_t> read = movie.Read(start, region);
+        if (!read) return FileError{read.Error()};
+        TransformBytes(edit, start, region);
 
-            // Inside the file the untouched bytes go back as they were read.
-            const std::size_t inFile = read.Value();
-            if (inFile > 0) {
-                const Status written = movie.Write(start, region.first(inFile));
-                if (!written) return written;
-            }
-            // Past the end only touched bytes are written, one at a time, so
-            // the file never grows by a byte that single writes would not add
-            // (a gap before one of them fills with zeros either way).
-            for (std::size_t at = inFile; at < size; ++at) {
-                if (!TouchesOffset(edit, start + at)) continue;
-                const Status written = movie.Write(start + at, region.subspan(at, 1));
-                if (!written) return written;
-            }
-            done += size;
+        // Inside the file the untouched bytes go back as they were read.
+        const std::size_t inFile = read.Value();
+        if (inFile > 0) {
+            const Status written = movie.Write(start, region.first(inFile));
+            if (!written) return written;
         }
+        // Past the end only touched bytes are written, one at a time, so the
+        // file never grows by a byte that single writes would not add (a gap
+        // before one of them fills with zeros either way).
+        for (std::size_t at = inFile; at < size; ++at) {
+            if (!TouchesOffset(edit, start + at)) continue;
+            const Status written = movie.Write(start + at, region.subspan(at, 1));
+            if (!written) return written;
+        }
+        done += size;
     }
     return movie.Sync();
 }

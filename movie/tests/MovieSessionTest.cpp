@@ -223,6 +223,69 @@ TEST_F(MovieSessionTest, AFormatChangeIsAStepThatUndoTakesBack)
     EXPECT_TRUE(prompter.Done());
 }
 
+TEST_F(MovieSessionTest, TheFormatWarningDecidesAndOnlyTheFlagBitChanges)
+{
+    struct Row {
+        const char* name;
+        std::uint8_t flag;
+        bool to3Player;
+        bool answer;
+        MovieSession::FormatOutcome outcome;
+        std::uint8_t flagAfter;
+    };
+    const Row rows[] = {
+        {"to the 2-player format", 0x27, false, true, MovieSession::FormatOutcome::Switched, 0x07},
+        {"to the 3-player format keeps the other bits", 0xDF, true, true, MovieSession::FormatOutcome::Switched,
+         0xFF},
+        {"No leaves the file alone", 0x27, false, false, MovieSession::FormatOutcome::Declined, 0x27},
+        {"a file already in the format is left silently", 0x07, false, true,
+         MovieSession::FormatOutcome::AlreadyInFormat, 0x07},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Bytes movie = MovieOfFrames(4, row.flag);
+        const std::string path = OpenNew(movie);
+        prompter.ExpectQuestion("Warning", FormatWarningText(row.to3Player), row.answer);
+        EXPECT_EQ(session->SwitchFormat(row.to3Player), row.outcome);
+        EXPECT_TRUE(prompter.Done());
+        Bytes expected = movie;
+        expected[22] = row.flagAfter;
+        EXPECT_EQ(TempDir::Read(path), expected);
+        EXPECT_TRUE(session->IsOpen());
+        EXPECT_EQ(UndoText(), row.outcome == MovieSession::FormatOutcome::Switched
+                                  ? Msg::FormatDescription(row.to3Player)
+                                  : "");
+        session->Close();
+    }
+}
+
+TEST_F(MovieSessionTest, AFailedFormatChangeIsShownWithTheReadWordingAndClosesTheMovie)
+{
+    struct Row {
+        const char* name;
+        std::uint64_t movieOperation;  // 1 identity, 2 reads the flag, 3 keeps it for undo, 4 writes, 5 syncs
+        bool flagWritten;
+    };
+    const Row rows[] = {
+        {"the read fails", 2, false},
+        {"the write fails", 4, false},
+        {"the sync after the write fails", 5, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Bytes movie = MovieOfFrames(4, 0x27);
+        const std::string path = OpenNew(movie);
+        channels->Faults().Arm(row.movieOperation, kIoError, FaultSeam::Mode::Transient, MovieFile::kChannel);
+        prompter.ExpectQuestion("Warning", FormatWarningText(false), true);
+        prompter.ExpectMessage("File I/O Error", Msg::ReadFailureText(kIoError));
+        EXPECT_EQ(session->SwitchFormat(false), MovieSession::FormatOutcome::Failed);
+        EXPECT_TRUE(prompter.Done());
+        EXPECT_FALSE(session->IsOpen());
+        EXPECT_FALSE(channels->IsOpen(MovieFile::kChannel));
+        EXPECT_EQ(TempDir::Read(path)[22], row.flagWritten ? 0x07 : 0x27);
+    }
+}
+
 TEST_F(MovieSessionTest, ANewChangeAfterAnUndoDropsTheRedoSteps)
 {
     OpenNew(MovieOfFrames(20));
