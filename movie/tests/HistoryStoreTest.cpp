@@ -282,6 +282,21 @@ TEST(HistoryStore, TheLimitDropsTheOldestStepsFirst)
     EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"6.old", "index"}));
 }
 
+TEST(HistoryStore, TheStepCountIsBoundedEvenForStepsWithoutOldBytes)
+{
+    Fixture f;
+    HistoryStore store(f.channels, f.state);
+    ASSERT_TRUE(store.Attach(f.Now()));
+    for (std::int32_t i = 1; i <= static_cast<std::int32_t>(HistoryStore::kMaxSteps) + 2; ++i)
+        AddFinished(store, InsertStep(i, i, 0), {}, f.Now());
+    const Contents found = f.Reopened();
+    ASSERT_EQ(found.steps.size(), HistoryStore::kMaxSteps);
+    EXPECT_EQ(found.applied, HistoryStore::kMaxSteps);
+    EXPECT_EQ(found.steps.front(), InsertStep(3, 3, 0)) << "the two oldest went";
+    EXPECT_EQ(found.steps.back(), InsertStep(HistoryStore::kMaxSteps + 2, HistoryStore::kMaxSteps + 2, 0));
+    EXPECT_EQ(f.FolderEntries().size(), HistoryStore::kMaxSteps + 1) << "their files went with them";
+}
+
 TEST(HistoryStore, CallsOutOfOrderAreRefusedAndLeaveNoFileBehind)
 {
     const struct {
