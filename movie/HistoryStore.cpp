@@ -137,6 +137,7 @@ struct HistoryRecord {
     std::size_t applied = 0;
     Unfinished pending = Unfinished::None;
     std::uint64_t nextFileId = 1;
+    std::uint64_t sequence = 0;  // counts the index writes; 0 before the first
 };
 
 std::vector<std::uint8_t> Serialize(const HistoryRecord& record)
@@ -145,6 +146,8 @@ std::vector<std::uint8_t> Serialize(const HistoryRecord& record)
     Writer out(bytes);
     out.Raw(kIndexMagic);
     out.U32(kIndexVersion);
+    out.U32(0);  // the length, known at the end
+    out.U64(record.sequence);
     out.U64(record.identity.device);
     out.U64(record.identity.inode);
     out.U64(record.identity.size);
@@ -176,23 +179,32 @@ std::vector<std::uint8_t> Serialize(const HistoryRecord& record)
         out.U64(record.files[i].id);
         out.U32(record.files[i].checksum);
     }
+    const auto length = static_cast<std::uint32_t>(bytes.size() + 4);
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[kIndexMagic.size() + 4 + i] = static_cast<std::uint8_t>(length >> (8 * i));
     out.U32(Crc32::Of(bytes));
     return bytes;
 }
 
-// The record in `bytes`, or nothing when they are not a whole, intact index.
+// The record at the start of `bytes`, or nothing when they do not begin with
+// a whole, intact index. What follows its length is ignored: a slot is
+// rewritten in place, and a crash may leave an older, longer tail.
 std::optional<HistoryRecord> Parse(std::span<const std::uint8_t> bytes)
 {
-    if (bytes.size() < kIndexMagic.size() + 4) return std::nullopt;
-    const auto body = bytes.first(bytes.size() - 4);
-    Reader crc(bytes.last(4));
+    Reader head(bytes);
+    const auto magic = head.Raw(kIndexMagic.size());
+    const std::uint32_t version = head.U32();
+    const std::uint32_t length = head.U32();
+    if (!head.Ok() || !std::ranges::equal(magic, kIndexMagic) || version != kIndexVersion)
+        return std::nullopt;
+    if (length > bytes.size() || length < kIndexMagic.size() + 4 + 4 + 4) return std::nullopt;
+    const auto body = bytes.first(length - 4);
+    Reader crc(bytes.subspan(length - 4, 4));
     if (crc.U32() != Crc32::Of(body)) return std::nullopt;
 
-    Reader in(body);
-    const auto magic = in.Raw(kIndexMagic.size());
-    if (!std::equal(magic.begin(), magic.end(), kIndexMagic.begin(), kIndexMagic.end())) return std::nullopt;
-    if (in.U32() != kIndexVersion) return std::nullopt;
+    Reader in(body.subspan(kIndexMagic.size() + 4 + 4));
     HistoryRecord record;
+    record.sequence = in.U64();
     record.identity.device = in.U64();
     record.identity.inode = in.U64();
     record.identity.size = in.U64();
@@ -378,7 +390,12 @@ struct HistoryStore::State {
     std::optional<std::uint64_t> reading;
     OldBytesReader reader;
 
-    std::string IndexPath() const { return movieFolder + "/index"; }
+    // The index is kept in two slots written in turn, so a write that is
+    // cut off leaves the other one, with the state before it, intact.
+    std::string IndexPath(std::uint64_t sequence) const
+    {
+        return movieFolder + "/index." + std::to_string(sequence % 2);
+    }
     std::string DataPath(std::uint64_t id) const { return movieFolder + "/" + std::to_string(id) + ".old"; }
 
     Status EnsureFolder();
@@ -406,8 +423,8 @@ Result<std::optional<std::vector<std::uint8_t>>> ReadIndex(FileChannels& channel
         (void)channels.Close(kIndexChannel);
         return FileError{length.Error()};
     }
-    // Too long to be an index: read nothing, and let the parse call it damaged.
-    std::vector<std::uint8_t> bytes(length.Value() <= kMaxIndexBytes ? length.Value() : 0);
+    // Too long to be an index: read only its start, enough to call it damaged.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min(length.Value(), kMaxIndexBytes)));
     const Result<std::size_t> got = channels.Read(kIndexChannel, 0, bytes);
     const Status closed = channels.Close(kIndexChannel);
     if (!got) return FileError{got.Error()};
@@ -524,20 +541,36 @@ Result<HistoryStore::AttachReport> HistoryStore::Attach(const FileIdentity& now)
     state->movieFolder = m_folder + "/" + std::to_string(now.device) + "-" + std::to_string(now.inode);
     state->record.identity = now;
 
-    Result<std::optional<std::vector<std::uint8_t>>> index = ReadIndex(m_channels, state->IndexPath());
-    if (!index) return FileError{index.Error()};
     AttachReport report;
-    if (!index.Value()) {
+    std::optional<HistoryRecord> record;
+    int present = 0;
+    for (std::uint64_t slot = 0; slot < 2; ++slot) {
+        const Result<std::optional<std::vector<std::uint8_t>>> index =
+            ReadIndex(m_channels, state->IndexPath(slot));
+        if (!index) return FileError{index.Error()};
+        // An empty slot is one whose first write never began.
+        if (!index.Value() || index.Value()->empty()) continue;
+        ++present;
+        std::optional<HistoryRecord> found = Parse(*index.Value());
+        if (found && found->sequence % 2 == slot && (!record || found->sequence > record->sequence))
+            record = std::move(found);
+    }
+    if (present == 0) {
         m_state = std::move(state);
         return report;
     }
     state->folderMade = true;
-    std::optional<HistoryRecord> record = Parse(*index.Value());
+    // A lone slot that does not read is the very first write, cut off.
+    if (!record && present == 1) {
+        m_state = std::move(state);
+        return report;
+    }
     bool intact = record.has_value();
     if (intact && record->pending == Unfinished::None && record->identity != now) {
         // Changed elsewhere while closed: the kept bytes no longer fit it.
         for (const DataFile& file : record->files) state->garbage.push_back(file.id);
         state->record.nextFileId = record->nextFileId;
+        state->record.sequence = record->sequence;
         m_state = std::move(state);
         return report;
     }
@@ -570,20 +603,33 @@ Status HistoryStore::State::EnsureFolder()
 Status HistoryStore::State::Commit(HistoryRecord next)
 {
     if (Status made = EnsureFolder(); !made) return made;
+    next.sequence = record.sequence + 1;
     const std::vector<std::uint8_t> bytes = Serialize(next);
-    if (Status opened = channels.OpenReplacing(kIndexChannel, IndexPath()); !opened) return opened;
-    const Status written = channels.Write(kIndexChannel, 0, bytes);
-    // After a failed write the close discards the new index, keeping the old.
-    const Status closed = channels.Close(kIndexChannel);
-    if (!written) return written;
-    if (!closed) return closed;
+    // Rewritten in place: cheaper to make durable than a new file renamed
+    // into place, which the write-ahead of every change pays twice.
+    if (Status opened = channels.OpenExclusive(kIndexChannel, IndexPath(next.sequence)); !opened)
+        return opened;
+    Status done = channels.Truncate(kIndexChannel, bytes.size());
+    if (done) done = channels.Write(kIndexChannel, 0, bytes);
+    bool written = done.Ok();
+    if (done) done = channels.Sync(kIndexChannel);
+    if (!done && written) {
+        // The new index may be in the file though not durable: spoil it so
+        // the slot before it counts. If even that fails, the file says what
+        // it says, and so does the store.
+        const std::array<std::uint8_t, kIndexMagic.size()> spoiled{};
+        written = !channels.Write(kIndexChannel, 0, spoiled);
+    }
+    // The bytes are synced or given up; a failing close changes neither.
+    (void)channels.Close(kIndexChannel);
+    if (!done && !written) return done;
 
     for (const DataFile& file : record.files)
         if (std::find(next.files.begin(), next.files.end(), file) == next.files.end())
             garbage.push_back(file.id);
     record = std::move(next);
     CollectGarbage();
-    return Succeeded();
+    return done;
 }
 
 void HistoryStore::State::CollectGarbage()
