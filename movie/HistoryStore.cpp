@@ -628,7 +628,8 @@ Status HistoryStore::State::Commit(HistoryRecord next)
         if (std::find(next.files.begin(), next.files.end(), file) == next.files.end())
             garbage.push_back(file.id);
     record = std::move(next);
-    CollectGarbage();
+    // Files the slot before still names stay until a write is surely durable.
+    if (done) CollectGarbage();
     return done;
 }
 
