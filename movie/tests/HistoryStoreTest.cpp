@@ -754,6 +754,42 @@ TEST(HistoryStore, EveryFailingFileOperationLeavesTheHistoryBeforeOrAfterAStage)
     }
 }
 
+TEST(HistoryStore, AFailingReadWhileAttachingNeverSetsTheHistoryAside)
+{
+    Fixture f;
+    {
+        HistoryStore store(f.channels, f.state);
+        ASSERT_TRUE(store.Attach(f.Now()));
+        AddFinished(store, InsertStep(1, 1, 3 << 20), Pattern(3 << 20, 1), f.Now());
+        AddFinished(store, FlagStep(0, 1), {0}, f.Now());
+        ASSERT_TRUE(store.StartUndo());
+    }
+    const Contents kept = f.Reopened();
+    ASSERT_EQ(kept.pending, Unfinished::Reverting);
+    const FileIdentity now = f.Now();
+    for (const FaultSeam::Mode mode : {FaultSeam::Mode::Transient, FaultSeam::Mode::Persistent}) {
+        for (std::uint64_t n = 1;; ++n) {
+            SCOPED_TRACE("operation " + std::to_string(n) + " failing, mode " +
+                         std::to_string(static_cast<int>(mode)));
+            FileChannels channels;
+            HistoryStore store(channels, f.state);
+            channels.Faults().Arm(n, 57, mode);
+            const Result<HistoryStore::AttachReport> report = store.Attach(now);
+            const bool fired = channels.Faults().Fired();
+            channels.Faults().Disarm();
+            if (report) {
+                EXPECT_FALSE(report.Value().setAside);
+                EXPECT_EQ(ContentsOf(store), kept);
+            } else {
+                EXPECT_EQ(report.Error(), 57);
+                EXPECT_FALSE(store.Attached());
+            }
+            EXPECT_EQ(f.Reopened(), kept);
+            if (!fired) break;
+        }
+    }
+}
+
 TEST(HistoryStore, TheDefaultFolderFollowsXdgStateHome)
 {
     const char* savedState = std::getenv("XDG_STATE_HOME");
