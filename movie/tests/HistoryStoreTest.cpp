@@ -224,6 +224,37 @@ TEST(HistoryStore, StepsOldBytesAndStateSurviveAFreshStore)
     EXPECT_EQ(f.Reopened(), undoing);
 }
 
+TEST(HistoryStore, OldBytesComeBackWhateverChunksTheyCameIn)
+{
+    const std::size_t size = (5 << 20) / 2 + 3;  // three blocks, the last one short
+    Bytes mixed = Pattern(size, 3);
+    for (std::size_t i = 900'000; i < 2'300'000; ++i)
+        mixed[i] = static_cast<std::uint8_t>(i % 3);  // a run over a block end
+    const struct {
+        const char* why;
+        Bytes old;
+        std::size_t chunk;
+    } cases[] = {
+        {"random bytes in odd chunks", Pattern(size, 4), 4099},
+        {"a run across blocks in chunks a byte over a block", mixed, (1 << 20) + 1},
+        {"the same in whole blocks", mixed, 1 << 20},
+        {"all in one go", mixed, size},
+        {"held input one byte at a time", Bytes(3000, 0xFF), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Fixture f;
+        HistoryStore store(f.channels, f.state);
+        ASSERT_TRUE(store.Attach(f.Now()));
+        ASSERT_TRUE(Add(store, InsertStep(1, 9, c.old.size()), c.old, c.chunk));
+        ASSERT_TRUE(store.Finish(f.Now()));
+        EXPECT_EQ(ReadOld(store, 0, 333'333), c.old);
+        const Contents found = f.Reopened();
+        ASSERT_EQ(found.olds.size(), 1u);
+        EXPECT_EQ(found.olds[0], c.old);
+    }
+}
+
 TEST(HistoryStore, ANewStepDropsTheRedoStepsAndTheirFiles)
 {
     Fixture f;
