@@ -50,6 +50,11 @@ public:
     bool EnterOpen();
     void Close();
 
+    // Whether CheckAcquired asks about a change a crash left unfinished (a
+    // window, with someone to answer) or refuses the movie, showing the
+    // question's text, and writes nothing (a batch run). Asking is the default.
+    void SetAskAboutUnfinished(bool ask) { m_askAboutUnfinished = ask; }
+
     bool IsOpen() const { return m_open; }
     const std::string& Path() const { return m_path; }
     // The frame count of the movie opened last, kept after it is closed.
@@ -63,7 +68,8 @@ public:
     };
 
     // Writes `bytes` into the selected input bytes of frames first..last.
-    Outcome Insert(std::int32_t first, std::int32_t last, const FrameBytes& bytes, const ByteSelection& selection);
+    Outcome Insert(std::int32_t first, std::int32_t last, const FrameBytes& bytes,
+                   const ByteSelection& selection);
     // Any other change of frame records, as one step called `description`.
     Outcome Edit(const RecordEdit& edit, const std::string& description);
 
@@ -82,6 +88,11 @@ public:
     const HistoryStep* RedoStep() const;
     Outcome Undo();
     Outcome Redo();
+
+    // The open movie's history, oldest first: [0, AppliedSteps()) can be
+    // undone, the rest redone. Empty while the history cannot be used.
+    const std::vector<HistoryStep>& HistorySteps() const;
+    std::size_t AppliedSteps() const;
 
     // Reads `into.size()` bytes of frame records from frame `first` on; bytes
     // past the end of the file read as 0. Returns how many came from the file.
@@ -126,6 +137,7 @@ private:
     std::int32_t m_frameCount = 0;
     std::int32_t m_checkedFrameCount = 0;
     bool m_threePlayer = true;
+    bool m_askAboutUnfinished = true;
 };
 
 }  // namespace plix
