@@ -21,8 +21,8 @@ using namespace FileErrorCodes;
 
 namespace {
 
-constexpr int kIndexChannel = 4;
-constexpr int kDataChannel = 5;
+constexpr int kIndexChannel = HistoryStore::kIndexChannel;
+constexpr int kDataChannel = HistoryStore::kDataChannel;
 
 constexpr std::array<std::uint8_t, 8> kIndexMagic{'P', 'L', 'I', 'X', 'H', 'I', 'S', 'T'};
 constexpr std::array<std::uint8_t, 8> kDataMagic{'P', 'L', 'I', 'X', 'O', 'L', 'D', 'B'};
