@@ -94,7 +94,8 @@ void TransformBytes(const RecordEdit& edit, std::uint64_t offset, std::span<std:
     const auto header = static_cast<std::uint64_t>(MovieFile::MovieHeaderSize);
     const std::int64_t lastFrame = LastTouchedFrame(edit);
     std::size_t at = 0;
-    if (offset < header) at = static_cast<std::size_t>(std::min<std::uint64_t>(header - offset, bytes.size()));
+    if (offset < header)
+        at = static_cast<std::size_t>(std::min<std::uint64_t>(header - offset, bytes.size()));
     if (at == bytes.size()) return;
     std::int64_t frame = static_cast<std::int64_t>((offset + at - header) / kRecordSize) + 1;
     auto byte = static_cast<std::size_t>((offset + at - header) % kRecordSize);

@@ -211,7 +211,8 @@ TEST_F(MovieOpenTest, AFailedReadBeforeTheStateChangeLeavesNoMovie)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        window.Channels().Faults().Arm(row.operation, kIoError, FaultSeam::Mode::Transient, MovieFile::kChannel);
+        window.Channels().Faults().Arm(row.operation, kIoError, FaultSeam::Mode::Transient,
+                                       MovieFile::kChannel);
         prompter.ExpectMessage("File I/O Error", Msg::ReadFailureText(kIoError));
         OpenFile(MovieOfFrames(10));
         EXPECT_TRUE(window.Channels().Faults().Fired());

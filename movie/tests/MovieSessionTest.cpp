@@ -202,8 +202,8 @@ TEST_F(MovieSessionTest, ObserversHearEveryChangeOfTheMovie)
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
     session->Close();
-    const std::vector<std::string> expected = {"opened", "frames 2-5", "2-player", "3-player", "frames 2-5",
-                                               "closed"};
+    const std::vector<std::string> expected = {"opened",   "frames 2-5", "2-player",
+                                               "3-player", "frames 2-5", "closed"};
     EXPECT_EQ(observer.heard, expected);
 }
 
@@ -235,8 +235,8 @@ TEST_F(MovieSessionTest, TheFormatWarningDecidesAndOnlyTheFlagBitChanges)
     };
     const Row rows[] = {
         {"to the 2-player format", 0x27, false, true, MovieSession::FormatOutcome::Switched, 0x07},
-        {"to the 3-player format keeps the other bits", 0xDF, true, true, MovieSession::FormatOutcome::Switched,
-         0xFF},
+        {"to the 3-player format keeps the other bits", 0xDF, true, true,
+         MovieSession::FormatOutcome::Switched, 0xFF},
         {"No leaves the file alone", 0x27, false, false, MovieSession::FormatOutcome::Declined, 0x27},
         {"a file already in the format is left silently", 0x07, false, true,
          MovieSession::FormatOutcome::AlreadyInFormat, 0x07},
@@ -422,9 +422,10 @@ TEST_F(MovieSessionTest, TheLimitDropsTheOldestStepsFirst)
 {
     StartProgram(3 * 10);
     OpenNew(MovieOfFrames(40));
-    ASSERT_EQ(session->Insert(1, 4, kPattern, kAllBytes), MovieSession::Outcome::Done);   // 12 bytes
-    ASSERT_EQ(session->Insert(11, 14, kPattern, kAllBytes), MovieSession::Outcome::Done); // 24
-    ASSERT_EQ(session->Insert(21, 24, kPattern, kAllBytes), MovieSession::Outcome::Done); // 36: drops the first
+    ASSERT_EQ(session->Insert(1, 4, kPattern, kAllBytes), MovieSession::Outcome::Done);    // 12 bytes
+    ASSERT_EQ(session->Insert(11, 14, kPattern, kAllBytes), MovieSession::Outcome::Done);  // 24
+    ASSERT_EQ(session->Insert(21, 24, kPattern, kAllBytes),
+              MovieSession::Outcome::Done);  // 36: drops the first
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
     EXPECT_EQ(UndoText(), "");

@@ -95,8 +95,8 @@ TEST_F(CrashRecoveryTest, YesRestoresTheFramesOfAKilledInsertByteForByte)
     ScriptedPrompter prompter;
     prompter.ExpectQuestion(
         "Unfinished change",
-        MovieMessages::UnfinishedText(MovieMessages::InsertDescription(1, static_cast<std::int32_t>(frames)), false,
-                                      true),
+        MovieMessages::UnfinishedText(MovieMessages::InsertDescription(1, static_cast<std::int32_t>(frames)),
+                                      false, true),
         true);
     MovieSession session(channels, prompter);
     ASSERT_TRUE(channels.OpenExclusive(MovieFile::kChannel, path));
@@ -118,8 +118,8 @@ TEST_F(CrashRecoveryTest, NoKeepsTheFileAsLeftAndEmptiesTheHistory)
     ScriptedPrompter prompter;
     prompter.ExpectQuestion(
         "Unfinished change",
-        MovieMessages::UnfinishedText(MovieMessages::InsertDescription(1, static_cast<std::int32_t>(frames)), false,
-                                      true),
+        MovieMessages::UnfinishedText(MovieMessages::InsertDescription(1, static_cast<std::int32_t>(frames)),
+                                      false, true),
         false);
     {
         MovieSession session(channels, prompter);
