@@ -21,8 +21,8 @@ using namespace FileErrorCodes;
 
 namespace {
 
-constexpr int kIndexChannel = 4;
-constexpr int kDataChannel = 5;
+constexpr int kIndexChannel = HistoryStore::kIndexChannel;
+constexpr int kDataChannel = HistoryStore::kDataChannel;
 
 constexpr std::array<std::uint8_t, 8> kIndexMagic{'P', 'L', 'I', 'X', 'H', 'I', 'S', 'T'};
 constexpr std::array<std::uint8_t, 8> kDataMagic{'P', 'L', 'I', 'X', 'O', 'L', 'D', 'B'};
@@ -63,7 +63,13 @@ public:
     void U64(std::uint64_t value) { Little(value, 8); }
     void I32(std::int32_t value) { U32(static_cast<std::uint32_t>(value)); }
     void I64(std::int64_t value) { U64(static_cast<std::uint64_t>(value)); }
-    void Raw(std::span<const std::uint8_t> bytes) { m_out.insert(m_out.end(), bytes.begin(), bytes.end()); }
+    void Raw(std::span<const std::uint8_t> bytes)
+    {
+        // Grown first, then copied: g++ 12 at -O3 warns falsely about insert() here.
+        const std::size_t at = m_out.size();
+        m_out.resize(at + bytes.size());
+        std::copy(bytes.begin(), bytes.end(), m_out.begin() + static_cast<std::ptrdiff_t>(at));
+    }
 
 private:
     void Little(std::uint64_t value, int count)

@@ -50,6 +50,9 @@ enum class Unfinished {
 class HistoryStore {
 public:
     static constexpr std::uint64_t kDefaultLimitBytes = std::uint64_t{256} << 20;
+    // The channels the store reads and writes its files on.
+    static constexpr int kIndexChannel = 4;
+    static constexpr int kDataChannel = 5;
     // Bounds that keep the index small whatever the steps' sizes; beyond
     // kMaxSteps the oldest steps are dropped as for the byte limit.
     static constexpr std::size_t kMaxSteps = 1000;

@@ -406,11 +406,15 @@ Result<MovieSession::StepSides> MovieSession::CompareWithStep(const HistoryStep&
         ToAfter(step, at, std::span(after).first(size));
         const Result<std::size_t> read = m_movie.Read(at, std::span(now).first(size));
         if (!read) return FileError{read.Error()};
-        for (std::size_t i = 0; i < size; ++i) {
-            sides.allBefore = sides.allBefore && now[i] == old[i];
-            sides.allAfter = sides.allAfter && now[i] == after[i];
-            sides.eachEither = sides.eachEither && (now[i] == old[i] || now[i] == after[i]);
-        }
+        const bool before =
+            std::equal(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(size), old.begin());
+        const bool afterIt =
+            std::equal(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(size), after.begin());
+        sides.allBefore = sides.allBefore && before;
+        sides.allAfter = sides.allAfter && afterIt;
+        // Only a chunk that is neither side whole needs looking at byte by byte.
+        for (std::size_t i = 0; i < size && !before && !afterIt && sides.eachEither; ++i)
+            sides.eachEither = now[i] == old[i] || now[i] == after[i];
         at += size;
     }
     return sides;

@@ -19,14 +19,13 @@ class QLineEdit;
 
 namespace plix::testing {
 
-// File operations of one Open, counted as the fault seam counts them: the
-// chooser tests that the file exists, closes it and acquires it; then the
-// signature is read, the length measured, the file's identity taken, the
-// movie's undo history looked for and the format byte read.
+// Operations on the movie's channel during one Open, as the fault seam
+// counts them when armed for channel 1 alone: the chooser tests that the file
+// exists, closes it and acquires it; then the signature is read, the length
+// measured, the file's identity taken and the format byte read.
 constexpr int kSignatureRead = 4;
 constexpr int kLengthAtOpen = 5;
-constexpr int kHistoryRead = 7;
-constexpr int kFormatByteRead = 8;
+constexpr int kFormatByteRead = 7;
 
 // The real main window with scripted message boxes and file chooser.
 class MovieWindowTest : public ::testing::Test {

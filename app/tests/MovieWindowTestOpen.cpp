@@ -1,6 +1,8 @@
 #include "app/tests/MovieWindowTestFixture.h"
 #include "fileio/FaultSeam.h"
 #include "fileio/FileErrorCodes.h"
+#include "movie/HistoryStore.h"
+#include "movie/MovieFile.h"
 #include "movie/MovieMessages.h"
 
 #include <QAction>
@@ -209,7 +211,8 @@ TEST_F(MovieOpenTest, AFailedReadBeforeTheStateChangeLeavesNoMovie)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        window.Channels().Faults().Arm(row.operation, kIoError);
+        window.Channels().Faults().Arm(row.operation, kIoError, FaultSeam::Mode::Transient,
+                                       MovieFile::kChannel);
         prompter.ExpectMessage("File I/O Error", Msg::ReadFailureText(kIoError));
         OpenFile(MovieOfFrames(10));
         EXPECT_TRUE(window.Channels().Faults().Fired());
@@ -225,7 +228,7 @@ void MovieOpenTest::OpenHalfWay(int operation)
     OpenFile(MovieOfFrames(100, 0x27), "first.pxr");
     ClickOpen();
     const std::string path = dir.Write("failing.pxr", MovieOfFrames(3, 0x07));
-    window.Channels().Faults().Arm(operation, kIoError);
+    window.Channels().Faults().Arm(operation, kIoError, FaultSeam::Mode::Transient, MovieFile::kChannel);
     prompter.ExpectMessage("File I/O Error", Msg::ReadFailureText(kIoError));
     ClickOpenPicking(path);
     ASSERT_TRUE(prompter.Done());
@@ -265,7 +268,8 @@ TEST_F(MovieOpenTest, AHistoryThatCannotBeReadStillOpensTheMovieAndEachChangeAsk
 {
     const Bytes movie = MovieOfFrames(20);
     const std::string path = dir.Write("movie.pxr", movie);
-    window.Channels().Faults().Arm(testing::kHistoryRead, kIoError);
+    // The first read of the movie's undo history fails.
+    window.Channels().Faults().Arm(1, kIoError, FaultSeam::Mode::Transient, HistoryStore::kIndexChannel);
     ClickOpenPicking(path);
     EXPECT_TRUE(window.Channels().Faults().Fired());
     ExpectMovieOpenState(path, "Movie Length:  20 frames", true);

@@ -202,8 +202,8 @@ TEST_F(MovieSessionTest, ObserversHearEveryChangeOfTheMovie)
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
     session->Close();
-    const std::vector<std::string> expected = {"opened", "frames 2-5", "2-player", "3-player", "frames 2-5",
-                                               "closed"};
+    const std::vector<std::string> expected = {"opened",   "frames 2-5", "2-player",
+                                               "3-player", "frames 2-5", "closed"};
     EXPECT_EQ(observer.heard, expected);
 }
 
@@ -235,8 +235,8 @@ TEST_F(MovieSessionTest, TheFormatWarningDecidesAndOnlyTheFlagBitChanges)
     };
     const Row rows[] = {
         {"to the 2-player format", 0x27, false, true, MovieSession::FormatOutcome::Switched, 0x07},
-        {"to the 3-player format keeps the other bits", 0xDF, true, true, MovieSession::FormatOutcome::Switched,
-         0xFF},
+        {"to the 3-player format keeps the other bits", 0xDF, true, true,
+         MovieSession::FormatOutcome::Switched, 0xFF},
         {"No leaves the file alone", 0x27, false, false, MovieSession::FormatOutcome::Declined, 0x27},
         {"a file already in the format is left silently", 0x07, false, true,
          MovieSession::FormatOutcome::AlreadyInFormat, 0x07},
@@ -345,6 +345,41 @@ TEST_F(MovieSessionTest, AMovieChangedWhileClosedStartsWithoutItsOldHistory)
     EXPECT_EQ(UndoText(), "");
 }
 
+TEST_F(MovieSessionTest, ADamagedHistoryIsReportedSetAsideAndTheMovieOpensWithoutIt)
+{
+    const Bytes movie = MovieOfFrames(30);
+    const std::string path = OpenNew(movie);
+    ASSERT_EQ(session->Insert(4, 8, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    const Bytes inserted = TempDir::Read(path);
+    session->Close();
+    struct stat file {};
+    ASSERT_EQ(::stat(path.c_str(), &file), 0);
+    const std::string folder =
+        StateFolder() + "/" + std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino);
+    // Both copies of the index flipped in the middle: nothing can be trusted.
+    for (const char* name : {"/index.0", "/index.1"}) {
+        const int fd = ::open((folder + name).c_str(), O_RDWR);
+        if (fd < 0) continue;
+        std::uint8_t byte = 0;
+        ASSERT_EQ(::pread(fd, &byte, 1, 20), 1);
+        byte ^= 0xFF;
+        ASSERT_EQ(::pwrite(fd, &byte, 1, 20), 1);
+        ::close(fd);
+    }
+
+    StartProgram();
+    prompter.ExpectMessage("Undo history", Msg::kHistorySetAsideText);
+    ASSERT_TRUE(OpenPath(path));
+    EXPECT_TRUE(prompter.Done());
+    EXPECT_EQ(TempDir::Read(path), inserted) << "the movie is never touched by a damaged history";
+    EXPECT_EQ(UndoText(), "");
+    EXPECT_NE(::access(folder.c_str(), F_OK), 0) << "the damaged folder was moved aside";
+
+    // The movie goes on with a new history.
+    ASSERT_EQ(session->Insert(1, 1, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    EXPECT_EQ(UndoText(), Msg::InsertDescription(1, 1));
+}
+
 TEST_F(MovieSessionTest, AChangeOrReplacementByAnotherProgramIsRefusedWithoutWriting)
 {
     struct Row {
@@ -422,9 +457,10 @@ TEST_F(MovieSessionTest, TheLimitDropsTheOldestStepsFirst)
 {
     StartProgram(3 * 10);
     OpenNew(MovieOfFrames(40));
-    ASSERT_EQ(session->Insert(1, 4, kPattern, kAllBytes), MovieSession::Outcome::Done);   // 12 bytes
-    ASSERT_EQ(session->Insert(11, 14, kPattern, kAllBytes), MovieSession::Outcome::Done); // 24
-    ASSERT_EQ(session->Insert(21, 24, kPattern, kAllBytes), MovieSession::Outcome::Done); // 36: drops the first
+    ASSERT_EQ(session->Insert(1, 4, kPattern, kAllBytes), MovieSession::Outcome::Done);    // 12 bytes
+    ASSERT_EQ(session->Insert(11, 14, kPattern, kAllBytes), MovieSession::Outcome::Done);  // 24
+    ASSERT_EQ(session->Insert(21, 24, kPattern, kAllBytes),
+              MovieSession::Outcome::Done);  // 36: drops the first
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
     EXPECT_EQ(UndoText(), "");

@@ -85,27 +85,36 @@ protected:
     Bytes before;
 };
 
+// The next run of the program opening the killed movie, answering the
+// unfinished change's question with `restore`.
+class ReopenedMovie {
+public:
+    ReopenedMovie(const std::string& path, std::int64_t frames, bool restore)
+    {
+        const std::string step = MovieMessages::InsertDescription(1, static_cast<std::int32_t>(frames));
+        prompter.ExpectQuestion("Unfinished change", MovieMessages::UnfinishedText(step, false, true), restore);
+        opened = channels.OpenExclusive(MovieFile::kChannel, path) &&
+                 session.CheckAcquired(path) == MovieSession::OpenStep::Ready && session.EnterOpen();
+    }
+
+    FileChannels channels;
+    ScriptedPrompter prompter;
+    MovieSession session{channels, prompter};
+    bool opened = false;
+};
+
 TEST_F(CrashRecoveryTest, YesRestoresTheFramesOfAKilledInsertByteForByte)
 {
     const auto [path, frames] = MovieKilledMidInsert();
     ASSERT_FALSE(path.empty());
     ASSERT_NE(TempDir::Read(path), before) << "the kill left some frames written";
 
-    FileChannels channels;
-    ScriptedPrompter prompter;
-    prompter.ExpectQuestion(
-        "Unfinished change",
-        MovieMessages::UnfinishedText(MovieMessages::InsertDescription(1, static_cast<std::int32_t>(frames)), false,
-                                      true),
-        true);
-    MovieSession session(channels, prompter);
-    ASSERT_TRUE(channels.OpenExclusive(MovieFile::kChannel, path));
-    ASSERT_EQ(session.CheckAcquired(path), MovieSession::OpenStep::Ready);
-    ASSERT_TRUE(session.EnterOpen());
-    EXPECT_TRUE(prompter.Done());
+    ReopenedMovie reopened(path, frames, true);
+    ASSERT_TRUE(reopened.opened);
+    EXPECT_TRUE(reopened.prompter.Done());
     EXPECT_EQ(TempDir::Read(path), before);
-    ASSERT_NE(session.RedoStep(), nullptr) << "the change stays, to be made again";
-    EXPECT_EQ(session.UndoStep(), nullptr);
+    EXPECT_NE(reopened.session.RedoStep(), nullptr) << "the change stays, to be made again";
+    EXPECT_EQ(reopened.session.UndoStep(), nullptr);
 }
 
 TEST_F(CrashRecoveryTest, NoKeepsTheFileAsLeftAndEmptiesTheHistory)
@@ -113,30 +122,20 @@ TEST_F(CrashRecoveryTest, NoKeepsTheFileAsLeftAndEmptiesTheHistory)
     const auto [path, frames] = MovieKilledMidInsert();
     ASSERT_FALSE(path.empty());
     const Bytes left = TempDir::Read(path);
-
-    FileChannels channels;
-    ScriptedPrompter prompter;
-    prompter.ExpectQuestion(
-        "Unfinished change",
-        MovieMessages::UnfinishedText(MovieMessages::InsertDescription(1, static_cast<std::int32_t>(frames)), false,
-                                      true),
-        false);
     {
-        MovieSession session(channels, prompter);
-        ASSERT_TRUE(channels.OpenExclusive(MovieFile::kChannel, path));
-        ASSERT_EQ(session.CheckAcquired(path), MovieSession::OpenStep::Ready);
-        ASSERT_TRUE(session.EnterOpen());
-        EXPECT_TRUE(prompter.Done());
+        ReopenedMovie reopened(path, frames, false);
+        ASSERT_TRUE(reopened.opened);
+        EXPECT_TRUE(reopened.prompter.Done());
         EXPECT_EQ(TempDir::Read(path), left);
-        EXPECT_EQ(session.UndoStep(), nullptr);
-        EXPECT_EQ(session.RedoStep(), nullptr);
-        session.Close();
+        EXPECT_EQ(reopened.session.UndoStep(), nullptr);
+        EXPECT_EQ(reopened.session.RedoStep(), nullptr);
     }
     // And the question is not asked again.
-    MovieSession again(channels, prompter);
+    FileChannels channels;
+    ScriptedPrompter quiet;
+    MovieSession again(channels, quiet);
     ASSERT_TRUE(channels.OpenExclusive(MovieFile::kChannel, path));
     EXPECT_EQ(again.CheckAcquired(path), MovieSession::OpenStep::Ready);
-    EXPECT_TRUE(prompter.Shown().size() == 1);
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ SweepWindow::SweepWindow()
     prompter.Answer("Unfinished change", true);
 }
 
-std::vector<RecordingPrompter::Box> SweepWindow::ExpectHistoryAgrees(const std::string& path, const Bytes& before,
-                                                                     const Bytes& after)
+std::vector<RecordingPrompter::Box> SweepWindow::ExpectHistoryAgrees(const std::string& path,
+                                                                     const Bytes& before, const Bytes& after)
 {
     if (Channels().IsOpen(1) || window.Movie().IsMovieOpen()) Click(window.Controls().cmdOpen);
     const std::size_t shown = prompter.Shown().size();
@@ -150,8 +150,9 @@ std::string InsertFailureText(int code)
 
 RecordingPrompter::Box CannotKeepQuestion(int code)
 {
-    return {true, "Warning",
-            "This change cannot be kept for undo (Error " + std::to_string(code) + "). Change the movie anyway?"};
+    return {
+        true, "Warning",
+        "This change cannot be kept for undo (Error " + std::to_string(code) + "). Change the movie anyway?"};
 }
 
 void ReportRuns(const char* what, int runs)

@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-
 namespace plix::testing {
 namespace {
 
@@ -212,7 +211,8 @@ TEST(MovieFaultSweep, FormatChangeWritesOnlyTheFlagAndCloseStillWorks)
             // The warning comes first unless the movie could not even be checked.
             const bool warned = !shown.empty() && shown.front() == question;
             if (warned) shown.erase(shown.begin());
-            if (!shown.empty() && shown.front() == CannotKeepQuestion(kind.shownCode)) shown.erase(shown.begin());
+            if (!shown.empty() && shown.front() == CannotKeepQuestion(kind.shownCode))
+                shown.erase(shown.begin());
 
             WindowState switchedState = before;
             switchedState.bln3Player = switchedState.chk3PlayerChecked = c.to3Player;
@@ -231,7 +231,8 @@ TEST(MovieFaultSweep, FormatChangeWritesOnlyTheFlagAndCloseStillWorks)
                 ExpectState(before, WindowState::Of(w.window));
             } else {
                 EXPECT_EQ(shown, Boxes{FileIoError(MovieReadFailureText(kind.shownCode))});
-                EXPECT_TRUE(now == original || now == switched) << "only the flag byte may change, to old or new";
+                EXPECT_TRUE(now == original || now == switched)
+                    << "only the flag byte may change, to old or new";
                 EXPECT_FALSE(w.Channels().IsOpen(1)) << "a failed format change closes the movie";
                 EXPECT_EQ(OpenDescriptors(), descriptors - 1);
                 ExpectState(before, WindowState::Of(w.window));
@@ -269,7 +270,8 @@ void SweepUndoOrRedo(bool undo)
         const Bytes after = undo ? original : done;
         EXPECT_TRUE(w.prompter.Shown().empty());
 
-        const bool fired = w.RunFaulted(kind, nth, [&] { (undo ? controls.mnuUndo : controls.mnuRedo)->trigger(); });
+        const bool fired =
+            w.RunFaulted(kind, nth, [&] { (undo ? controls.mnuUndo : controls.mnuRedo)->trigger(); });
         const Bytes now = TempDir::Read(path);
         const Boxes& shown = w.Boxes();
         if (shown.empty()) {

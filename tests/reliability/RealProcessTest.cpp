@@ -4,6 +4,7 @@
 // names with spaces and non-ASCII letters.
 #include "app/MainControls.h"
 #include "app/frmInputEdit.h"
+#include "movie/MovieMessages.h"
 #include "tests/reliability/PipedProgram.h"
 #include "tests/reliability/WindowState.h"
 #include "tests/support/MovieBytes.h"
@@ -12,6 +13,7 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -194,6 +196,66 @@ TEST_F(RealProcessTest, NamesWithSpacesAndNonAsciiLettersWorkThroughTheWindow)
     ClickPicking(Controls().cmdLoad, patternPath);
     EXPECT_EQ(window.Editor().Cells(), cells);
     EXPECT_TRUE(prompter.Done());
+}
+
+// Runs a shell script as another program would, with the movie's path as $1.
+int RunShell(const std::string& script, const std::string& path)
+{
+    PipedProgram shell({"/bin/sh", "-c", script, "sh", path});
+    return shell.Finish();
+}
+
+TEST_F(RealProcessTest, AMovieReplacedAsAnEmulatorSavesIsNeverWrittenThroughItsOldFile)
+{
+    const std::string path = dir.Write("run.pxr", MovieOfFrames(40));
+    ClickPicking(Controls().cmdOpen, path);
+    ASSERT_TRUE(window.Channels().IsOpen(1));
+    // A new file written beside it, then renamed over its name.
+    ASSERT_EQ(
+        RunShell("cp \"$1\" \"$1.new\" && printf X | dd of=\"$1.new\" bs=1 seek=100 conv=notrunc 2>/dev/null "
+                 "&& mv \"$1.new\" \"$1\"",
+                 path),
+        0);
+    const Bytes replaced = TempDir::Read(path);
+
+    Controls().txtStart->setText(QStringLiteral("1"));
+    Controls().txtDuration->setText(QStringLiteral("5"));
+    prompter.ExpectMessage("Movie changed", MovieMessages::kMovieChangedText);
+    Click(Controls().cmdInsert);
+    EXPECT_TRUE(prompter.Done());
+    EXPECT_EQ(TempDir::Read(path), replaced) << "the file under the name is left alone";
+    EXPECT_EQ(Controls().txtStart->text(), QStringLiteral("1")) << "nothing inserted, nothing moved on";
+
+    // The window stays; Close works as usual and the new file opens.
+    Click(Controls().cmdOpen);
+    ClickPicking(Controls().cmdOpen, path);
+    EXPECT_TRUE(window.Channels().IsOpen(1));
+    EXPECT_TRUE(prompter.Done());
+}
+
+TEST_F(RealProcessTest, AByteChangedInTheRangeByAnotherProgramStopsUndo)
+{
+    const Bytes movie = MovieOfFrames(40);
+    const std::string path = dir.Write("run.pxr", movie);
+    ClickPicking(Controls().cmdOpen, path);
+    Controls().txtStart->setText(QStringLiteral("3"));
+    Controls().txtDuration->setText(QStringLiteral("5"));
+    Click(Controls().cmdInsert);
+    const QAction* undo = Controls().mnuUndo;
+    ASSERT_TRUE(undo->isEnabled());
+    // The file's time is set apart from ours: the clock may not tick between
+    // two writes this close.
+    ASSERT_EQ(
+        RunShell(
+            "printf Y | dd of=\"$1\" bs=1 seek=70 conv=notrunc 2>/dev/null && touch -m -d 2001-01-01 \"$1\"",
+            path),
+        0);
+    const Bytes changed = TempDir::Read(path);
+
+    prompter.ExpectMessage("Movie changed", MovieMessages::kMovieChangedText);
+    Controls().mnuUndo->trigger();
+    EXPECT_TRUE(prompter.Done());
+    EXPECT_EQ(TempDir::Read(path), changed);
 }
 
 }  // namespace
