@@ -200,6 +200,8 @@ public:
     OpenedMovie(std::ostream& err, const std::string& historyFolder)
         : prompter(err), session(channels, prompter, historyFolder)
     {
+        // Only recover may settle a change cut short; everything else refuses to pass over it.
+        session.SetAskAboutUnfinished(false);
     }
     ~OpenedMovie() { session.Close(); }
 
