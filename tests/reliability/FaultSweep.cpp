@@ -160,9 +160,4 @@ void ReportRuns(const char* what, int runs)
     ::testing::Test::RecordProperty("fault_runs", runs);
 }
 
-void ExpectState(const WindowState& expected, const WindowState& actual)
-{
-    EXPECT_EQ(expected.Describe(), actual.Describe());
-}
-
 }  // namespace plix::testing

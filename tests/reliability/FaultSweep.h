@@ -2,8 +2,8 @@
 
 #include "app/frmInputEdit.h"
 #include "fileio/FaultSeam.h"
-#include "tests/reliability/RecordingPrompter.h"
-#include "tests/reliability/WindowState.h"
+#include "tests/support/RecordingPrompter.h"
+#include "tests/support/WindowState.h"
 #include "tests/support/ScriptedFilePicker.h"
 #include "tests/support/TempDir.h"
 
@@ -81,9 +81,6 @@ int Sweep(const std::function<bool(const FaultKind&, std::uint64_t nth)>& run);
 
 // Prints and records how many fault runs a sweep made.
 void ReportRuns(const char* what, int runs);
-
-// Compares two window states by their descriptions, so a failure says what differs.
-void ExpectState(const WindowState& expected, const WindowState& actual);
 
 // The boxes the design gives for failures, word for word.
 RecordingPrompter::Box FileIoError(const std::string& text);

@@ -4,7 +4,7 @@
 // changing the file's length.
 #include "app/MainControls.h"
 #include "app/frmInputEdit.h"
-#include "tests/reliability/WindowState.h"
+#include "tests/support/WindowState.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/ScriptedFilePicker.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -153,7 +153,11 @@ TEST_F(FullDiskTest, GrowingTheShortLastRecordOnAFullDiskFailsAndKeepsTheLength)
     EXPECT_EQ(now.size(), length);
     EXPECT_EQ(now, AfterSingleWrites(movie, frames, frames, {0xFF, 0xFF, 0xFF}, {true, true, true}, 2))
         << "bytes 1 and 2 of the last frame are written before byte 3 fails";
-    EXPECT_EQ(WindowState::Of(window).Describe(), before.Describe());
+    // The failed write stays in the history as a step Undo takes back.
+    WindowState failed = before;
+    failed.mnuUndoCaption = "&Undo Insert into frames 4075 to 4075";
+    failed.mnuUndoEnabled = true;
+    ExpectState(failed, WindowState::Of(window));
     EXPECT_TRUE(window.Channels().IsOpen(1));
 
     Free();

@@ -5,7 +5,7 @@
 #include "app/MainControls.h"
 #include "tests/reliability/FaultSweep.h"
 #include "tests/reliability/OpenDescriptors.h"
-#include "tests/reliability/WindowState.h"
+#include "tests/support/WindowState.h"
 #include "tests/support/MovieBytes.h"
 
 #include <gtest/gtest.h>

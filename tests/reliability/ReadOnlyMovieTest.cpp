@@ -3,7 +3,7 @@
 // the file and the window stay as they were.
 #include "app/MainControls.h"
 #include "app/frmInputEdit.h"
-#include "tests/reliability/WindowState.h"
+#include "tests/support/WindowState.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/ScriptedFilePicker.h"
 #include "tests/support/ScriptedPrompter.h"

@@ -5,7 +5,7 @@
 #include "app/MainControls.h"
 #include "app/frmInputEdit.h"
 #include "tests/reliability/PipedProgram.h"
-#include "tests/reliability/WindowState.h"
+#include "tests/support/WindowState.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/ScriptedFilePicker.h"
 #include "tests/support/ScriptedPrompter.h"
