@@ -46,8 +46,8 @@ SweepWindow::SweepWindow()
     prompter.Answer("Unfinished change", true);
 }
 
-std::vector<RecordingPrompter::Box> SweepWindow::ExpectHistoryAgrees(const std::string& path, const Bytes& before,
-                                                                     const Bytes& after)
+std::vector<RecordingPrompter::Box> SweepWindow::ExpectHistoryAgrees(const std::string& path,
+                                                                     const Bytes& before, const Bytes& after)
 {
     if (Channels().IsOpen(1) || window.Movie().IsMovieOpen()) Click(window.Controls().cmdOpen);
     const std::size_t shown = prompter.Shown().size();
@@ -121,6 +121,17 @@ int Sweep(const std::function<bool(const FaultKind&, std::uint64_t nth)>& run)
     return runs;
 }
 
+WindowState WithHistoryMenu(WindowState s, frmInputEdit& window)
+{
+    const HistoryStep* undo = window.Session().UndoStep();
+    const HistoryStep* redo = window.Session().RedoStep();
+    s.mnuUndoCaption = undo ? "&Undo " + undo->description : "&Undo";
+    s.mnuUndoEnabled = undo != nullptr;
+    s.mnuRedoCaption = redo ? "&Redo " + redo->description : "&Redo";
+    s.mnuRedoEnabled = redo != nullptr;
+    return s;
+}
+
 RecordingPrompter::Box FileIoError(const std::string& text)
 {
     return {false, "File I/O Error", text};
@@ -150,8 +161,9 @@ std::string InsertFailureText(int code)
 
 RecordingPrompter::Box CannotKeepQuestion(int code)
 {
-    return {true, "Warning",
-            "This change cannot be kept for undo (Error " + std::to_string(code) + "). Change the movie anyway?"};
+    return {
+        true, "Warning",
+        "This change cannot be kept for undo (Error " + std::to_string(code) + "). Change the movie anyway?"};
 }
 
 void ReportRuns(const char* what, int runs)

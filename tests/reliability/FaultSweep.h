@@ -3,9 +3,9 @@
 #include "app/frmInputEdit.h"
 #include "fileio/FaultSeam.h"
 #include "tests/support/RecordingPrompter.h"
-#include "tests/support/WindowState.h"
 #include "tests/support/ScriptedFilePicker.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowState.h"
 
 #include <cstdint>
 #include <functional>
@@ -81,6 +81,11 @@ int Sweep(const std::function<bool(const FaultKind&, std::uint64_t nth)>& run);
 
 // Prints and records how many fault runs a sweep made.
 void ReportRuns(const char* what, int runs);
+
+// `s` with the Edit menu naming the steps the window's movie history holds
+// now, as the menu must after any outcome; whether the history itself agrees
+// with the file is ExpectHistoryAgrees's to check.
+WindowState WithHistoryMenu(WindowState s, frmInputEdit& window);
 
 // The boxes the design gives for failures, word for word.
 RecordingPrompter::Box FileIoError(const std::string& text);

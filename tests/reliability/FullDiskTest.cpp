@@ -4,10 +4,10 @@
 // changing the file's length.
 #include "app/MainControls.h"
 #include "app/frmInputEdit.h"
-#include "tests/support/WindowState.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/ScriptedFilePicker.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/WindowState.h"
 
 #include <gtest/gtest.h>
 #include <QLineEdit>

@@ -5,11 +5,11 @@
 #include "app/MainControls.h"
 #include "app/frmInputEdit.h"
 #include "tests/reliability/PipedProgram.h"
-#include "tests/support/WindowState.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/ScriptedFilePicker.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowState.h"
 
 #include <gtest/gtest.h>
 #include <QLineEdit>
