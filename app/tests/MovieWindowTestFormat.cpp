@@ -85,7 +85,7 @@ TEST_F(FormatMenuTest, SwitchingRewritesBit5AloneAndBackRestoresTheFile)
         OpenMovie(row.flag);
         const bool from3 = (row.flag & 0x20) != 0;
         EnterRange("3", "4");
-        QTest::mouseClick(Controls().chkByte2, Qt::LeftButton);
+        Click(Controls().chkByte2);
 
         ExpectWarning(!from3, true);
         Choose(!from3);

@@ -116,7 +116,7 @@ TEST_F(MovieOpenTest, A2PlayerMovieSwitchesTheLayoutAndCloseKeepsIt)
     EXPECT_FALSE(Controls().mnu3Player->isChecked());
 
     // The box is the user's again, and the next movie sets format and marks anew.
-    QTest::mouseClick(Controls().chk3Player, Qt::LeftButton);
+    Click(Controls().chk3Player);
     EXPECT_FALSE(Shows2PlayerLayout());
     const std::string next = OpenMovie(MovieOfFrames(5, 0x07), "next.pxr");
     ExpectMovieOpenState(next, "Movie Length:  5 frames", false);
@@ -128,7 +128,7 @@ TEST_F(MovieOpenTest, CloseEmptiesAndDisablesEverythingAndTheNextOpenTicksTheByt
     EnterRange("10", "abc");  // an invalid duration: the ending frame is empty
     Retype(*Controls().txtDuration, "5");
     ASSERT_EQ(Controls().txtEnd->text(), QStringLiteral("14"));
-    QTest::mouseClick(Controls().chkByte2, Qt::LeftButton);
+    Click(Controls().chkByte2);
 
     Click(Controls().cmdOpen);
     ExpectNoMovieState(true);
