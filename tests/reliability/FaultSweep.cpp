@@ -38,7 +38,7 @@ OwnStateFolder::OwnStateFolder()
     setenv("XDG_STATE_HOME", m_folder.Path().c_str(), 1);
 }
 
-SweepWindow::SweepWindow()
+SweepWindow::SweepWindow() : WindowDriver(ShowWindow::No)
 {
     prompter.Answer("Overwrite file?", true);
     prompter.Answer("Warning", true);
@@ -78,12 +78,7 @@ std::vector<RecordingPrompter::Box> SweepWindow::ExpectHistoryAgrees(const std::
     return boxes;
 }
 
-void SweepWindow::Click(QAbstractButton* button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void SweepWindow::OpenMovie(const std::string& path)
+void SweepWindow::OpenUnfaulted(const std::string& path)
 {
     const std::size_t shown = prompter.Shown().size();
     picker.WillPick(path);

@@ -5,8 +5,7 @@
 #include "app/MainControls.h"
 #include "app/frmInputEdit.h"
 #include "tests/support/MovieBytes.h"
-#include "tests/support/ScriptedFilePicker.h"
-#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/WindowDriver.h"
 #include "tests/support/WindowState.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +28,8 @@ namespace {
 
 constexpr unsigned long long kTinySize = 64 * 1024;
 
-class FullDiskTest : public ::testing::Test {
+// The driver's own temp dir goes unused: the files live on the tiny file system.
+class FullDiskTest : public ::testing::Test, public WindowDriver<> {
 protected:
     void SetUp() override
     {
@@ -89,16 +89,7 @@ protected:
         return names;
     }
 
-    void ClickPicking(QPushButton* button, const std::string& path)
-    {
-        picker.WillPick(path);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
     std::string m_dir;
-    ScriptedPrompter prompter;
-    ScriptedFilePicker picker{prompter};
-    frmInputEdit window{&prompter, &picker};
 };
 
 TEST_F(FullDiskTest, SavingAPatternOnAFullDiskKeepsTheOldOneAndLeavesNoTemporary)
@@ -143,10 +134,10 @@ TEST_F(FullDiskTest, GrowingTheShortLastRecordOnAFullDiskFailsAndKeepsTheLength)
     ClickPicking(window.Controls().cmdOpen, path);
     ASSERT_TRUE(window.Channels().IsOpen(1));
     window.Controls().txtStart->setText(QString::number(frames));
-    const WindowState before = WindowState::Of(window);
+    const WindowState before = State();
 
     prompter.ExpectMessage("File I/O Error", "Error 61 when writing to the file");
-    QTest::mouseClick(window.Controls().cmdInsert, Qt::LeftButton);
+    Click(window.Controls().cmdInsert);
 
     EXPECT_TRUE(prompter.Done());
     const Bytes now = Read(path);
@@ -157,11 +148,11 @@ TEST_F(FullDiskTest, GrowingTheShortLastRecordOnAFullDiskFailsAndKeepsTheLength)
     WindowState failed = before;
     failed.mnuUndoCaption = "&Undo Insert into frames 4075 to 4075";
     failed.mnuUndoEnabled = true;
-    ExpectState(failed, WindowState::Of(window));
+    ExpectState(failed, State());
     EXPECT_TRUE(window.Channels().IsOpen(1));
 
     Free();
-    QTest::mouseClick(window.Controls().cmdInsert, Qt::LeftButton);
+    Click(window.Controls().cmdInsert);
     EXPECT_EQ(Read(path),
               AfterSingleWrites(movie, frames, frames, {0xFF, 0xFF, 0xFF}, {true, true, true}, 3));
 }

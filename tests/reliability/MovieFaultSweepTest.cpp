@@ -75,7 +75,7 @@ TEST(MovieFaultSweep, OpenLeavesTheMovieUnchangedAndTheWindowInADesignedState)
                               << shown.front().text << "\"";
             }
             // Whatever failed, the next Open of the same file works.
-            w.OpenMovie(path);
+            w.OpenUnfaulted(path);
             ExpectState(MovieOpened(before, path, c.frames, c.threePlayer), WindowState::Of(w.window));
             return fired;
         });
@@ -119,7 +119,7 @@ TEST(MovieFaultSweep, InsertWritesAPrefixOfItsOrderAndKeepsTheMovieOpen)
             SweepWindow w;
             const Bytes original = MovieOfLength(c.length, 0x27);
             const std::string path = w.dir.Write("movie.pxr", original);
-            w.OpenMovie(path);
+            w.OpenUnfaulted(path);
             const MainControls& controls = w.window.Controls();
             controls.txtStart->setText(QString::fromLatin1(c.start));
             controls.txtDuration->setText(QString::fromLatin1(c.duration));
@@ -207,7 +207,7 @@ TEST(MovieFaultSweep, FormatChangeWritesOnlyTheFlagAndCloseStillWorks)
             Bytes switched = original;
             switched[22] = c.newFlag;
             const std::string path = w.dir.Write("movie.pxr", original);
-            w.OpenMovie(path);
+            w.OpenUnfaulted(path);
             const MainControls& controls = w.window.Controls();
             const WindowState before = WindowState::Of(w.window);
             const int descriptors = OpenDescriptors();
@@ -278,7 +278,7 @@ void SweepUndoOrRedo(bool undo)
     int runs = Sweep([&](const FaultKind& kind, std::uint64_t nth) {
         SweepWindow w;
         const std::string path = w.dir.Write("movie.pxr", original);
-        w.OpenMovie(path);
+        w.OpenUnfaulted(path);
         const MainControls& controls = w.window.Controls();
         w.window.Editor().SetCell(1, 3, true);
         controls.txtStart->setText(QStringLiteral("7"));

@@ -69,7 +69,7 @@ TEST(PatternFaultSweep, LoadChangesOnlyWhatItsOutcomeAllows)
             if (c.movieFlag) {
                 movie = MovieOfLength(64 + 3 * 5, *c.movieFlag);
                 moviePath = w.dir.Write("movie.pxr", movie);
-                w.OpenMovie(moviePath);
+                w.OpenUnfaulted(moviePath);
             }
             const Bytes pattern = PatternBytes(c.patternFormat, rows[0], rows[1], rows[2]);
             const std::string path = w.dir.Write("in.pat", pattern);

@@ -66,6 +66,12 @@ std::string WindowDriver<PrompterT>::OpenMovie(const Bytes& bytes, const std::st
 }
 
 template <typename PrompterT>
+void WindowDriver<PrompterT>::OpenMovieAt(const std::string& path)
+{
+    ClickPicking(Controls().cmdOpen, path);
+}
+
+template <typename PrompterT>
 void WindowDriver<PrompterT>::CloseMovie()
 {
     if (Controls().cmdOpen->text() == QStringLiteral("Cl&ose")) Click(Controls().cmdOpen);

@@ -65,7 +65,7 @@ public:
     // its path. Checks nothing: a test of a refused movie uses it too.
     std::string OpenMovie(const Bytes& bytes, const std::string& name = "movie.pxr");
     // Opens the file at `path` through cmdOpen.
-    void OpenMovieAt(const std::string& path) { ClickPicking(Controls().cmdOpen, path); }
+    void OpenMovieAt(const std::string& path);
     // Clicks cmdOpen when it reads "Cl&ose"; otherwise does nothing.
     void CloseMovie();
 
