@@ -36,7 +36,8 @@ class WindowDriver {
 public:
     // `windowPicker`, when given, is the chooser the window asks instead of
     // `picker` (one that wraps `picker`, say); it may be a member of the
-    // deriving fixture, as the window only keeps its address while it is made.
+    // deriving fixture, made after the window: the window only stores its
+    // address while it is being made.
     explicit WindowDriver(ShowWindow show = ShowWindow::Yes, FilePicker* windowPicker = nullptr);
     WindowDriver(const WindowDriver&) = delete;
     WindowDriver& operator=(const WindowDriver&) = delete;
@@ -78,7 +79,8 @@ public:
     // way of changing the format while no movie is open.
     void ClickFormatBox(bool threePlayer);
 
-    // Pattern button `index` (1..30: 1..12 the players' buttons, 13..30 the palette).
+    // Pattern label `index` (lblInputLabel_<index>): the players' buttons and
+    // the colours to paint with.
     PatternLabel& Label(int index);
     // A real press and release on pattern button `index` through the window,
     // so that whatever lies on top at that point (or nothing, for a hidden
