@@ -23,11 +23,11 @@ protected:
     // frames `start`..start + duration - 1.
     void OpenAndInsert(const std::string& start, const std::string& duration)
     {
-        m_path = OpenFile(m_movie);
+        m_path = OpenMovie(m_movie);
         window.Editor().SetCell(1, 1, true);
         window.DrawPattern();
         EnterRange(start, duration);
-        ClickInsert();
+        Click(Controls().cmdInsert);
     }
 
     Bytes OnDisk() const { return TempDir::Read(m_path); }
@@ -61,7 +61,7 @@ TEST_F(EditMenuTest, TheMenuComesAfterTheDesignedOnesAndStartsDisabled)
                                           QKeySequence(Qt::CTRL | Qt::Key_Y)};
     EXPECT_EQ(Controls().mnuRedo->shortcuts(), redoKeys);
 
-    OpenFile(m_movie);
+    OpenMovie(m_movie);
     EXPECT_FALSE(Controls().mnuUndo->isEnabled()) << "a fresh movie has nothing to take back";
 }
 
@@ -108,7 +108,7 @@ TEST_F(EditMenuTest, BothRedoKeysMakeTheChangeAgain)
 
 TEST_F(EditMenuTest, UndoingAFormatChangeSwitchesTheWindowBack)
 {
-    m_path = OpenFile(m_movie);
+    m_path = OpenMovie(m_movie);
     prompter.ExpectQuestion("Warning", FormatWarningText(false), true);
     Controls().mnu2Player->trigger();
     ASSERT_TRUE(Shows2PlayerLayout());
@@ -132,14 +132,14 @@ TEST_F(EditMenuTest, ClosingDisablesTheItemsAndReopeningOffersTheSameSteps)
 {
     OpenAndInsert("1", "2");
     EnterRange("20", "3");
-    ClickInsert();
+    Click(Controls().cmdInsert);
     Controls().mnuUndo->trigger();
-    ClickOpen();
+    Click(Controls().cmdOpen);
     EXPECT_FALSE(Controls().mnuUndo->isEnabled());
     EXPECT_FALSE(Controls().mnuRedo->isEnabled());
     EXPECT_EQ(UndoCaption(), QStringLiteral("&Undo"));
 
-    ClickOpenPicking(m_path);
+    OpenMovieAt(m_path);
     EXPECT_EQ(UndoCaption(), QStringLiteral("&Undo Insert into frames 1 to 2"));
     EXPECT_EQ(RedoCaption(), QStringLiteral("&Redo Insert into frames 20 to 22"));
 }
@@ -150,7 +150,7 @@ TEST_F(EditMenuTest, ANewChangeAfterAnUndoDropsTheRedoStep)
     Controls().mnuUndo->trigger();
     ASSERT_TRUE(Controls().mnuRedo->isEnabled());
     EnterRange("30", "1");
-    ClickInsert();
+    Click(Controls().cmdInsert);
     EXPECT_FALSE(Controls().mnuRedo->isEnabled());
     EXPECT_EQ(RedoCaption(), QStringLiteral("&Redo"));
     EXPECT_EQ(UndoCaption(), QStringLiteral("&Undo Insert into frames 30 to 30"));

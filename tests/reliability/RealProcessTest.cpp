@@ -6,11 +6,10 @@
 #include "app/frmInputEdit.h"
 #include "movie/MovieMessages.h"
 #include "tests/reliability/PipedProgram.h"
-#include "tests/reliability/WindowState.h"
 #include "tests/support/MovieBytes.h"
-#include "tests/support/ScriptedFilePicker.h"
-#include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowDriver.h"
+#include "tests/support/WindowState.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -28,28 +27,16 @@
 namespace plix::testing {
 namespace {
 
-class RealProcessTest : public ::testing::Test {
+class RealProcessTest : public ::testing::Test, public WindowDriver<> {
 protected:
-    void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-    void ClickPicking(QPushButton* button, const std::string& path)
-    {
-        picker.WillPick(path);
-        Click(button);
-    }
-    const MainControls& Controls() const { return window.Controls(); }
     void ExpectFileError(const std::string& text) { prompter.ExpectMessage("File I/O Error", text); }
-
-    TempDir dir;
-    ScriptedPrompter prompter;
-    ScriptedFilePicker picker{prompter};
-    frmInputEdit window{&prompter, &picker};
 };
 
 TEST_F(RealProcessTest, AMovieHeldByAnotherProcessIsAlreadyOpenAndStaysUnchanged)
 {
     const Bytes movie = MovieOfLength(64 + 3 * 4, 0x20);
     const std::string path = dir.Write("held.pxr", movie);
-    const WindowState before = WindowState::Of(window);
+    const WindowState before = State();
     {
         PipedProgram holder({PLIX_HOLD_MOVIE_PROGRAM, path});
         ASSERT_EQ(holder.ReadLine(), "held");
@@ -58,14 +45,14 @@ TEST_F(RealProcessTest, AMovieHeldByAnotherProcessIsAlreadyOpenAndStaysUnchanged
         ClickPicking(Controls().cmdOpen, path);
         EXPECT_TRUE(prompter.Done());
         EXPECT_FALSE(window.Channels().IsOpen(1));
-        EXPECT_EQ(WindowState::Of(window).Describe(), before.Describe());
+        ExpectState(before, State());
         EXPECT_EQ(holder.Finish(), 0);
     }
     EXPECT_EQ(TempDir::Read(path), movie);
 
     // Once the other process has let go, the same file opens.
     ClickPicking(Controls().cmdOpen, path);
-    EXPECT_EQ(WindowState::Of(window).Describe(), MovieOpened(before, path, 4, true).Describe());
+    ExpectState(MovieOpened(before, path, 4, true), State());
 }
 
 TEST_F(RealProcessTest, TheWindowsOwnMovieCannotBeTakenByASecondProcess)
@@ -101,7 +88,7 @@ TEST_F(RealProcessTest, FifosAndDirectoriesAreRefusedWithoutHanging)
         const std::string path = place.File("odd.pat");
         ASSERT_EQ(c.fifo ? ::mkfifo(path.c_str(), 0644) : ::mkdir(path.c_str(), 0755), 0)
             << std::strerror(errno);
-        const WindowState before = WindowState::Of(window);
+        const WindowState before = State();
 
         ExpectFileError("Path/File access error");
         QPushButton* button = c.command == OddFileCase::Open   ? Controls().cmdOpen
@@ -110,7 +97,7 @@ TEST_F(RealProcessTest, FifosAndDirectoriesAreRefusedWithoutHanging)
         ClickPicking(button, path);
 
         EXPECT_TRUE(prompter.Done());
-        EXPECT_EQ(WindowState::Of(window).Describe(), before.Describe());
+        ExpectState(before, State());
         for (int channel = 1; channel <= 3; ++channel) EXPECT_FALSE(window.Channels().IsOpen(channel));
         EXPECT_EQ(place.Entries(), std::vector<std::string>{"odd.pat"}) << "nothing is created beside it";
         struct stat info {};
@@ -134,14 +121,14 @@ TEST_F(RealProcessTest, ASparseMovieBeyond32BitFrameNumbersIsRefusedUnchanged)
     const std::int64_t frames = 2147483648LL;
     const std::string path = SparseMovie(dir, frames);
     if (path.empty()) GTEST_SKIP() << "the file system of " << dir.Path() << " holds no 6 GB sparse file";
-    const WindowState before = WindowState::Of(window);
+    const WindowState before = State();
 
     prompter.ExpectMessage("Invalid File", "File is not a valid PXR file");
     ClickPicking(Controls().cmdOpen, path);
 
     EXPECT_TRUE(prompter.Done());
     EXPECT_FALSE(window.Channels().IsOpen(1));
-    EXPECT_EQ(WindowState::Of(window).Describe(), before.Describe());
+    ExpectState(before, State());
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_size, 64 + 3 * frames);
@@ -152,10 +139,10 @@ TEST_F(RealProcessTest, ASparseMovieOfTheLargest32BitFrameCountOpensAndTakesItsL
     const std::int64_t frames = 2147483647LL;
     const std::string path = SparseMovie(dir, frames);
     if (path.empty()) GTEST_SKIP() << "the file system of " << dir.Path() << " holds no 6 GB sparse file";
-    const WindowState before = WindowState::Of(window);
+    const WindowState before = State();
 
     ClickPicking(Controls().cmdOpen, path);
-    EXPECT_EQ(WindowState::Of(window).Describe(), MovieOpened(before, path, 2147483647, true).Describe());
+    ExpectState(MovieOpened(before, path, 2147483647, true), State());
 
     Controls().txtStart->setText("2147483647");
     Click(Controls().cmdInsert);
