@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -18,5 +20,17 @@ struct CliRun {
 // so the run is that user's and no set-id program.
 CliRun RunCli(const std::vector<std::string>& arguments, const std::string& stateHome,
               const std::string& folder = {});
+
+// The same for any program; the window program runs on the offscreen platform.
+CliRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& stateHome, const std::string& folder = {});
+
+// Starts `program` the same way without waiting for it; its output is dropped.
+pid_t StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& stateHome, const std::string& folder = {});
+
+// The built programs.
+std::string CliPath();
+std::string WindowProgramPath();
 
 }  // namespace plix::testing
