@@ -92,7 +92,8 @@ public:
         : m_name(std::move(name)), m_synopsis(std::move(synopsis)), m_purpose(std::move(purpose))
     {
         m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        m_parser.addHelpOption();
+        // Not addHelpOption(): its --help-all describes Qt's own options, which a QtCore tool has none of.
+        m_parser.addOption(QCommandLineOption(QStringList{"h", "help"}, QStringLiteral("This text.")));
     }
 
     void Value(const QString& name, const QString& valueName, const QString& description)
