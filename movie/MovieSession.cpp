@@ -182,6 +182,19 @@ bool MovieSession::RecoverUnfinished()
     return true;
 }
 
+void MovieSession::ReloadHistory()
+{
+    // The step stays unfinished on disk: read it back and settle it as the
+    // next Open would, so undo is not lost for the rest of this session.
+    m_history.Detach();
+    const Result<HistoryStore::AttachReport> attached = m_history.Attach(m_identity);
+    if (!attached) {
+        m_historyFailure = attached.Error();
+        return;
+    }
+    (void)RecoverUnfinished();
+}
+
 bool MovieSession::EnterOpen()
 {
     const Result<std::uint8_t> flag = m_movie.ReadFormatByte();
@@ -316,7 +329,7 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step)
     RememberIdentity();
     if (kept) {
         // A change that failed half-way stays a step too: undo takes it back.
-        if (!m_history.Finish(m_identity)) m_history.Detach();
+        if (!m_history.Finish(m_identity)) ReloadHistory();
     } else {
         // Steps before a change the history does not hold could no longer be
         // taken back in order.
@@ -479,7 +492,7 @@ MovieSession::Outcome MovieSession::Replay(std::size_t index, bool undo)
     RememberIdentity();
     // Cut short or not, the step now counts as taken back (or made again):
     // the other direction accepts what a partial write left.
-    if (!m_history.Finish(m_identity)) m_history.Detach();
+    if (!m_history.Finish(m_identity)) ReloadHistory();
     NotifyWritten(step);
     NotifyHistory();
     if (!written) {

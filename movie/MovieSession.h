@@ -115,6 +115,7 @@ private:
     };
     Result<StepSides> CompareWithStep(const HistoryStep& step, std::size_t index);
     bool RecoverUnfinished();
+    void ReloadHistory();
     // Undoes (`undo`) or redoes step `index`.
     Outcome Replay(std::size_t index, bool undo);
     void Refuse(const std::string& title, const std::string& text);

@@ -1,8 +1,8 @@
 #include "tests/support/UnprivilegedUser.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
