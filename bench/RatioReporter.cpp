@@ -46,7 +46,8 @@ void RatioReporter::Finalize()
     ratio("BM_NaiveSingleByteWrites", "BM_InsertByte2Only");
     for (const auto& [name, value] : m_counters) std::printf("%-53s = %8.2f\n", name.c_str(), value);
     std::printf(
-        "(targets: the peak memory of each 10,000,000-frame insertion under 64 MiB above its start; the batch\n"
+        "(targets: the peak memory of each 10,000,000-frame insertion under 64 MiB above its start; the "
+        "batch\n"
         "tool's show at most 16 MiB and at least 20 MB/s)\n");
 }
 

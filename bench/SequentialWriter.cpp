@@ -21,11 +21,13 @@ int main(int argc, char** argv)
     std::vector<unsigned char> bytes;
     bytes.reserve(count);
     const unsigned char frame[] = {0xE7, 0xDF, 0xFF};
-    while (bytes.size() < count) bytes.insert(bytes.end(), frame, frame + std::min<std::size_t>(3, count - bytes.size()));
+    while (bytes.size() < count)
+        bytes.insert(bytes.end(), frame, frame + std::min<std::size_t>(3, count - bytes.size()));
     const int fd = ::open(argv[1], O_WRONLY);
     if (fd < 0) return 1;
     for (std::size_t done = 0; done < count;) {
-        const ssize_t wrote = ::pwrite(fd, bytes.data() + done, count - done, offset + static_cast<off_t>(done));
+        const ssize_t wrote =
+            ::pwrite(fd, bytes.data() + done, count - done, offset + static_cast<off_t>(done));
         if (wrote <= 0) return 1;
         done += static_cast<std::size_t>(wrote);
     }
