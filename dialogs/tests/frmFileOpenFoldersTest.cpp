@@ -2,6 +2,7 @@
 // folder cannot be listed, names typed from the root or the home folder, and
 // files an ordinary user may read but not write or replace.
 #include "dialogs/frmFileOpen.h"
+#include "dialogs/tests/ChooserControls.h"
 
 #include "dialogs/ModalFilePicker.h"
 #include "fileio/FileChannels.h"
@@ -29,34 +30,12 @@ namespace plix {
 namespace {
 
 using testing::Bytes;
+using testing::Control;
+using testing::kOldPattern;
 using testing::ScriptedPrompter;
 using testing::TempDir;
-
-const Bytes kOld{'P', 'A', 'T', 'T', 1, 2, 3, 4};
-
-QStringList Texts(const QListWidget& list)
-{
-    QStringList texts;
-    for (int row = 0; row < list.count(); ++row) texts.append(list.item(row)->text().trimmed());
-    return texts;
-}
-
-template <typename T>
-T& Control(QWidget& form, const char* name)
-{
-    T* control = form.findChild<T*>(name);
-    EXPECT_NE(control, nullptr) << name;
-    return *control;
-}
-
-void TypeNameAndEnter(QWidget& form, const QString& name)
-{
-    auto& box = Control<QLineEdit>(form, "txtFileOpen");
-    box.setFocus();
-    box.clear();
-    QTest::keyClicks(&box, name);
-    QTest::keyClick(&box, Qt::Key_Return);
-}
+using testing::Texts;
+using testing::TypeNameAndEnter;
 
 // A fresh directory, reachable by an ordinary user, holding "home" (which
 // $HOME names) and "here" (the process's current folder).
@@ -127,7 +106,7 @@ private:
 
 TEST_F(ChooserFolders, ADeletedCurrentFolderGivesWayToTheHomeFolderThenTheRoot)
 {
-    const std::string inHome = dir.Write("home/in home.pxr", kOld);
+    const std::string inHome = dir.Write("home/in home.pxr", kOldPattern);
     ASSERT_EQ(::rmdir(Here().toLocal8Bit().constData()), 0);
     {
         SCOPED_TRACE("the home folder");
@@ -147,7 +126,7 @@ TEST_F(ChooserFolders, ADeletedCurrentFolderGivesWayToTheHomeFolderThenTheRoot)
 
 TEST_F(ChooserFolders, ACurrentFolderTooLongToNameGivesWayToTheHomeFolder)
 {
-    const std::string inHome = dir.Write("home/in home.pxr", kOld);
+    const std::string inHome = dir.Write("home/in home.pxr", kOldPattern);
     // Made one step at a time, as only relative paths reach that deep.
     const std::string step(200, 'd');
     constexpr int kSteps = PATH_MAX / 200 + 2;
@@ -171,8 +150,8 @@ TEST_F(ChooserFolders, ACurrentFolderTooLongToNameGivesWayToTheHomeFolder)
 
 TEST_F(ChooserFolders, ACurrentFolderTheUserCannotReadGivesWayToTheHomeFolder)
 {
-    dir.Write("here/unlisted.pxr", kOld);
-    const std::string inHome = dir.Write("home/in home.pxr", kOld);
+    dir.Write("here/unlisted.pxr", kOldPattern);
+    const std::string inHome = dir.Write("home/in home.pxr", kOldPattern);
     ASSERT_EQ(::chmod(inHome.c_str(), 0666), 0) << "a movie the user may open";
     // The user may enter it but not list it.
     ASSERT_EQ(::chmod(Here().toLocal8Bit().constData(), 0311), 0);
@@ -193,8 +172,8 @@ TEST_F(ChooserFolders, ACurrentFolderTheUserCannotReadGivesWayToTheHomeFolder)
 TEST_F(ChooserFolders, NamesFromTheRootOrTheHomeFolderAreTakenAsTheyStand)
 {
     ASSERT_EQ(::mkdir(dir.File("elsewhere").c_str(), 0755), 0);
-    const std::string far = dir.Write("elsewhere/far.pxr", kOld);
-    const std::string inHome = dir.Write("home/in home.pxr", kOld);
+    const std::string far = dir.Write("elsewhere/far.pxr", kOldPattern);
+    const std::string inHome = dir.Write("home/in home.pxr", kOldPattern);
     const struct {
         const char* why;
         std::string typed;
@@ -223,7 +202,7 @@ TEST_F(ChooserFolders, SavingOverAFileTheUserMayNotReplaceKeepsTheChooserOpen)
 {
     // A shared folder like /tmp: anyone may add files, only owners replace them.
     ASSERT_EQ(::chmod(Here().toLocal8Bit().constData(), 01777), 0);
-    const std::string theirs = dir.Write("here/theirs.pat", kOld);
+    const std::string theirs = dir.Write("here/theirs.pat", kOldPattern);
     testing::UnprivilegedUser user;
     if (!user.SkipReason().empty()) GTEST_SKIP() << user.SkipReason();
     if (!user.Switched()) GTEST_SKIP() << "another user's file can only be made by root";
@@ -235,7 +214,7 @@ TEST_F(ChooserFolders, SavingOverAFileTheUserMayNotReplaceKeepsTheChooserOpen)
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->strFileName, "");
     EXPECT_FALSE(channels.IsOpen(3));
-    EXPECT_EQ(TempDir::Read(theirs), kOld);
+    EXPECT_EQ(TempDir::Read(theirs), kOldPattern);
     EXPECT_EQ(QDir(Here()).entryList(QDir::Files | QDir::Hidden), QStringList{"theirs.pat"});
 
     TypeNameAndEnter(*form, QStringLiteral("mine"));
@@ -248,7 +227,7 @@ TEST_F(ChooserFolders, SavingOverAFileTheUserMayNotReplaceKeepsTheChooserOpen)
 // file, which only a shared acquisition can join.
 TEST_F(ChooserFolders, ThePickerOpensAFileForReadingWhenAskedTo)
 {
-    const std::string path = dir.Write("here/pattern.pat", kOld);
+    const std::string path = dir.Write("here/pattern.pat", kOldPattern);
     FileChannels otherReader;
     ASSERT_TRUE(otherReader.OpenForReading(1, path));
     QWidget owner;
