@@ -19,6 +19,7 @@ class PatternFileCommands;
 class PatternKeyboard;
 class Prompter;
 class QtPrompter;
+class ViewCommands;
 
 // The main window: holds the pattern state and every control. This class
 // wires the pattern editing commands, Exit and About; the movie and pattern
@@ -45,6 +46,8 @@ public:
     MovieCommands& Movie() { return *m_movie; }
     // The open movie, which every window showing it follows.
     MovieSession& Session() { return *m_session; }
+    // The View menu and the Frames window.
+    ViewCommands& View() { return *m_view; }
 
     // Repaints the buttons and the current colour from the editor's state.
     void DrawPattern();
@@ -84,6 +87,7 @@ private:
     std::unique_ptr<MovieCommands> m_movie;
     std::unique_ptr<EditCommands> m_edit;
     std::unique_ptr<PatternFileCommands> m_patternFiles;
+    std::unique_ptr<ViewCommands> m_view;
 };
 
 }  // namespace plix
