@@ -45,6 +45,7 @@ void frmGoToFrame::Ask(std::int32_t frameCount)
                           .arg(QString::fromStdString(TrimmedNumberText(frameCount))));
     txtFrame->clear();
     open();
+    activateWindow();
     txtFrame->setFocus(Qt::OtherFocusReason);
 }
 
