@@ -14,7 +14,7 @@ BenchMovie::BenchMovie(std::int32_t frames)
     std::string dir = std::string(base && *base ? base : "/tmp") + "/plix-bench-XXXXXX";
     if (!mkdtemp(dir.data())) throw std::runtime_error("cannot create a directory from " + dir);
     m_dir = dir;
-    if (!channels.OpenExclusive(MovieFile::kChannel, m_dir + "/movie.pxr"))
+    if (!channels.OpenExclusive(MovieFile::kChannel, Path()))
         throw std::runtime_error("cannot open the movie in " + m_dir);
 
     std::vector<std::uint8_t> header(MovieFile::MovieHeaderSize, 0);

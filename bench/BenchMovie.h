@@ -17,6 +17,10 @@ public:
     BenchMovie(const BenchMovie&) = delete;
     BenchMovie& operator=(const BenchMovie&) = delete;
 
+    // The movie's path, and a folder beside it for its undo history.
+    std::string Path() const { return m_dir + "/movie.pxr"; }
+    std::string HistoryFolder() const { return m_dir + "/state"; }
+
     FileChannels channels;
     MovieFile movie{channels};
 

@@ -1,15 +1,14 @@
 // plix-bench: the chunked insertion against one sequential write of the same
 // bytes (the limit) and against writing every byte on its own (the naive form).
+#include "bench/BenchMemory.h"
 #include "bench/BenchMovie.h"
+#include "bench/HistoryBench.h"
 #include "bench/RatioReporter.h"
-#include "movie/PatternInsertion.h"
+#include "movie/RecordEdits.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <array>
-#include <cstdio>
 #include <vector>
 
 namespace plix {
@@ -25,42 +24,22 @@ BenchMovie& Movie()
     return movie;
 }
 
-double PeakRssMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
-}
-
-double CurrentRssMiB()
-{
-    long pages = 0;
-    long resident = 0;
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 void Insert(benchmark::State& state, const ByteSelection& selection)
 {
     BenchMovie& bench = Movie();
     for (auto _ : state) {
-        const Result<std::int32_t> done = InsertPattern(bench.movie, 1, kFrames, kPattern, selection);
+        const Status done = ApplyRecordEdit(bench.movie, InsertEdit(1, kFrames, kPattern, selection));
         if (!done) state.SkipWithError("the insertion failed");
     }
 }
 
-// Runs first, before anything else has raised the process's peak.
 void BM_PeakMemory10MFrames(benchmark::State& state)
 {
     BenchMovie bench(kLongFrames);
     const double before = CurrentRssMiB();
     for (auto _ : state) {
-        const Result<std::int32_t> done =
-            InsertPattern(bench.movie, 1, kLongFrames, kPattern, ByteSelection{true, true, true});
+        const Status done = ApplyRecordEdit(
+            bench.movie, InsertEdit(1, kLongFrames, kPattern, ByteSelection{true, true, true}));
         if (!done) state.SkipWithError("the insertion failed");
     }
     const double after = PeakRssMiB();
@@ -112,10 +91,15 @@ void BM_SequentialWrite(benchmark::State& state)
     }
 }
 
+// The memory runs first, before anything else has raised the process's peak.
 BENCHMARK(BM_PeakMemory10MFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemory10MFramesWithHistory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SequentialWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertAllBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertByte2Only)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertAllBytesWithHistory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertByte2OnlyWithHistory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoAllBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NaiveSingleByteWrites)->Unit(benchmark::kMillisecond);
 
 }  // namespace

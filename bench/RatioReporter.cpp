@@ -32,13 +32,19 @@ void RatioReporter::Finalize()
         std::printf("%-26s / %-26s = %8.2f\n", over, under, top->second / bottom->second);
     };
     std::printf(
-        "\nRatios (targets: insertions <= 3 x the sequential write; naive >= 100 x each insertion)\n");
+        "\nRatios (targets: insertions and undo, history or not, <= 3 x the sequential write; naive >= 100 x "
+        "each "
+        "insertion)\n");
     ratio("BM_InsertAllBytes", "BM_SequentialWrite");
     ratio("BM_InsertByte2Only", "BM_SequentialWrite");
+    ratio("BM_InsertAllBytesWithHistory", "BM_SequentialWrite");
+    ratio("BM_InsertByte2OnlyWithHistory", "BM_SequentialWrite");
+    ratio("BM_UndoAllBytes", "BM_SequentialWrite");
     ratio("BM_NaiveSingleByteWrites", "BM_InsertAllBytes");
     ratio("BM_NaiveSingleByteWrites", "BM_InsertByte2Only");
     for (const auto& [name, value] : m_counters) std::printf("%-53s = %8.2f\n", name.c_str(), value);
-    std::printf("(target: the peak memory of the 10,000,000-frame insertion under 64 MiB)\n");
+    std::printf(
+        "(target: the peak memory of each 10,000,000-frame insertion under 64 MiB above its start)\n");
 }
 
 }  // namespace plix

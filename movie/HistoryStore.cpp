@@ -3,6 +3,7 @@
 #include "fileio/FileChannels.h"
 #include "fileio/FileErrorCodes.h"
 #include "movie/Crc32.h"
+#include "movie/RunPacking.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace plix {
@@ -19,18 +21,22 @@ using namespace FileErrorCodes;
 
 namespace {
 
-constexpr int kIndexChannel = 4;
-constexpr int kDataChannel = 5;
+constexpr int kIndexChannel = HistoryStore::kIndexChannel;
+constexpr int kDataChannel = HistoryStore::kDataChannel;
 
 constexpr std::array<std::uint8_t, 8> kIndexMagic{'P', 'L', 'I', 'X', 'H', 'I', 'S', 'T'};
 constexpr std::array<std::uint8_t, 8> kDataMagic{'P', 'L', 'I', 'X', 'O', 'L', 'D', 'B'};
 constexpr std::uint32_t kIndexVersion = 1;
-// After a data file's old bytes: its magic, the byte count and their CRC-32.
+// A data file holds the old bytes in blocks of kBlockBytes (the last one
+// shorter), each packed and headed by its raw and packed sizes (4 bytes
+// each), then a trailer: its magic, the old byte count and the CRC-32 of
+// the blocks as stored (so the check costs what the file's size costs).
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+constexpr std::size_t kBlockHeaderBytes = 4 + 4;
 constexpr std::size_t kDataTrailerBytes = 8 + 8 + 4;
 // Far above what kMaxSteps steps with their descriptions take, so only a
 // damaged file comes near it.
 constexpr std::uint64_t kMaxIndexBytes = std::uint64_t{4} << 20;
-constexpr std::size_t kCheckChunk = std::size_t{1} << 20;
 constexpr int kMaxAsideNames = 1000;
 
 constexpr std::uint8_t kRecordEditKind = 0;
@@ -40,6 +46,8 @@ constexpr std::uint8_t kFlagEditKind = 1;
 // mistake, never a file's), and a step larger than the whole bound.
 const int kMisuse = FromErrno(EINVAL);
 const int kTooLarge = FromErrno(EFBIG);
+// Old bytes that no longer unpack: their file was damaged since it was checked.
+const int kDamaged = FromErrno(EBADMSG);
 
 Status Failed(int code)
 {
@@ -55,7 +63,13 @@ public:
     void U64(std::uint64_t value) { Little(value, 8); }
     void I32(std::int32_t value) { U32(static_cast<std::uint32_t>(value)); }
     void I64(std::int64_t value) { U64(static_cast<std::uint64_t>(value)); }
-    void Raw(std::span<const std::uint8_t> bytes) { m_out.insert(m_out.end(), bytes.begin(), bytes.end()); }
+    void Raw(std::span<const std::uint8_t> bytes)
+    {
+        // Grown first, then copied: g++ 12 at -O3 warns falsely about insert() here.
+        const std::size_t at = m_out.size();
+        m_out.resize(at + bytes.size());
+        std::copy(bytes.begin(), bytes.end(), m_out.begin() + static_cast<std::ptrdiff_t>(at));
+    }
 
 private:
     void Little(std::uint64_t value, int count)
@@ -129,6 +143,7 @@ struct HistoryRecord {
     std::size_t applied = 0;
     Unfinished pending = Unfinished::None;
     std::uint64_t nextFileId = 1;
+    std::uint64_t sequence = 0;  // counts the index writes; 0 before the first
 };
 
 std::vector<std::uint8_t> Serialize(const HistoryRecord& record)
@@ -137,6 +152,8 @@ std::vector<std::uint8_t> Serialize(const HistoryRecord& record)
     Writer out(bytes);
     out.Raw(kIndexMagic);
     out.U32(kIndexVersion);
+    out.U32(0);  // the length, known at the end
+    out.U64(record.sequence);
     out.U64(record.identity.device);
     out.U64(record.identity.inode);
     out.U64(record.identity.size);
@@ -168,23 +185,32 @@ std::vector<std::uint8_t> Serialize(const HistoryRecord& record)
         out.U64(record.files[i].id);
         out.U32(record.files[i].checksum);
     }
+    const auto length = static_cast<std::uint32_t>(bytes.size() + 4);
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[kIndexMagic.size() + 4 + i] = static_cast<std::uint8_t>(length >> (8 * i));
     out.U32(Crc32::Of(bytes));
     return bytes;
 }
 
-// The record in `bytes`, or nothing when they are not a whole, intact index.
+// The record at the start of `bytes`, or nothing when they do not begin with
+// a whole, intact index. What follows its length is ignored: a slot is
+// rewritten in place, and a crash may leave an older, longer tail.
 std::optional<HistoryRecord> Parse(std::span<const std::uint8_t> bytes)
 {
-    if (bytes.size() < kIndexMagic.size() + 4) return std::nullopt;
-    const auto body = bytes.first(bytes.size() - 4);
-    Reader crc(bytes.last(4));
+    Reader head(bytes);
+    const auto magic = head.Raw(kIndexMagic.size());
+    const std::uint32_t version = head.U32();
+    const std::uint32_t length = head.U32();
+    if (!head.Ok() || !std::ranges::equal(magic, kIndexMagic) || version != kIndexVersion)
+        return std::nullopt;
+    if (length > bytes.size() || length < kIndexMagic.size() + 4 + 4 + 4) return std::nullopt;
+    const auto body = bytes.first(length - 4);
+    Reader crc(bytes.subspan(length - 4, 4));
     if (crc.U32() != Crc32::Of(body)) return std::nullopt;
 
-    Reader in(body);
-    const auto magic = in.Raw(kIndexMagic.size());
-    if (!std::equal(magic.begin(), magic.end(), kIndexMagic.begin(), kIndexMagic.end())) return std::nullopt;
-    if (in.U32() != kIndexVersion) return std::nullopt;
+    Reader in(body.subspan(kIndexMagic.size() + 4 + 4));
     HistoryRecord record;
+    record.sequence = in.U64();
     record.identity.device = in.U64();
     record.identity.inode = in.U64();
     record.identity.size = in.U64();
@@ -260,6 +286,86 @@ std::vector<std::uint8_t> DataTrailer(std::uint64_t size, std::uint32_t checksum
     return bytes;
 }
 
+// Reads a step's old bytes back from its data file on a channel, one
+// unpacked block at a time.
+class OldBytesReader {
+public:
+    // Reads the block headers: false when the file does not hold `size`
+    // bytes in blocks followed by a trailer.
+    Result<bool> Open(FileChannels& channels, int channel, std::uint64_t size)
+    {
+        m_blocks.clear();
+        m_cached = kNone;
+        m_size = size;
+        const Result<std::uint64_t> length = channels.Length(channel);
+        if (!length) return FileError{length.Error()};
+        std::uint64_t at = 0;
+        for (std::uint64_t made = 0; made < size;) {
+            const auto rawSize =
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(kBlockBytes, size - made));
+            std::array<std::uint8_t, kBlockHeaderBytes> header{};
+            if (length.Value() - at < header.size() + kDataTrailerBytes) return false;
+            const Result<std::size_t> got = channels.Read(channel, at, header);
+            if (!got) return FileError{got.Error()};
+            Reader fields(header);
+            const std::uint32_t storedRaw = fields.U32();
+            const std::uint32_t packed = fields.U32();
+            if (got.Value() != header.size() || storedRaw != rawSize ||
+                packed > RunPacking::MaxPackedSize(rawSize) ||
+                length.Value() - at - header.size() - kDataTrailerBytes < packed)
+                return false;
+            m_blocks.push_back(Block{at + header.size(), packed, rawSize});
+            at += header.size() + packed;
+            made += rawSize;
+        }
+        m_trailerAt = at;
+        return length.Value() - at == kDataTrailerBytes;
+    }
+
+    std::uint64_t TrailerAt() const { return m_trailerAt; }
+
+    // Up to into.size() bytes from `at`; kDamaged when a block does not unpack.
+    Result<std::size_t> Read(FileChannels& channels, int channel, std::uint64_t at,
+                             std::span<std::uint8_t> into)
+    {
+        std::size_t done = 0;
+        while (done < into.size() && at < m_size) {
+            const auto index = static_cast<std::size_t>(at / kBlockBytes);
+            if (m_cached != index) {
+                const Block& block = m_blocks[index];
+                m_cached = kNone;
+                m_packed.resize(block.packedSize);
+                const Result<std::size_t> got = channels.Read(channel, block.fileOffset, m_packed);
+                if (!got) return got;
+                m_raw.resize(block.rawSize);
+                if (got.Value() != m_packed.size() || !RunPacking::Unpack(m_packed, m_raw))
+                    return FileError{kDamaged};
+                m_cached = index;
+            }
+            const std::size_t from = static_cast<std::size_t>(at - std::uint64_t{index} * kBlockBytes);
+            const std::size_t count = std::min(into.size() - done, m_raw.size() - from);
+            std::memcpy(into.data() + done, m_raw.data() + from, count);
+            done += count;
+            at += count;
+        }
+        return done;
+    }
+
+private:
+    static constexpr std::size_t kNone = SIZE_MAX;
+    struct Block {
+        std::uint64_t fileOffset;
+        std::uint32_t packedSize;
+        std::uint32_t rawSize;
+    };
+    std::vector<Block> m_blocks;
+    std::uint64_t m_size = 0;
+    std::uint64_t m_trailerAt = 0;
+    std::size_t m_cached = kNone;
+    std::vector<std::uint8_t> m_packed;
+    std::vector<std::uint8_t> m_raw;
+};
+
 }  // namespace
 
 struct HistoryStore::State {
@@ -278,15 +384,24 @@ struct HistoryStore::State {
     struct Build {
         HistoryStep step;
         std::uint64_t id = 0;
-        std::uint64_t written = 0;
-        Crc32 checksum;
+        std::uint64_t taken = 0;          // old bytes appended so far
+        std::uint64_t fileSize = 0;       // bytes written to the data file
+        Crc32 checksum;                   // of the bytes written
+        std::vector<std::uint8_t> block;  // old bytes not yet packed
+        std::vector<std::uint8_t> packed;
     };
     std::optional<Build> build;
 
     // The step whose data file channel 5 holds open for ReadOld.
     std::optional<std::uint64_t> reading;
+    OldBytesReader reader;
 
-    std::string IndexPath() const { return movieFolder + "/index"; }
+    // The index is kept in two slots written in turn, so a write that is
+    // cut off leaves the other one, with the state before it, intact.
+    std::string IndexPath(std::uint64_t sequence) const
+    {
+        return movieFolder + "/index." + std::to_string(sequence % 2);
+    }
     std::string DataPath(std::uint64_t id) const { return movieFolder + "/" + std::to_string(id) + ".old"; }
 
     Status EnsureFolder();
@@ -294,6 +409,7 @@ struct HistoryStore::State {
     void CollectGarbage();
     void CloseReader();
     void AbandonBuild();
+    Status WriteBlock(std::span<const std::uint8_t> raw);
 };
 
 namespace {
@@ -313,8 +429,8 @@ Result<std::optional<std::vector<std::uint8_t>>> ReadIndex(FileChannels& channel
         (void)channels.Close(kIndexChannel);
         return FileError{length.Error()};
     }
-    // Too long to be an index: read nothing, and let the parse call it damaged.
-    std::vector<std::uint8_t> bytes(length.Value() <= kMaxIndexBytes ? length.Value() : 0);
+    // Too long to be an index: read only its start, enough to call it damaged.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min(length.Value(), kMaxIndexBytes)));
     const Result<std::size_t> got = channels.Read(kIndexChannel, 0, bytes);
     const Status closed = channels.Close(kIndexChannel);
     if (!got) return FileError{got.Error()};
@@ -332,14 +448,15 @@ Result<bool> CheckData(FileChannels& channels, const std::string& path, std::uin
         return FileError{opened.Error()};
     }
     const auto check = [&]() -> Result<bool> {
-        const Result<std::uint64_t> length = channels.Length(kDataChannel);
-        if (!length) return FileError{length.Error()};
-        if (size > length.Value() || length.Value() - size != kDataTrailerBytes) return false;
+        OldBytesReader reader;
+        const Result<bool> opened = reader.Open(channels, kDataChannel, size);
+        if (!opened || !opened.Value()) return opened;
+        const std::uint64_t stored = reader.TrailerAt();
         std::vector<std::uint8_t> buffer(
-            static_cast<std::size_t>(std::min<std::uint64_t>(kCheckChunk, size)));
+            static_cast<std::size_t>(std::min<std::uint64_t>(kBlockBytes, stored)));
         Crc32 crc;
-        for (std::uint64_t at = 0; at < size;) {
-            const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), size - at));
+        for (std::uint64_t at = 0; at < stored;) {
+            const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), stored - at));
             const Result<std::size_t> got = channels.Read(kDataChannel, at, std::span(buffer).first(want));
             if (!got) return FileError{got.Error()};
             if (got.Value() != want) return false;
@@ -347,7 +464,7 @@ Result<bool> CheckData(FileChannels& channels, const std::string& path, std::uin
             at += want;
         }
         std::array<std::uint8_t, kDataTrailerBytes> trailer{};
-        const Result<std::size_t> got = channels.Read(kDataChannel, size, trailer);
+        const Result<std::size_t> got = channels.Read(kDataChannel, stored, trailer);
         if (!got) return FileError{got.Error()};
         return got.Value() == trailer.size() && crc.Value() == checksum &&
                std::ranges::equal(trailer, DataTrailer(size, checksum));
@@ -430,20 +547,36 @@ Result<HistoryStore::AttachReport> HistoryStore::Attach(const FileIdentity& now)
     state->movieFolder = m_folder + "/" + std::to_string(now.device) + "-" + std::to_string(now.inode);
     state->record.identity = now;
 
-    Result<std::optional<std::vector<std::uint8_t>>> index = ReadIndex(m_channels, state->IndexPath());
-    if (!index) return FileError{index.Error()};
     AttachReport report;
-    if (!index.Value()) {
+    std::optional<HistoryRecord> record;
+    int present = 0;
+    for (std::uint64_t slot = 0; slot < 2; ++slot) {
+        const Result<std::optional<std::vector<std::uint8_t>>> index =
+            ReadIndex(m_channels, state->IndexPath(slot));
+        if (!index) return FileError{index.Error()};
+        // An empty slot is one whose first write never began.
+        if (!index.Value() || index.Value()->empty()) continue;
+        ++present;
+        std::optional<HistoryRecord> found = Parse(*index.Value());
+        if (found && found->sequence % 2 == slot && (!record || found->sequence > record->sequence))
+            record = std::move(found);
+    }
+    if (present == 0) {
         m_state = std::move(state);
         return report;
     }
     state->folderMade = true;
-    std::optional<HistoryRecord> record = Parse(*index.Value());
+    // A lone slot that does not read is the very first write, cut off.
+    if (!record && present == 1) {
+        m_state = std::move(state);
+        return report;
+    }
     bool intact = record.has_value();
     if (intact && record->pending == Unfinished::None && record->identity != now) {
         // Changed elsewhere while closed: the kept bytes no longer fit it.
         for (const DataFile& file : record->files) state->garbage.push_back(file.id);
         state->record.nextFileId = record->nextFileId;
+        state->record.sequence = record->sequence;
         m_state = std::move(state);
         return report;
     }
@@ -476,20 +609,34 @@ Status HistoryStore::State::EnsureFolder()
 Status HistoryStore::State::Commit(HistoryRecord next)
 {
     if (Status made = EnsureFolder(); !made) return made;
+    next.sequence = record.sequence + 1;
     const std::vector<std::uint8_t> bytes = Serialize(next);
-    if (Status opened = channels.OpenReplacing(kIndexChannel, IndexPath()); !opened) return opened;
-    const Status written = channels.Write(kIndexChannel, 0, bytes);
-    // After a failed write the close discards the new index, keeping the old.
-    const Status closed = channels.Close(kIndexChannel);
-    if (!written) return written;
-    if (!closed) return closed;
+    // Rewritten in place: cheaper to make durable than a new file renamed
+    // into place, which the write-ahead of every change pays twice.
+    if (Status opened = channels.OpenExclusive(kIndexChannel, IndexPath(next.sequence)); !opened)
+        return opened;
+    Status done = channels.Truncate(kIndexChannel, bytes.size());
+    if (done) done = channels.Write(kIndexChannel, 0, bytes);
+    bool written = done.Ok();
+    if (done) done = channels.Sync(kIndexChannel);
+    if (!done && written) {
+        // The new index may be in the file though not durable: spoil it so
+        // the slot before it counts. If even that fails, the file says what
+        // it says, and so does the store.
+        const std::array<std::uint8_t, kIndexMagic.size()> spoiled{};
+        written = !channels.Write(kIndexChannel, 0, spoiled);
+    }
+    // The bytes are synced or given up; a failing close changes neither.
+    (void)channels.Close(kIndexChannel);
+    if (!done && !written) return done;
 
     for (const DataFile& file : record.files)
         if (std::find(next.files.begin(), next.files.end(), file) == next.files.end())
             garbage.push_back(file.id);
     record = std::move(next);
-    CollectGarbage();
-    return Succeeded();
+    // Files the slot before still names stay until a write is surely durable.
+    if (done) CollectGarbage();
+    return done;
 }
 
 void HistoryStore::State::CollectGarbage()
@@ -536,7 +683,11 @@ Status HistoryStore::StartStep(const HistoryStep& step)
     if (Status removed = m_channels.Delete(path); !removed && removed.Error() != FileNotFound) return removed;
     std::erase(m_state->garbage, id);
     if (Status opened = m_channels.OpenExclusive(kDataChannel, path); !opened) return opened;
-    m_state->build = State::Build{step, id, 0, Crc32{}};
+    m_state->build.emplace();
+    m_state->build->step = step;
+    m_state->build->id = id;
+    m_state->build->block.reserve(
+        static_cast<std::size_t>(std::min<std::uint64_t>(kBlockBytes, step.oldSize)));
     return Succeeded();
 }
 
@@ -544,16 +695,48 @@ Status HistoryStore::AppendOld(std::span<const std::uint8_t> bytes)
 {
     if (!m_state || !m_state->build) return Failed(kMisuse);
     State::Build& build = *m_state->build;
-    if (bytes.size() > build.step.oldSize - build.written) {
+    if (bytes.size() > build.step.oldSize - build.taken) {
         m_state->AbandonBuild();
         return Failed(kMisuse);
     }
-    if (Status written = m_channels.Write(kDataChannel, build.written, bytes); !written) {
-        m_state->AbandonBuild();
-        return written;
+    build.taken += bytes.size();
+    while (!bytes.empty()) {
+        Status written = Succeeded();
+        if (build.block.empty() && bytes.size() >= kBlockBytes) {
+            // A whole block in the caller's bytes is packed from there.
+            written = m_state->WriteBlock(bytes.first(kBlockBytes));
+            bytes = bytes.subspan(kBlockBytes);
+        } else {
+            const std::size_t count = std::min(bytes.size(), kBlockBytes - build.block.size());
+            build.block.insert(build.block.end(), bytes.begin(),
+                               bytes.begin() + static_cast<std::ptrdiff_t>(count));
+            bytes = bytes.subspan(count);
+            if (build.block.size() == kBlockBytes) written = m_state->WriteBlock(build.block);
+        }
+        if (!written) {
+            m_state->AbandonBuild();
+            return written;
+        }
     }
-    build.checksum.Update(bytes);
-    build.written += bytes.size();
+    return Succeeded();
+}
+
+Status HistoryStore::State::WriteBlock(std::span<const std::uint8_t> raw)
+{
+    Build& open = *build;
+    open.packed.clear();
+    open.packed.reserve(kBlockHeaderBytes + RunPacking::MaxPackedSize(raw.size()));
+    open.packed.resize(kBlockHeaderBytes);
+    RunPacking::Pack(raw, open.packed);
+    const auto packedSize = static_cast<std::uint32_t>(open.packed.size() - kBlockHeaderBytes);
+    for (int i = 0; i < 4; ++i) {
+        open.packed[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(raw.size() >> (8 * i));
+        open.packed[static_cast<std::size_t>(4 + i)] = static_cast<std::uint8_t>(packedSize >> (8 * i));
+    }
+    if (Status written = channels.Write(kDataChannel, open.fileSize, open.packed); !written) return written;
+    open.checksum.Update(open.packed);
+    open.fileSize += open.packed.size();
+    open.block.clear();
     return Succeeded();
 }
 
@@ -561,12 +744,13 @@ Status HistoryStore::SealStep()
 {
     if (!m_state || !m_state->build) return Failed(kMisuse);
     State::Build& build = *m_state->build;
-    if (build.written != build.step.oldSize) {
+    if (build.taken != build.step.oldSize) {
         m_state->AbandonBuild();
         return Failed(kMisuse);
     }
+    Status done = build.block.empty() ? Succeeded() : m_state->WriteBlock(build.block);
     const std::uint32_t checksum = build.checksum.Value();
-    Status done = m_channels.Write(kDataChannel, build.written, DataTrailer(build.written, checksum));
+    if (done) done = m_channels.Write(kDataChannel, build.fileSize, DataTrailer(build.taken, checksum));
     if (done) done = m_channels.Sync(kDataChannel);
     if (done) done = m_channels.Close(kDataChannel);
     if (!done) {
@@ -613,9 +797,13 @@ Result<std::size_t> HistoryStore::ReadOld(std::size_t index, std::uint64_t at, s
         if (Status opened = m_channels.OpenForReading(kDataChannel, m_state->DataPath(id)); !opened)
             return FileError{opened.Error()};
         m_state->reading = id;
+        const Result<bool> blocks = m_state->reader.Open(m_channels, kDataChannel, size);
+        if (!blocks || !blocks.Value()) {
+            m_state->CloseReader();
+            return FileError{blocks ? kDamaged : blocks.Error()};
+        }
     }
-    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(into.size(), size - at));
-    const Result<std::size_t> got = m_channels.Read(kDataChannel, at, into.first(count));
+    const Result<std::size_t> got = m_state->reader.Read(m_channels, kDataChannel, at, into);
     if (!got) m_state->CloseReader();
     return got;
 }

@@ -37,10 +37,22 @@ enum class Unfinished {
 
 // The undo history of one movie at a time, kept durably under a state folder
 // (one subfolder per movie, keyed by device and inode). Every file operation
-// goes through the channels, so the fault seam reaches it.
+// goes through the channels, so the fault seam reaches it: channel 4 for the
+// index, channel 5 for a step's old bytes (held open between StartStep and
+// SealStep, and by ReadOld until the next other call).
+//
+// Every failing call returns its file error code and leaves the history on
+// disk as it was before the call or as the call makes it, and the store
+// saying what its files say: normally as before; only when an index write
+// reached its file and could be neither synced nor taken back does the store
+// hold the new state (so after a failure, Pending() tells). A call the
+// state does not allow fails with 108 and changes nothing.
 class HistoryStore {
 public:
     static constexpr std::uint64_t kDefaultLimitBytes = std::uint64_t{256} << 20;
+    // The channels the store reads and writes its files on.
+    static constexpr int kIndexChannel = 4;
+    static constexpr int kDataChannel = 5;
     // Bounds that keep the index small whatever the steps' sizes; beyond
     // kMaxSteps the oldest steps are dropped as for the byte limit.
     static constexpr std::size_t kMaxSteps = 1000;
@@ -57,9 +69,10 @@ public:
     struct AttachReport {
         bool setAside = false;  // a damaged history was moved away; the store starts empty
     };
-    // Reads the history kept for the movie `now`. One recorded for another
-    // state of the file (changed elsewhere while closed) with nothing
-    // unfinished is dropped; a damaged one is set aside and reported.
+    // Reads the history kept for the movie `now` (and checks every step's
+    // old bytes). One recorded for another state of the file (changed
+    // elsewhere while closed) with nothing unfinished is dropped; a damaged
+    // one is set aside and reported. A failure to read leaves it detached.
     Result<AttachReport> Attach(const FileIdentity& now);
     void Detach();
     bool Attached() const;
@@ -69,26 +82,33 @@ public:
     std::size_t Applied() const;
     Unfinished Pending() const;
 
-    // Whether a change keeping `oldSize` old bytes can be kept at all.
+    // Whether a change keeping `oldSize` old bytes can be kept at all;
+    // StartStep refuses one that does not with 104.
     bool Fits(std::uint64_t oldSize) const;
 
     // Write-ahead of a new change: drops the redo steps and as many of the
     // oldest steps as the limit needs, then takes `step`'s old bytes through
     // AppendOld, and SealStep makes them durable with the step recorded as
-    // Applying. Only after SealStep succeeded may the movie change.
+    // Applying. Only after SealStep succeeded may the movie change. The
+    // drops take effect with SealStep, in the same index write. AppendOld
+    // takes any chunk sizes adding up to step.oldSize exactly; a failure of
+    // either abandons the step (StartStep again to retry).
     Status StartStep(const HistoryStep& step);
     Status AppendOld(std::span<const std::uint8_t> bytes);
     Status SealStep();
 
     // The old bytes of step `index`, `at` bytes from its oldOffset; checked
-    // against the step's checksum when the store attaches or seals.
+    // against the step's checksum when the store attaches or seals. Fewer
+    // than into.size() only at the step's end; 1074 when they were damaged
+    // since.
     Result<std::size_t> ReadOld(std::size_t index, std::uint64_t at, std::span<std::uint8_t> into);
 
     // Undo and redo are recorded as Reverting / Applying before the movie changes.
     Status StartUndo();
     Status StartRedo();
     // The change, undo or redo under way has reached the movie and was
-    // synced; `after` is the movie's identity now.
+    // synced (or failed half-way: it stays a step to undo); `after` is the
+    // movie's identity now. With nothing under way it only records `after`.
     Status Finish(const FileIdentity& after);
 
     // Recovery of an unfinished change found by Attach: `restored` when the

@@ -32,9 +32,10 @@ std::string CannotKeepForUndoText(int code)
 
 std::string UnfinishedText(const std::string& description, bool undoing, bool frames)
 {
-    const std::string what = undoing ? "The undo of \"" + description + "\" was" : "The change \"" + description + "\" was";
-    const std::string question =
-        frames ? "Restore those frames as they were before it?" : "Restore the format flag as it was before it?";
+    const std::string what =
+        undoing ? "The undo of \"" + description + "\" was" : "The change \"" + description + "\" was";
+    const std::string question = frames ? "Restore those frames as they were before it?"
+                                        : "Restore the format flag as it was before it?";
     return what + " not finished when the program stopped.\r\n" + question;
 }
 

@@ -56,14 +56,16 @@ EditSpan StepSpan(const HistoryStep& step)
 
 std::uint64_t LengthAfterStep(const HistoryStep& step)
 {
-    if (const auto* frames = std::get_if<RecordEdit>(&step.edit)) return LengthAfter(*frames, step.lengthBefore);
+    if (const auto* frames = std::get_if<RecordEdit>(&step.edit))
+        return LengthAfter(*frames, step.lengthBefore);
     return std::max<std::uint64_t>(step.lengthBefore, kFlagOffset + 1);
 }
 
 // What the step leaves in `bytes`, the old contents from `offset` on.
 void ToAfter(const HistoryStep& step, std::uint64_t offset, std::span<std::uint8_t> bytes)
 {
-    if (const auto* frames = std::get_if<RecordEdit>(&step.edit)) return TransformBytes(*frames, offset, bytes);
+    if (const auto* frames = std::get_if<RecordEdit>(&step.edit))
+        return TransformBytes(*frames, offset, bytes);
     if (offset <= kFlagOffset && kFlagOffset < offset + bytes.size())
         bytes[kFlagOffset - offset] = std::get<FlagEdit>(step.edit).after;
 }
@@ -261,11 +263,9 @@ MovieSession::FormatOutcome MovieSession::SwitchFormat(bool to3Player)
         Close();
         return FormatOutcome::Failed;
     }
-    const bool is3Player = (flag.Value() & MovieFile::ThreePlayerBit) != 0;
-    if (is3Player == to3Player) return FormatOutcome::AlreadyInFormat;
-    // Only the format bit changes; the other seven bits carry meaning to others.
-    const auto changed = static_cast<std::uint8_t>(flag.Value() ^ MovieFile::ThreePlayerBit);
-    if (MakeChange(FlagStep(flag.Value(), changed, to3Player, m_identity.size)) != Outcome::Done)
+    const std::optional<std::uint8_t> changed = SwitchedFlag(flag.Value(), to3Player);
+    if (!changed) return FormatOutcome::AlreadyInFormat;
+    if (MakeChange(FlagStep(flag.Value(), *changed, to3Player, m_identity.size)) != Outcome::Done)
         return m_open ? FormatOutcome::Declined : FormatOutcome::Failed;
     return FormatOutcome::Switched;
 }
@@ -273,9 +273,11 @@ MovieSession::FormatOutcome MovieSession::SwitchFormat(bool to3Player)
 Status MovieSession::SaveOldBytes(const HistoryStep& step)
 {
     if (Status started = m_history.StartStep(step); !started) return started;
-    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, step.oldSize)));
+    std::vector<std::uint8_t> buffer(
+        static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, step.oldSize)));
     for (std::uint64_t done = 0; done < step.oldSize;) {
-        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), step.oldSize - done));
+        const auto size =
+            static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), step.oldSize - done));
         const std::span<std::uint8_t> chunk(buffer.data(), size);
         const Result<std::size_t> read = m_movie.Read(step.oldOffset + done, chunk);
         if (!read) return FileError{read.Error()};
@@ -291,13 +293,15 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step)
     // when they cannot be, the user decides whether to go on without undo.
     bool kept = false;
     if (m_historyFailure != 0) {
-        if (!m_prompter.AskYesNo(MovieMessages::kWarningTitle, MovieMessages::CannotKeepForUndoText(m_historyFailure)))
+        if (!m_prompter.AskYesNo(MovieMessages::kWarningTitle,
+                                 MovieMessages::CannotKeepForUndoText(m_historyFailure)))
             return Outcome::Refused;
     } else if (!m_history.Fits(step.oldSize)) {
         if (!m_prompter.AskYesNo(MovieMessages::kWarningTitle, MovieMessages::kTooLargeForUndoText))
             return Outcome::Refused;
     } else if (const Status saved = SaveOldBytes(step); !saved) {
-        if (!m_prompter.AskYesNo(MovieMessages::kWarningTitle, MovieMessages::CannotKeepForUndoText(saved.Error())))
+        if (!m_prompter.AskYesNo(MovieMessages::kWarningTitle,
+                                 MovieMessages::CannotKeepForUndoText(saved.Error())))
             return Outcome::Refused;
     } else {
         kept = true;
@@ -317,9 +321,11 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step)
     NotifyHistory();
     if (!written) {
         if (IsFrameStep(step)) {
-            m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::WriteFailureText(written.Error()));
+            m_prompter.ShowMessage(MessageTitles::kFileIoError,
+                                   MovieMessages::WriteFailureText(written.Error()));
         } else {
-            m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(written.Error()));
+            m_prompter.ShowMessage(MessageTitles::kFileIoError,
+                                   MovieMessages::ReadFailureText(written.Error()));
             // The movie stays unusable until reopened.
             Close();
         }
@@ -333,7 +339,8 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step)
 Status MovieSession::MakeEdit(const HistoryStep& step)
 {
     if (const auto* frames = std::get_if<RecordEdit>(&step.edit)) return ApplyRecordEdit(m_movie, *frames);
-    if (Status written = m_movie.WriteFormatByte(std::get<FlagEdit>(step.edit).after); !written) return written;
+    if (Status written = m_movie.WriteFormatByte(std::get<FlagEdit>(step.edit).after); !written)
+        return written;
     return m_movie.Sync();
 }
 
@@ -344,7 +351,8 @@ Status MovieSession::WriteSideFromHistory(const HistoryStep& step, Side side, st
     const EditSpan span = StepSpan(step);
     const std::uint64_t length = side == Side::Before ? step.lengthBefore : LengthAfterStep(step);
     const std::uint64_t end = std::min(span.offset + span.size, length);
-    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, span.size)));
+    std::vector<std::uint8_t> buffer(
+        static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, span.size)));
     for (std::uint64_t at = span.offset; at < end;) {
         const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), end - at));
         const std::span<std::uint8_t> chunk(buffer.data(), size);
@@ -380,7 +388,8 @@ Result<MovieSession::StepSides> MovieSession::CompareWithStep(const HistoryStep&
     std::vector<std::uint8_t> now(old.size());
     std::vector<std::uint8_t> after(old.size());
     for (std::uint64_t at = span.offset; at < span.offset + span.size;) {
-        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(old.size(), span.offset + span.size - at));
+        const auto size =
+            static_cast<std::size_t>(std::min<std::uint64_t>(old.size(), span.offset + span.size - at));
         std::fill(old.begin(), old.end(), std::uint8_t{0});
         const std::uint64_t from = at - step.oldOffset;
         if (from < step.oldSize) {
@@ -392,11 +401,15 @@ Result<MovieSession::StepSides> MovieSession::CompareWithStep(const HistoryStep&
         ToAfter(step, at, std::span(after).first(size));
         const Result<std::size_t> read = m_movie.Read(at, std::span(now).first(size));
         if (!read) return FileError{read.Error()};
-        for (std::size_t i = 0; i < size; ++i) {
-            sides.allBefore = sides.allBefore && now[i] == old[i];
-            sides.allAfter = sides.allAfter && now[i] == after[i];
-            sides.eachEither = sides.eachEither && (now[i] == old[i] || now[i] == after[i]);
-        }
+        const bool before =
+            std::equal(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(size), old.begin());
+        const bool afterIt =
+            std::equal(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(size), after.begin());
+        sides.allBefore = sides.allBefore && before;
+        sides.allAfter = sides.allAfter && afterIt;
+        // Only a chunk that is neither side whole needs looking at byte by byte.
+        for (std::size_t i = 0; i < size && !before && !afterIt && sides.eachEither; ++i)
+            sides.eachEither = now[i] == old[i] || now[i] == after[i];
         at += size;
     }
     return sides;
@@ -437,7 +450,8 @@ MovieSession::Outcome MovieSession::Replay(std::size_t index, bool undo)
         return Outcome::Refused;
     }
     if (!sides.Value().eachEither) {
-        m_prompter.ShowMessage(MovieMessages::StepTitle(undo), MovieMessages::NotAsLeftText(step.description, undo));
+        m_prompter.ShowMessage(MovieMessages::StepTitle(undo),
+                               MovieMessages::NotAsLeftText(step.description, undo));
         return Outcome::Refused;
     }
     if (Status started = undo ? m_history.StartUndo() : m_history.StartRedo(); !started) {

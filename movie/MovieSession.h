@@ -63,7 +63,8 @@ public:
     };
 
     // Writes `bytes` into the selected input bytes of frames first..last.
-    Outcome Insert(std::int32_t first, std::int32_t last, const FrameBytes& bytes, const ByteSelection& selection);
+    Outcome Insert(std::int32_t first, std::int32_t last, const FrameBytes& bytes,
+                   const ByteSelection& selection);
     // Any other change of frame records, as one step called `description`.
     Outcome Edit(const RecordEdit& edit, const std::string& description);
 

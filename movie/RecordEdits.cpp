@@ -3,6 +3,7 @@
 #include "movie/MovieFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstddef>
 #include <vector>
@@ -89,22 +90,54 @@ bool TouchesOffset(const RecordEdit& edit, std::uint64_t offset)
 
 void TransformBytes(const RecordEdit& edit, std::uint64_t offset, std::span<std::uint8_t> bytes)
 {
-    // Walks record by record rather than dividing per byte, so a long span
-    // costs a few operations a byte.
+    // Walks record by record, keeping the frame's place in the `every`
+    // cycle as a counter: a long span costs a few operations a byte.
     const auto header = static_cast<std::uint64_t>(MovieFile::MovieHeaderSize);
     const std::int64_t lastFrame = LastTouchedFrame(edit);
     std::size_t at = 0;
-    if (offset < header) at = static_cast<std::size_t>(std::min<std::uint64_t>(header - offset, bytes.size()));
+    if (offset < header)
+        at = static_cast<std::size_t>(std::min<std::uint64_t>(header - offset, bytes.size()));
     if (at == bytes.size()) return;
     std::int64_t frame = static_cast<std::int64_t>((offset + at - header) / kRecordSize) + 1;
     auto byte = static_cast<std::size_t>((offset + at - header) % kRecordSize);
-    for (; at < bytes.size() && frame <= lastFrame; ++at) {
-        if (frame >= edit.first && (frame - edit.first) % edit.every == 0)
-            bytes[at] = static_cast<std::uint8_t>((bytes[at] & edit.keep[byte]) | edit.set[byte]);
-        if (++byte == kRecordSize) {
-            byte = 0;
-            ++frame;
+    std::int64_t phase = frame >= edit.first ? (frame - edit.first) % edit.every : 0;
+
+    // One record, or the part of it the bytes hold; false once they end.
+    const auto record = [&] {
+        const std::size_t end = std::min<std::size_t>(bytes.size(), at + (kRecordSize - byte));
+        if (frame >= edit.first && phase == 0)
+            for (; at < end; ++at, ++byte)
+                bytes[at] = static_cast<std::uint8_t>((bytes[at] & edit.keep[byte]) | edit.set[byte]);
+        byte += end - at;
+        at = end;
+        if (byte < kRecordSize) return false;
+        byte = 0;
+        if (frame >= edit.first && ++phase == edit.every) phase = 0;
+        ++frame;
+        return true;
+    };
+
+    if (byte != 0 && frame <= lastFrame && !record()) return;
+    // Every frame of a run changes the same way: whole blocks of records at
+    // once, in a loop the compiler can vectorise.
+    if (edit.every == 1 && frame >= edit.first) {
+        constexpr std::size_t kBlockRecords = 16;
+        constexpr std::size_t kBlockBytes = kBlockRecords * kRecordSize;
+        std::array<std::uint8_t, kBlockBytes> keep{};
+        std::array<std::uint8_t, kBlockBytes> set{};
+        for (std::size_t i = 0; i < kBlockBytes; ++i) {
+            keep[i] = edit.keep[i % kRecordSize];
+            set[i] = edit.set[i % kRecordSize];
         }
+        while (at + kBlockBytes <= bytes.size() && frame + std::int64_t{kBlockRecords} - 1 <= lastFrame) {
+            std::uint8_t* block = bytes.data() + at;
+            for (std::size_t i = 0; i < kBlockBytes; ++i)
+                block[i] = static_cast<std::uint8_t>((block[i] & keep[i]) | set[i]);
+            at += kBlockBytes;
+            frame += kBlockRecords;
+        }
+    }
+    while (at < bytes.size() && frame <= lastFrame && record()) {
     }
 }
 
@@ -112,33 +145,33 @@ Status ApplyRecordEdit(MovieFile& movie, const RecordEdit& edit, std::int32_t ch
 {
     assert(edit.first >= 1 && edit.every >= 1 && chunkFrames >= 1);
     const EditSpan span = SpanOf(edit);
-    if (span.size > 0) {
-        const std::uint64_t chunkBytes = static_cast<std::uint64_t>(chunkFrames) * kRecordSize;
-        std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min(chunkBytes, span.size)));
-        for (std::uint64_t done = 0; done < span.size;) {
-            const std::uint64_t start = span.offset + done;
-            const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), span.size - done));
-            const std::span<std::uint8_t> region(buffer.data(), size);
-            const Result<std::size_t> read = movie.Read(start, region);
-            if (!read) return FileError{read.Error()};
-            TransformBytes(edit, start, region);
+    // Nothing touched is nothing written, not even a sync.
+    if (span.size == 0) return Succeeded();
+    const std::uint64_t chunkBytes = static_cast<std::uint64_t>(chunkFrames) * kRecordSize;
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min(chunkBytes, span.size)));
+    for (std::uint64_t done = 0; done < span.size;) {
+        const std::uint64_t start = span.offset + done;
+        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), span.size - done));
+        const std::span<std::uint8_t> region(buffer.data(), size);
+        const Result<std::size_t> read = movie.Read(start, region);
+        if (!read) return FileError{read.Error()};
+        TransformBytes(edit, start, region);
 
-            // Inside the file the untouched bytes go back as they were read.
-            const std::size_t inFile = read.Value();
-            if (inFile > 0) {
-                const Status written = movie.Write(start, region.first(inFile));
-                if (!written) return written;
-            }
-            // Past the end only touched bytes are written, one at a time, so
-            // the file never grows by a byte that single writes would not add
-            // (a gap before one of them fills with zeros either way).
-            for (std::size_t at = inFile; at < size; ++at) {
-                if (!TouchesOffset(edit, start + at)) continue;
-                const Status written = movie.Write(start + at, region.subspan(at, 1));
-                if (!written) return written;
-            }
-            done += size;
+        // Inside the file the untouched bytes go back as they were read.
+        const std::size_t inFile = read.Value();
+        if (inFile > 0) {
+            const Status written = movie.Write(start, region.first(inFile));
+            if (!written) return written;
         }
+        // Past the end only touched bytes are written, one at a time, so the
+        // file never grows by a byte that single writes would not add (a gap
+        // before one of them fills with zeros either way).
+        for (std::size_t at = inFile; at < size; ++at) {
+            if (!TouchesOffset(edit, start + at)) continue;
+            const Status written = movie.Write(start + at, region.subspan(at, 1));
+            if (!written) return written;
+        }
+        done += size;
     }
     return movie.Sync();
 }

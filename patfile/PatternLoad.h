@@ -15,10 +15,10 @@ std::optional<PatternFile::Body> ReadPatternFile(PatternFile& file, Prompter& pr
 
 // What loading a pattern does to the controller format.
 enum class PatternFormatStep {
-    Keep,          // the pattern has the window's format
-    SetWindow,     // no movie is open: the window takes the pattern's format
-    SwitchMovie,   // the user agreed to switch the open movie (which asks again)
-    LoadNothing,   // the user declined: the pattern is not loaded
+    Keep,         // the pattern has the window's format
+    SetWindow,    // no movie is open: the window takes the pattern's format
+    SwitchMovie,  // the user agreed to switch the open movie (which asks again)
+    LoadNothing,  // the user declined: the pattern is not loaded
 };
 
 // Decides the format step for a pattern `body` loaded into a window showing

@@ -28,18 +28,16 @@ constexpr int kIoError = 57;
 
 class FormatMenuTest : public testing::MovieWindowTest {
 protected:
+    using MovieWindowTest::OpenMovie;
     void OpenMovie(std::uint8_t flag)
     {
         m_movie = MovieOfFrames(20, flag);
-        m_path = OpenFile(m_movie);
+        m_path = OpenMovie(m_movie);
         ASSERT_TRUE(window.Movie().IsMovieOpen());
     }
 
     // A click on the item, which flips its own mark before the command runs.
-    void Choose(bool threePlayer)
-    {
-        (threePlayer ? Controls().mnu3Player : Controls().mnu2Player)->trigger();
-    }
+    void Choose(bool threePlayer) { Trigger(threePlayer ? Controls().mnu3Player : Controls().mnu2Player); }
 
     void ExpectWarning(bool to3Player, bool answerYes)
     {
@@ -87,7 +85,7 @@ TEST_F(FormatMenuTest, SwitchingRewritesBit5AloneAndBackRestoresTheFile)
         OpenMovie(row.flag);
         const bool from3 = (row.flag & 0x20) != 0;
         EnterRange("3", "4");
-        QTest::mouseClick(Controls().chkByte2, Qt::LeftButton);
+        Click(Controls().chkByte2);
 
         ExpectWarning(!from3, true);
         Choose(!from3);
@@ -106,7 +104,7 @@ TEST_F(FormatMenuTest, SwitchingRewritesBit5AloneAndBackRestoresTheFile)
         Choose(from3);
         EXPECT_EQ(OnDisk(), m_movie);
         ExpectWindowFormat(from3);
-        ClickOpen();
+        Click(Controls().cmdOpen);
     }
 }
 
@@ -120,7 +118,7 @@ TEST_F(FormatMenuTest, TheItemOfTheCurrentFormatAsksNothingAndKeepsItsMark)
         window.Movie().SwitchFormat(threePlayer);
         EXPECT_EQ(OnDisk(), m_movie);
         ExpectWindowFormat(threePlayer);
-        ClickOpen();
+        Click(Controls().cmdOpen);
     }
 }
 
@@ -210,7 +208,7 @@ TEST_F(FormatMenuTest, AFailedSwitchClosesTheMovieButLeavesTheWindowInItsState)
 
         // Insert and a further switch fail with their own messages...
         prompter.ExpectMessage("File I/O Error", Msg::WriteFailureText(FileErrorCodes::BadChannelNumber));
-        ClickInsert();
+        Click(Controls().cmdInsert);
         EXPECT_EQ(Controls().txtStart->text(), QStringLiteral("2"));
         ExpectWarning(false, true);
         prompter.ExpectMessage("File I/O Error", Msg::ReadFailureText(FileErrorCodes::BadChannelNumber));
@@ -219,7 +217,7 @@ TEST_F(FormatMenuTest, AFailedSwitchClosesTheMovieButLeavesTheWindowInItsState)
         ExpectWindowFormat(true);
 
         // ...and Close still closes, without a message.
-        ClickOpen();
+        Click(Controls().cmdOpen);
         ExpectNoMovieState(true);
     }
 }

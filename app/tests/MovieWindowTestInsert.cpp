@@ -40,7 +40,7 @@ protected:
     // Opens `movie` with the mixed pattern set and `start`/`duration` typed.
     void Prepare(const Bytes& movie, const std::string& start, const std::string& duration)
     {
-        m_path = OpenFile(movie);
+        m_path = OpenMovie(movie);
         window.Editor().SetCells(MixedPattern());
         EnterRange(start, duration);
     }
@@ -120,13 +120,13 @@ TEST_F(InsertTest, WritesTheSelectedBytesOfEveryFrameAndMovesTheStartToTheEnd)
         Prepare(row.movie, row.start, row.duration);
         SelectBytes(row.selection);
 
-        ClickInsert();
+        Click(Controls().cmdInsert);
         EXPECT_EQ(OnDisk(),
                   AfterSingleWrites(row.movie, row.first, row.last, kMixedBytes, row.selection, kAllWrites));
         ExpectFields(row.nextStart, row.duration, row.nextEnd);
         EXPECT_EQ(Controls().chkByte1->isChecked(), row.selection[0]) << "the selection is kept";
         EXPECT_EQ(Controls().chkByte3->isChecked(), row.selection[2]);
-        ClickOpen();
+        Click(Controls().cmdOpen);
     }
 }
 
@@ -134,8 +134,8 @@ TEST_F(InsertTest, TheNextPressWritesOnFromWhereTheLastEnded)
 {
     const Bytes movie = MovieOfFrames(30);
     Prepare(movie, "10", "5");
-    ClickInsert();
-    ClickInsert();
+    Click(Controls().cmdInsert);
+    Click(Controls().cmdInsert);
     EXPECT_EQ(OnDisk(), AfterSingleWrites(movie, 10, 18, kMixedBytes, kAllBytes, kAllWrites));
     ExpectFields("18", "5", "22");
 }
@@ -161,9 +161,9 @@ TEST_F(InsertTest, HeldButtonsAreZeroBits)
         const Bytes movie = MovieOfFrames(4);
         Prepare(movie, "2", "2");
         window.Editor().SetCells(row.cells);
-        ClickInsert();
+        Click(Controls().cmdInsert);
         EXPECT_EQ(OnDisk(), AfterSingleWrites(movie, 2, 3, row.bytes, kAllBytes, kAllWrites));
-        ClickOpen();
+        Click(Controls().cmdOpen);
     }
 }
 
@@ -187,12 +187,12 @@ TEST_F(InsertTest, AnEmptyEndingFrameAsksForValidNumbersAndFocusesTheStart)
         const std::string duration = Controls().txtDuration->text().toStdString();
         prompter.ExpectMessage("Invalid entry",
                                "Please enter valid numbers for Starting frame and/or Duration");
-        ClickInsert();
+        Click(Controls().cmdInsert);
         EXPECT_TRUE(prompter.Done());
         EXPECT_EQ(QApplication::focusWidget(), Controls().txtStart);
         ExpectFields(start, duration, "");
         EXPECT_EQ(OnDisk(), movie);
-        ClickOpen();
+        Click(Controls().cmdOpen);
     }
 }
 
@@ -228,13 +228,13 @@ TEST_F(InsertTest, ARangePastTheEndIsRefusedAndCorrected)
         SCOPED_TRACE(row.name);
         Prepare(row.movie, row.start, row.duration);
         prompter.ExpectMessage("Invalid frame range", row.prompt);
-        ClickInsert();
+        Click(Controls().cmdInsert);
         EXPECT_TRUE(prompter.Done());
         ExpectFields(row.correctedStart, row.correctedDuration, row.correctedEnd);
         EXPECT_EQ(QApplication::focusWidget(),
                   row.focusOnDuration ? static_cast<QWidget*>(Controls().txtDuration) : Controls().cmdInsert);
         EXPECT_EQ(OnDisk(), row.movie);
-        ClickOpen();
+        Click(Controls().cmdOpen);
     }
 }
 
@@ -244,8 +244,8 @@ TEST_F(InsertTest, TheCorrectedRangeIsWrittenByTheNextPress)
     Prepare(movie, "90", "20");
     prompter.ExpectMessage("Invalid frame range",
                            "This movie is only  100 frames - input cannot be inserted beyond that frame");
-    ClickInsert();
-    ClickInsert();
+    Click(Controls().cmdInsert);
+    Click(Controls().cmdInsert);
     EXPECT_EQ(OnDisk(), AfterSingleWrites(movie, 90, 100, kMixedBytes, kAllBytes, kAllWrites));
     ExpectFields("100", "11", "110");
 }
@@ -256,9 +256,9 @@ TEST_F(InsertTest, A0FrameMovieAsksForValidNumbersOnTheSecondPress)
     Prepare(movie, "4", "2");
     prompter.ExpectMessage("Invalid frame range",
                            "This movie is only  0 frames - input cannot be inserted beyond that frame");
-    ClickInsert();
+    Click(Controls().cmdInsert);
     prompter.ExpectMessage("Invalid entry", "Please enter valid numbers for Starting frame and/or Duration");
-    ClickInsert();
+    Click(Controls().cmdInsert);
     EXPECT_EQ(QApplication::focusWidget(), Controls().txtStart);
     EXPECT_EQ(OnDisk(), movie);
 }
@@ -288,7 +288,7 @@ TEST_F(InsertTest, AFailureInTheWriteLoopLeavesAPrefixAndTheStartUnmoved)
         Prepare(movie, "10", "10");
         window.Channels().Faults().Arm(row.operation, kIoError, row.mode, 1);
         prompter.ExpectMessage("File I/O Error", Msg::WriteFailureText(row.shownCode));
-        ClickInsert();
+        Click(Controls().cmdInsert);
         ASSERT_TRUE(prompter.Done());
 
         const Bytes onDisk = OnDisk();
@@ -304,10 +304,10 @@ TEST_F(InsertTest, AFailureInTheWriteLoopLeavesAPrefixAndTheStartUnmoved)
         EXPECT_TRUE(IsChannel1Open());
 
         // The movie is still usable: the same press now completes the range.
-        ClickInsert();
+        Click(Controls().cmdInsert);
         EXPECT_EQ(OnDisk(), AfterSingleWrites(movie, 10, 19, kMixedBytes, kAllBytes, kAllWrites));
         ExpectFields("19", "10", "28");
-        ClickOpen();
+        Click(Controls().cmdOpen);
     }
 }
 

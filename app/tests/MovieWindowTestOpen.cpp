@@ -1,6 +1,8 @@
 #include "app/tests/MovieWindowTestFixture.h"
 #include "fileio/FaultSeam.h"
 #include "fileio/FileErrorCodes.h"
+#include "movie/HistoryStore.h"
+#include "movie/MovieFile.h"
 #include "movie/MovieMessages.h"
 
 #include <QAction>
@@ -37,7 +39,7 @@ TEST_F(MovieOpenTest, StartsWithoutAMovie)
 
 TEST_F(MovieOpenTest, OpeningAsksTheChooserForAPxrFileOnChannel1AndEntersTheMovieState)
 {
-    const std::string path = OpenFile(MovieOfFrames(100, 0x27));
+    const std::string path = OpenMovie(MovieOfFrames(100, 0x27));
 
     ASSERT_EQ(picker.Requests().size(), 1u);
     const FileRequest& request = picker.Requests().front();
@@ -72,9 +74,9 @@ TEST_F(MovieOpenTest, FileLengthGivesTheFrameCountInTheLabel)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::string path = OpenFile(MovieOfLength(row.length, 0x27));
+        const std::string path = OpenMovie(MovieOfLength(row.length, 0x27));
         ExpectMovieOpenState(path, row.label, row.threePlayer);
-        ClickOpen();
+        Click(Controls().cmdOpen);
         ExpectNoMovieState(true);
     }
 }
@@ -94,9 +96,9 @@ TEST_F(MovieOpenTest, FormatByteBit5AloneChoosesTheFormat)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::string path = OpenFile(MovieOfFrames(3, row.flag));
+        const std::string path = OpenMovie(MovieOfFrames(3, row.flag));
         ExpectMovieOpenState(path, "Movie Length:  3 frames", row.threePlayer);
-        ClickOpen();
+        Click(Controls().cmdOpen);
         ExpectNoMovieState(true);
     }
 }
@@ -104,10 +106,10 @@ TEST_F(MovieOpenTest, FormatByteBit5AloneChoosesTheFormat)
 TEST_F(MovieOpenTest, A2PlayerMovieSwitchesTheLayoutAndCloseKeepsIt)
 {
     ASSERT_FALSE(Shows2PlayerLayout());
-    const std::string path = OpenFile(MovieOfFrames(5, 0x07));
+    const std::string path = OpenMovie(MovieOfFrames(5, 0x07));
     ExpectMovieOpenState(path, "Movie Length:  5 frames", false);
 
-    ClickOpen();
+    Click(Controls().cmdOpen);
     ExpectNoMovieState(true);
     EXPECT_TRUE(Shows2PlayerLayout());
     EXPECT_FALSE(window.Editor().Is3Player());
@@ -116,31 +118,31 @@ TEST_F(MovieOpenTest, A2PlayerMovieSwitchesTheLayoutAndCloseKeepsIt)
     EXPECT_FALSE(Controls().mnu3Player->isChecked());
 
     // The box is the user's again, and the next movie sets format and marks anew.
-    QTest::mouseClick(Controls().chk3Player, Qt::LeftButton);
+    Click(Controls().chk3Player);
     EXPECT_FALSE(Shows2PlayerLayout());
-    const std::string next = OpenFile(MovieOfFrames(5, 0x07), "next.pxr");
+    const std::string next = OpenMovie(MovieOfFrames(5, 0x07), "next.pxr");
     ExpectMovieOpenState(next, "Movie Length:  5 frames", false);
 }
 
 TEST_F(MovieOpenTest, CloseEmptiesAndDisablesEverythingAndTheNextOpenTicksTheBytesAgain)
 {
-    const std::string path = OpenFile(MovieOfFrames(100));
+    const std::string path = OpenMovie(MovieOfFrames(100));
     EnterRange("10", "abc");  // an invalid duration: the ending frame is empty
     Retype(*Controls().txtDuration, "5");
     ASSERT_EQ(Controls().txtEnd->text(), QStringLiteral("14"));
-    QTest::mouseClick(Controls().chkByte2, Qt::LeftButton);
+    Click(Controls().chkByte2);
 
-    ClickOpen();
+    Click(Controls().cmdOpen);
     ExpectNoMovieState(true);
 
-    OpenFile(MovieOfFrames(100));
+    OpenMovie(MovieOfFrames(100));
     ExpectMovieOpenState(path, "Movie Length:  100 frames", true);
 }
 
 TEST_F(MovieOpenTest, CancellingTheChooserChangesNothing)
 {
     picker.WillCancel();
-    ClickOpen();
+    Click(Controls().cmdOpen);
     EXPECT_EQ(picker.Requests().size(), 1u);
     ExpectNoMovieState(false);
     EXPECT_FALSE(Shows2PlayerLayout());
@@ -168,12 +170,12 @@ TEST_F(MovieOpenTest, FilesWithoutTheSignatureAreRefusedAndReleased)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         prompter.ExpectMessage("Invalid File", "File is not a valid PXR file");
-        OpenFile(row.bytes, "refused.pxr");
+        OpenMovie(row.bytes, "refused.pxr");
         EXPECT_TRUE(prompter.Done());
         ExpectNoMovieState(false);
     }
     // The refused file's channel is free, so an Open right after works.
-    const std::string path = OpenFile(MovieOfFrames(4));
+    const std::string path = OpenMovie(MovieOfFrames(4));
     ExpectMovieOpenState(path, "Movie Length:  4 frames", true);
 }
 
@@ -189,11 +191,11 @@ TEST_F(MovieOpenTest, MoreFramesThanA32BitCountHoldsAreRefused)
 {
     constexpr std::int64_t kLimit = 2147483647;
     prompter.ExpectMessage("Invalid File", "File is not a valid PXR file");
-    ClickOpenPicking(SparseMovie(dir, kLimit + 1));
+    OpenMovieAt(SparseMovie(dir, kLimit + 1));
     ExpectNoMovieState(false);
 
     const std::string path = SparseMovie(dir, kLimit);
-    ClickOpenPicking(path);
+    OpenMovieAt(path);
     ExpectMovieOpenState(path, "Movie Length:  2147483647 frames", true);
 }
 
@@ -209,9 +211,10 @@ TEST_F(MovieOpenTest, AFailedReadBeforeTheStateChangeLeavesNoMovie)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        window.Channels().Faults().Arm(row.operation, kIoError);
+        window.Channels().Faults().Arm(row.operation, kIoError, FaultSeam::Mode::Transient,
+                                       MovieFile::kChannel);
         prompter.ExpectMessage("File I/O Error", Msg::ReadFailureText(kIoError));
-        OpenFile(MovieOfFrames(10));
+        OpenMovie(MovieOfFrames(10));
         EXPECT_TRUE(window.Channels().Faults().Fired());
         EXPECT_TRUE(prompter.Done());
         ExpectNoMovieState(false);
@@ -222,38 +225,25 @@ TEST_F(MovieOpenTest, AFailedReadBeforeTheStateChangeLeavesNoMovie)
 // opens a 2-player file whose `operation` fails.
 void MovieOpenTest::OpenHalfWay(int operation)
 {
-    OpenFile(MovieOfFrames(100, 0x27), "first.pxr");
-    ClickOpen();
+    OpenMovie(MovieOfFrames(100, 0x27), "first.pxr");
+    Click(Controls().cmdOpen);
+    const testing::WindowState closed = State();
     const std::string path = dir.Write("failing.pxr", MovieOfFrames(3, 0x07));
-    window.Channels().Faults().Arm(operation, kIoError);
+    window.Channels().Faults().Arm(operation, kIoError, FaultSeam::Mode::Transient, MovieFile::kChannel);
     prompter.ExpectMessage("File I/O Error", Msg::ReadFailureText(kIoError));
-    ClickOpenPicking(path);
+    OpenMovieAt(path);
     ASSERT_TRUE(prompter.Done());
 
+    // The steps up to the byte boxes are done, and none after them: the
+    // channel stays closed, the format and the layout stay 3-player.
+    testing::ExpectState(testing::HalfOpened(closed, path), State());
     const MainControls& c = Controls();
-    // The steps up to the byte boxes are done...
-    EXPECT_FALSE(IsChannel1Open());
-    EXPECT_EQ(c.txtFile->text().toStdString(), path);
-    EXPECT_TRUE(c.txtFile->isEnabled());
-    EXPECT_TRUE(c.cmdInsert->isEnabled());
-    for (QLineEdit* box : {c.txtStart, c.txtDuration, c.txtEnd}) EXPECT_TRUE(box->isEnabled());
-    EXPECT_EQ(BoxBackground(*c.txtStart), WindowBackground(*c.txtStart));
-    EXPECT_EQ(BoxBackground(*c.txtDuration), WindowBackground(*c.txtDuration));
-    for (QCheckBox* box : {c.chkByte1, c.chkByte2, c.chkByte3}) {
-        EXPECT_TRUE(box->isEnabled());
-        EXPECT_TRUE(box->isChecked());
-    }
-    // ...and none after them.
     EXPECT_TRUE(c.lblFrame[3]->text().isEmpty()) << "the closed movie's empty label stays";
     EXPECT_TRUE(c.chk3Player->isEnabled());
-    EXPECT_FALSE(c.mnuControl->menuAction()->isEnabled());
-    EXPECT_FALSE(c.mnu2Player->isEnabled());
     EXPECT_TRUE(c.mnu3Player->isChecked());
     EXPECT_FALSE(c.mnu2Player->isChecked());
     EXPECT_TRUE(window.Editor().Is3Player());
     EXPECT_FALSE(Shows2PlayerLayout());
-    EXPECT_EQ(c.cmdOpen->text(), QStringLiteral("&Open"));
-    EXPECT_FALSE(window.Movie().IsMovieOpen());
 }
 
 TEST_F(MovieOpenTest, AFailedFormatByteReadLeavesTheWindowHalfWay)
@@ -265,14 +255,15 @@ TEST_F(MovieOpenTest, AHistoryThatCannotBeReadStillOpensTheMovieAndEachChangeAsk
 {
     const Bytes movie = MovieOfFrames(20);
     const std::string path = dir.Write("movie.pxr", movie);
-    window.Channels().Faults().Arm(testing::kHistoryRead, kIoError);
-    ClickOpenPicking(path);
+    // The first read of the movie's undo history fails.
+    window.Channels().Faults().Arm(1, kIoError, FaultSeam::Mode::Transient, HistoryStore::kIndexChannel);
+    OpenMovieAt(path);
     EXPECT_TRUE(window.Channels().Faults().Fired());
     ExpectMovieOpenState(path, "Movie Length:  20 frames", true);
 
     EnterRange("2", "3");
     prompter.ExpectQuestion("Warning", Msg::CannotKeepForUndoText(kIoError), false);
-    ClickInsert();
+    Click(Controls().cmdInsert);
     EXPECT_TRUE(prompter.Done());
     EXPECT_EQ(testing::TempDir::Read(path), movie);
     EXPECT_EQ(Controls().txtStart->text(), QStringLiteral("2")) << "nothing inserted, nothing moved";
@@ -283,7 +274,7 @@ TEST_F(MovieOpenTest, HalfWayAnInsertWithinTheOldLengthFailsInTheWriteLoop)
     OpenHalfWay(testing::kFormatByteRead);
     EnterRange("98", "3");
     prompter.ExpectMessage("File I/O Error", Msg::WriteFailureText(FileErrorCodes::BadChannelNumber));
-    ClickInsert();
+    Click(Controls().cmdInsert);
     EXPECT_TRUE(prompter.Done());
     EXPECT_EQ(Controls().txtStart->text(), QStringLiteral("98"));
 
@@ -291,14 +282,14 @@ TEST_F(MovieOpenTest, HalfWayAnInsertWithinTheOldLengthFailsInTheWriteLoop)
     Retype(*Controls().txtDuration, "4");
     prompter.ExpectMessage("Invalid frame range",
                            "This movie is only  100 frames - input cannot be inserted beyond that frame");
-    ClickInsert();
+    Click(Controls().cmdInsert);
     EXPECT_EQ(Controls().txtDuration->text(), QStringLiteral("3"));
 }
 
 TEST_F(MovieOpenTest, HalfWayTheButtonStillOpensAndAGoodFileCompletesTheState)
 {
     OpenHalfWay(testing::kFormatByteRead);
-    const std::string path = OpenFile(MovieOfFrames(3, 0x07), "good.pxr");
+    const std::string path = OpenMovie(MovieOfFrames(3, 0x07), "good.pxr");
     ExpectMovieOpenState(path, "Movie Length:  3 frames", false);
 }
 

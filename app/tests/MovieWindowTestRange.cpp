@@ -1,6 +1,7 @@
 #include "app/tests/MovieWindowTestFixture.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <vector>
@@ -24,7 +25,7 @@ protected:
     void SetUp() override
     {
         testing::MovieWindowTest::SetUp();
-        OpenFile(MovieOfFrames(100));
+        OpenMovie(MovieOfFrames(100));
     }
 
     QLineEdit& Field(Box box) const
@@ -117,9 +118,9 @@ TEST_F(RangeBoxesTest, TypingRunsTheRulesAfterEveryKey)
         for (const Keys& edit : row.edits) Type(edit);
         ExpectFields(row.start, row.duration, row.end);
         // Closing and reopening empties all three for the next row.
-        ClickOpen();
+        Click(Controls().cmdOpen);
         ExpectFields("", "", "");
-        OpenFile(MovieOfFrames(100));
+        OpenMovie(MovieOfFrames(100));
     }
 }
 

@@ -5,10 +5,9 @@
 #include "movie/FormatSwitch.h"
 #include "pattern/PatternArea.h"
 #include "pattern/PatternLabel.h"
-#include "tests/support/ScriptedFilePicker.h"
-#include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UnprivilegedUser.h"
+#include "tests/support/WindowDriver.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -96,13 +95,12 @@ private:
     std::optional<Fault> m_fault;
 };
 
-class PatternFileWindowTest : public ::testing::Test {
+// The window asks `faults`, which asks the driver's scripted chooser.
+class PatternFileWindowTest : public ::testing::Test, public testing::WindowDriver<> {
 protected:
-    void SetUp() override
-    {
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
+    PatternFileWindowTest() : WindowDriver(testing::ShowWindow::No, &faults) {}
+
+    void SetUp() override { ASSERT_TRUE(ShowAndWaitUntilActive()); }
 
     void TearDown() override
     {
@@ -112,23 +110,13 @@ protected:
         EXPECT_TRUE(prompter.Done()) << "an expected message box was not shown";
     }
 
-    void ClickLoad(const std::string& path)
-    {
-        picker.WillPick(path);
-        QTest::mouseClick(window.Controls().cmdLoad, Qt::LeftButton);
-    }
-
-    void ClickSave(const std::string& path)
-    {
-        picker.WillPick(path);
-        QTest::mouseClick(window.Controls().cmdSave, Qt::LeftButton);
-    }
+    void ClickLoad(const std::string& path) { ClickPicking(Controls().cmdLoad, path); }
+    void ClickSave(const std::string& path) { ClickPicking(Controls().cmdSave, path); }
 
     // The user's way of changing the format while no movie is open.
     void ShowFormat(bool threePlayer)
     {
-        if (window.Controls().chk3Player->isChecked() != threePlayer)
-            QTest::mouseClick(window.Controls().chk3Player, Qt::LeftButton);
+        ClickFormatBox(threePlayer);
         ASSERT_EQ(window.Editor().Is3Player(), threePlayer);
     }
 
@@ -158,19 +146,15 @@ protected:
                 << "button " << k << " not repainted";
     }
 
-    TempDir dir;
-    testing::ScriptedPrompter prompter;
-    testing::ScriptedFilePicker picker{prompter};
     FaultAfterPick faults{picker};
-    frmInputEdit window{&prompter, &faults};
 };
 
 TEST_F(PatternFileWindowTest, ChooserRequestsNameChannelCaptionsAndMode)
 {
     picker.WillCancel();
-    QTest::mouseClick(window.Controls().cmdLoad, Qt::LeftButton);
+    Click(window.Controls().cmdLoad);
     picker.WillCancel();
-    QTest::mouseClick(window.Controls().cmdSave, Qt::LeftButton);
+    Click(window.Controls().cmdSave);
 
     ASSERT_EQ(picker.Requests().size(), 2u);
     const FileRequest& load = picker.Requests()[0];
@@ -193,9 +177,9 @@ TEST_F(PatternFileWindowTest, CancelChangesNothingAndCreatesNothing)
     HoldPattern(held);
 
     picker.WillCancel();
-    QTest::mouseClick(window.Controls().cmdLoad, Qt::LeftButton);
+    Click(window.Controls().cmdLoad);
     picker.WillCancel();
-    QTest::mouseClick(window.Controls().cmdSave, Qt::LeftButton);
+    Click(window.Controls().cmdSave);
 
     EXPECT_EQ(window.Editor().Cells(), held);
     ExpectLayout(false);
@@ -216,7 +200,7 @@ TEST_F(PatternFileWindowTest, SavedPatternLoadsBackInBothFormats)
         EXPECT_EQ(TempDir::Read(path), PatternBytes(threePlayer ? 1 : 0, 0xA5, 0x3C, 0x81));
         EXPECT_EQ(window.Editor().Cells(), held) << "saving changed the pattern";
 
-        QTest::mouseClick(window.Controls().cmdReset, Qt::LeftButton);
+        Click(window.Controls().cmdReset);
         ClickLoad(path);
         EXPECT_EQ(window.Editor().Cells(), held);
         ExpectLayout(threePlayer);
@@ -448,9 +432,7 @@ class PatternFileWithMovieTest : public PatternFileWindowTest {
 protected:
     void OpenMovie(std::uint8_t flag)
     {
-        m_moviePath = dir.Write("movie.pxr", MovieBytes(flag));
-        picker.WillPick(m_moviePath);
-        QTest::mouseClick(window.Controls().cmdOpen, Qt::LeftButton);
+        m_moviePath = WindowDriver::OpenMovie(MovieBytes(flag));
         ASSERT_TRUE(window.Movie().IsMovieOpen());
     }
 
@@ -506,7 +488,7 @@ TEST_F(PatternFileWithMovieTest, FormatQuestionDecidesWhatTheLoadChanges)
         EXPECT_TRUE(window.Movie().IsMovieOpen());
         EXPECT_TRUE(window.Channels().IsOpen(1)) << "the movie was closed";
 
-        QTest::mouseClick(window.Controls().cmdOpen, Qt::LeftButton);  // close it for the next row
+        Click(window.Controls().cmdOpen);  // close it for the next row
         ASSERT_FALSE(window.Movie().IsMovieOpen());
     }
 }

@@ -5,9 +5,8 @@
 #include "app/frmInputEdit.h"
 #include "pattern/PatternLabel.h"
 #include "tests/support/MovieBytes.h"
-#include "tests/support/ScriptedFilePicker.h"
-#include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowDriver.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
@@ -36,29 +35,12 @@ using testing::TempDir;
 constexpr std::uint32_t kMagenta = 0xFF00FF;
 constexpr std::uint32_t kOrange = 0xFF8000;
 
-class KeyboardWindowTest : public ::testing::Test {
+class KeyboardWindowTest : public ::testing::Test, public testing::WindowDriver<> {
 protected:
-    void SetUp() override
-    {
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-
-    const MainControls& Controls() const { return window.Controls(); }
-
-    PatternLabel& Label(int index)
-    {
-        auto* label = window.findChild<PatternLabel*>(QStringLiteral("lblInputLabel_%1").arg(index));
-        if (!label) throw std::runtime_error("no label " + std::to_string(index));
-        return *label;
-    }
-
     // Opens `bytes` as a movie through cmdOpen, as the user does.
     std::string OpenMovie(const Bytes& bytes)
     {
-        const std::string path = dir.Write("movie.pxr", bytes);
-        picker.WillPick(path);
-        QTest::mouseClick(Controls().cmdOpen, Qt::LeftButton);
+        const std::string path = WindowDriver::OpenMovie(bytes);
         EXPECT_TRUE(window.Channels().IsOpen(1));
         return path;
     }
@@ -74,11 +56,6 @@ protected:
     }
 
     static std::string FocusName() { return Focus() ? Focus()->objectName().toStdString() : "nothing"; }
-
-    testing::ScriptedPrompter prompter;
-    testing::ScriptedFilePicker picker{prompter};
-    frmInputEdit window{&prompter, &picker};
-    TempDir dir;
 };
 
 // --- Pasted and dropped text in the range boxes ---------------------------
@@ -534,9 +511,9 @@ TEST_F(KeyboardWindowTest, ByteBoxesSayWhoseInputTheyHoldInTheCurrentFormat)
     }
     {
         SCOPED_TRACE("the format box unticked");
-        QTest::mouseClick(Controls().chk3Player, Qt::LeftButton);
+        Click(Controls().chk3Player);
         expectBoxes(twoPlayer);
-        QTest::mouseClick(Controls().chk3Player, Qt::LeftButton);
+        Click(Controls().chk3Player);
         expectBoxes(threePlayer);
     }
     {

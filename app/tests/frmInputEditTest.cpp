@@ -1,7 +1,7 @@
 #include "app/frmInputEdit.h"
 #include "dialogs/frmAbout.h"
 #include "pattern/PatternLabel.h"
-#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/WindowDriver.h"
 
 #include <gtest/gtest.h>
 #include <QAccessible>
@@ -66,14 +66,8 @@ private:
     bool m_ran = false;
 };
 
-class frmInputEditTest : public ::testing::Test {
+class frmInputEditTest : public ::testing::Test, public testing::WindowDriver<> {
 protected:
-    void SetUp() override
-    {
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-
     template <typename T>
     T& Find(const QString& name)
     {
@@ -82,26 +76,10 @@ protected:
         return *found;
     }
 
-    PatternLabel& Label(int index)
-    {
-        return Find<PatternLabel>(QStringLiteral("lblInputLabel_%1").arg(index));
-    }
     QWidget& Line1(int index) { return Find<QWidget>(QStringLiteral("Line1_%1").arg(index)); }
     QWidget& Line2(int index) { return Find<QWidget>(QStringLiteral("Line2_%1").arg(index)); }
     QCheckBox& Check(const char* name) { return Find<QCheckBox>(QLatin1String(name)); }
     QPushButton& Button(const char* name) { return Find<QPushButton>(QLatin1String(name)); }
-
-    // A real press and release through the window, so that whatever lies on
-    // top at that point (or nothing, for a hidden label) gets it.
-    void Press(int index, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
-    {
-        const QWidget& label = Label(index);
-        const QPoint at = label.mapTo(&window, label.rect().center());
-        QTest::mousePress(window.windowHandle(), button, modifiers, at);
-        QTest::mouseRelease(window.windowHandle(), button, modifiers, at);
-    }
-
-    void Click(QAbstractButton& button) { QTest::mouseClick(&button, Qt::LeftButton); }
 
     // The text colours of buttons 1..n, as 0xRRGGBB.
     std::vector<std::uint32_t> ButtonColours(int n)
@@ -124,9 +102,6 @@ protected:
         window.Editor().Set3Player(threePlayer);
         window.ApplyFormat();
     }
-
-    testing::ScriptedPrompter prompter;
-    frmInputEdit window{&prompter};
 };
 
 TEST_F(frmInputEditTest, StartsCentredInThe3PlayerLayoutWithNothingHeld)

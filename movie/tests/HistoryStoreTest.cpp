@@ -6,6 +6,7 @@
 #include "movie/Crc32.h"
 #include "tests/support/TempDir.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -223,6 +224,37 @@ TEST(HistoryStore, StepsOldBytesAndStateSurviveAFreshStore)
     EXPECT_EQ(f.Reopened(), undoing);
 }
 
+TEST(HistoryStore, OldBytesComeBackWhateverChunksTheyCameIn)
+{
+    const std::size_t size = (5 << 20) / 2 + 3;  // three blocks, the last one short
+    Bytes mixed = Pattern(size, 3);
+    for (std::size_t i = 900'000; i < 2'300'000; ++i)
+        mixed[i] = static_cast<std::uint8_t>(i % 3);  // a run over a block end
+    const struct {
+        const char* why;
+        Bytes old;
+        std::size_t chunk;
+    } cases[] = {
+        {"random bytes in odd chunks", Pattern(size, 4), 4099},
+        {"a run across blocks in chunks a byte over a block", mixed, (1 << 20) + 1},
+        {"the same in whole blocks", mixed, 1 << 20},
+        {"all in one go", mixed, size},
+        {"held input one byte at a time", Bytes(3000, 0xFF), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Fixture f;
+        HistoryStore store(f.channels, f.state);
+        ASSERT_TRUE(store.Attach(f.Now()));
+        ASSERT_TRUE(Add(store, InsertStep(1, 9, c.old.size()), c.old, c.chunk));
+        ASSERT_TRUE(store.Finish(f.Now()));
+        EXPECT_EQ(ReadOld(store, 0, 333'333), c.old);
+        const Contents found = f.Reopened();
+        ASSERT_EQ(found.olds.size(), 1u);
+        EXPECT_EQ(found.olds[0], c.old);
+    }
+}
+
 TEST(HistoryStore, ANewStepDropsTheRedoStepsAndTheirFiles)
 {
     Fixture f;
@@ -231,7 +263,7 @@ TEST(HistoryStore, ANewStepDropsTheRedoStepsAndTheirFiles)
     for (int i = 1; i <= 3; ++i) AddFinished(store, InsertStep(i, i, 3), Pattern(3, i), f.Now());
     Undo(store, f.Now());
     Undo(store, f.Now());
-    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"1.old", "2.old", "3.old", "index"}));
+    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"1.old", "2.old", "3.old", "index.0", "index.1"}));
 
     ASSERT_TRUE(Add(store, FlagStep(1, 0), Bytes{1}));
     EXPECT_EQ(store.Applied(), 1u) << "the new step is the one being made";
@@ -241,7 +273,7 @@ TEST(HistoryStore, ANewStepDropsTheRedoStepsAndTheirFiles)
         {InsertStep(1, 1, 3), FlagStep(1, 0)}, {Pattern(3, 1), Bytes{1}}, 2, Unfinished::None};
     EXPECT_EQ(ContentsOf(store), expected);
     EXPECT_EQ(f.Reopened(), expected);
-    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"1.old", "4.old", "index"}));
+    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"1.old", "4.old", "index.0", "index.1"}));
 }
 
 TEST(HistoryStore, TheLimitDropsTheOldestStepsFirst)
@@ -261,7 +293,7 @@ TEST(HistoryStore, TheLimitDropsTheOldestStepsFirst)
                       Unfinished::None};
     EXPECT_EQ(ContentsOf(store), expected);
     EXPECT_EQ(f.Reopened(), expected);
-    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"2.old", "3.old", "4.old", "index"}));
+    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"2.old", "3.old", "4.old", "index.0", "index.1"}));
 
     // Undone steps count too, and go first as redo steps.
     Undo(store, f.Now());
@@ -279,7 +311,22 @@ TEST(HistoryStore, TheLimitDropsTheOldestStepsFirst)
     EXPECT_EQ(store.StartStep(InsertStep(7, 7, 101)).Error(), FileErrorCodes::FromErrno(EFBIG));
     EXPECT_EQ(ContentsOf(store), before);
     EXPECT_EQ(f.Reopened(), before);
-    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"6.old", "index"}));
+    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"6.old", "index.0", "index.1"}));
+}
+
+TEST(HistoryStore, TheStepCountIsBoundedEvenForStepsWithoutOldBytes)
+{
+    Fixture f;
+    HistoryStore store(f.channels, f.state);
+    ASSERT_TRUE(store.Attach(f.Now()));
+    for (std::int32_t i = 1; i <= static_cast<std::int32_t>(HistoryStore::kMaxSteps) + 2; ++i)
+        AddFinished(store, InsertStep(i, i, 0), {}, f.Now());
+    const Contents found = f.Reopened();
+    ASSERT_EQ(found.steps.size(), HistoryStore::kMaxSteps);
+    EXPECT_EQ(found.applied, HistoryStore::kMaxSteps);
+    EXPECT_EQ(found.steps.front(), InsertStep(3, 3, 0)) << "the two oldest went";
+    EXPECT_EQ(found.steps.back(), InsertStep(HistoryStore::kMaxSteps + 2, HistoryStore::kMaxSteps + 2, 0));
+    EXPECT_EQ(f.FolderEntries().size(), HistoryStore::kMaxSteps + 2) << "their files went with them";
 }
 
 TEST(HistoryStore, CallsOutOfOrderAreRefusedAndLeaveNoFileBehind)
@@ -339,7 +386,7 @@ TEST(HistoryStore, CallsOutOfOrderAreRefusedAndLeaveNoFileBehind)
         EXPECT_EQ(f.Reopened(), now);
         if (::access(f.Folder().c_str(), F_OK) == 0) {
             for (const std::string& name : f.FolderEntries())
-                EXPECT_TRUE(name == "index" || (name == "1.old" && !now.steps.empty())) << name;
+                EXPECT_TRUE(name.starts_with("index.") || (name == "1.old" && !now.steps.empty())) << name;
         }
     }
 
@@ -368,8 +415,9 @@ Bytes WithField(Bytes index, std::size_t at, std::uint64_t value, int size)
 
 TEST(HistoryStore, ADamagedHistoryIsSetAsideAndTheStoreStartsEmpty)
 {
-    // Index layout: magic 8, version 4, identity 32, applied 8, pending 1, next id 8, count 4 (at 61),
-    // then the first step's description length (at 65).
+    // Index layout: magic 8, version 4, length 4, sequence 8, identity 32, applied 8 (at 56), pending 1
+    // (at 64), next id 8, count 4 (at 73), then the first step's description length (at 77). "index"
+    // damages both of its slots alike.
     const struct {
         const char* why;
         std::string file;
@@ -381,21 +429,14 @@ TEST(HistoryStore, ADamagedHistoryIsSetAsideAndTheStoreStartsEmpty)
         {"a truncated index", "index", [](const Bytes& b) { return Bytes(b.begin(), b.end() - 1); }},
         {"an index cut to a few bytes", "index",
          [](const Bytes& b) { return Bytes(b.begin(), b.begin() + 3); }},
-        {"an empty index", "index", [](const Bytes&) { return Bytes{}; }},
-        {"an index with bytes added", "index",
-         [](const Bytes& b) {
-             Bytes longer = b;
-             longer.push_back(0);
-             return longer;
-         }},
         {"an index of another kind", "index", [](const Bytes& b) { return WithField(b, 0, 0x58, 1); }},
         {"an index of a later version", "index", [](const Bytes& b) { return WithField(b, 8, 2, 4); }},
         {"a step count of four billion", "index",
-         [](const Bytes& b) { return WithField(b, 61, 0xFFFFFFFF, 4); }},
+         [](const Bytes& b) { return WithField(b, 73, 0xFFFFFFFF, 4); }},
         {"a description length of four gigabytes", "index",
-         [](const Bytes& b) { return WithField(b, 65, 0xFFFFFFFF, 4); }},
-        {"more applied steps than steps", "index", [](const Bytes& b) { return WithField(b, 44, 3, 8); }},
-        {"an unknown unfinished state", "index", [](const Bytes& b) { return WithField(b, 52, 7, 1); }},
+         [](const Bytes& b) { return WithField(b, 77, 0xFFFFFFFF, 4); }},
+        {"more applied steps than steps", "index", [](const Bytes& b) { return WithField(b, 56, 3, 8); }},
+        {"an unknown unfinished state", "index", [](const Bytes& b) { return WithField(b, 64, 7, 1); }},
         {"an index of random bytes", "index", [](const Bytes& b) { return Pattern(b.size(), 9); }},
         {"a huge index", "index", [](const Bytes&) { return Bytes(5 << 20, 0x20); }},
         {"a flipped bit in a step's old bytes", "2.old", [](const Bytes& b) { return Flipped(b, 100); }},
@@ -423,12 +464,17 @@ TEST(HistoryStore, ADamagedHistoryIsSetAsideAndTheStoreStartsEmpty)
             AddFinished(store, FlagStep(0, 1), {0}, f.Now());
             AddFinished(store, InsertStep(1, 100, 300), Pattern(300, 1), f.Now());
         }
-        const std::string path = f.Folder() + "/" + c.file;
-        if (c.damage) {
-            f.dir.Write("damaged", c.damage(TempDir::Read(path)));
-            ASSERT_EQ(::rename(f.dir.File("damaged").c_str(), path.c_str()), 0);
-        } else {
-            ASSERT_EQ(::unlink(path.c_str()), 0);
+        const std::vector<std::string> files = c.file == "index"
+                                                   ? std::vector<std::string>{"index.0", "index.1"}
+                                                   : std::vector<std::string>{c.file};
+        for (const std::string& file : files) {
+            const std::string path = f.Folder() + "/" + file;
+            if (c.damage) {
+                f.dir.Write("damaged", c.damage(TempDir::Read(path)));
+                ASSERT_EQ(::rename(f.dir.File("damaged").c_str(), path.c_str()), 0);
+            } else {
+                ASSERT_EQ(::unlink(path.c_str()), 0);
+            }
         }
         const std::vector<std::string> left = f.FolderEntries();
 
@@ -450,12 +496,89 @@ TEST(HistoryStore, ADamagedHistoryIsSetAsideAndTheStoreStartsEmpty)
         AddFinished(store, FlagStep(1, 0), {1}, f.Now());
         EXPECT_EQ(f.Reopened(), (Contents{{FlagStep(1, 0)}, {{1}}, 1, Unfinished::None}));
         store.Detach();
-        f.dir.Write("damaged", {1, 2, 3});
-        ASSERT_EQ(::rename(f.dir.File("damaged").c_str(), (f.Folder() + "/index").c_str()), 0);
+        for (const char* slot : {"/index.0", "/index.1"}) {
+            f.dir.Write("damaged", {1, 2, 3});
+            ASSERT_EQ(::rename(f.dir.File("damaged").c_str(), (f.Folder() + slot).c_str()), 0);
+        }
         bool setAside = false;
         EXPECT_EQ(f.Reopened(&setAside), Contents{});
         EXPECT_TRUE(setAside);
         EXPECT_EQ(::access((f.Folder() + ".damaged-2").c_str(), F_OK), 0);
+    }
+}
+
+TEST(HistoryStore, AnIndexWriteCutOffLeavesTheStateBeforeIt)
+{
+    // After two finished steps the newest state is in index.0, the one before it (the second step
+    // being made) in index.1.
+    const Contents newest{
+        {FlagStep(0, 1), InsertStep(1, 100, 300)}, {{0}, Pattern(300, 1)}, 2, Unfinished::None};
+    Contents before = newest;
+    before.applied = 1;
+    before.pending = Unfinished::Applying;
+    const struct {
+        const char* why;
+        std::function<void(const std::string& folder)> damage;
+        Contents found;
+    } cases[] = {
+        {"the newest slot cut short",
+         [](const std::string& d) { ASSERT_EQ(::truncate((d + "/index.0").c_str(), 40), 0); }, before},
+        {"the newest slot emptied",
+         [](const std::string& d) { ASSERT_EQ(::truncate((d + "/index.0").c_str(), 0), 0); }, before},
+        {"the newest slot gone",
+         [](const std::string& d) { ASSERT_EQ(::unlink((d + "/index.0").c_str()), 0); }, before},
+        {"an older, longer tail after the newest",
+         [](const std::string& d) {
+             const Bytes tail(500, 0x77);
+             const std::string path = d + "/index.0";
+             Bytes bytes = TempDir::Read(path);
+             bytes.insert(bytes.end(), tail.begin(), tail.end());
+             const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
+             ASSERT_GE(fd, 0);
+             ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+             ::close(fd);
+         },
+         newest},
+        {"the older slot damaged",
+         [](const std::string& d) { ASSERT_EQ(::truncate((d + "/index.1").c_str(), 9), 0); }, newest},
+        {"both slots emptied: a first write never begun",
+         [](const std::string& d) {
+             ASSERT_EQ(::truncate((d + "/index.0").c_str(), 0), 0);
+             ASSERT_EQ(::truncate((d + "/index.1").c_str(), 0), 0);
+         },
+         Contents{}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Fixture f;
+        {
+            HistoryStore store(f.channels, f.state);
+            ASSERT_TRUE(store.Attach(f.Now()));
+            AddFinished(store, FlagStep(0, 1), {0}, f.Now());
+            AddFinished(store, InsertStep(1, 100, 300), Pattern(300, 1), f.Now());
+        }
+        ASSERT_EQ(f.Reopened(), newest);
+        c.damage(f.Folder());
+        bool setAside = true;
+        EXPECT_EQ(f.Reopened(&setAside), c.found);
+        EXPECT_FALSE(setAside);
+
+        // Writing on goes on from there, and leaves both slots readable.
+        HistoryStore store(f.channels, f.state);
+        ASSERT_TRUE(store.Attach(f.Now()));
+        const Contents found = ContentsOf(store);
+        if (found.pending != Unfinished::None) {
+            ASSERT_TRUE(store.Resolve(false, f.Now()));
+        }
+        AddFinished(store, FlagStep(1, 0), {1}, f.Now());
+        Contents expected = found;
+        expected.steps.resize(expected.applied);
+        expected.olds.resize(expected.applied);
+        expected.steps.push_back(FlagStep(1, 0));
+        expected.olds.push_back({1});
+        expected.applied = expected.steps.size();
+        expected.pending = Unfinished::None;
+        EXPECT_EQ(f.Reopened(), expected);
     }
 }
 
@@ -500,7 +623,7 @@ TEST(HistoryStore, AMovieChangedElsewhereLosesItsHistoryUnlessAChangeWasUnfinish
     EXPECT_TRUE(store.Steps().empty());
     AddFinished(store, InsertStep(1, 1, 3), {1, 2, 3}, f.Now());
     EXPECT_EQ(f.Reopened(), (Contents{{InsertStep(1, 1, 3)}, {{1, 2, 3}}, 1, Unfinished::None}));
-    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"3.old", "index"}));
+    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"3.old", "index.0", "index.1"}));
 }
 
 TEST(HistoryStore, ResolvingAnUnfinishedChangeKeepsOrDropsItsStep)
@@ -658,6 +781,42 @@ TEST(HistoryStore, EveryFailingFileOperationLeavesTheHistoryBeforeOrAfterAStage)
                     EXPECT_EQ(f.Reopened(), states.back());
                 }
             }
+        }
+    }
+}
+
+TEST(HistoryStore, AFailingReadWhileAttachingNeverSetsTheHistoryAside)
+{
+    Fixture f;
+    {
+        HistoryStore store(f.channels, f.state);
+        ASSERT_TRUE(store.Attach(f.Now()));
+        AddFinished(store, InsertStep(1, 1, 3 << 20), Pattern(3 << 20, 1), f.Now());
+        AddFinished(store, FlagStep(0, 1), {0}, f.Now());
+        ASSERT_TRUE(store.StartUndo());
+    }
+    const Contents kept = f.Reopened();
+    ASSERT_EQ(kept.pending, Unfinished::Reverting);
+    const FileIdentity now = f.Now();
+    for (const FaultSeam::Mode mode : {FaultSeam::Mode::Transient, FaultSeam::Mode::Persistent}) {
+        for (std::uint64_t n = 1;; ++n) {
+            SCOPED_TRACE("operation " + std::to_string(n) + " failing, mode " +
+                         std::to_string(static_cast<int>(mode)));
+            FileChannels channels;
+            HistoryStore store(channels, f.state);
+            channels.Faults().Arm(n, 57, mode);
+            const Result<HistoryStore::AttachReport> report = store.Attach(now);
+            const bool fired = channels.Faults().Fired();
+            channels.Faults().Disarm();
+            if (report) {
+                EXPECT_FALSE(report.Value().setAside);
+                EXPECT_EQ(ContentsOf(store), kept);
+            } else {
+                EXPECT_EQ(report.Error(), 57);
+                EXPECT_FALSE(store.Attached());
+            }
+            EXPECT_EQ(f.Reopened(), kept);
+            if (!fired) break;
         }
     }
 }

@@ -202,8 +202,8 @@ TEST_F(MovieSessionTest, ObserversHearEveryChangeOfTheMovie)
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
     session->Close();
-    const std::vector<std::string> expected = {"opened", "frames 2-5", "2-player", "3-player", "frames 2-5",
-                                               "closed"};
+    const std::vector<std::string> expected = {"opened",   "frames 2-5", "2-player",
+                                               "3-player", "frames 2-5", "closed"};
     EXPECT_EQ(observer.heard, expected);
 }
 
@@ -221,6 +221,69 @@ TEST_F(MovieSessionTest, AFormatChangeIsAStepThatUndoTakesBack)
     EXPECT_TRUE(session->Is3Player());
     EXPECT_EQ(RedoText(), "2-Player format");
     EXPECT_TRUE(prompter.Done());
+}
+
+TEST_F(MovieSessionTest, TheFormatWarningDecidesAndOnlyTheFlagBitChanges)
+{
+    struct Row {
+        const char* name;
+        std::uint8_t flag;
+        bool to3Player;
+        bool answer;
+        MovieSession::FormatOutcome outcome;
+        std::uint8_t flagAfter;
+    };
+    const Row rows[] = {
+        {"to the 2-player format", 0x27, false, true, MovieSession::FormatOutcome::Switched, 0x07},
+        {"to the 3-player format keeps the other bits", 0xDF, true, true,
+         MovieSession::FormatOutcome::Switched, 0xFF},
+        {"No leaves the file alone", 0x27, false, false, MovieSession::FormatOutcome::Declined, 0x27},
+        {"a file already in the format is left silently", 0x07, false, true,
+         MovieSession::FormatOutcome::AlreadyInFormat, 0x07},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Bytes movie = MovieOfFrames(4, row.flag);
+        const std::string path = OpenNew(movie);
+        prompter.ExpectQuestion("Warning", FormatWarningText(row.to3Player), row.answer);
+        EXPECT_EQ(session->SwitchFormat(row.to3Player), row.outcome);
+        EXPECT_TRUE(prompter.Done());
+        Bytes expected = movie;
+        expected[22] = row.flagAfter;
+        EXPECT_EQ(TempDir::Read(path), expected);
+        EXPECT_TRUE(session->IsOpen());
+        EXPECT_EQ(UndoText(), row.outcome == MovieSession::FormatOutcome::Switched
+                                  ? Msg::FormatDescription(row.to3Player)
+                                  : "");
+        session->Close();
+    }
+}
+
+TEST_F(MovieSessionTest, AFailedFormatChangeIsShownWithTheReadWordingAndClosesTheMovie)
+{
+    struct Row {
+        const char* name;
+        std::uint64_t movieOperation;  // 1 identity, 2 reads the flag, 3 keeps it for undo, 4 writes, 5 syncs
+        bool flagWritten;
+    };
+    const Row rows[] = {
+        {"the read fails", 2, false},
+        {"the write fails", 4, false},
+        {"the sync after the write fails", 5, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Bytes movie = MovieOfFrames(4, 0x27);
+        const std::string path = OpenNew(movie);
+        channels->Faults().Arm(row.movieOperation, kIoError, FaultSeam::Mode::Transient, MovieFile::kChannel);
+        prompter.ExpectQuestion("Warning", FormatWarningText(false), true);
+        prompter.ExpectMessage("File I/O Error", Msg::ReadFailureText(kIoError));
+        EXPECT_EQ(session->SwitchFormat(false), MovieSession::FormatOutcome::Failed);
+        EXPECT_TRUE(prompter.Done());
+        EXPECT_FALSE(session->IsOpen());
+        EXPECT_FALSE(channels->IsOpen(MovieFile::kChannel));
+        EXPECT_EQ(TempDir::Read(path)[22], row.flagWritten ? 0x07 : 0x27);
+    }
 }
 
 TEST_F(MovieSessionTest, ANewChangeAfterAnUndoDropsTheRedoSteps)
@@ -280,6 +343,41 @@ TEST_F(MovieSessionTest, AMovieChangedWhileClosedStartsWithoutItsOldHistory)
     StartProgram();
     ASSERT_TRUE(OpenPath(path));
     EXPECT_EQ(UndoText(), "");
+}
+
+TEST_F(MovieSessionTest, ADamagedHistoryIsReportedSetAsideAndTheMovieOpensWithoutIt)
+{
+    const Bytes movie = MovieOfFrames(30);
+    const std::string path = OpenNew(movie);
+    ASSERT_EQ(session->Insert(4, 8, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    const Bytes inserted = TempDir::Read(path);
+    session->Close();
+    struct stat file {};
+    ASSERT_EQ(::stat(path.c_str(), &file), 0);
+    const std::string folder =
+        StateFolder() + "/" + std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino);
+    // Both copies of the index flipped in the middle: nothing can be trusted.
+    for (const char* name : {"/index.0", "/index.1"}) {
+        const int fd = ::open((folder + name).c_str(), O_RDWR);
+        if (fd < 0) continue;
+        std::uint8_t byte = 0;
+        ASSERT_EQ(::pread(fd, &byte, 1, 20), 1);
+        byte ^= 0xFF;
+        ASSERT_EQ(::pwrite(fd, &byte, 1, 20), 1);
+        ::close(fd);
+    }
+
+    StartProgram();
+    prompter.ExpectMessage("Undo history", Msg::kHistorySetAsideText);
+    ASSERT_TRUE(OpenPath(path));
+    EXPECT_TRUE(prompter.Done());
+    EXPECT_EQ(TempDir::Read(path), inserted) << "the movie is never touched by a damaged history";
+    EXPECT_EQ(UndoText(), "");
+    EXPECT_NE(::access(folder.c_str(), F_OK), 0) << "the damaged folder was moved aside";
+
+    // The movie goes on with a new history.
+    ASSERT_EQ(session->Insert(1, 1, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    EXPECT_EQ(UndoText(), Msg::InsertDescription(1, 1));
 }
 
 TEST_F(MovieSessionTest, AChangeOrReplacementByAnotherProgramIsRefusedWithoutWriting)
@@ -359,9 +457,10 @@ TEST_F(MovieSessionTest, TheLimitDropsTheOldestStepsFirst)
 {
     StartProgram(3 * 10);
     OpenNew(MovieOfFrames(40));
-    ASSERT_EQ(session->Insert(1, 4, kPattern, kAllBytes), MovieSession::Outcome::Done);   // 12 bytes
-    ASSERT_EQ(session->Insert(11, 14, kPattern, kAllBytes), MovieSession::Outcome::Done); // 24
-    ASSERT_EQ(session->Insert(21, 24, kPattern, kAllBytes), MovieSession::Outcome::Done); // 36: drops the first
+    ASSERT_EQ(session->Insert(1, 4, kPattern, kAllBytes), MovieSession::Outcome::Done);    // 12 bytes
+    ASSERT_EQ(session->Insert(11, 14, kPattern, kAllBytes), MovieSession::Outcome::Done);  // 24
+    ASSERT_EQ(session->Insert(21, 24, kPattern, kAllBytes),
+              MovieSession::Outcome::Done);  // 36: drops the first
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
     EXPECT_EQ(UndoText(), "");

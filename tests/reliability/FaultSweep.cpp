@@ -38,7 +38,7 @@ OwnStateFolder::OwnStateFolder()
     setenv("XDG_STATE_HOME", m_folder.Path().c_str(), 1);
 }
 
-SweepWindow::SweepWindow()
+SweepWindow::SweepWindow() : WindowDriver(ShowWindow::No)
 {
     prompter.Answer("Overwrite file?", true);
     prompter.Answer("Warning", true);
@@ -46,8 +46,8 @@ SweepWindow::SweepWindow()
     prompter.Answer("Unfinished change", true);
 }
 
-std::vector<RecordingPrompter::Box> SweepWindow::ExpectHistoryAgrees(const std::string& path, const Bytes& before,
-                                                                     const Bytes& after)
+std::vector<RecordingPrompter::Box> SweepWindow::ExpectHistoryAgrees(const std::string& path,
+                                                                     const Bytes& before, const Bytes& after)
 {
     if (Channels().IsOpen(1) || window.Movie().IsMovieOpen()) Click(window.Controls().cmdOpen);
     const std::size_t shown = prompter.Shown().size();
@@ -78,12 +78,7 @@ std::vector<RecordingPrompter::Box> SweepWindow::ExpectHistoryAgrees(const std::
     return boxes;
 }
 
-void SweepWindow::Click(QAbstractButton* button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void SweepWindow::OpenMovie(const std::string& path)
+void SweepWindow::OpenUnfaulted(const std::string& path)
 {
     const std::size_t shown = prompter.Shown().size();
     picker.WillPick(path);
@@ -121,6 +116,17 @@ int Sweep(const std::function<bool(const FaultKind&, std::uint64_t nth)>& run)
     return runs;
 }
 
+WindowState WithHistoryMenu(WindowState s, frmInputEdit& window)
+{
+    const HistoryStep* undo = window.Session().UndoStep();
+    const HistoryStep* redo = window.Session().RedoStep();
+    s.mnuUndoCaption = undo ? "&Undo " + undo->description : "&Undo";
+    s.mnuUndoEnabled = undo != nullptr;
+    s.mnuRedoCaption = redo ? "&Redo " + redo->description : "&Redo";
+    s.mnuRedoEnabled = redo != nullptr;
+    return s;
+}
+
 RecordingPrompter::Box FileIoError(const std::string& text)
 {
     return {false, "File I/O Error", text};
@@ -150,19 +156,15 @@ std::string InsertFailureText(int code)
 
 RecordingPrompter::Box CannotKeepQuestion(int code)
 {
-    return {true, "Warning",
-            "This change cannot be kept for undo (Error " + std::to_string(code) + "). Change the movie anyway?"};
+    return {
+        true, "Warning",
+        "This change cannot be kept for undo (Error " + std::to_string(code) + "). Change the movie anyway?"};
 }
 
 void ReportRuns(const char* what, int runs)
 {
     std::cout << "[  SWEEP   ] " << what << ": " << runs << " fault runs\n";
     ::testing::Test::RecordProperty("fault_runs", runs);
-}
-
-void ExpectState(const WindowState& expected, const WindowState& actual)
-{
-    EXPECT_EQ(expected.Describe(), actual.Describe());
 }
 
 }  // namespace plix::testing

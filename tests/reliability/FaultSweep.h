@@ -2,17 +2,15 @@
 
 #include "app/frmInputEdit.h"
 #include "fileio/FaultSeam.h"
-#include "tests/reliability/RecordingPrompter.h"
-#include "tests/reliability/WindowState.h"
-#include "tests/support/ScriptedFilePicker.h"
+#include "tests/support/RecordingPrompter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowDriver.h"
+#include "tests/support/WindowState.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-class QAbstractButton;
 
 namespace plix::testing {
 
@@ -40,14 +38,14 @@ private:
 
 // The real main window with a recording prompter and a scripted chooser, in
 // a fresh directory with a history folder of its own: one per fault run, so
-// no run inherits another's state.
-class SweepWindow {
+// no run inherits another's state. The folder, a base made first, is in place
+// before the driver makes the window; the window is not shown.
+class SweepWindow : private OwnStateFolder, public WindowDriver<RecordingPrompter> {
 public:
     SweepWindow();
 
-    void Click(QAbstractButton* button);
-    // Opens `path` through cmdOpen with no fault armed.
-    void OpenMovie(const std::string& path);
+    // Opens `path` through cmdOpen with no fault armed; it must open without a box.
+    void OpenUnfaulted(const std::string& path);
 
     // Runs `command` with operation `nth` from now failing as `kind` says and
     // returns whether the fault fired. The boxes the command showed are
@@ -64,12 +62,6 @@ public:
     std::vector<RecordingPrompter::Box> ExpectHistoryAgrees(const std::string& path, const Bytes& before,
                                                             const Bytes& after);
 
-    TempDir dir;
-    OwnStateFolder state;
-    RecordingPrompter prompter;
-    ScriptedFilePicker picker{prompter};
-    frmInputEdit window{&prompter, &picker};
-
 private:
     std::vector<RecordingPrompter::Box> m_boxes;
 };
@@ -82,8 +74,10 @@ int Sweep(const std::function<bool(const FaultKind&, std::uint64_t nth)>& run);
 // Prints and records how many fault runs a sweep made.
 void ReportRuns(const char* what, int runs);
 
-// Compares two window states by their descriptions, so a failure says what differs.
-void ExpectState(const WindowState& expected, const WindowState& actual);
+// `s` with the Edit menu naming the steps the window's movie history holds
+// now, as the menu must after any outcome; whether the history itself agrees
+// with the file is ExpectHistoryAgrees's to check.
+WindowState WithHistoryMenu(WindowState s, frmInputEdit& window);
 
 // The boxes the design gives for failures, word for word.
 RecordingPrompter::Box FileIoError(const std::string& text);

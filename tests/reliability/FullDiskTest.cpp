@@ -4,10 +4,9 @@
 // changing the file's length.
 #include "app/MainControls.h"
 #include "app/frmInputEdit.h"
-#include "tests/reliability/WindowState.h"
 #include "tests/support/MovieBytes.h"
-#include "tests/support/ScriptedFilePicker.h"
-#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/WindowDriver.h"
+#include "tests/support/WindowState.h"
 
 #include <gtest/gtest.h>
 #include <QLineEdit>
@@ -29,7 +28,8 @@ namespace {
 
 constexpr unsigned long long kTinySize = 64 * 1024;
 
-class FullDiskTest : public ::testing::Test {
+// The driver's own temp dir goes unused: the files live on the tiny file system.
+class FullDiskTest : public ::testing::Test, public WindowDriver<> {
 protected:
     void SetUp() override
     {
@@ -89,16 +89,7 @@ protected:
         return names;
     }
 
-    void ClickPicking(QPushButton* button, const std::string& path)
-    {
-        picker.WillPick(path);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
     std::string m_dir;
-    ScriptedPrompter prompter;
-    ScriptedFilePicker picker{prompter};
-    frmInputEdit window{&prompter, &picker};
 };
 
 TEST_F(FullDiskTest, SavingAPatternOnAFullDiskKeepsTheOldOneAndLeavesNoTemporary)
@@ -143,21 +134,25 @@ TEST_F(FullDiskTest, GrowingTheShortLastRecordOnAFullDiskFailsAndKeepsTheLength)
     ClickPicking(window.Controls().cmdOpen, path);
     ASSERT_TRUE(window.Channels().IsOpen(1));
     window.Controls().txtStart->setText(QString::number(frames));
-    const WindowState before = WindowState::Of(window);
+    const WindowState before = State();
 
     prompter.ExpectMessage("File I/O Error", "Error 61 when writing to the file");
-    QTest::mouseClick(window.Controls().cmdInsert, Qt::LeftButton);
+    Click(window.Controls().cmdInsert);
 
     EXPECT_TRUE(prompter.Done());
     const Bytes now = Read(path);
     EXPECT_EQ(now.size(), length);
     EXPECT_EQ(now, AfterSingleWrites(movie, frames, frames, {0xFF, 0xFF, 0xFF}, {true, true, true}, 2))
         << "bytes 1 and 2 of the last frame are written before byte 3 fails";
-    EXPECT_EQ(WindowState::Of(window).Describe(), before.Describe());
+    // The failed write stays in the history as a step Undo takes back.
+    WindowState failed = before;
+    failed.mnuUndoCaption = "&Undo Insert into frames 4075 to 4075";
+    failed.mnuUndoEnabled = true;
+    ExpectState(failed, State());
     EXPECT_TRUE(window.Channels().IsOpen(1));
 
     Free();
-    QTest::mouseClick(window.Controls().cmdInsert, Qt::LeftButton);
+    Click(window.Controls().cmdInsert);
     EXPECT_EQ(Read(path),
               AfterSingleWrites(movie, frames, frames, {0xFF, 0xFF, 0xFF}, {true, true, true}, 3));
 }

@@ -5,15 +5,14 @@
 #include "app/MainControls.h"
 #include "tests/reliability/FaultSweep.h"
 #include "tests/reliability/OpenDescriptors.h"
-#include "tests/reliability/WindowState.h"
 #include "tests/support/MovieBytes.h"
+#include "tests/support/WindowState.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-
 
 namespace plix::testing {
 namespace {
@@ -76,7 +75,7 @@ TEST(MovieFaultSweep, OpenLeavesTheMovieUnchangedAndTheWindowInADesignedState)
                               << shown.front().text << "\"";
             }
             // Whatever failed, the next Open of the same file works.
-            w.OpenMovie(path);
+            w.OpenUnfaulted(path);
             ExpectState(MovieOpened(before, path, c.frames, c.threePlayer), WindowState::Of(w.window));
             return fired;
         });
@@ -120,7 +119,7 @@ TEST(MovieFaultSweep, InsertWritesAPrefixOfItsOrderAndKeepsTheMovieOpen)
             SweepWindow w;
             const Bytes original = MovieOfLength(c.length, 0x27);
             const std::string path = w.dir.Write("movie.pxr", original);
-            w.OpenMovie(path);
+            w.OpenUnfaulted(path);
             const MainControls& controls = w.window.Controls();
             controls.txtStart->setText(QString::fromLatin1(c.start));
             controls.txtDuration->setText(QString::fromLatin1(c.duration));
@@ -145,9 +144,19 @@ TEST(MovieFaultSweep, InsertWritesAPrefixOfItsOrderAndKeepsTheMovieOpen)
             const bool keptNoHistory = !shown.empty() && shown.front() == CannotKeepQuestion(kind.shownCode);
             if (keptNoHistory) shown.erase(shown.begin());
 
+            // Without a fault the change is a step Undo names; with one, the
+            // menu names whatever step the history kept.
+            WindowState undoable = before;
+            if (fired) {
+                undoable = WithHistoryMenu(before, w.window);
+            } else {
+                undoable.mnuUndoCaption =
+                    "&Undo Insert into frames " + std::to_string(first) + " to " + std::to_string(last);
+                undoable.mnuUndoEnabled = true;
+            }
             if (shown.empty()) {
                 EXPECT_EQ(now, done);
-                WindowState advanced = before;
+                WindowState advanced = undoable;
                 advanced.txtStart = std::to_string(last);
                 advanced.txtEnd = std::to_string(last + std::stoll(c.duration) - 1);
                 ExpectState(advanced, WindowState::Of(w.window));
@@ -156,7 +165,7 @@ TEST(MovieFaultSweep, InsertWritesAPrefixOfItsOrderAndKeepsTheMovieOpen)
                 ExpectState(before, WindowState::Of(w.window));
             } else {
                 EXPECT_EQ(shown, Boxes{FileIoError(InsertFailureText(kind.shownCode))});
-                ExpectState(before, WindowState::Of(w.window));
+                ExpectState(WithHistoryMenu(before, w.window), WindowState::Of(w.window));
                 bool prefix = false;
                 for (std::size_t k = 0; k <= writes && !prefix; ++k)
                     prefix = now == AfterSingleWrites(original, first, last, frameBytes, c.selection, k);
@@ -198,7 +207,7 @@ TEST(MovieFaultSweep, FormatChangeWritesOnlyTheFlagAndCloseStillWorks)
             Bytes switched = original;
             switched[22] = c.newFlag;
             const std::string path = w.dir.Write("movie.pxr", original);
-            w.OpenMovie(path);
+            w.OpenUnfaulted(path);
             const MainControls& controls = w.window.Controls();
             const WindowState before = WindowState::Of(w.window);
             const int descriptors = OpenDescriptors();
@@ -212,13 +221,23 @@ TEST(MovieFaultSweep, FormatChangeWritesOnlyTheFlagAndCloseStillWorks)
             // The warning comes first unless the movie could not even be checked.
             const bool warned = !shown.empty() && shown.front() == question;
             if (warned) shown.erase(shown.begin());
-            if (!shown.empty() && shown.front() == CannotKeepQuestion(kind.shownCode)) shown.erase(shown.begin());
+            if (!shown.empty() && shown.front() == CannotKeepQuestion(kind.shownCode))
+                shown.erase(shown.begin());
 
             WindowState switchedState = before;
             switchedState.bln3Player = switchedState.chk3PlayerChecked = c.to3Player;
             switchedState.mnuChecked[0] = !c.to3Player;
             switchedState.mnuChecked[1] = c.to3Player;
             switchedState.shows2PlayerLayout = !c.to3Player;
+            // Without a fault the change is a step Undo names; with one, the
+            // menu names whatever step the history kept.
+            if (fired) {
+                switchedState = WithHistoryMenu(switchedState, w.window);
+            } else {
+                switchedState.mnuUndoCaption =
+                    c.to3Player ? "&Undo 3-Player format" : "&Undo 2-Player format";
+                switchedState.mnuUndoEnabled = true;
+            }
             if (warned && shown.empty()) {
                 EXPECT_EQ(now, switched);
                 EXPECT_TRUE(w.Channels().IsOpen(1));
@@ -231,10 +250,13 @@ TEST(MovieFaultSweep, FormatChangeWritesOnlyTheFlagAndCloseStillWorks)
                 ExpectState(before, WindowState::Of(w.window));
             } else {
                 EXPECT_EQ(shown, Boxes{FileIoError(MovieReadFailureText(kind.shownCode))});
-                EXPECT_TRUE(now == original || now == switched) << "only the flag byte may change, to old or new";
+                EXPECT_TRUE(now == original || now == switched)
+                    << "only the flag byte may change, to old or new";
                 EXPECT_FALSE(w.Channels().IsOpen(1)) << "a failed format change closes the movie";
                 EXPECT_EQ(OpenDescriptors(), descriptors - 1);
-                ExpectState(before, WindowState::Of(w.window));
+                WindowState failed = before;
+                failed.channel1Open = false;
+                ExpectState(failed, WindowState::Of(w.window));
 
                 // Close closes nothing more and asks nothing.
                 const std::size_t count = w.prompter.Shown().size();
@@ -256,7 +278,7 @@ void SweepUndoOrRedo(bool undo)
     int runs = Sweep([&](const FaultKind& kind, std::uint64_t nth) {
         SweepWindow w;
         const std::string path = w.dir.Write("movie.pxr", original);
-        w.OpenMovie(path);
+        w.OpenUnfaulted(path);
         const MainControls& controls = w.window.Controls();
         w.window.Editor().SetCell(1, 3, true);
         controls.txtStart->setText(QStringLiteral("7"));
@@ -269,7 +291,8 @@ void SweepUndoOrRedo(bool undo)
         const Bytes after = undo ? original : done;
         EXPECT_TRUE(w.prompter.Shown().empty());
 
-        const bool fired = w.RunFaulted(kind, nth, [&] { (undo ? controls.mnuUndo : controls.mnuRedo)->trigger(); });
+        const bool fired =
+            w.RunFaulted(kind, nth, [&] { (undo ? controls.mnuUndo : controls.mnuRedo)->trigger(); });
         const Bytes now = TempDir::Read(path);
         const Boxes& shown = w.Boxes();
         if (shown.empty()) {

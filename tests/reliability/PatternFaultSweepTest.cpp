@@ -5,8 +5,8 @@
 #include "app/MainControls.h"
 #include "tests/reliability/FaultSweep.h"
 #include "tests/reliability/OpenDescriptors.h"
-#include "tests/reliability/WindowState.h"
 #include "tests/support/MovieBytes.h"
+#include "tests/support/WindowState.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -69,7 +69,7 @@ TEST(PatternFaultSweep, LoadChangesOnlyWhatItsOutcomeAllows)
             if (c.movieFlag) {
                 movie = MovieOfLength(64 + 3 * 5, *c.movieFlag);
                 moviePath = w.dir.Write("movie.pxr", movie);
-                w.OpenMovie(moviePath);
+                w.OpenUnfaulted(moviePath);
             }
             const Bytes pattern = PatternBytes(c.patternFormat, rows[0], rows[1], rows[2]);
             const std::string path = w.dir.Write("in.pat", pattern);
@@ -125,6 +125,17 @@ TEST(PatternFaultSweep, LoadChangesOnlyWhatItsOutcomeAllows)
             }
 
             if (shown == questions) {
+                if (c.movieFlag && switches) {
+                    // Without a fault the format change is a step Undo names;
+                    // with one, the menu names whatever step the history kept.
+                    if (fired) {
+                        switchedState = WithHistoryMenu(switchedState, w.window);
+                    } else {
+                        switchedState.mnuUndoCaption =
+                            patternIn3Player ? "&Undo 3-Player format" : "&Undo 2-Player format";
+                        switchedState.mnuUndoEnabled = true;
+                    }
+                }
                 ExpectState(switches ? switchedState : loadedState, WindowState::Of(w.window));
                 EXPECT_EQ(movieOpen, c.movieFlag.has_value());
                 if (c.movieFlag) {
@@ -135,7 +146,9 @@ TEST(PatternFaultSweep, LoadChangesOnlyWhatItsOutcomeAllows)
             if (c.movieFlag && switches && shown == formatFailure) {
                 // The format change failed and closed the movie; the rows
                 // still load, into the unchanged format.
-                ExpectState(loadedState, WindowState::Of(w.window));
+                WindowState closed = loadedState;
+                closed.channel1Open = false;
+                ExpectState(closed, WindowState::Of(w.window));
                 EXPECT_FALSE(movieOpen);
                 const Bytes now = TempDir::Read(moviePath);
                 EXPECT_TRUE(now == movie || now == switchedMovie);

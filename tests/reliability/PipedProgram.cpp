@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,6 +62,15 @@ int PipedProgram::Finish()
     const pid_t waited = ::waitpid(m_pid, &status, 0);
     m_pid = -1;
     return waited > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void PipedProgram::Kill(int signal)
+{
+    if (m_pid <= 0) return;
+    ::kill(m_pid, signal);
+    int status = 0;
+    ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
 }
 
 }  // namespace plix::testing

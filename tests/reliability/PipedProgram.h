@@ -22,6 +22,9 @@ public:
     // not exit normally.
     int Finish();
 
+    // Sends it `signal` and waits for it to end.
+    void Kill(int signal);
+
 private:
     pid_t m_pid = -1;
     int m_input = -1;

@@ -1,17 +1,12 @@
 // A movie the user may read but not write, opened by an unprivileged user
 // (CTest drops root for this program): acquiring it for writing fails, and
 // the file and the window stay as they were.
-#include "app/MainControls.h"
-#include "app/frmInputEdit.h"
-#include "tests/reliability/WindowState.h"
 #include "tests/support/MovieBytes.h"
-#include "tests/support/ScriptedFilePicker.h"
-#include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowDriver.h"
+#include "tests/support/WindowState.h"
 
 #include <gtest/gtest.h>
-#include <QPushButton>
-#include <QTest>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,23 +21,18 @@ TEST(ReadOnlyMovieTest, AReadOnlyMovieIsRefusedAndStaysUnchanged)
     if (const char* reason = std::getenv("PLIX_UNPRIVILEGED_SKIP")) GTEST_SKIP() << reason;
     if (::geteuid() == 0) GTEST_SKIP() << "running as root, who may write a read-only file";
 
-    TempDir dir;
+    WindowDriver<> w;
     const Bytes movie = MovieOfLength(64 + 3 * 3, 0x20);
-    const std::string path = dir.Write("locked.pxr", movie);
+    const std::string path = w.dir.Write("locked.pxr", movie);
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const WindowState before = w.State();
 
-    ScriptedPrompter prompter;
-    ScriptedFilePicker picker{prompter};
-    frmInputEdit window{&prompter, &picker};
-    const WindowState before = WindowState::Of(window);
+    w.prompter.ExpectMessage("File I/O Error", "Path/File access error");
+    w.OpenMovieAt(path);
 
-    prompter.ExpectMessage("File I/O Error", "Path/File access error");
-    picker.WillPick(path);
-    QTest::mouseClick(window.Controls().cmdOpen, Qt::LeftButton);
-
-    EXPECT_TRUE(prompter.Done());
-    EXPECT_FALSE(window.Channels().IsOpen(1));
-    EXPECT_EQ(WindowState::Of(window).Describe(), before.Describe());
+    EXPECT_TRUE(w.prompter.Done());
+    EXPECT_FALSE(w.IsChannel1Open());
+    ExpectState(before, w.State());
     EXPECT_EQ(TempDir::Read(path), movie);
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);

@@ -4,14 +4,15 @@
 // names with spaces and non-ASCII letters.
 #include "app/MainControls.h"
 #include "app/frmInputEdit.h"
+#include "movie/MovieMessages.h"
 #include "tests/reliability/PipedProgram.h"
-#include "tests/reliability/WindowState.h"
 #include "tests/support/MovieBytes.h"
-#include "tests/support/ScriptedFilePicker.h"
-#include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowDriver.h"
+#include "tests/support/WindowState.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -26,28 +27,16 @@
 namespace plix::testing {
 namespace {
 
-class RealProcessTest : public ::testing::Test {
+class RealProcessTest : public ::testing::Test, public WindowDriver<> {
 protected:
-    void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-    void ClickPicking(QPushButton* button, const std::string& path)
-    {
-        picker.WillPick(path);
-        Click(button);
-    }
-    const MainControls& Controls() const { return window.Controls(); }
     void ExpectFileError(const std::string& text) { prompter.ExpectMessage("File I/O Error", text); }
-
-    TempDir dir;
-    ScriptedPrompter prompter;
-    ScriptedFilePicker picker{prompter};
-    frmInputEdit window{&prompter, &picker};
 };
 
 TEST_F(RealProcessTest, AMovieHeldByAnotherProcessIsAlreadyOpenAndStaysUnchanged)
 {
     const Bytes movie = MovieOfLength(64 + 3 * 4, 0x20);
     const std::string path = dir.Write("held.pxr", movie);
-    const WindowState before = WindowState::Of(window);
+    const WindowState before = State();
     {
         PipedProgram holder({PLIX_HOLD_MOVIE_PROGRAM, path});
         ASSERT_EQ(holder.ReadLine(), "held");
@@ -56,14 +45,14 @@ TEST_F(RealProcessTest, AMovieHeldByAnotherProcessIsAlreadyOpenAndStaysUnchanged
         ClickPicking(Controls().cmdOpen, path);
         EXPECT_TRUE(prompter.Done());
         EXPECT_FALSE(window.Channels().IsOpen(1));
-        EXPECT_EQ(WindowState::Of(window).Describe(), before.Describe());
+        ExpectState(before, State());
         EXPECT_EQ(holder.Finish(), 0);
     }
     EXPECT_EQ(TempDir::Read(path), movie);
 
     // Once the other process has let go, the same file opens.
     ClickPicking(Controls().cmdOpen, path);
-    EXPECT_EQ(WindowState::Of(window).Describe(), MovieOpened(before, path, 4, true).Describe());
+    ExpectState(MovieOpened(before, path, 4, true), State());
 }
 
 TEST_F(RealProcessTest, TheWindowsOwnMovieCannotBeTakenByASecondProcess)
@@ -99,7 +88,7 @@ TEST_F(RealProcessTest, FifosAndDirectoriesAreRefusedWithoutHanging)
         const std::string path = place.File("odd.pat");
         ASSERT_EQ(c.fifo ? ::mkfifo(path.c_str(), 0644) : ::mkdir(path.c_str(), 0755), 0)
             << std::strerror(errno);
-        const WindowState before = WindowState::Of(window);
+        const WindowState before = State();
 
         ExpectFileError("Path/File access error");
         QPushButton* button = c.command == OddFileCase::Open   ? Controls().cmdOpen
@@ -108,7 +97,7 @@ TEST_F(RealProcessTest, FifosAndDirectoriesAreRefusedWithoutHanging)
         ClickPicking(button, path);
 
         EXPECT_TRUE(prompter.Done());
-        EXPECT_EQ(WindowState::Of(window).Describe(), before.Describe());
+        ExpectState(before, State());
         for (int channel = 1; channel <= 3; ++channel) EXPECT_FALSE(window.Channels().IsOpen(channel));
         EXPECT_EQ(place.Entries(), std::vector<std::string>{"odd.pat"}) << "nothing is created beside it";
         struct stat info {};
@@ -132,14 +121,14 @@ TEST_F(RealProcessTest, ASparseMovieBeyond32BitFrameNumbersIsRefusedUnchanged)
     const std::int64_t frames = 2147483648LL;
     const std::string path = SparseMovie(dir, frames);
     if (path.empty()) GTEST_SKIP() << "the file system of " << dir.Path() << " holds no 6 GB sparse file";
-    const WindowState before = WindowState::Of(window);
+    const WindowState before = State();
 
     prompter.ExpectMessage("Invalid File", "File is not a valid PXR file");
     ClickPicking(Controls().cmdOpen, path);
 
     EXPECT_TRUE(prompter.Done());
     EXPECT_FALSE(window.Channels().IsOpen(1));
-    EXPECT_EQ(WindowState::Of(window).Describe(), before.Describe());
+    ExpectState(before, State());
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_size, 64 + 3 * frames);
@@ -150,10 +139,10 @@ TEST_F(RealProcessTest, ASparseMovieOfTheLargest32BitFrameCountOpensAndTakesItsL
     const std::int64_t frames = 2147483647LL;
     const std::string path = SparseMovie(dir, frames);
     if (path.empty()) GTEST_SKIP() << "the file system of " << dir.Path() << " holds no 6 GB sparse file";
-    const WindowState before = WindowState::Of(window);
+    const WindowState before = State();
 
     ClickPicking(Controls().cmdOpen, path);
-    EXPECT_EQ(WindowState::Of(window).Describe(), MovieOpened(before, path, 2147483647, true).Describe());
+    ExpectState(MovieOpened(before, path, 2147483647, true), State());
 
     Controls().txtStart->setText("2147483647");
     Click(Controls().cmdInsert);
@@ -194,6 +183,66 @@ TEST_F(RealProcessTest, NamesWithSpacesAndNonAsciiLettersWorkThroughTheWindow)
     ClickPicking(Controls().cmdLoad, patternPath);
     EXPECT_EQ(window.Editor().Cells(), cells);
     EXPECT_TRUE(prompter.Done());
+}
+
+// Runs a shell script as another program would, with the movie's path as $1.
+int RunShell(const std::string& script, const std::string& path)
+{
+    PipedProgram shell({"/bin/sh", "-c", script, "sh", path});
+    return shell.Finish();
+}
+
+TEST_F(RealProcessTest, AMovieReplacedAsAnEmulatorSavesIsNeverWrittenThroughItsOldFile)
+{
+    const std::string path = dir.Write("run.pxr", MovieOfFrames(40));
+    ClickPicking(Controls().cmdOpen, path);
+    ASSERT_TRUE(window.Channels().IsOpen(1));
+    // A new file written beside it, then renamed over its name.
+    ASSERT_EQ(
+        RunShell("cp \"$1\" \"$1.new\" && printf X | dd of=\"$1.new\" bs=1 seek=100 conv=notrunc 2>/dev/null "
+                 "&& mv \"$1.new\" \"$1\"",
+                 path),
+        0);
+    const Bytes replaced = TempDir::Read(path);
+
+    Controls().txtStart->setText(QStringLiteral("1"));
+    Controls().txtDuration->setText(QStringLiteral("5"));
+    prompter.ExpectMessage("Movie changed", MovieMessages::kMovieChangedText);
+    Click(Controls().cmdInsert);
+    EXPECT_TRUE(prompter.Done());
+    EXPECT_EQ(TempDir::Read(path), replaced) << "the file under the name is left alone";
+    EXPECT_EQ(Controls().txtStart->text(), QStringLiteral("1")) << "nothing inserted, nothing moved on";
+
+    // The window stays; Close works as usual and the new file opens.
+    Click(Controls().cmdOpen);
+    ClickPicking(Controls().cmdOpen, path);
+    EXPECT_TRUE(window.Channels().IsOpen(1));
+    EXPECT_TRUE(prompter.Done());
+}
+
+TEST_F(RealProcessTest, AByteChangedInTheRangeByAnotherProgramStopsUndo)
+{
+    const Bytes movie = MovieOfFrames(40);
+    const std::string path = dir.Write("run.pxr", movie);
+    ClickPicking(Controls().cmdOpen, path);
+    Controls().txtStart->setText(QStringLiteral("3"));
+    Controls().txtDuration->setText(QStringLiteral("5"));
+    Click(Controls().cmdInsert);
+    const QAction* undo = Controls().mnuUndo;
+    ASSERT_TRUE(undo->isEnabled());
+    // The file's time is set apart from ours: the clock may not tick between
+    // two writes this close.
+    ASSERT_EQ(
+        RunShell(
+            "printf Y | dd of=\"$1\" bs=1 seek=70 conv=notrunc 2>/dev/null && touch -m -d 2001-01-01 \"$1\"",
+            path),
+        0);
+    const Bytes changed = TempDir::Read(path);
+
+    prompter.ExpectMessage("Movie changed", MovieMessages::kMovieChangedText);
+    Controls().mnuUndo->trigger();
+    EXPECT_TRUE(prompter.Done());
+    EXPECT_EQ(TempDir::Read(path), changed);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // window's outer frame lands centred, to the pixel, the first time it shows.
 #include "app/MainControls.h"
 #include "app/frmInputEdit.h"
-#include "tests/support/ScriptedFilePicker.h"
+#include "tests/support/WindowDriver.h"
 #include "tests/windowmanager/WindowManagerTest.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +19,9 @@ using testing::WindowManagerTest;
 
 TEST_F(WindowManagerTest, MainWindowStartsCentredOnTheScreen)
 {
-    testing::ScriptedFilePicker picker(prompter);
-    frmInputEdit window(&prompter, &picker);
+    // Shown here, so the frame is watched from its first showing on.
+    testing::WindowDriver<> driver(testing::ShowWindow::No);
+    frmInputEdit& window = driver.window;
     window.show();
     const QRect frame = Settled(X11().WatchFrame(window.winId()), &window);
     EXPECT_EQ(frame.topLeft(), Centred(frame.size(), QRect(QPoint(0, 0), X11().ScreenSize())));

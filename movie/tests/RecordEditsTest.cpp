@@ -1,5 +1,5 @@
 #include "fileio/FaultSeam.h"
-#include "movie/PatternInsertion.h"
+#include "movie/RecordEdits.h"
 #include "movie/tests/OpenMovie.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,12 @@ using testing::MovieBytes;
 using testing::OpenMovie;
 
 constexpr FrameBytes kPattern{0x5A, 0xA5, 0x3C};
+
+Status Insert(MovieFile& movie, std::int32_t first, std::int32_t last, const FrameBytes& bytes,
+              const ByteSelection& selection, std::int32_t chunk = kEditChunkFrames)
+{
+    return ApplyRecordEdit(movie, InsertEdit(first, last, bytes, selection), chunk);
+}
 
 struct ByteWrite {
     std::uint64_t offset;
@@ -68,7 +74,7 @@ struct RangeCase {
     std::int32_t last;
 };
 
-TEST(InsertPattern, MatchesSingleByteWritesForEverySelection)
+TEST(InsertEdit, MatchesSingleByteWritesForEverySelection)
 {
     const RangeCase cases[] = {
         {"the whole of a movie of whole records", 64 + 3 * 12, 1, 12},
@@ -87,10 +93,8 @@ TEST(InsertPattern, MatchesSingleByteWritesForEverySelection)
                              << c.why << ", " << Describe(selection) << ", chunks of " << chunk << " frames");
                 const Bytes before = MovieBytes(c.length);
                 OpenMovie open(before);
-                const Result<std::int32_t> done =
-                    InsertPattern(open.movie, c.first, c.last, kPattern, selection, chunk);
+                const Status done = Insert(open.movie, c.first, c.last, kPattern, selection, chunk);
                 ASSERT_TRUE(done.Ok()) << done.Error();
-                EXPECT_EQ(done.Value(), c.last);
                 const auto writes = SingleWriteOrder(c.first, c.last, selection);
                 EXPECT_EQ(open.OnDisk(), AfterWrites(before, writes, writes.size()));
             }
@@ -98,7 +102,7 @@ TEST(InsertPattern, MatchesSingleByteWritesForEverySelection)
     }
 }
 
-TEST(InsertPattern, CrossesTheDefaultChunkEdgeExactly)
+TEST(InsertEdit, CrossesTheDefaultChunkEdgeExactly)
 {
     const std::int32_t frames = kEditChunkFrames + 5;
     const Bytes before = MovieBytes(64 + 3 * static_cast<std::size_t>(frames) + 2);
@@ -112,8 +116,7 @@ TEST(InsertPattern, CrossesTheDefaultChunkEdgeExactly)
               ByteSelection{true, false, true}}) {
             SCOPED_TRACE(::testing::Message() << range.why << ", " << Describe(selection));
             OpenMovie open(before);
-            const Result<std::int32_t> done =
-                InsertPattern(open.movie, range.first, range.last, kPattern, selection);
+            const Status done = Insert(open.movie, range.first, range.last, kPattern, selection);
             ASSERT_TRUE(done.Ok()) << done.Error();
             const auto writes = SingleWriteOrder(range.first, range.last, selection);
             EXPECT_TRUE(open.OnDisk() == AfterWrites(before, writes, writes.size()));
@@ -121,40 +124,36 @@ TEST(InsertPattern, CrossesTheDefaultChunkEdgeExactly)
     }
 }
 
-TEST(InsertPattern, NoSelectedByteTouchesNothingYetAdvances)
+TEST(InsertEdit, NoSelectedByteTouchesNothing)
 {
     const Bytes before = MovieBytes(64 + 3 * 10);
     OpenMovie open(before);
     open.channels.Faults().Arm(1, 75, FaultSeam::Mode::Persistent);
-    const Result<std::int32_t> done = InsertPattern(open.movie, 3, 8, kPattern, ByteSelection{});
+    const Status done = Insert(open.movie, 3, 8, kPattern, ByteSelection{});
     ASSERT_TRUE(done.Ok()) << done.Error();
-    EXPECT_EQ(done.Value(), 8);
     EXPECT_FALSE(open.channels.Faults().Fired());
     open.channels.Faults().Disarm();
     EXPECT_EQ(open.OnDisk(), before);
 }
 
-TEST(InsertPattern, AnEmptyRangeWritesNothingAndStepsBackOne)
+TEST(InsertEdit, AnEmptyRangeWritesNothing)
 {
     const Bytes before = MovieBytes(64 + 3 * 10);
     OpenMovie open(before);
     open.channels.Faults().Arm(1, 75, FaultSeam::Mode::Persistent);
-    const Result<std::int32_t> done =
-        InsertPattern(open.movie, 6, 5, kPattern, ByteSelection{true, true, true});
+    const Status done = Insert(open.movie, 6, 5, kPattern, ByteSelection{true, true, true});
     ASSERT_TRUE(done.Ok()) << done.Error();
-    EXPECT_EQ(done.Value(), 5);
     EXPECT_FALSE(open.channels.Faults().Fired());
     open.channels.Faults().Disarm();
     EXPECT_EQ(open.OnDisk(), before);
 }
 
-TEST(InsertPattern, FailsWithoutWritingWhenChannelOneHoldsNoFile)
+TEST(InsertEdit, FailsWithoutWritingWhenChannelOneHoldsNoFile)
 {
     const Bytes before = MovieBytes(64 + 3 * 10);
     OpenMovie open(before);
     ASSERT_TRUE(open.movie.Close().Ok());
-    const Result<std::int32_t> done =
-        InsertPattern(open.movie, 1, 10, kPattern, ByteSelection{true, true, true});
+    const Status done = Insert(open.movie, 1, 10, kPattern, ByteSelection{true, true, true});
     ASSERT_FALSE(done.Ok());
     EXPECT_NE(done.Error(), 0);
     EXPECT_EQ(open.OnDisk(), before);
@@ -164,7 +163,7 @@ TEST(InsertPattern, FailsWithoutWritingWhenChannelOneHoldsNoFile)
 // must come back with its code and leave the file as some prefix of the
 // single-byte order; the prefixes grow with the failing operation, and a
 // failing sync after all writes is still a failure.
-TEST(InsertPattern, AFailureLeavesAPrefixOfTheSingleByteOrder)
+TEST(InsertEdit, AFailureLeavesAPrefixOfTheSingleByteOrder)
 {
     struct FailureCase {
         const char* why;
@@ -206,8 +205,8 @@ TEST(InsertPattern, AFailureLeavesAPrefixOfTheSingleByteOrder)
                     ASSERT_LT(nth, 100u) << "the insertion never got past the fault";
                     OpenMovie open(before);
                     open.channels.Faults().Arm(nth, failure.code, failure.mode);
-                    const Result<std::int32_t> done = InsertPattern(open.movie, scenario.first, scenario.last,
-                                                                    kPattern, selection, scenario.chunk);
+                    const Status done = Insert(open.movie, scenario.first, scenario.last, kPattern, selection,
+                                               scenario.chunk);
                     if (!open.channels.Faults().Fired()) {
                         ASSERT_TRUE(done.Ok()) << done.Error();
                         break;
@@ -229,6 +228,53 @@ TEST(InsertPattern, AFailureLeavesAPrefixOfTheSingleByteOrder)
                     return p > 0 && p < writes.size();
                 })) << "earlier writes must stay when a later one fails";
             }
+        }
+    }
+}
+
+// Edits that keep some bits: pressing or releasing single buttons, every
+// k-th frame, against the rule applied byte by byte.
+TEST(RecordEdit, KeepsEveryBitItDoesNotNameAndSkipsTheFramesBetween)
+{
+    struct Case {
+        const char* why;
+        RecordEdit edit;
+    };
+    RecordEdit press;  // player 1 holds Right: its bit cleared
+    press.first = 2;
+    press.last = 9;
+    press.keep = {0xF7, 0xFF, 0xFF};
+    RecordEdit release = press;  // player 3 lets go of A and S
+    release.keep = {0xFF, 0xFF, 0xFF};
+    release.set = {0, 0, 0x90};
+    RecordEdit autofire = press;
+    autofire.every = 2;
+    RecordEdit everyThird = release;
+    everyThird.first = 1;
+    everyThird.last = 12;  // the short last record gains byte 3 only on a touched frame
+    everyThird.every = 3;
+    const Case cases[] = {
+        {"press a button in a run", press},
+        {"release two buttons in a run", release},
+        {"autofire: every other frame", autofire},
+        {"every third frame up to the short last record", everyThird},
+    };
+    const Bytes before = MovieBytes(64 + 3 * 11 + 2);
+    for (const Case& c : cases) {
+        for (std::int32_t chunk : {1, 4, kEditChunkFrames}) {
+            SCOPED_TRACE(::testing::Message() << c.why << ", chunks of " << chunk);
+            Bytes expected = before;
+            for (std::int64_t frame = c.edit.first; frame <= c.edit.last; frame += c.edit.every)
+                for (std::size_t b = 0; b < 3; ++b) {
+                    if (!TouchesByte(c.edit, b)) continue;
+                    const auto at = static_cast<std::size_t>(64 + 3 * (frame - 1)) + b;
+                    if (at >= expected.size()) expected.resize(at + 1, 0);
+                    expected[at] = static_cast<std::uint8_t>((expected[at] & c.edit.keep[b]) | c.edit.set[b]);
+                }
+            OpenMovie open(before);
+            ASSERT_TRUE(ApplyRecordEdit(open.movie, c.edit, chunk).Ok());
+            EXPECT_EQ(open.OnDisk(), expected);
+            EXPECT_EQ(open.OnDisk().size(), LengthAfter(c.edit, before.size()));
         }
     }
 }

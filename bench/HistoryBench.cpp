@@ -1,0 +1,101 @@
+// The same insertions made through the movie session, so that every change
+// first keeps its old bytes in the undo history, and the undo of them.
+#include "bench/HistoryBench.h"
+#include "bench/BenchMemory.h"
+#include "bench/BenchMovie.h"
+#include "common/Prompter.h"
+#include "movie/MovieSession.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace plix {
+namespace {
+
+constexpr std::int32_t kFrames = 1'000'000;
+constexpr std::int32_t kLongFrames = 10'000'000;
+constexpr FrameBytes kPattern{0x00, 0x5A, 0xFF};
+
+// The benchmarks ask nothing of a person; a box would be a failure.
+class SilentPrompter : public Prompter {
+public:
+    void ShowMessage(const std::string& title, const std::string& text) override
+    {
+        throw std::runtime_error(title + ": " + text);
+    }
+    bool AskYesNo(const std::string& title, const std::string& text) override
+    {
+        throw std::runtime_error(title + ": " + text);
+    }
+};
+
+// A bench movie open in a session with a history folder of its own.
+struct SessionMovie {
+    explicit SessionMovie(std::int32_t frames)
+        : bench(frames), session(bench.channels, prompter, bench.HistoryFolder())
+    {
+        if (session.CheckAcquired(bench.Path()) != MovieSession::OpenStep::Ready || !session.EnterOpen())
+            throw std::runtime_error("the bench movie did not open");
+    }
+
+    BenchMovie bench;
+    SilentPrompter prompter;
+    MovieSession session;
+};
+
+SessionMovie& Movie()
+{
+    static SessionMovie movie(kFrames);
+    return movie;
+}
+
+void InsertWithHistory(benchmark::State& state, const ByteSelection& selection)
+{
+    MovieSession& session = Movie().session;
+    for (auto _ : state)
+        if (session.Insert(1, kFrames, kPattern, selection) != MovieSession::Outcome::Done)
+            state.SkipWithError("the insertion failed");
+}
+
+}  // namespace
+
+void BM_PeakMemory10MFramesWithHistory(benchmark::State& state)
+{
+    SessionMovie movie(kLongFrames);
+    const double before = CurrentRssMiB();
+    for (auto _ : state)
+        if (movie.session.Insert(1, kLongFrames, kPattern, ByteSelection{true, true, true}) !=
+            MovieSession::Outcome::Done)
+            state.SkipWithError("the insertion failed");
+    const double after = PeakRssMiB();
+    state.counters["peak_rss_MiB"] = after;
+    state.counters["insert_peak_over_start_MiB"] = after - before;
+}
+
+void BM_InsertAllBytesWithHistory(benchmark::State& state)
+{
+    InsertWithHistory(state, ByteSelection{true, true, true});
+}
+
+void BM_InsertByte2OnlyWithHistory(benchmark::State& state)
+{
+    InsertWithHistory(state, ByteSelection{false, true, false});
+}
+
+// Only the undo is timed; the insertion it takes back is made untimed.
+void BM_UndoAllBytes(benchmark::State& state)
+{
+    MovieSession& session = Movie().session;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const MovieSession::Outcome inserted =
+            session.Insert(1, kFrames, kPattern, ByteSelection{true, true, true});
+        state.ResumeTiming();
+        if (inserted != MovieSession::Outcome::Done || session.Undo() != MovieSession::Outcome::Done)
+            state.SkipWithError("the insertion or its undo failed");
+    }
+}
+
+}  // namespace plix
