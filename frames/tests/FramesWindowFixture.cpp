@@ -27,9 +27,7 @@ void FramesWindowTest::TearDown()
 
 std::string FramesWindowTest::Open(const Bytes& bytes, const std::string& name)
 {
-    m_path = dir.Write(name, bytes);
-    picker.WillPick(m_path);
-    QTest::mouseClick(Controls().cmdOpen, Qt::LeftButton);
+    m_path = OpenMovie(bytes, name);
     return m_path;
 }
 
@@ -80,30 +78,16 @@ void FramesWindowTest::Key(int key, Qt::KeyboardModifiers keys)
     QTest::keyClick(&Grid(), static_cast<Qt::Key>(key), keys);
 }
 
-void FramesWindowTest::Retype(QLineEdit& box, const std::string& text)
-{
-    box.setFocus();
-    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(&box, Qt::Key_Backspace);
-    QTest::keyClicks(&box, QString::fromStdString(text));
-}
-
-void FramesWindowTest::EnterRange(const std::string& start, const std::string& duration)
-{
-    Retype(*Controls().txtStart, start);
-    Retype(*Controls().txtDuration, duration);
-}
-
 void FramesWindowTest::Undo()
 {
     ASSERT_TRUE(Controls().mnuUndo->isEnabled());
-    Controls().mnuUndo->trigger();
+    Trigger(Controls().mnuUndo);
 }
 
 void FramesWindowTest::Redo()
 {
     ASSERT_TRUE(Controls().mnuRedo->isEnabled());
-    Controls().mnuRedo->trigger();
+    Trigger(Controls().mnuRedo);
 }
 
 void FramesWindowTest::Settle()

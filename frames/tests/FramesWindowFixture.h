@@ -6,29 +6,24 @@
 #include "frames/FrameGrid.h"
 #include "frames/frmFrames.h"
 #include "tests/support/MovieBytes.h"
-#include "tests/support/ScriptedFilePicker.h"
-#include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-class QLineEdit;
-
 namespace plix::testing {
 
-// The real main window with scripted message boxes and file chooser, and
-// its Frames window; the window's settings go to a folder of the test's own.
-class FramesWindowTest : public ::testing::Test {
+// The main window as the window driver drives it, and its Frames window;
+// the Frames window's settings go to a folder of the test's own.
+class FramesWindowTest : public ::testing::Test, public WindowDriver<> {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    const MainControls& Controls() const { return window.Controls(); }
-
-    // Writes `bytes` as `name` and opens it through cmdOpen.
+    // Opens `bytes` as `name` through cmdOpen and remembers its path.
     std::string Open(const Bytes& bytes, const std::string& name = "movie.pxr");
     // Chooses View > Frames and waits until the window shows, at a known size.
     frmFrames& ShowFrames();
@@ -42,8 +37,6 @@ protected:
     // Presses on one cell, moves to another of the same column, releases there.
     void Drag(std::int64_t from, std::int64_t to, int column, Qt::KeyboardModifiers keys = {});
     void Key(int key, Qt::KeyboardModifiers keys = {});
-    void Retype(QLineEdit& box, const std::string& text);
-    void EnterRange(const std::string& start, const std::string& duration);
     void Undo();
     void Redo();
     // Lets queued work (the read failure message) run.
@@ -57,11 +50,7 @@ protected:
     // The cell's text for a screen reader, asked of the grid's accessible focus child.
     std::string FocusedCellText();
 
-    TempDir dir;
     TempDir settingsDir;
-    ScriptedPrompter prompter;
-    ScriptedFilePicker picker{prompter};
-    frmInputEdit window{&prompter, &picker};
     std::string m_path;
 };
 

@@ -333,12 +333,12 @@ TEST_F(FramesFollowTest, InsertAndUndoShowAtOnceWithTheirRowsMarked)
     window.Editor().SetCells(cells);
     window.DrawPattern();
     EnterRange("10", "5");
-    QTest::mouseClick(Controls().chkByte2, Qt::LeftButton);
+    SelectBytes({true, false, true});
     EXPECT_EQ(Frames().Preview().text().toStdString(),
               "Insert writes frames 10 to 14: player 1 > A; player 2 unchanged; player 3 released");
 
     const std::uint64_t readBefore = Grid().Rows().BytesRead();
-    QTest::mouseClick(Controls().cmdInsert, Qt::LeftButton);
+    Click(Controls().cmdInsert);
     EXPECT_EQ(Grid().CellText(12, Column(1, 4)), "Frame 12, player 1, Right held");
     EXPECT_EQ(Grid().CellText(12, Column(1, 1)), "Frame 12, player 1, Up released");
     EXPECT_EQ(Grid().CellText(12, Column(3, 8)), "Frame 12, player 3, S released");
@@ -371,7 +371,7 @@ TEST_F(FramesFollowTest, AFormatChangeRelabelsTheColumns)
     ShowFrames();
     EXPECT_EQ(Grid().CellText(1, Column(3, 1)), "Frame 1, player 3, Up held");
     prompter.ExpectQuestion(MovieMessages::kWarningTitle, FormatWarningText(false), true);
-    Controls().mnu2Player->trigger();
+    Trigger(Controls().mnu2Player);
     ASSERT_FALSE(Grid().Is3Player());
     EXPECT_EQ(Grid().CellText(1, Column(1, 9)), "Frame 1, player 1, X held");
     EXPECT_EQ(Grid().CellText(1, Column(2, 9)), "Frame 1, player 2, X released");
@@ -385,7 +385,7 @@ TEST_F(FramesFollowTest, ItEmptiesWhenTheMovieClosesFollowsTheNextAndClosesWithT
     Open(MovieOfFrames(20), "first.pxr");
     ShowFrames();
     EXPECT_EQ(Frames().windowTitle().toStdString(), "Frames - first.pxr");
-    QTest::mouseClick(Controls().cmdOpen, Qt::LeftButton);  // Close
+    CloseMovie();
     EXPECT_EQ(Frames().windowTitle().toStdString(), "Frames");
     EXPECT_FALSE(Frames().isEnabled());
     EXPECT_EQ(Grid().FrameCount(), 0);
@@ -498,8 +498,7 @@ TEST_F(FramesGoToTest, TheLongestMovieGoesToItsLastFrameAndEditsIt)
     constexpr std::int64_t kFrames = 2147483647;
     const std::string path = dir.Write("long.pxr", MovieOfLength(64));
     std::filesystem::resize_file(path, static_cast<std::uintmax_t>(64 + 3 * kFrames));
-    picker.WillPick(path);
-    QTest::mouseClick(Controls().cmdOpen, Qt::LeftButton);
+    OpenMovieAt(path);
     ShowFrames();
     ASSERT_EQ(Grid().FrameCount(), kFrames);
     AskAndType("2147483647");
@@ -534,16 +533,14 @@ TEST_F(FramesSettingsTest, SizeAndPlaceAreKeptInTheTestsOwnSettings)
     EXPECT_TRUE(settings.contains(QString::fromLatin1(frmFrames::kGeometryKey)));
 
     // Another run: a new main window opens its Frames window where this one was.
-    QTest::mouseClick(Controls().cmdOpen, Qt::LeftButton);  // Close
+    CloseMovie();
     window.close();
-    frmInputEdit next{&prompter, &picker};
-    next.show();
-    picker.WillPick(path);
-    QTest::mouseClick(next.Controls().cmdOpen, Qt::LeftButton);
-    next.Controls().mnuFrames->trigger();
-    ASSERT_NE(next.View().Frames(), nullptr);
-    EXPECT_EQ(next.View().Frames()->size(), QSize(640, 420));
-    EXPECT_EQ(next.View().Frames()->pos(), Frames().pos());
+    testing::WindowDriver<> next;
+    next.OpenMovieAt(path);
+    next.Trigger(next.Controls().mnuFrames);
+    ASSERT_NE(next.window.View().Frames(), nullptr);
+    EXPECT_EQ(next.window.View().Frames()->size(), QSize(640, 420));
+    EXPECT_EQ(next.window.View().Frames()->pos(), Frames().pos());
 }
 
 }  // namespace
