@@ -18,12 +18,10 @@ ViewCommands::ViewCommands(const MainControls& controls, MovieSession& session, 
       m_mainWindow(mainWindow)
 {
     connect(controls.mnuFrames, &QAction::triggered, this, &ViewCommands::OnFramesClick);
-    m_session.Subscribe(*this);
 }
 
 ViewCommands::~ViewCommands()
 {
-    m_session.Unsubscribe(*this);
     // The window follows the session, which goes before the main window's children do.
     delete m_frames.data();
 }
@@ -40,7 +38,8 @@ void ViewCommands::PatternChanged()
 
 void ViewCommands::OnFramesClick()
 {
-    if (!m_session.IsOpen()) return;
+    // After a failure closed the movie the window stays in its movie state;
+    // the Frames window then shows none.
     if (!m_frames) {
         FramesLinks links;
         links.session = &m_session;
@@ -55,16 +54,6 @@ void ViewCommands::OnFramesClick()
     m_frames->show();
     m_frames->raise();
     m_frames->activateWindow();
-}
-
-void ViewCommands::MovieOpened()
-{
-    m_controls.mnuFrames->setEnabled(true);
-}
-
-void ViewCommands::MovieClosed()
-{
-    m_controls.mnuFrames->setEnabled(false);
 }
 
 }  // namespace plix

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "movie/MovieObserver.h"
-
 #include <QObject>
 #include <QPointer>
 
@@ -16,8 +14,9 @@ class frmFrames;
 struct MainControls;
 
 // The View menu: Frames opens the Frames window of the open movie, made the
-// first time it is asked for and kept (hidden) after it is closed.
-class ViewCommands : public QObject, private MovieObserver {
+// first time it is asked for and kept (hidden) after it is closed. The movie
+// commands enable the item with the rest of the movie state.
+class ViewCommands : public QObject {
     Q_OBJECT
 
 public:
@@ -32,8 +31,6 @@ public:
 
 private:
     void OnFramesClick();
-    void MovieOpened() override;
-    void MovieClosed() override;
 
     const MainControls& m_controls;
     MovieSession& m_session;
