@@ -60,7 +60,7 @@ int FrameRowCache::LoadBlock(std::int32_t index)
     ++m_useClock;
     auto held = std::find_if(m_blocks.begin(), m_blocks.end(),
                              [index](const Block& block) { return block.index == index; });
-    if (held != m_blocks.end() && held->readable) {
+    if (held != m_blocks.end() && held->whole) {
         held->lastUse = m_useClock;
         return 0;
     }
@@ -81,8 +81,16 @@ int FrameRowCache::LoadBlock(std::int32_t index)
     held->bytes.assign(frames * kRecordSize, 0);
     m_bytesRead += held->bytes.size();
     const Result<std::size_t> read = m_reader(start, held->bytes);
-    held->readable = static_cast<bool>(read);
-    return read ? 0 : read.Error();
+    if (!read) {
+        held->whole = false;
+        held->available = 0;
+        return read.Error();
+    }
+    // A movie's last record may lack its third byte; any frame with less is
+    // not in the file any more.
+    held->available = read.Value();
+    held->whole = held->available + 1 >= held->bytes.size();
+    return held->whole ? 0 : kCutShort;
 }
 
 FrameRowCache::Row FrameRowCache::Get(std::int32_t frame) const
@@ -90,8 +98,8 @@ FrameRowCache::Row FrameRowCache::Get(std::int32_t frame) const
     if (frame < 1 || frame > m_frameCount) return {};
     const Block* block = Find(BlockOf(frame));
     if (!block) return {};
-    if (!block->readable) return {State::Unreadable, kNothingHeld};
     const auto at = static_cast<std::size_t>(frame - BlockStart(block->index)) * kRecordSize;
+    if (at + 2 > block->available) return {State::Unreadable, kNothingHeld};
     return {State::Readable, {block->bytes[at], block->bytes[at + 1], block->bytes[at + 2]}};
 }
 

@@ -12,8 +12,9 @@ namespace plix {
 
 // The frame records a view shows, read on demand in blocks and held in a
 // bounded cache, so that what it costs never grows with the movie's length.
-// A block that could not be read is held as unreadable and read again the
-// next time it is loaded.
+// A block that could not be read, or that the file no longer holds whole (cut
+// short by another program), is held as unreadable and read again the next
+// time it is loaded.
 class FrameRowCache {
 public:
     // Reads `into.size()` bytes of records from frame `first` on (as
@@ -22,6 +23,8 @@ public:
 
     static constexpr std::int32_t kBlockFrames = 256;
     static constexpr std::size_t kMaxBlocks = 64;
+    // What Load returns when the file ends before frames it should hold.
+    static constexpr int kCutShort = -1;
 
     explicit FrameRowCache(Reader reader);
 
@@ -31,7 +34,8 @@ public:
 
     // Makes frames first..last (clamped to the movie) held, reading the
     // blocks that are not, or are held as unreadable. Returns the code of the
-    // first read that failed, or 0. Holds at most kMaxBlocks blocks; a range
+    // first read that failed, kCutShort when the file ends before a frame it
+    // should hold, or 0. Holds at most kMaxBlocks blocks; a range
     // wider than that keeps its last ones.
     int Load(std::int32_t first, std::int32_t last);
 
@@ -56,8 +60,9 @@ public:
 
 private:
     struct Block {
-        std::int32_t index = 0;  // frames index * kBlockFrames + 1 on
-        bool readable = false;
+        std::int32_t index = 0;     // frames index * kBlockFrames + 1 on
+        bool whole = false;         // read, and every frame of it in the file
+        std::size_t available = 0;  // bytes that came from the file
         std::uint64_t lastUse = 0;
         std::vector<std::uint8_t> bytes;
     };

@@ -184,7 +184,9 @@ void frmFrames::OnHeaderClicked(int column)
 
 void frmFrames::OnReadFailed(int code)
 {
-    m_prompter.ShowMessage(MessageTitles::kFileIoError, FramesMessages::UnreadableText(code));
+    m_prompter.ShowMessage(MessageTitles::kFileIoError, code == FrameRowCache::kCutShort
+                                                            ? std::string(FramesMessages::kCutShortText)
+                                                            : FramesMessages::UnreadableText(code));
 }
 
 void frmFrames::AskGoToFrame()

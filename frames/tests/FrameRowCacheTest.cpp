@@ -13,6 +13,7 @@ namespace {
 struct FakeMovie {
     std::int32_t frames = 0;
     int failWith = 0;
+    std::int64_t fileFrames = -1;  // frames the file still holds; -1: all
     std::vector<std::int32_t> readsFrom;
 
     FrameRowCache::Reader Reader()
@@ -20,11 +21,14 @@ struct FakeMovie {
         return [this](std::int32_t first, std::span<std::uint8_t> into) -> Result<std::size_t> {
             readsFrom.push_back(first);
             if (failWith != 0) return FileError{failWith};
+            std::size_t fromFile = 0;
             for (std::size_t i = 0; i < into.size(); ++i) {
                 const std::int64_t frame = first + static_cast<std::int64_t>(i / 3);
-                into[i] = static_cast<std::uint8_t>(frame + static_cast<std::int64_t>(i % 3));
+                const bool inFile = fileFrames < 0 || frame <= fileFrames;
+                into[i] = inFile ? static_cast<std::uint8_t>(frame + static_cast<std::int64_t>(i % 3)) : 0;
+                if (inFile) ++fromFile;
             }
-            return into.size();
+            return fromFile;
         };
     }
 };
@@ -37,7 +41,7 @@ FrameBytes RecordOf(std::int64_t frame)
 
 TEST(FrameRowCacheTest, ReadsOnlyTheBlocksAskedForAndNothingPastTheMovie)
 {
-    FakeMovie movie{1000, 0, {}};
+    FakeMovie movie{1000, 0, -1, {}};
     FrameRowCache cache(movie.Reader());
     cache.Reset(movie.frames);
     EXPECT_EQ(cache.Get(1).state, FrameRowCache::State::NotLoaded);
@@ -59,7 +63,7 @@ TEST(FrameRowCacheTest, ReadsOnlyTheBlocksAskedForAndNothingPastTheMovie)
 
 TEST(FrameRowCacheTest, StaysBoundedOverAWholeLongMovie)
 {
-    FakeMovie movie{2147483647, 0, {}};
+    FakeMovie movie{2147483647, 0, -1, {}};
     FrameRowCache cache(movie.Reader());
     cache.Reset(movie.frames);
     for (std::int32_t frame = 1; frame < 1'000'000; frame += 1000)
@@ -74,7 +78,7 @@ TEST(FrameRowCacheTest, StaysBoundedOverAWholeLongMovie)
 
 TEST(FrameRowCacheTest, ForgetDropsChangedFramesWithoutReading)
 {
-    FakeMovie movie{5000, 0, {}};
+    FakeMovie movie{5000, 0, -1, {}};
     FrameRowCache cache(movie.Reader());
     cache.Reset(movie.frames);
     ASSERT_EQ(cache.Load(1, 2000), 0);
@@ -92,7 +96,7 @@ TEST(FrameRowCacheTest, ForgetDropsChangedFramesWithoutReading)
 
 TEST(FrameRowCacheTest, AFailedReadIsUnreadableUntilItReadsAgain)
 {
-    FakeMovie movie{600, 0, {}};
+    FakeMovie movie{600, 0, -1, {}};
     FrameRowCache cache(movie.Reader());
     cache.Reset(movie.frames);
     ASSERT_EQ(cache.Load(1, 10), 0);
@@ -107,9 +111,25 @@ TEST(FrameRowCacheTest, AFailedReadIsUnreadableUntilItReadsAgain)
     EXPECT_EQ(cache.Get(300).bytes, RecordOf(300));
 }
 
+TEST(FrameRowCacheTest, FramesAFileCutShortNoLongerHoldsAreUnreadableUntilItGrowsAgain)
+{
+    FakeMovie movie{600, 0, 400, {}};
+    FrameRowCache cache(movie.Reader());
+    cache.Reset(movie.frames);
+    EXPECT_EQ(cache.Load(1, 600), FrameRowCache::kCutShort);
+    EXPECT_EQ(cache.Get(400).state, FrameRowCache::State::Readable);
+    EXPECT_EQ(cache.Get(400).bytes, RecordOf(400));
+    EXPECT_EQ(cache.Get(401).state, FrameRowCache::State::Unreadable);
+    EXPECT_EQ(cache.Get(600).state, FrameRowCache::State::Unreadable);
+
+    movie.fileFrames = -1;
+    EXPECT_EQ(cache.Load(1, 600), 0);
+    EXPECT_EQ(cache.Get(401).bytes, RecordOf(401));
+}
+
 TEST(FrameRowCacheTest, AMovieOfNoFramesReadsNothing)
 {
-    FakeMovie movie{0, 0, {}};
+    FakeMovie movie{0, 0, -1, {}};
     FrameRowCache cache(movie.Reader());
     cache.Reset(0);
     EXPECT_EQ(cache.Load(1, 50), 0);

@@ -434,6 +434,30 @@ TEST_F(FramesFollowTest, ReadFailuresAreShownOnceAndTheRowsComeBackWhenTheFileRe
     Settle();
 }
 
+TEST_F(FramesFollowTest, AFileCutShortByAnotherProgramShowsItsMissingFramesAsUnreadable)
+{
+    const Bytes movie = MovieOfFrames(3000);
+    Open(movie);
+    ShowFrames();
+    // Another program keeps the first 1,000 frames only.
+    std::filesystem::resize_file(m_path, 64 + 3 * 1000);
+    prompter.ExpectMessage(MessageTitles::kFileIoError, FramesMessages::kCutShortText);
+    Grid().verticalScrollBar()->setValue(989);
+    Settle();
+    EXPECT_TRUE(prompter.Done());
+    EXPECT_EQ(Grid().Rows().Get(1000).state, FrameRowCache::State::Readable);
+    EXPECT_EQ(Grid().Rows().Get(1001).state, FrameRowCache::State::Unreadable);
+    Grid().verticalScrollBar()->setValue(1999);
+    Settle();
+    EXPECT_EQ(Grid().Rows().Get(2000).state, FrameRowCache::State::Unreadable);
+
+    // Written back whole, the frames read again.
+    dir.Write("movie.pxr", movie);
+    Grid().verticalScrollBar()->setValue(1499);
+    Settle();
+    EXPECT_EQ(Grid().Rows().Get(1500).state, FrameRowCache::State::Readable);
+}
+
 class FramesGoToTest : public testing::FramesWindowTest {
 protected:
     void AskAndType(const std::string& text)
