@@ -49,6 +49,8 @@ void ViewCommands::OnFramesClick()
         links.txtEnd = m_controls.txtEnd;
         links.byteBoxes = {m_controls.chkByte1, m_controls.chkByte2, m_controls.chkByte3};
         links.patternBytes = [this] { return BuildFrameBytes(m_editor.Cells()); };
+        links.undo = m_controls.mnuUndo;
+        links.redo = m_controls.mnuRedo;
         m_frames = new frmFrames(std::move(links), m_mainWindow);
     }
     m_frames->show();

@@ -386,7 +386,8 @@ void FrameGrid::mousePressEvent(QMouseEvent* event)
     const int column = ColumnAt(at.x());
     if (column < 0) return;
     if (at.y() < HeaderHeight()) {
-        if (column >= 1) emit HeaderClicked(column);
+        // The caption row names one button; the band above it a whole player.
+        if (column >= 1 && at.y() >= RowHeight()) emit HeaderClicked(column);
         return;
     }
     const std::int64_t frame = FrameAt(at.y());

@@ -12,6 +12,7 @@
 #include "movie/MovieMessages.h"
 #include "movie/MovieSession.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -96,6 +97,8 @@ void frmFrames::ConnectWidgets()
         connect(box, &QLineEdit::textChanged, this, &frmFrames::OnRangeBoxesChanged);
     for (QCheckBox* box : m_links.byteBoxes)
         connect(box, &QCheckBox::toggled, this, &frmFrames::UpdatePreview);
+    for (QAction* step : {m_links.undo, m_links.redo})
+        if (step) addAction(step);
     auto* goTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
     goTo->setContext(Qt::WindowShortcut);
     connect(goTo, &QShortcut::activated, this, &frmFrames::AskGoToFrame);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -23,7 +24,8 @@ class frmGoToFrame;
 
 // What the Frames window uses of the main window: the open movie, its
 // message boxes, the range boxes (set through setText, so that their rules
-// run as if typed), the byte boxes and the pattern as Insert would write it.
+// run as if typed), the byte boxes, the pattern as Insert would write it, and
+// the Edit menu's Undo and Redo, whose keys then work in this window too.
 struct FramesLinks {
     MovieSession* session = nullptr;
     Prompter* prompter = nullptr;
@@ -32,6 +34,8 @@ struct FramesLinks {
     QLineEdit* txtEnd = nullptr;
     std::array<QCheckBox*, 3> byteBoxes{};
     std::function<FrameBytes()> patternBytes;
+    QAction* undo = nullptr;
+    QAction* redo = nullptr;
 };
 
 // The Frames window: the open movie's frames as a grid, the range boxes'

@@ -289,9 +289,10 @@ TEST_F(FramesEditTest, AControlDragSetsEveryOtherFrameFromThePressedOne)
                                                             (firstHeld ? "Release" : "Hold") +
                                                             " S of player 3 in every 2nd frame of 4 to 8");
     EXPECT_EQ(Grid().HotFirst(), 4);
-    Undo();
+    // The Edit menu's keys work in this window too.
+    QTest::keyClick(&Grid(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(OnDisk(), before);
-    Redo();
+    QTest::keyClick(&Grid(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(OnDisk(), expected);
 }
 
