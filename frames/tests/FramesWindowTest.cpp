@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
@@ -271,6 +272,9 @@ TEST_F(FramesEditTest, ADragSetsItsRunToTheStateTheFirstClickGave)
         EXPECT_EQ(OnDisk(), expected);
         Undo();
         EXPECT_EQ(OnDisk(), before) << "the drag was more than one step";
+        Redo();
+        EXPECT_EQ(OnDisk(), expected);
+        Undo();
     }
 }
 
@@ -383,6 +387,10 @@ TEST_F(FramesFollowTest, AFormatChangeRelabelsTheColumns)
 
 TEST_F(FramesFollowTest, ItEmptiesWhenTheMovieClosesFollowsTheNextAndClosesWithTheMainWindow)
 {
+    EXPECT_EQ(Controls().mnuView->title().toStdString(), "&View");
+    EXPECT_EQ(Controls().mnuFrames->text().toStdString(), "&Frames");
+    EXPECT_EQ(Controls().mnuFrames->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    EXPECT_FALSE(Controls().mnuFrames->isEnabled());
     Open(MovieOfFrames(20), "first.pxr");
     ShowFrames();
     EXPECT_EQ(Frames().windowTitle().toStdString(), "Frames - first.pxr");
