@@ -124,8 +124,9 @@ void CreateMenu(QMainWindow& window, MainControls& controls)
         return item;
     };
     controls.mnuUndo = addStep("mnuUndo", QStringLiteral("&Undo"), {QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    controls.mnuRedo = addStep("mnuRedo", QStringLiteral("&Redo"),
-                               {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    controls.mnuRedo =
+        addStep("mnuRedo", QStringLiteral("&Redo"),
+                {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
     controls.mnuView = bar->addMenu(QStringLiteral("&View"));
     controls.mnuView->setObjectName(QStringLiteral("mnuView"));

@@ -4,6 +4,7 @@
 #include "app/MainControls.h"
 #include "common/NumberText.h"
 #include "common/Prompter.h"
+#include "dialogs/FileChooser.h"
 #include "dialogs/FilePicker.h"
 #include "fileio/FileErrorCodes.h"
 #include "movie/FormatSwitch.h"
@@ -86,6 +87,14 @@ void MovieCommands::OpenMovie()
     const std::string strFileName = m_picker.PickFile(request, m_channels);
     if (strFileName.empty()) return;
     ShowOpenedMovie(strFileName);
+}
+
+void MovieCommands::OpenMoviePath(const std::string& path)
+{
+    // Every change is already written, so closing loses nothing.
+    if (IsMovieOpen()) CloseMovie();
+    if (!FileChooser(m_channels, m_prompter).OpenNamed(path, MovieFile::kChannel)) return;
+    ShowOpenedMovie(path);
 }
 
 void MovieCommands::ShowOpenedMovie(const std::string& path)

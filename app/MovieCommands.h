@@ -36,6 +36,10 @@ public:
 
     bool IsMovieOpen() const;
 
+    // Opens the movie at `path` as Open does with a chosen file (the same
+    // checks, messages and window states), closing an open movie first.
+    void OpenMoviePath(const std::string& path);
+
     // Switches the open movie to the 3-player (`to3Player`) or 2-player
     // format after the warning; does nothing when the window already shows
     // that format. What a choice in the Controller menu does.

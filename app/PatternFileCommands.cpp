@@ -3,6 +3,7 @@
 #include "app/frmInputEdit.h"
 #include "common/MessageTitles.h"
 #include "common/Prompter.h"
+#include "dialogs/FileChooser.h"
 #include "dialogs/FilePicker.h"
 #include "fileio/FileChannels.h"
 #include "patfile/PatternFile.h"
@@ -24,6 +25,19 @@ void PatternFileCommands::Load()
     // Loading only reads, so a pattern the user may not write still loads.
     const FileRequest request{kLoadChannel, "Open PAT file", "*.pat", "&Open", OpenAccess::SharedRead};
     if (m_window.Picker().PickFile(request, m_window.Channels()).empty()) return;
+    LoadAcquired();
+}
+
+void PatternFileCommands::LoadPatternPath(const std::string& path)
+{
+    if (!FileChooser(m_window.Channels(), m_window.Prompts())
+             .OpenNamed(path, kLoadChannel, OpenAccess::SharedRead))
+        return;
+    LoadAcquired();
+}
+
+void PatternFileCommands::LoadAcquired()
+{
     LoadOpenFile();
     // A reading channel has nothing to lose when its close fails; the channel
     // is released either way.
@@ -38,18 +52,18 @@ void PatternFileCommands::LoadOpenFile()
 
     PatternEditor& editor = m_window.Editor();
     switch (DecidePatternFormat(*read, editor.Is3Player(), m_movieOpen(), m_window.Prompts())) {
-    case PatternFormatStep::LoadNothing:
-        return;
-    case PatternFormatStep::SwitchMovie:
-        // The rows are loaded whatever the change does: switched, declined or failed.
-        m_switchFormat(read->ThreePlayer());
-        break;
-    case PatternFormatStep::SetWindow:
-        editor.Set3Player(read->ThreePlayer());
-        m_window.ApplyFormat();
-        break;
-    case PatternFormatStep::Keep:
-        break;
+        case PatternFormatStep::LoadNothing:
+            return;
+        case PatternFormatStep::SwitchMovie:
+            // The rows are loaded whatever the change does: switched, declined or failed.
+            m_switchFormat(read->ThreePlayer());
+            break;
+        case PatternFormatStep::SetWindow:
+            editor.Set3Player(read->ThreePlayer());
+            m_window.ApplyFormat();
+            break;
+        case PatternFormatStep::Keep:
+            break;
     }
     editor.SetCells(read->Cells());
     m_window.DrawPattern();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace plix {
 
@@ -22,11 +23,14 @@ public:
 
     // The Click of cmdLoad.
     void Load();
+    // Loads the pattern file at `path` as Load does with a chosen file.
+    void LoadPatternPath(const std::string& path);
     // The Click of cmdSave.
     void Save();
 
 private:
-    // Everything between the chooser and closing channel 2.
+    // Everything after channel 2 holds the file, up to closing it.
+    void LoadAcquired();
     void LoadOpenFile();
 
     frmInputEdit& m_window;

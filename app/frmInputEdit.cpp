@@ -2,6 +2,7 @@
 
 #include "app/EditCommands.h"
 #include "app/MovieCommands.h"
+#include "app/NamedFile.h"
 #include "app/PatternFileCommands.h"
 #include "app/ViewCommands.h"
 #include "common/WindowGeometry.h"
@@ -16,11 +17,16 @@
 #include "pattern/PlayerWords.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDropEvent>
+#include <QFile>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
+#include <QUrl>
 
 namespace plix {
 namespace {
@@ -28,6 +34,15 @@ namespace {
 QString Spoken(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+// The first local file a drag carries; empty when none.
+QString DroppedFile(const QMimeData* data)
+{
+    if (!data) return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) return url.toLocalFile();
+    return {};
 }
 
 }  // namespace
@@ -57,6 +72,7 @@ frmInputEdit::frmInputEdit(Prompter* prompter, FilePicker* picker, QWidget* pare
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     SetFocusOrder();
     ConnectWidgets();
+    setAcceptDrops(true);
 
     // The design state already is the 3-player layout, so only the paint is
     // needed; the editor starts empty in that format with colour 1.
@@ -183,6 +199,27 @@ void frmInputEdit::NameByteBoxes()
         boxes[byte - 1]->setToolTip(text);
         boxes[byte - 1]->setAccessibleName(text);
     }
+}
+
+void frmInputEdit::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (QApplication::activeModalWidget() || DroppedFile(event->mimeData()).isEmpty()) return;
+    event->acceptProposedAction();
+}
+
+void frmInputEdit::dropEvent(QDropEvent* event)
+{
+    const QString file = DroppedFile(event->mimeData());
+    if (QApplication::activeModalWidget() || file.isEmpty()) return;
+    event->acceptProposedAction();
+    // Opened once the drop is over: its messages must not hold up the drag's source.
+    const std::string path = QFile::encodeName(file).toStdString();
+    QMetaObject::invokeMethod(
+        this,
+        [this, path] {
+            if (!QApplication::activeModalWidget()) OpenNamedFile(*this, path);
+        },
+        Qt::QueuedConnection);
 }
 
 void frmInputEdit::OnInputLabelMouseDown(int index)

@@ -46,6 +46,8 @@ public:
     MovieCommands& Movie() { return *m_movie; }
     // The open movie, which every window showing it follows.
     MovieSession& Session() { return *m_session; }
+    // Load Pattern and Save Pattern.
+    PatternFileCommands& PatternFiles() { return *m_patternFiles; }
     // The View menu and the Frames window.
     ViewCommands& View() { return *m_view; }
 
@@ -55,6 +57,12 @@ public:
     // format was set. Also brings chk3Player into line, which runs its click
     // handling when its state changes.
     void ApplyFormat();
+
+protected:
+    // A movie or pattern file dropped on the window opens as if chosen; not
+    // while a modal window is open.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void SetFocusOrder();

@@ -29,7 +29,7 @@ void RatioReporter::Finalize()
         const auto top = m_seconds.find(over);
         const auto bottom = m_seconds.find(under);
         if (top == m_seconds.end() || bottom == m_seconds.end() || bottom->second <= 0) return;
-        std::printf("%-26s / %-26s = %8.2f\n", over, under, top->second / bottom->second);
+        std::printf("%-34s / %-34s = %8.2f\n", over, under, top->second / bottom->second);
     };
     std::printf(
         "\nRatios (targets: insertions and undo, history or not, <= 3 x the sequential write; naive >= 100 x "
@@ -40,17 +40,24 @@ void RatioReporter::Finalize()
     ratio("BM_InsertAllBytesWithHistory", "BM_SequentialWrite");
     ratio("BM_InsertByte2OnlyWithHistory", "BM_SequentialWrite");
     ratio("BM_UndoAllBytes", "BM_SequentialWrite");
+    ratio("BM_CliInsert10MFramesVaried", "BM_ProcessSequentialWrite10MFrames");
+    ratio("BM_CliInsert10MFramesReleased", "BM_ProcessSequentialWrite10MFrames");
     ratio("BM_NaiveSingleByteWrites", "BM_InsertAllBytes");
     ratio("BM_NaiveSingleByteWrites", "BM_InsertByte2Only");
-    std::printf("\nRatios (targets: the Frames window on the longest movie <= 1.5 x on a 1,000-frame one)\n");
-    ratio("BM_FramesOpenPaint2G", "BM_FramesOpenPaint1K");
-    ratio("BM_FramesJumpPaint2G", "BM_FramesJumpPaint1K");
+    if (m_seconds.count("BM_FramesOpenPaint1K") || m_seconds.count("BM_FramesJumpPaint1K")) {
+        std::printf(
+            "\nRatios (targets: the Frames window on the longest movie <= 1.5 x on a 1,000-frame one)\n");
+        ratio("BM_FramesOpenPaint2G", "BM_FramesOpenPaint1K");
+        ratio("BM_FramesJumpPaint2G", "BM_FramesJumpPaint1K");
+    }
     std::printf("\n");
     for (const auto& [name, value] : m_counters) std::printf("%-53s = %8.2f\n", name.c_str(), value);
     std::printf(
-        "(targets: the peak memory of each 10,000,000-frame insertion under 64 MiB above its start; the Frames "
+        "(targets: the peak memory of each 10,000,000-frame insertion under 64 MiB above its start; the "
+        "Frames "
         "window at most 32 MiB above the main window; a 1,000,000-frame change read again by the grid only "
-        "in the blocks it shows, 768 bytes each)\n");
+        "in the blocks it shows, 768 bytes each; the batch tool's show at most 16 MiB and at least 20 "
+        "MB/s)\n");
 }
 
 }  // namespace plix

@@ -121,18 +121,21 @@ std::string FileChooser::Confirm(const std::string& directory, const std::string
                                  const std::string& openButtonCaption, OpenAccess access)
 {
     std::string strFileName = ComposePath(directory, name);
-    int failure = 0;
-    if (IsSaveMode(openButtonCaption)) {
-        strFileName = WithSaveExtension(strFileName);
-        const Result<SaveOutcome> saved = AcquireForSave(strFileName, channel);
-        if (saved && saved.Value() == SaveOutcome::Declined) return {};
-        if (!saved) failure = saved.Error();
-    } else if (Status opened = AcquireForOpen(strFileName, channel, access); !opened) {
-        failure = opened.Error();
-    }
-    if (failure == 0) return strFileName;
-    m_prompter.ShowMessage(MessageTitles::kFileIoError, ErrorMessage(failure));
+    if (!IsSaveMode(openButtonCaption))
+        return OpenNamed(strFileName, channel, access) ? strFileName : std::string();
+    strFileName = WithSaveExtension(strFileName);
+    const Result<SaveOutcome> saved = AcquireForSave(strFileName, channel);
+    if (saved && saved.Value() == SaveOutcome::Declined) return {};
+    if (saved) return strFileName;
+    m_prompter.ShowMessage(MessageTitles::kFileIoError, ErrorMessage(saved.Error()));
     return {};
+}
+
+bool FileChooser::OpenNamed(const std::string& path, int channel, OpenAccess access)
+{
+    const Status opened = AcquireForOpen(path, channel, access);
+    if (!opened) m_prompter.ShowMessage(MessageTitles::kFileIoError, ErrorMessage(opened.Error()));
+    return opened.Ok();
 }
 
 }  // namespace plix

@@ -52,6 +52,10 @@ public:
     // that all succeeded.
     Result<SaveOutcome> AcquireForSave(const std::string& path, int channel);
 
+    // AcquireForOpen, showing the chooser's message when it fails: how a
+    // file named elsewhere (the command line, a drop) is opened as if chosen.
+    bool OpenNamed(const std::string& path, int channel, OpenAccess access = OpenAccess::ExclusiveReadWrite);
+
     // The message shown for a failed acquisition.
     static std::string ErrorMessage(int code);
 

@@ -156,6 +156,11 @@ bool MovieSession::RecoverUnfinished()
         else
             settled = m_history.Resolve(undoing, m_identity);
     } else {
+        if (!m_askAboutUnfinished) {
+            Refuse(MovieMessages::kUnfinishedTitle,
+                   MovieMessages::UnfinishedText(step.description, undoing, IsFrameStep(step)));
+            return false;
+        }
         const bool restore =
             m_prompter.AskYesNo(MovieMessages::kUnfinishedTitle,
                                 MovieMessages::UnfinishedText(step.description, undoing, IsFrameStep(step)));
@@ -175,6 +180,19 @@ bool MovieSession::RecoverUnfinished()
         m_historyFailure = settled.Error();
     }
     return true;
+}
+
+void MovieSession::ReloadHistory()
+{
+    // The step stays unfinished on disk: read it back and settle it as the
+    // next Open would, so undo is not lost for the rest of this session.
+    m_history.Detach();
+    const Result<HistoryStore::AttachReport> attached = m_history.Attach(m_identity);
+    if (!attached) {
+        m_historyFailure = attached.Error();
+        return;
+    }
+    (void)RecoverUnfinished();
 }
 
 bool MovieSession::EnterOpen()
@@ -311,7 +329,7 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step)
     RememberIdentity();
     if (kept) {
         // A change that failed half-way stays a step too: undo takes it back.
-        if (!m_history.Finish(m_identity)) m_history.Detach();
+        if (!m_history.Finish(m_identity)) ReloadHistory();
     } else {
         // Steps before a change the history does not hold could no longer be
         // taken back in order.
@@ -427,6 +445,18 @@ const HistoryStep* MovieSession::RedoStep() const
     return &m_history.Steps()[m_history.Applied()];
 }
 
+const std::vector<HistoryStep>& MovieSession::HistorySteps() const
+{
+    static const std::vector<HistoryStep> kNone;
+    if (!m_open || m_historyFailure != 0) return kNone;
+    return m_history.Steps();
+}
+
+std::size_t MovieSession::AppliedSteps() const
+{
+    return HistorySteps().empty() ? 0 : m_history.Applied();
+}
+
 MovieSession::Outcome MovieSession::Undo()
 {
     if (!UndoStep() || !StillTheSameFile()) return Outcome::Refused;
@@ -462,7 +492,7 @@ MovieSession::Outcome MovieSession::Replay(std::size_t index, bool undo)
     RememberIdentity();
     // Cut short or not, the step now counts as taken back (or made again):
     // the other direction accepts what a partial write left.
-    if (!m_history.Finish(m_identity)) m_history.Detach();
+    if (!m_history.Finish(m_identity)) ReloadHistory();
     NotifyWritten(step);
     NotifyHistory();
     if (!written) {

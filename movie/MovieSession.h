@@ -50,6 +50,11 @@ public:
     bool EnterOpen();
     void Close();
 
+    // Whether CheckAcquired asks about a change a crash left unfinished (a
+    // window, with someone to answer) or refuses the movie, showing the
+    // question's text, and writes nothing (a batch run). Asking is the default.
+    void SetAskAboutUnfinished(bool ask) { m_askAboutUnfinished = ask; }
+
     bool IsOpen() const { return m_open; }
     const std::string& Path() const { return m_path; }
     // The frame count of the movie opened last, kept after it is closed.
@@ -84,6 +89,11 @@ public:
     Outcome Undo();
     Outcome Redo();
 
+    // The open movie's history, oldest first: [0, AppliedSteps()) can be
+    // undone, the rest redone. Empty while the history cannot be used.
+    const std::vector<HistoryStep>& HistorySteps() const;
+    std::size_t AppliedSteps() const;
+
     // Reads `into.size()` bytes of frame records from frame `first` on; bytes
     // past the end of the file read as 0. Returns how many came from the file.
     Result<std::size_t> ReadRecords(std::int32_t first, std::span<std::uint8_t> into);
@@ -105,6 +115,7 @@ private:
     };
     Result<StepSides> CompareWithStep(const HistoryStep& step, std::size_t index);
     bool RecoverUnfinished();
+    void ReloadHistory();
     // Undoes (`undo`) or redoes step `index`.
     Outcome Replay(std::size_t index, bool undo);
     void Refuse(const std::string& title, const std::string& text);
@@ -127,6 +138,7 @@ private:
     std::int32_t m_frameCount = 0;
     std::int32_t m_checkedFrameCount = 0;
     bool m_threePlayer = true;
+    bool m_askAboutUnfinished = true;
 };
 
 }  // namespace plix

@@ -534,14 +534,12 @@ TEST_F(MovieSessionTest, EveryFailingOperationOfAnInsertLeavesAStateUndoCanTakeB
                 continue;
             }
             if (left != movie && left != after) movieWriteCutShort = true;
-            // Whatever it left, Undo brings back the movie as it was, when
-            // the history holds the step.
-            if (trial.UndoStep()) {
-                EXPECT_EQ(trial.Undo(), MovieSession::Outcome::Done);
-                EXPECT_EQ(TempDir::Read(path), movie);
-            } else {
-                EXPECT_EQ(left, after) << "a change without its step must have been complete";
-            }
+            // A single failure never loses the step, even one that strikes
+            // after the movie was written; whatever it left, Undo brings
+            // back the movie as it was.
+            ASSERT_NE(trial.UndoStep(), nullptr);
+            EXPECT_EQ(trial.Undo(), MovieSession::Outcome::Done);
+            EXPECT_EQ(TempDir::Read(path), movie);
             trial.Close();
         }
         // And a later run of the program sees a history that agrees with the file.

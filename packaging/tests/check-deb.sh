@@ -21,8 +21,10 @@ for library in libqt6widgets6 libc6; do
 done
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
-grep -qx "./usr/$PLIX_BIN_DIR/$PLIX_EXECUTABLE" <<<"$contents" ||
-  plix_fail "the program is not at /usr/$PLIX_BIN_DIR/$PLIX_EXECUTABLE"
+for program in "$PLIX_EXECUTABLE" "$PLIX_BATCH_EXECUTABLE"; do
+  grep -qx "./usr/$PLIX_BIN_DIR/$program" <<<"$contents" || plix_fail "the program is not at /usr/$PLIX_BIN_DIR/$program"
+  grep -qx "./usr/$PLIX_MAN_DIR/man1/$program.1" <<<"$contents" || plix_fail "no manual page for $program"
+done
 ! grep -q '^\./usr/local/' <<<"$contents" || plix_fail "files under /usr/local, which Debian leaves to the admin"
 # Generated caches would overwrite the machine's own with ones that know only this program.
 for cache in mime.cache mimeinfo.cache icon-theme.cache; do

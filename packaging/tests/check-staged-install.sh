@@ -23,12 +23,30 @@ else
   # Warnings and hints count too: the entry should validate cleanly.
   report=$(desktop-file-validate "$desktop" 2>&1) || true
   [ -z "$report" ] || plix_fail "desktop-file-validate: $report"
-  command=$(sed -n 's/^Exec=//p' "$desktop")
+  exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+  command=${exec_line%% *}
   [ -x "$plix_stage/usr/$PLIX_BIN_DIR/$command" ] || plix_fail "Exec=$command is not an installed program"
+  # %f: a file manager's "Open with" passes the one file it was asked to open.
+  [ "$exec_line" = "$command %f" ] || plix_fail "Exec=$exec_line does not take the opened file as %f"
+  mime_line=$(sed -n 's/^MimeType=//p' "$desktop")
+  for type in "$PLIX_MOVIE_MIME_TYPE" "$PLIX_PATTERN_MIME_TYPE"; do
+    [[ ";$mime_line" == *";$type;"* ]] || plix_fail "MimeType=$mime_line lacks $type"
+  done
   icon=$(sed -n 's/^Icon=//p' "$desktop")
   compgen -G "$plix_share/icons/hicolor/*/apps/$icon.png" >/dev/null ||
     plix_fail "Icon=$icon is not an installed hicolor icon"
 fi
+
+for program in "$PLIX_EXECUTABLE" "$PLIX_BATCH_EXECUTABLE"; do
+  [ -x "$plix_stage/usr/$PLIX_BIN_DIR/$program" ] || plix_fail "$program is not installed"
+  page=$plix_stage/usr/$PLIX_MAN_DIR/man1/$program.1
+  if [ ! -f "$page" ]; then
+    plix_fail "no manual page for $program"
+  else
+    head -n1 "$page" | grep -qi "^\.TH $program 1 " || plix_fail "the manual page of $program does not name it"
+    ! grep -q '@[A-Z_]*@' "$page" || plix_fail "the manual page of $program has unconfigured values"
+  fi
+done
 
 [ -f "$plix_share/metainfo/$PLIX_APP_ID.metainfo.xml" ] || plix_fail "no metainfo named after the application id"
 [ -f "$plix_share/mime/packages/$PLIX_APP_ID.xml" ] || plix_fail "no MIME package named after the application id"

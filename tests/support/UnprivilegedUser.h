@@ -32,6 +32,8 @@ public:
     bool Switched() const { return m_switched; }
 
 private:
+    bool BackToRoot();
+
     bool m_switched = false;
     std::vector<gid_t> m_groups;
     std::string m_skipReason;

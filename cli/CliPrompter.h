@@ -1,0 +1,47 @@
+#pragma once
+
+#include "common/Prompter.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace plix {
+
+// The batch tool's answers to what the logic would ask a person. No one is
+// there to answer, so each question has a fixed rule:
+//   - the format warning: Yes, when the run is the format command itself;
+//   - a change the undo history cannot keep ("too large to keep for undo",
+//     "cannot be kept for undo (Error N)"): No, unless --force was given;
+//   - "Unfinished change": the answer recover was given (--restore is Yes);
+//   - anything else: No.
+// Every message, and every question answered No, goes to `err` as
+// "plix-tindrel-cli: " and its text on one line.
+class CliPrompter : public Prompter {
+public:
+    static constexpr char kPrefix[] = "plix-tindrel-cli: ";
+
+    explicit CliPrompter(std::ostream& err) : m_err(err) {}
+
+    void AgreeToFormatChange() { m_formatAgreed = true; }
+    void GoOnWithoutUndo() { m_withoutUndo = true; }
+    void AnswerUnfinished(bool restore) { m_restore = restore; }
+
+    // Whether the unfinished-change question was asked in this run.
+    bool AskedAboutUnfinished() const { return m_askedUnfinished; }
+
+    void ShowMessage(const std::string& title, const std::string& text) override;
+    bool AskYesNo(const std::string& title, const std::string& text) override;
+
+    // "plix-tindrel-cli: " and `text`, its "\r\n" breaks as blanks.
+    void Error(const std::string& text);
+
+private:
+    std::ostream& m_err;
+    bool m_formatAgreed = false;
+    bool m_withoutUndo = false;
+    std::optional<bool> m_restore;
+    bool m_askedUnfinished = false;
+};
+
+}  // namespace plix

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace plix {
+
+// The lines `show` prints: "  1000|...RA...|........|........", the frame
+// number right-aligned, then each player's buttons in label order, the
+// letter when held and '.' when released. Built from tables made once from
+// the button layout, so a million frames take a fraction of a second.
+class FrameLines {
+public:
+    // `lastFrame` is the movie's length: it sets the width of the numbers
+    // (at least 6), so every line of one movie lines up.
+    FrameLines(bool threePlayer, std::int64_t lastFrame);
+
+    // Appends the line of frame `frame`, whose record is `record` (3 bytes).
+    void Append(std::string& out, std::int64_t frame, std::span<const std::uint8_t, 3> record) const;
+
+    // The player fields alone: "...RA...|........|........".
+    std::string Fields(std::span<const std::uint8_t, 3> record) const;
+
+private:
+    struct Button {
+        int byte = 0;
+        std::uint8_t mask = 0;
+        char letter = 0;
+    };
+    static constexpr int kMaxButtons = 24;
+
+    void AppendFields(std::string& out, std::span<const std::uint8_t, 3> record) const;
+
+    Button m_buttons[kMaxButtons];
+    int m_buttonsPerPlayer = 0;
+    int m_players = 0;
+    int m_width = 0;
+};
+
+}  // namespace plix

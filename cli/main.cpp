@@ -1,0 +1,16 @@
+#include "cli/BatchTool.h"
+#include "movie/HistoryStore.h"
+
+#include <QCoreApplication>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    // QtCore only for the arguments: no display, no event loop.
+    QCoreApplication application(argc, argv);
+    std::ios::sync_with_stdio(false);
+    plix::BatchTool tool(std::cout, std::cerr, plix::HistoryStore::DefaultFolder());
+    const int status = tool.Run(QCoreApplication::arguments());
+    std::cout.flush();
+    return status;
+}

@@ -1,0 +1,531 @@
+// The batch tool run as a real process: exit status, standard error and the
+// movie's bytes afterwards, for one argument line at a time.
+#include "cli/tests/CliProcess.h"
+#include "fileio/FileChannels.h"
+#include "tests/support/MovieBytes.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/UnprivilegedUser.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+
+namespace plix::testing {
+namespace {
+
+constexpr std::size_t kHeader = 64;
+
+std::string FirstLine(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+// What a change does to one input byte, written out as single-byte writes.
+struct ByteChange {
+    enum Kind { Keep, Replace, Press, Release } kind = Keep;
+    std::uint8_t value = 0;  // Replace: the new byte; Press/Release: the bits of the named buttons
+};
+
+struct Change {
+    int first = 1;
+    int last = 0;
+    int every = 1;
+    ByteChange bytes[3];
+};
+
+Bytes Reference(Bytes movie, const Change& change)
+{
+    for (int frame = change.first; frame <= change.last; frame += change.every) {
+        for (std::size_t b = 0; b < 3; ++b) {
+            const std::size_t at = kHeader + 3 * static_cast<std::size_t>(frame - 1) + b;
+            const ByteChange& c = change.bytes[b];
+            if (c.kind == ByteChange::Keep) continue;
+            if (at >= movie.size()) movie.resize(at + 1, 0);
+            if (c.kind == ByteChange::Replace) movie[at] = c.value;
+            if (c.kind == ByteChange::Press) movie[at] = static_cast<std::uint8_t>(movie[at] & ~c.value);
+            if (c.kind == ByteChange::Release) movie[at] = static_cast<std::uint8_t>(movie[at] | c.value);
+        }
+    }
+    return movie;
+}
+
+constexpr ByteChange Keep{};
+constexpr ByteChange Replace(std::uint8_t value)
+{
+    return {ByteChange::Replace, value};
+}
+constexpr ByteChange Press(std::uint8_t bits)
+{
+    return {ByteChange::Press, bits};
+}
+constexpr ByteChange Release(std::uint8_t bits)
+{
+    return {ByteChange::Release, bits};
+}
+
+class BatchToolProcessTest : public ::testing::Test {
+protected:
+    CliRun Run(const std::vector<std::string>& arguments) { return RunCli(arguments, dir.File("state")); }
+
+    TempDir dir;
+};
+
+TEST_F(BatchToolProcessTest, InsertArgumentLines)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;  // after "insert MOVIE"
+        bool threePlayer;
+        int status;
+        std::string firstErrorLine;
+        std::optional<Change> change;  // nullopt: the movie stays as it was
+    };
+    const std::string usage = "plix-tindrel-cli: insert: ";
+    const std::string beyond =
+        "plix-tindrel-cli: This movie is only  10 frames - input cannot be inserted beyond that frame";
+    const Row rows[] = {
+        {"replace, all bytes",
+         {"--start", "2", "--duration", "3", "--hold", "1:RA,2:B"},
+         true,
+         0,
+         "",
+         Change{2, 4, 1, {Replace(0xE7), Replace(0xDF), Replace(0xFF)}}},
+        {"replace, byte 2 only",
+         {"--start", "1", "--duration", "10", "--hold", "2:US", "--bytes", "2"},
+         true,
+         0,
+         "",
+         Change{1, 10, 1, {Keep, Replace(0x7E), Keep}}},
+        {"press keeps the other bits",
+         {"--start", "3", "--duration", "4", "--hold", "1:A,3:D", "--mode", "press"},
+         true,
+         0,
+         "",
+         Change{3, 6, 1, {Press(0x10), Keep, Press(0x02)}}},
+        {"release keeps the other bits",
+         {"--start", "1", "--duration", "5", "--hold", "1:UDLR,2:C", "--mode", "release", "--bytes", "1,2"},
+         true,
+         0,
+         "",
+         Change{1, 5, 1, {Release(0x0F), Release(0x40), Keep}}},
+        {"every third frame",
+         {"--start", "2", "--duration", "8", "--hold", "1:B", "--every", "3"},
+         true,
+         0,
+         "",
+         Change{2, 9, 3, {Replace(0xDF), Replace(0xFF), Replace(0xFF)}}},
+        {"press on every other frame",
+         {"--start", "1", "--duration", "10", "--hold", "2:A", "--mode", "press", "--every", "2", "--bytes",
+          "2"},
+         true,
+         0,
+         "",
+         Change{1, 10, 2, {Keep, Press(0x10), Keep}}},
+        {"X Y Z M in the 2-player format",
+         {"--start", "1", "--duration", "2", "--hold", "1:AX,2:MZ"},
+         false,
+         0,
+         "",
+         Change{1, 2, 1, {Replace(0xEF), Replace(0xFF), Replace(0x3E)}}},
+        {"range past the end",
+         {"--start", "8", "--duration", "5", "--hold", "1:A"},
+         true,
+         1,
+         beyond,
+         std::nullopt},
+        {"start past the end",
+         {"--start", "11", "--duration", "1", "--hold", "1:A"},
+         true,
+         1,
+         beyond,
+         std::nullopt},
+        {"a range longer than a frame number",
+         {"--start", "1", "--duration", "999999999999", "--hold", "1:A"},
+         true,
+         1,
+         beyond,
+         std::nullopt},
+        // Past 15 digits a number has no whole-number text, as in the window's range boxes.
+        {"a duration of 20 digits",
+         {"--start", "1", "--duration", "99999999999999999999", "--hold", "1:A"},
+         true,
+         2,
+         usage + "--duration: \"99999999999999999999\" is not a positive whole number",
+         std::nullopt},
+        {"range past the end, clamped",
+         {"--start", "8", "--duration", "5", "--hold", "1:A", "--clamp"},
+         true,
+         0,
+         "",
+         Change{8, 10, 1, {Replace(0xEF), Replace(0xFF), Replace(0xFF)}}},
+        {"start past the end, clamped",
+         {"--start", "40", "--duration", "5", "--hold", "1:A", "--clamp"},
+         true,
+         0,
+         "",
+         Change{10, 10, 1, {Replace(0xEF), Replace(0xFF), Replace(0xFF)}}},
+        {"start 0",
+         {"--start", "0", "--duration", "1", "--hold", "1:A"},
+         true,
+         2,
+         usage + "--start: \"0\" is not a frame number",
+         std::nullopt},
+        {"start with a fraction",
+         {"--start", "1.5", "--duration", "1", "--hold", "1:A"},
+         true,
+         2,
+         usage + "--start: \"1.5\" is not a frame number",
+         std::nullopt},
+        {"start with a leading zero",
+         {"--start", "07", "--duration", "1", "--hold", "1:A"},
+         true,
+         2,
+         usage + "--start: \"07\" is not a frame number",
+         std::nullopt},
+        {"negative duration",
+         {"--start", "1", "--duration", "-3", "--hold", "1:A"},
+         true,
+         2,
+         usage + "--duration: \"-3\" is not a positive whole number",
+         std::nullopt},
+        {"every 0",
+         {"--start", "1", "--duration", "3", "--hold", "1:A", "--every", "0"},
+         true,
+         2,
+         usage + "--every: \"0\" is not a positive whole number",
+         std::nullopt},
+        {"unknown letter",
+         {"--start", "1", "--duration", "1", "--hold", "1:Q"},
+         true,
+         2,
+         usage + "--hold: 'Q' is not a button letter (U D L R A B C S X Y Z M)",
+         std::nullopt},
+        {"lower-case letter",
+         {"--start", "1", "--duration", "1", "--hold", "1:a"},
+         true,
+         2,
+         usage + "--hold: 'a' is not a button letter (U D L R A B C S X Y Z M)",
+         std::nullopt},
+        {"player 4",
+         {"--start", "1", "--duration", "1", "--hold", "4:A"},
+         true,
+         2,
+         usage + "--hold: \"4:A\" is not a player 1-3, a colon and button letters",
+         std::nullopt},
+        {"X in the 3-player format",
+         {"--start", "1", "--duration", "1", "--hold", "1:AX"},
+         true,
+         2,
+         usage + "--hold: the 3-player format has no button X",
+         std::nullopt},
+        {"M in the 3-player format",
+         {"--start", "1", "--duration", "1", "--hold", "2:M"},
+         true,
+         2,
+         usage + "--hold: the 3-player format has no button M",
+         std::nullopt},
+        {"player 3 in the 2-player format",
+         {"--start", "1", "--duration", "1", "--hold", "3:A"},
+         false,
+         2,
+         usage + "--hold: the 2-player format has no player 3",
+         std::nullopt},
+        {"unknown mode",
+         {"--start", "1", "--duration", "1", "--hold", "1:A", "--mode", "toggle"},
+         true,
+         2,
+         usage + "--mode: \"toggle\" is not a mode",
+         std::nullopt},
+        {"byte 4",
+         {"--start", "1", "--duration", "1", "--hold", "1:A", "--bytes", "1,4"},
+         true,
+         2,
+         usage + "--bytes: \"1,4\" is not a list of 1, 2 and 3",
+         std::nullopt},
+        {"a byte twice",
+         {"--start", "1", "--duration", "1", "--hold", "1:A", "--bytes", "2,2"},
+         true,
+         2,
+         usage + "--bytes: \"2,2\" is not a list of 1, 2 and 3",
+         std::nullopt},
+        {"no pattern",
+         {"--start", "1", "--duration", "1"},
+         true,
+         2,
+         usage + "give one of --pattern and --hold",
+         std::nullopt},
+        {"no start",
+         {"--duration", "1", "--hold", "1:A"},
+         true,
+         2,
+         usage + "--start is missing",
+         std::nullopt},
+        {"unknown option",
+         {"--start", "1", "--duration", "1", "--hold", "1:A", "--frob"},
+         true,
+         2,
+         usage + "Unknown option 'frob'.",
+         std::nullopt},
+        {"value missing",
+         {"--start", "1", "--duration", "1", "--hold"},
+         true,
+         2,
+         usage + "Missing value after '--hold'.",
+         std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Bytes movie = MovieOfFrames(10, row.threePlayer ? 0x27 : 0x07);
+        const std::string path = dir.Write("movie.pxr", movie);
+        std::vector<std::string> arguments = {"insert", path};
+        arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+        const CliRun run = Run(arguments);
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(FirstLine(run.err), row.firstErrorLine);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(TempDir::Read(path), row.change ? Reference(movie, *row.change) : movie);
+    }
+}
+
+TEST_F(BatchToolProcessTest, FilesTheToolRefuses)
+{
+    const Bytes movie = MovieOfFrames(10);
+    const std::string good = dir.Write("good.pxr", movie);
+    const std::string notMovie = dir.Write("notes.pxr", Bytes{'P', 'l', 'i', 'k', 0, 0, 0});
+    const std::string empty = dir.Write("empty.pxr", Bytes{});
+    const std::string pattern3 = dir.Write("three.pat", Bytes{'R', 'Z', 'K', '?', 1, 0x01, 0, 0});
+    const std::string pattern2 = dir.Write("two.pat", Bytes{'R', 'Z', 'K', '?', 0, 0x01, 0, 0x01});
+    const std::string shortPattern = dir.Write("short.pat", Bytes{'R', 'Z', 'K', '?', 1});
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;
+    };
+    const std::string insert1 = "--start=1";
+    const Row rows[] = {
+        {"missing movie", {"info", dir.File("none.pxr")}, 1, "plix-tindrel-cli: File not found\n"},
+        {"missing folder", {"show", dir.File("none/x.pxr")}, 1, "plix-tindrel-cli: Path not found\n"},
+        {"not a movie",
+         {"insert", notMovie, insert1, "--duration=1", "--hold=1:A"},
+         1,
+         "plix-tindrel-cli: File is not a valid PXR file\n"},
+        {"an empty file", {"info", empty}, 1, "plix-tindrel-cli: File is not a valid PXR file\n"},
+        {"a folder", {"info", dir.Path()}, 1, "plix-tindrel-cli: Path/File access error\n"},
+        {"missing pattern",
+         {"insert", good, insert1, "--duration=1", "--pattern", dir.File("no.pat")},
+         1,
+         "plix-tindrel-cli: File not found\n"},
+        {"a movie as pattern",
+         {"insert", good, insert1, "--duration=1", "--pattern", notMovie},
+         1,
+         "plix-tindrel-cli: File is not a valid Plix PAT file\n"},
+        {"a truncated pattern",
+         {"insert", good, insert1, "--duration=1", "--pattern", shortPattern},
+         1,
+         "plix-tindrel-cli: Error reading from file\n"},
+        {"a pattern of the other format",
+         {"insert", good, insert1, "--duration=1", "--pattern", pattern2},
+         1,
+         "plix-tindrel-cli: This pattern is for use with 2-player format. Do you want to change to this "
+         "format? "
+         "No.\n"},
+        {"unknown command", {"frob", good}, 2, "plix-tindrel-cli: unknown command \"frob\"\n"},
+        {"no command", {}, 2, "plix-tindrel-cli: no command given\n"},
+        {"two movies",
+         {"info", good, good},
+         2,
+         "plix-tindrel-cli: info: unexpected argument \"" + good + "\"\n"},
+        {"players 4",
+         {"format", good, "--players", "4"},
+         2,
+         "plix-tindrel-cli: format: --players: \"4\" is not 2 or 3\n"},
+        {"nothing to undo", {"undo", good}, 1, "plix-tindrel-cli: Nothing to undo\n"},
+        {"nothing to redo", {"redo", good}, 1, "plix-tindrel-cli: Nothing to redo\n"},
+        {"show from past the end",
+         {"show", good, "--from", "11"},
+         1,
+         "plix-tindrel-cli: This movie is only 10 frames\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CliRun run = Run(row.arguments);
+        EXPECT_EQ(run.status, row.status);
+        // Usage errors go on with the usage; the first line is the message.
+        EXPECT_EQ(row.status == 2 ? FirstLine(run.err) + "\n" : run.err, row.err);
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(TempDir::Read(good), movie);
+    // A pattern in the movie's format goes in.
+    const CliRun run = Run({"insert", good, "--start=1", "--duration=1", "--pattern", pattern3});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(TempDir::Read(good),
+              Reference(movie, Change{1, 1, 1, {Replace(0xFE), Replace(0xFF), Replace(0xFF)}}));
+}
+
+TEST_F(BatchToolProcessTest, AMovieOpenElsewhereIsRefusedAtOnce)
+{
+    const Bytes movie = MovieOfFrames(10);
+    const std::string path = dir.Write("held.pxr", movie);
+    FileChannels window;
+    ASSERT_TRUE(window.OpenExclusive(1, path));
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"info", path},
+          {"insert", path, "--start=1", "--duration=1", "--hold=1:A"},
+          {"undo", path},
+          {"format", path, "--players=2"}}) {
+        const auto started = std::chrono::steady_clock::now();
+        const CliRun run = Run(arguments);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "plix-tindrel-cli: File already open\n");
+    }
+    EXPECT_EQ(TempDir::Read(path), movie);
+}
+
+TEST_F(BatchToolProcessTest, AReadOnlyMovieIsRefusedForAnOrdinaryUser)
+{
+    // Made before the switch, so it belongs to another user when the test runs as root.
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+    const Bytes movie = MovieOfFrames(10);
+    const std::string path = dir.Write("locked.pxr", movie);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    UnprivilegedUser user;
+    if (!user.SkipReason().empty()) GTEST_SKIP() << user.SkipReason();
+    const CliRun run =
+        RunCli({"insert", path, "--start=1", "--duration=1", "--hold=1:A"}, dir.File("state-user"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "plix-tindrel-cli: Path/File access error\n");
+    EXPECT_EQ(TempDir::Read(path), movie);
+}
+
+TEST_F(BatchToolProcessTest, ShowInfoAndFormat)
+{
+    Bytes movie = MovieOfFrames(3, 0x27);
+    // Frame 1 holds nothing; frame 2: player 1 holds R and A, player 2 holds B; frame 3 holds everything.
+    movie[kHeader] = movie[kHeader + 1] = movie[kHeader + 2] = 0xFF;
+    movie[kHeader + 3] = 0xE7;
+    movie[kHeader + 4] = 0xDF;
+    movie[kHeader + 5] = 0xFF;
+    movie[kHeader + 6] = movie[kHeader + 7] = movie[kHeader + 8] = 0x00;
+    const std::string path = dir.Write("shown.pxr", movie);
+
+    CliRun run = Run({"show", path, "--from", "2"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "     2|...RA...|.....B..|........\n     3|UDLRABCS|UDLRABCS|UDLRABCS\n");
+    run = Run({"show", path, "--from=2", "--count=1"});
+    EXPECT_EQ(run.out, "     2|...RA...|.....B..|........\n");
+    run = Run({"info", path});
+    EXPECT_EQ(run.out, "Frames: 3\nFormat: 3-player\nSize: 73 bytes\n");
+
+    // Only bit 0x20 of the flag changes.
+    run = Run({"format", path, "--players", "2"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    Bytes twoPlayer = movie;
+    twoPlayer[22] = 0x07;
+    EXPECT_EQ(TempDir::Read(path), twoPlayer);
+    run = Run({"show", path, "--count", "2"});
+    EXPECT_EQ(run.out, "     1|............|............\n     2|...RA.......|.....B......\n");
+    // Already in the format: nothing asked, nothing written.
+    run = Run({"format", path, "--players", "2"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(TempDir::Read(path), twoPlayer);
+    run = Run({"history", path});
+    EXPECT_EQ(run.out, "1 2-Player format\n");
+}
+
+TEST_F(BatchToolProcessTest, PatternFilesWrittenAndPrinted)
+{
+    const std::string path = dir.File("made.pat");
+    CliRun run = Run({"pattern", path, "--players", "2", "--hold", "1:UX,2:M"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(TempDir::Read(path), (Bytes{'R', 'Z', 'K', '?', 0, 0x01, 0, 0x81}));
+    run = Run({"pattern", path});
+    EXPECT_EQ(run.out, "Players: 2\nHold: 1:UX,2:M\nButtons: U.......X...|...........M\n");
+
+    // A bad value writes nothing over the old file.
+    run = Run({"pattern", path, "--players", "3", "--hold", "1:X"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(TempDir::Read(path), (Bytes{'R', 'Z', 'K', '?', 0, 0x01, 0, 0x81}));
+    run = Run({"pattern", path, "--players", "3", "--hold", "3:S"});
+    EXPECT_EQ(TempDir::Read(path), (Bytes{'R', 'Z', 'K', '?', 1, 0, 0, 0x80}));
+    run = Run({"pattern", dir.File("nowhere/made.pat"), "--players", "3", "--hold", "3:S"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "plix-tindrel-cli: Path not found\n");
+}
+
+TEST_F(BatchToolProcessTest, UndoAndRedoOfTheToolsOwnChanges)
+{
+    const Bytes movie = MovieOfFrames(10);
+    const std::string path = dir.Write("undone.pxr", movie);
+    ASSERT_EQ(Run({"insert", path, "--start=2", "--duration=3", "--hold=1:A"}).status, 0);
+    const Bytes inserted = TempDir::Read(path);
+    ASSERT_EQ(Run({"insert", path, "--start=9", "--duration=2", "--hold=2:B", "--mode=press"}).status, 0);
+    const Bytes pressed = TempDir::Read(path);
+    EXPECT_EQ(Run({"history", path}).out,
+              "1 Insert into frames 2 to 4\n2 Insert into frames 9 to 10, press\n");
+
+    CliRun run = Run({"undo", path});
+    EXPECT_EQ(run.out, "Undo Insert into frames 9 to 10, press\n");
+    EXPECT_EQ(TempDir::Read(path), inserted);
+    EXPECT_EQ(Run({"undo", path}).status, 0);
+    EXPECT_EQ(TempDir::Read(path), movie);
+    EXPECT_EQ(Run({"history", path}).out,
+              "1 Insert into frames 2 to 4 (undone)\n2 Insert into frames 9 to 10, press (undone)\n");
+    EXPECT_EQ(Run({"redo", path}).status, 0);
+    EXPECT_EQ(Run({"redo", path}).status, 0);
+    EXPECT_EQ(TempDir::Read(path), pressed);
+}
+
+TEST_F(BatchToolProcessTest, AChangeTheHistoryCannotKeepNeedsForce)
+{
+    const Bytes movie = MovieOfFrames(10);
+    const std::string path = dir.Write("unkept.pxr", movie);
+    // A file where the state folder should be: the history cannot be written.
+    const std::string blocked = dir.Write("blocked", Bytes{1});
+    CliRun run = RunCli({"insert", path, "--start=1", "--duration=2", "--hold=1:A"}, blocked);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(FirstLine(run.err).rfind("plix-tindrel-cli: This change cannot be kept for undo (Error ", 0),
+              0u)
+        << run.err;
+    EXPECT_NE(run.err.find("Change the movie anyway? No: nothing was written"), std::string::npos) << run.err;
+    EXPECT_EQ(TempDir::Read(path), movie);
+
+    run = RunCli({"insert", path, "--start=1", "--duration=2", "--hold=1:A", "--force"}, blocked);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(TempDir::Read(path),
+              Reference(movie, Change{1, 2, 1, {Replace(0xEF), Replace(0xFF), Replace(0xFF)}}));
+}
+
+TEST_F(BatchToolProcessTest, HelpAndVersion)
+{
+    struct Row {
+        std::vector<std::string> arguments;
+        std::string firstLine;
+    };
+    const Row rows[] = {
+        {{"--help"}, "Usage: plix-tindrel-cli COMMAND [ARGUMENTS]"},
+        {{"-h"}, "Usage: plix-tindrel-cli COMMAND [ARGUMENTS]"},
+        {{"--version"}, "plix-tindrel-cli " PLIX_TEST_VERSION},
+        {{"insert", "--help"},
+         "Usage: plix-tindrel-cli insert MOVIE --start N --duration N (--pattern FILE.pat | --hold SPEC) "
+         "[--bytes "
+         "1,2,3]"},
+        {{"recover", "--help"}, "Usage: plix-tindrel-cli recover MOVIE --restore|--keep"},
+    };
+    for (const Row& row : rows) {
+        const CliRun run = Run(row.arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(FirstLine(run.out), row.firstLine);
+        EXPECT_EQ(run.err, "");
+    }
+    const CliRun run = Run({"--frob"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(FirstLine(run.err), "plix-tindrel-cli: Unknown option 'frob'.");
+}
+
+}  // namespace
+}  // namespace plix::testing

@@ -1,0 +1,96 @@
+#include "cli/tests/CliProcess.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace plix::testing {
+namespace {
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments,
+            const std::string& stateHome, const std::string& folder, int out, int err)
+{
+    const pid_t child = ::fork();
+    if (child != 0) return child;
+    const int none = ::open("/dev/null", O_RDWR);
+    ::dup2(none, 0);
+    ::dup2(out >= 0 ? out : none, 1);
+    ::dup2(err >= 0 ? err : none, 2);
+    const gid_t group = ::getegid();
+    const uid_t user = ::geteuid();
+    if (::setresgid(group, group, group) != 0 || ::setresuid(user, user, user) != 0) ::_exit(126);
+    if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(126);
+    ::setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::vector<std::string> copies = arguments;
+    copies.insert(copies.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& argument : copies) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+}
+
+}  // namespace
+
+std::string CliPath()
+{
+    return PLIX_CLI_PATH;
+}
+
+std::string WindowProgramPath()
+{
+    return PLIX_WINDOW_PATH;
+}
+
+pid_t StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& stateHome, const std::string& folder)
+{
+    return Spawn(program, arguments, stateHome, folder, -1, -1);
+}
+
+CliRun RunCli(const std::vector<std::string>& arguments, const std::string& stateHome,
+              const std::string& folder)
+{
+    return RunProgram(CliPath(), arguments, stateHome, folder);
+}
+
+CliRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& stateHome, const std::string& folder)
+{
+    char outName[] = "/tmp/plix-cli-out.XXXXXX";
+    char errName[] = "/tmp/plix-cli-err.XXXXXX";
+    const int out = ::mkstemp(outName);
+    const int err = ::mkstemp(errName);
+    CliRun run;
+    if (out < 0 || err < 0) return run;
+    // Written by whichever user the run is.
+    (void)::fchmod(out, 0666);
+    (void)::fchmod(err, 0666);
+    const pid_t child = Spawn(program, arguments, stateHome, folder, out, err);
+    int status = 0;
+    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
+    ::close(out);
+    ::close(err);
+    run.out = Slurp(outName);
+    run.err = Slurp(errName);
+    ::unlink(outName);
+    ::unlink(errName);
+    return run;
+}
+
+}  // namespace plix::testing

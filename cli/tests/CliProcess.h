@@ -1,0 +1,36 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace plix::testing {
+
+// One run of the built plix-tindrel-cli as a process of its own.
+struct CliRun {
+    int status = -1;  // the exit status; -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs plix-tindrel-cli with `arguments` and XDG_STATE_HOME=`stateHome`, its
+// standard input empty, in the working folder `folder` (the test's own when
+// empty). A process running with changed effective ids passes them on whole,
+// so the run is that user's and no set-id program.
+CliRun RunCli(const std::vector<std::string>& arguments, const std::string& stateHome,
+              const std::string& folder = {});
+
+// The same for any program; the window program runs on the offscreen platform.
+CliRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& stateHome, const std::string& folder = {});
+
+// Starts `program` the same way without waiting for it; its output is dropped.
+pid_t StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& stateHome, const std::string& folder = {});
+
+// The built programs.
+std::string CliPath();
+std::string WindowProgramPath();
+
+}  // namespace plix::testing

@@ -1,0 +1,67 @@
+// The window program's own command line, run as a process.
+#include "cli/tests/CliProcess.h"
+#include "tests/support/MovieBytes.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
+namespace plix::testing {
+namespace {
+
+TEST(WindowCommandLine, HelpVersionAndBadUsage)
+{
+    TempDir dir;
+    CliRun run = RunProgram(WindowProgramPath(), {"--version"}, dir.Path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "plix-tindrel " PLIX_TEST_VERSION "\n");
+    run = RunProgram(WindowProgramPath(), {"--help"}, dir.Path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("[options] [FILE]"), std::string::npos) << run.out;
+    struct Row {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Row rows[] = {
+        {{"--frob"}, "plix-tindrel: Unknown option 'frob'.\n"},
+        {{"a.pxr", "b.pxr"}, "plix-tindrel: Only one file can be opened.\n"},
+    };
+    for (const Row& row : rows) {
+        run = RunProgram(WindowProgramPath(), row.arguments, dir.Path());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Usage: "), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// The movie named (relative to the working folder) is open in the window:
+// the batch tool finds it held.
+TEST(WindowCommandLine, TheMovieGivenIsOpenedOnceTheWindowIsUp)
+{
+    TempDir dir;
+    const std::string path = dir.Write("given.pxr", MovieOfFrames(4));
+    ASSERT_EQ(RunCli({"info", path}, dir.File("state")).status, 0);
+    const pid_t window = StartProgram(WindowProgramPath(), {"given.pxr"}, dir.File("state"), dir.Path());
+    ASSERT_GT(window, 0);
+    CliRun run;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        run = RunCli({"info", path}, dir.File("state"));
+    } while (run.status == 0 && std::chrono::steady_clock::now() < deadline);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "plix-tindrel-cli: File already open\n");
+    ::kill(window, SIGTERM);
+    int status = 0;
+    ::waitpid(window, &status, 0);
+    // Released with the window.
+    EXPECT_EQ(RunCli({"info", path}, dir.File("state")).status, 0);
+}
+
+}  // namespace
+}  // namespace plix::testing
