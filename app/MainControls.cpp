@@ -127,6 +127,13 @@ void CreateMenu(QMainWindow& window, MainControls& controls)
     controls.mnuRedo =
         addStep("mnuRedo", QStringLiteral("&Redo"),
                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+
+    controls.mnuView = bar->addMenu(QStringLiteral("&View"));
+    controls.mnuView->setObjectName(QStringLiteral("mnuView"));
+    controls.mnuFrames = controls.mnuView->addAction(QStringLiteral("&Frames"));
+    controls.mnuFrames->setObjectName(QStringLiteral("mnuFrames"));
+    controls.mnuFrames->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    controls.mnuFrames->setEnabled(false);
 }
 
 }  // namespace

@@ -54,6 +54,9 @@ struct MainControls {
     QMenu* mnuEdit = nullptr;
     QAction* mnuUndo = nullptr;
     QAction* mnuRedo = nullptr;
+    // After Edit: the Frames window of the open movie.
+    QMenu* mnuView = nullptr;
+    QAction* mnuFrames = nullptr;
 };
 
 }  // namespace plix

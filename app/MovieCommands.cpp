@@ -139,6 +139,7 @@ void MovieCommands::EnterMovieOpenState()
 
     c.chk3Player->setEnabled(false);
     c.mnuControl->menuAction()->setEnabled(true);
+    c.mnuFrames->setEnabled(true);
     c.mnu2Player->setEnabled(true);
     c.mnu3Player->setEnabled(true);
     const bool threePlayer = m_session.Is3Player();
@@ -165,6 +166,7 @@ void MovieCommands::EnterNoMovieState()
     for (QCheckBox* box : ByteBoxes()) box->setChecked(false);
     c.txtFile->setEnabled(false);
     c.mnuControl->menuAction()->setEnabled(false);
+    c.mnuFrames->setEnabled(false);
     c.mnu2Player->setEnabled(false);
     c.mnu3Player->setEnabled(false);
     c.chk3Player->setEnabled(true);

@@ -4,6 +4,7 @@
 #include "app/MovieCommands.h"
 #include "app/NamedFile.h"
 #include "app/PatternFileCommands.h"
+#include "app/ViewCommands.h"
 #include "common/WindowGeometry.h"
 #include "dialogs/ModalFilePicker.h"
 #include "dialogs/QtPrompter.h"
@@ -62,7 +63,8 @@ frmInputEdit::frmInputEdit(Prompter* prompter, FilePicker* picker, QWidget* pare
       m_edit(std::make_unique<EditCommands>(m_controls, *m_session)),
       m_patternFiles(std::make_unique<PatternFileCommands>(
           *this, [this] { return m_movie->IsMovieOpen(); },
-          [this](bool to3Player) { m_movie->SwitchFormat(to3Player); }))
+          [this](bool to3Player) { m_movie->SwitchFormat(to3Player); })),
+      m_view(std::make_unique<ViewCommands>(m_controls, *m_session, *m_prompter, m_editor, *this))
 {
     setObjectName(QStringLiteral("frmInputEdit"));
     setWindowTitle(QStringLiteral("Plix Tindrel"));
@@ -126,6 +128,7 @@ void frmInputEdit::DrawPattern()
     PatternLabel& current = m_pattern->Label(kCurrentSwatch);
     current.SetBackColor(m_editor.ShownColor(m_editor.CurColor()));
     current.SetSpokenText(Spoken(CurrentColorText(m_editor.CurColor())));
+    if (m_view) m_view->PatternChanged();
 }
 
 void frmInputEdit::ApplyFormat()

@@ -19,6 +19,7 @@ class PatternFileCommands;
 class PatternKeyboard;
 class Prompter;
 class QtPrompter;
+class ViewCommands;
 
 // The main window: holds the pattern state and every control. This class
 // wires the pattern editing commands, Exit and About; the movie and pattern
@@ -47,6 +48,8 @@ public:
     MovieSession& Session() { return *m_session; }
     // Load Pattern and Save Pattern.
     PatternFileCommands& PatternFiles() { return *m_patternFiles; }
+    // The View menu and the Frames window.
+    ViewCommands& View() { return *m_view; }
 
     // Repaints the buttons and the current colour from the editor's state.
     void DrawPattern();
@@ -92,6 +95,7 @@ private:
     std::unique_ptr<MovieCommands> m_movie;
     std::unique_ptr<EditCommands> m_edit;
     std::unique_ptr<PatternFileCommands> m_patternFiles;
+    std::unique_ptr<ViewCommands> m_view;
 };
 
 }  // namespace plix

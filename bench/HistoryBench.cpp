@@ -3,7 +3,7 @@
 #include "bench/HistoryBench.h"
 #include "bench/BenchMemory.h"
 #include "bench/BenchMovie.h"
-#include "common/Prompter.h"
+#include "bench/SilentPrompter.h"
 #include "movie/MovieSession.h"
 
 #include <benchmark/benchmark.h>
@@ -17,19 +17,6 @@ namespace {
 constexpr std::int32_t kFrames = 1'000'000;
 constexpr std::int32_t kLongFrames = 10'000'000;
 constexpr FrameBytes kPattern{0x00, 0x5A, 0xFF};
-
-// The benchmarks ask nothing of a person; a box would be a failure.
-class SilentPrompter : public Prompter {
-public:
-    void ShowMessage(const std::string& title, const std::string& text) override
-    {
-        throw std::runtime_error(title + ": " + text);
-    }
-    bool AskYesNo(const std::string& title, const std::string& text) override
-    {
-        throw std::runtime_error(title + ": " + text);
-    }
-};
 
 // A bench movie open in a session with a history folder of its own.
 struct SessionMovie {

@@ -8,7 +8,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QSettings>
 #include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace plix {
@@ -107,10 +112,21 @@ BENCHMARK(BM_NaiveSingleByteWrites)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // The window benchmarks run headless, and nothing they keep (the undo
+    // history, the Frames window's place) goes among the user's own files.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const char* base = std::getenv("TMPDIR");
+    std::string state = std::string(base && *base ? base : "/tmp") + "/plix-bench-state-XXXXXX";
+    if (!mkdtemp(state.data())) return 1;
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(state));
+    QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     plix::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(state, ignored);
     return 0;
 }

@@ -44,11 +44,20 @@ void RatioReporter::Finalize()
     ratio("BM_CliInsert10MFramesReleased", "BM_ProcessSequentialWrite10MFrames");
     ratio("BM_NaiveSingleByteWrites", "BM_InsertAllBytes");
     ratio("BM_NaiveSingleByteWrites", "BM_InsertByte2Only");
+    if (m_seconds.count("BM_FramesOpenPaint1K") || m_seconds.count("BM_FramesJumpPaint1K")) {
+        std::printf(
+            "\nRatios (targets: the Frames window on the longest movie <= 1.5 x on a 1,000-frame one)\n");
+        ratio("BM_FramesOpenPaint2G", "BM_FramesOpenPaint1K");
+        ratio("BM_FramesJumpPaint2G", "BM_FramesJumpPaint1K");
+    }
+    std::printf("\n");
     for (const auto& [name, value] : m_counters) std::printf("%-53s = %8.2f\n", name.c_str(), value);
     std::printf(
         "(targets: the peak memory of each 10,000,000-frame insertion under 64 MiB above its start; the "
-        "batch\n"
-        "tool's show at most 16 MiB and at least 20 MB/s)\n");
+        "Frames "
+        "window at most 32 MiB above the main window; a 1,000,000-frame change read again by the grid only "
+        "in the blocks it shows, 768 bytes each; the batch tool's show at most 16 MiB and at least 20 "
+        "MB/s)\n");
 }
 
 }  // namespace plix

@@ -48,10 +48,11 @@ protected:
 TEST_F(EditMenuTest, TheMenuComesAfterTheDesignedOnesAndStartsDisabled)
 {
     const QList<QAction*> bar = window.menuBar()->actions();
-    ASSERT_EQ(bar.size(), 3);
+    ASSERT_EQ(bar.size(), 4);
     EXPECT_EQ(bar[0]->text(), QStringLiteral("Controller"));
     EXPECT_EQ(bar[1]->text(), QStringLiteral("About"));
     EXPECT_EQ(bar[2]->text(), QStringLiteral("&Edit"));
+    EXPECT_EQ(bar[3]->text(), QStringLiteral("&View"));
     EXPECT_EQ(UndoCaption(), QStringLiteral("&Undo"));
     EXPECT_EQ(RedoCaption(), QStringLiteral("&Redo"));
     EXPECT_FALSE(Controls().mnuUndo->isEnabled());

@@ -39,6 +39,7 @@ struct WindowState {
     bool mnuEditEnabled = false;
     std::string mnuUndoCaption, mnuRedoCaption;
     bool mnuUndoEnabled = false, mnuRedoEnabled = false;
+    bool mnuFramesEnabled = false;  // View > Frames: while a movie is open
     std::string movieLength;  // lblFrame(3)
     bool bln3Player = false;
     // Buttons X, Y, Z and M (9..12) all shown; `layoutMixed` when some are

@@ -1,0 +1,61 @@
+#include "app/ViewCommands.h"
+
+#include "app/MainControls.h"
+#include "frames/frmFrames.h"
+#include "movie/MovieSession.h"
+#include "pattern/PatternEditor.h"
+
+#include <QAction>
+
+namespace plix {
+
+ViewCommands::ViewCommands(const MainControls& controls, MovieSession& session, Prompter& prompter,
+                           const PatternEditor& editor, QWidget& mainWindow)
+    : m_controls(controls),
+      m_session(session),
+      m_prompter(prompter),
+      m_editor(editor),
+      m_mainWindow(mainWindow)
+{
+    connect(controls.mnuFrames, &QAction::triggered, this, &ViewCommands::OnFramesClick);
+}
+
+ViewCommands::~ViewCommands()
+{
+    // The window follows the session, which goes before the main window's children do.
+    delete m_frames.data();
+}
+
+frmFrames* ViewCommands::Frames() const
+{
+    return m_frames.data();
+}
+
+void ViewCommands::PatternChanged()
+{
+    if (m_frames) m_frames->PatternChanged();
+}
+
+void ViewCommands::OnFramesClick()
+{
+    // After a failure closed the movie the window stays in its movie state;
+    // the Frames window then shows none.
+    if (!m_frames) {
+        FramesLinks links;
+        links.session = &m_session;
+        links.prompter = &m_prompter;
+        links.txtStart = m_controls.txtStart;
+        links.txtDuration = m_controls.txtDuration;
+        links.txtEnd = m_controls.txtEnd;
+        links.byteBoxes = {m_controls.chkByte1, m_controls.chkByte2, m_controls.chkByte3};
+        links.patternBytes = [this] { return BuildFrameBytes(m_editor.Cells()); };
+        links.undo = m_controls.mnuUndo;
+        links.redo = m_controls.mnuRedo;
+        m_frames = new frmFrames(std::move(links), m_mainWindow);
+    }
+    m_frames->show();
+    m_frames->raise();
+    m_frames->activateWindow();
+}
+
+}  // namespace plix

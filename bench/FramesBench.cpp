@@ -1,0 +1,255 @@
+// The Frames window on a 1,000-frame movie and on the longest one a movie can
+// be (2,147,483,647 frames, a sparse file), side by side: opening and
+// painting, jumping to the last frame and painting, the memory it adds to the
+// main window's, and what a change of 1,000,000 frames makes it read.
+#include "app/MainControls.h"
+#include "app/frmInputEdit.h"
+#include "bench/BenchMemory.h"
+#include "bench/SilentPrompter.h"
+#include "dialogs/FilePicker.h"
+#include "fileio/FileChannels.h"
+#include "frames/ButtonEdits.h"
+#include "frames/FrameGrid.h"
+#include "frames/frmFrames.h"
+#include "movie/MovieFile.h"
+#include "movie/MovieSession.h"
+#include "pattern/PatternEditor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace plix {
+namespace {
+
+constexpr std::int32_t kShortFrames = 1'000;
+constexpr std::int32_t kLongestFrames = 2'147'483'647;
+constexpr std::int32_t kChangeFrames = 1'000'000;
+
+// A movie file in a temp dir of its own whose records are all zeros (every
+// button held, so every cell paints): written out, or for very long movies a
+// sparse file, which reads the same.
+class WindowMovie {
+public:
+    explicit WindowMovie(std::int32_t frames)
+    {
+        const char* base = std::getenv("TMPDIR");
+        std::string dir = std::string(base && *base ? base : "/tmp") + "/plix-bench-frames-XXXXXX";
+        if (!mkdtemp(dir.data())) throw std::runtime_error("cannot create a directory from " + dir);
+        m_dir = dir;
+        m_path = m_dir + "/movie.pxr";
+        std::vector<char> header(MovieFile::MovieHeaderSize, 0);
+        std::copy(MovieFile::MovieSignature.begin(), MovieFile::MovieSignature.end(), header.begin());
+        header[MovieFile::FormatByteOffset] = static_cast<char>(MovieFile::ThreePlayerBit);
+        std::ofstream file(m_path, std::ios::binary);
+        file.write(header.data(), static_cast<std::streamsize>(header.size()));
+        const auto length = static_cast<std::uintmax_t>(MovieFile::FrameOffset(std::int64_t{frames} + 1));
+        if (frames <= kChangeFrames) {
+            const std::vector<char> records(static_cast<std::size_t>(frames) * 3, 0);
+            file.write(records.data(), static_cast<std::streamsize>(records.size()));
+            file.close();
+        } else {
+            file.close();
+            std::filesystem::resize_file(m_path, length);
+        }
+        if (std::filesystem::file_size(m_path) != length) throw std::runtime_error("cannot write " + m_path);
+    }
+    ~WindowMovie()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+    WindowMovie(const WindowMovie&) = delete;
+    WindowMovie& operator=(const WindowMovie&) = delete;
+
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_dir;
+    std::string m_path;
+};
+
+// Acquires the one movie, as the file chooser would after a confirm.
+class BenchPicker : public FilePicker {
+public:
+    explicit BenchPicker(std::string path) : m_path(std::move(path)) {}
+    std::string PickFile(const FileRequest& request, FileChannels& channels) override
+    {
+        return channels.OpenExclusive(request.channel, m_path) ? m_path : std::string();
+    }
+
+private:
+    std::string m_path;
+};
+
+// The main window with the movie open, as a user leaves it after Open.
+struct MainWindowWithMovie {
+    explicit MainWindowWithMovie(std::int32_t frames) : movie(frames), picker(movie.Path())
+    {
+        window.show();
+        window.Controls().cmdOpen->click();
+        if (!window.Session().IsOpen()) throw std::runtime_error("the bench movie did not open");
+    }
+
+    // A Frames window of its own, as View > Frames makes it.
+    std::unique_ptr<frmFrames> NewFrames()
+    {
+        const MainControls& c = window.Controls();
+        FramesLinks links;
+        links.session = &window.Session();
+        links.prompter = &prompter;
+        links.txtStart = c.txtStart;
+        links.txtDuration = c.txtDuration;
+        links.txtEnd = c.txtEnd;
+        links.byteBoxes = {c.chkByte1, c.chkByte2, c.chkByte3};
+        links.patternBytes = [this] { return BuildFrameBytes(window.Editor().Cells()); };
+        auto frames = std::make_unique<frmFrames>(std::move(links), window);
+        frames->resize(900, 600);
+        return frames;
+    }
+
+    WindowMovie movie;
+    SilentPrompter prompter;
+    BenchPicker picker;
+    frmInputEdit window{&prompter, &picker};
+};
+
+// Everything waiting is done (showing, exposing, the backing store), then
+// the whole window is painted.
+void Paint(QWidget& widget)
+{
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(widget.grab());
+}
+
+void OpenAndPaint(benchmark::State& state, std::int32_t frames)
+{
+    MainWindowWithMovie main(frames);
+    for (auto _ : state) {
+        std::unique_ptr<frmFrames> window = main.NewFrames();
+        window->show();
+        Paint(*window);
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+
+void JumpToLastAndPaint(benchmark::State& state, std::int32_t frames)
+{
+    MainWindowWithMovie main(frames);
+    std::unique_ptr<frmFrames> window = main.NewFrames();
+    window->show();
+    Paint(*window);
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Back at the top with nothing held, so the jump reads its rows.
+        window->Grid().GoToFrame(1);
+        window->Grid().FramesChanged(1, frames);
+        Paint(*window);
+        state.ResumeTiming();
+        window->Grid().GoToFrame(frames);
+        Paint(*window);
+    }
+}
+
+void MemoryAboveMainWindow(benchmark::State& state, std::int32_t frames)
+{
+    MainWindowWithMovie main(frames);
+    Paint(main.window);
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<std::int32_t> anywhere(1, frames);
+    double over = 0;
+    double heapOver = 0;
+    for (auto _ : state) {
+        const double before = CurrentRssMiB();
+        const double heapBefore = HeapInUseMiB();
+        std::unique_ptr<frmFrames> window = main.NewFrames();
+        window->show();
+        Paint(*window);
+        window->Grid().GoToFrame(frames);
+        Paint(*window);
+        for (int i = 0; i < 200; ++i) {
+            window->Grid().verticalScrollBar()->setValue(anywhere(random) - 1);
+            Paint(*window);
+        }
+        over = CurrentRssMiB() - before;
+        heapOver = HeapInUseMiB() - heapBefore;
+    }
+    state.counters["frames_rss_over_main_MiB"] = over;
+    state.counters["frames_heap_over_main_MiB"] = heapOver;
+}
+
+void BM_FramesOpenPaint1K(benchmark::State& state)
+{
+    OpenAndPaint(state, kShortFrames);
+}
+void BM_FramesOpenPaint2G(benchmark::State& state)
+{
+    OpenAndPaint(state, kLongestFrames);
+}
+void BM_FramesJumpPaint1K(benchmark::State& state)
+{
+    JumpToLastAndPaint(state, kShortFrames);
+}
+void BM_FramesJumpPaint2G(benchmark::State& state)
+{
+    JumpToLastAndPaint(state, kLongestFrames);
+}
+void BM_FramesMemory1K(benchmark::State& state)
+{
+    MemoryAboveMainWindow(state, kShortFrames);
+}
+void BM_FramesMemory2G(benchmark::State& state)
+{
+    MemoryAboveMainWindow(state, kLongestFrames);
+}
+
+// A change of 1,000,000 frames made through the session, as Insert makes it:
+// the grid hears of it and reads again only the rows it shows.
+void BM_FramesChange1M(benchmark::State& state)
+{
+    MainWindowWithMovie main(kChangeFrames);
+    std::unique_ptr<frmFrames> window = main.NewFrames();
+    window->show();
+    Paint(*window);
+    const FrameColumn a1 = window->Grid().Columns()[4];
+    bool held = true;
+    std::uint64_t read = 0;
+    std::uint64_t changes = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = window->Grid().Rows().BytesRead();
+        const FrameRun run{1, kChangeFrames, 1};
+        if (main.window.Session().Edit(ButtonEdit(run, a1.Bit, held), ButtonEditDescription(run, a1, held)) !=
+            MovieSession::Outcome::Done)
+            state.SkipWithError("the change failed");
+        Paint(*window);
+        read += window->Grid().Rows().BytesRead() - before;
+        ++changes;
+        held = !held;
+    }
+    state.counters["grid_bytes_read_per_change"] = static_cast<double>(read) / static_cast<double>(changes);
+    state.counters["movie_bytes_changed"] = 3.0 * kChangeFrames;
+}
+
+BENCHMARK(BM_FramesOpenPaint1K)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramesOpenPaint2G)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramesJumpPaint1K)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramesJumpPaint2G)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramesMemory1K)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramesMemory2G)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramesChange1M)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace plix

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "fileio/Result.h"
+#include "frames/FrameColumns.h"
+#include "frames/FrameRowCache.h"
+#include "movie/MovieEdit.h"
+
+#include <cstdint>
+#include <string>
+
+namespace plix {
+
+// Frames first, first + every, ... up to last.
+struct FrameRun {
+    std::int32_t first = 1;
+    std::int32_t last = 0;
+    std::int32_t every = 1;
+};
+
+// The frames a drag down a column from frame `from` to frame `to` (either
+// way) sets: every one of them, or with `everyOther` every second one
+// counted from `from`.
+FrameRun DragRun(std::int32_t from, std::int32_t to, bool everyOther);
+
+// Holds (`held`) or releases one button in the frames of `run`; every other
+// bit of those records stays.
+RecordEdit ButtonEdit(const FrameRun& run, ButtonBit bit, bool held);
+
+// The step's name in the undo history: "Hold A of player 1 in frame 1000",
+// "Release > of player 1 in frames 1000 to 1499", "Hold A of player 2 in
+// every 2nd frame of 1000 to 1038".
+std::string ButtonEditDescription(const FrameRun& run, const FrameColumn& column, bool held);
+
+// "frame 7", "frames 1000 to 1499", "every 2nd frame of 1000 to 1038".
+std::string RunText(const FrameRun& run);
+
+// Whether the button is held in every frame first..last, reading the movie
+// in bounded rounds and stopping at the first frame where it is not.
+Result<bool> HeldInAll(const FrameRowCache::Reader& reader, std::int32_t first, std::int32_t last,
+                       ButtonBit bit);
+
+}  // namespace plix

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "movie/FrameBytes.h"
+#include "movie/HistoryStore.h"
+#include "movie/MovieEdit.h"
+
+#include <cstdint>
+#include <string>
+
+namespace plix {
+
+// What an edit does to each player of the format, in words:
+// "player 1 > A; player 2 unchanged; player 3 released". A player whose
+// buttons are all written lists the held ones ("released" when none is); one
+// whose buttons are partly written says which are held, released and
+// unchanged: "player 1 A held, others unchanged".
+std::string PlayersEditText(const RecordEdit& edit, bool threePlayer);
+
+// The line under the grid: what Insert would do with the range boxes, the
+// pattern and the ticked bytes as they are now, e.g. "Insert writes frames
+// 1000 to 1499: player 1 > A; player 2 unchanged; player 3 released".
+std::string InsertPreviewText(const std::string& startText, const std::string& endText,
+                              std::int32_t frameCount, const FrameBytes& bytes,
+                              const ByteSelection& selection, bool threePlayer);
+
+// What the last change wrote into frames first..last: "Wrote frames 1000 to
+// 1499 (Insert into frames 1000 to 1499): player 1 > A; ...". `step` is the
+// history step the change made or redid, or with `tookBack` the one an undo
+// took back; null when the history does not know it.
+std::string WrittenText(std::int32_t first, std::int32_t last, const HistoryStep* step, bool tookBack,
+                        bool threePlayer);
+
+}  // namespace plix

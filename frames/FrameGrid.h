@@ -1,0 +1,128 @@
+#pragma once
+
+#include "frames/FrameColumns.h"
+#include "frames/FrameRowCache.h"
+
+#include <QAbstractScrollArea>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plix {
+
+// The movie's frames as a grid, one row per frame and one column per button
+// of each player, painted by hand: its cost does not grow with the movie's
+// length. The scroll bar's value is the first visible frame less one, which
+// an int holds for every movie; rows are read on demand through a bounded
+// cache. Column 0 is the frame number; columns 1.. are ButtonColumns().
+class FrameGrid : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    explicit FrameGrid(QWidget* parent = nullptr);
+    ~FrameGrid() override;
+
+    // Shows a movie of `frameCount` frames, read through `reader`.
+    void ShowMovie(std::int32_t frameCount, bool threePlayer, FrameRowCache::Reader reader);
+    void ShowNoMovie();
+    void SetFormat(bool threePlayer);
+
+    // The range the boxes name, highlighted and kept in sight; first > last: none.
+    void SetRange(std::int32_t first, std::int32_t last);
+    // The rows the last change wrote; first > last: none.
+    void SetHot(std::int32_t first, std::int32_t last);
+    // Frames first..last hold other bytes now: forgets them and reads again
+    // only what is visible.
+    void FramesChanged(std::int32_t first, std::int32_t last);
+    // Reads the visible rows that are not held (or were unreadable) again.
+    void ReloadVisible();
+    // Moves the keyboard focus and the selection to `frame`, scrolled into view.
+    void GoToFrame(std::int32_t frame);
+
+    std::int32_t FrameCount() const { return m_rows.FrameCount(); }
+    bool Is3Player() const { return m_threePlayer; }
+    const std::vector<FrameColumn>& Columns() const { return m_columns; }
+    const FrameRowCache& Rows() const { return m_rows; }
+    std::int64_t FirstVisibleFrame() const;
+    // Rows wholly inside the viewport.
+    int VisibleRows() const;
+    std::int32_t FocusFrame() const { return m_focusFrame; }
+    int FocusColumn() const { return m_focusColumn; }
+    std::int32_t HotFirst() const { return m_hotFirst; }
+    std::int32_t HotLast() const { return m_hotLast; }
+    std::int32_t RangeFirst() const { return m_rangeFirst; }
+    std::int32_t RangeLast() const { return m_rangeLast; }
+
+    // Where a cell is in viewport coordinates (column 0: the frame number);
+    // a header cell of a column when frame is 0.
+    QRect CellRect(std::int64_t frame, int column) const;
+    // What a screen reader says for a cell: "Frame 1000, player 1, A held".
+    std::string CellText(std::int64_t frame, int column) const;
+
+signals:
+    // Rows first..last were selected in the grid.
+    void RowsPicked(int first, int last);
+    // A click, a drag or Space set button column `column` (1..) to `held`
+    // in frames from..to (either way), or every other one of them.
+    void RunPainted(int column, int from, int to, bool everyOther, bool held);
+    // The header of button column `column` (1..) was clicked.
+    void HeaderClicked(int column);
+    // Visible rows could not be read, after they could (or at first).
+    void ReadFailed(int code);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    struct Drag {
+        int column = 0;
+        std::int32_t from = 0;
+        std::int32_t to = 0;
+        bool everyOther = false;
+        bool held = false;
+    };
+
+    int RowHeight() const;
+    int HeaderHeight() const;
+    int FrameColumnWidth() const;
+    int ButtonColumnWidth() const;
+    // Frame under viewport y (may be outside the movie), column under x (-1: none).
+    std::int64_t FrameAt(int y) const;
+    int ColumnAt(int x) const;
+    std::int32_t ClampFrame(std::int64_t frame) const;
+    std::optional<bool> HeldAt(std::int32_t frame, int column) const;
+    bool InDrag(std::int32_t frame, int column) const;
+
+    void UpdateScrollRange();
+    void ScrollToShow(std::int32_t frame);
+    void MoveFocus(std::int64_t frame, int column, bool extend);
+    void PickRows(std::int32_t from, std::int32_t to);
+    void FocusMoved();
+    void PaintHeader(QPainter& painter);
+    void PaintRow(QPainter& painter, std::int32_t frame, int y);
+
+    FrameRowCache m_rows;
+    bool m_threePlayer = true;
+    std::vector<FrameColumn> m_columns;
+    std::int32_t m_rangeFirst = 1;
+    std::int32_t m_rangeLast = 0;
+    std::int32_t m_hotFirst = 1;
+    std::int32_t m_hotLast = 0;
+    std::int32_t m_focusFrame = 1;
+    int m_focusColumn = 1;
+    std::int32_t m_anchor = 1;
+    std::optional<Drag> m_drag;
+    bool m_pickingRows = false;
+    bool m_failing = false;
+};
+
+}  // namespace plix

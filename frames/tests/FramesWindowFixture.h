@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/MainControls.h"
+#include "app/ViewCommands.h"
+#include "app/frmInputEdit.h"
+#include "frames/FrameGrid.h"
+#include "frames/frmFrames.h"
+#include "tests/support/MovieBytes.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WindowDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace plix::testing {
+
+// The main window as the window driver drives it, and its Frames window;
+// the Frames window's settings go to a folder of the test's own.
+class FramesWindowTest : public ::testing::Test, public WindowDriver<> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens `bytes` as `name` through cmdOpen and remembers its path.
+    std::string Open(const Bytes& bytes, const std::string& name = "movie.pxr");
+    // Chooses View > Frames and waits until the window shows, at a known size.
+    frmFrames& ShowFrames();
+    frmFrames& Frames() { return *window.View().Frames(); }
+    FrameGrid& Grid() { return Frames().Grid(); }
+
+    // The grid column (1..) of a player's button (1..12).
+    int Column(int player, int button);
+    void ClickCell(std::int64_t frame, int column, Qt::KeyboardModifiers keys = {});
+    void ClickHeader(int column);
+    // Presses on one cell, moves to another of the same column, releases there.
+    void Drag(std::int64_t from, std::int64_t to, int column, Qt::KeyboardModifiers keys = {});
+    void Key(int key, Qt::KeyboardModifiers keys = {});
+    void Undo();
+    void Redo();
+    // Lets queued work (the read failure message) run.
+    static void Settle();
+
+    Bytes OnDisk() const { return TempDir::Read(m_path); }
+    static std::uint8_t& RecordByte(Bytes& bytes, std::int64_t frame, int byte)
+    {
+        return bytes.at(static_cast<std::size_t>(64 + 3 * (frame - 1) + byte));
+    }
+    // The cell's text for a screen reader, asked of the grid's accessible focus child.
+    std::string FocusedCellText();
+
+    TempDir settingsDir;
+    std::string m_path;
+};
+
+}  // namespace plix::testing
