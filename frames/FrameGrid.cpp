@@ -226,6 +226,17 @@ bool FrameGrid::InDrag(std::int32_t frame, int column) const
     return !m_drag->everyOther || (static_cast<std::int64_t>(frame) - m_drag->from) % 2 == 0;
 }
 
+QSize FrameGrid::sizeHint() const
+{
+    // Both formats show 24 button columns: 3 players of 8, or 2 of 12.
+    constexpr int kButtonColumns = 24;
+    constexpr int kRows = 30;
+    const int frame = 2 * frameWidth();
+    return {FrameColumnWidth() + kButtonColumns * ButtonColumnWidth() +
+                verticalScrollBar()->sizeHint().width() + frame,
+            HeaderHeight() + kRows * RowHeight() + frame};
+}
+
 void FrameGrid::UpdateScrollRange()
 {
     const int rows = std::max(VisibleRows(), 1);

@@ -60,6 +60,9 @@ public:
     // What a screen reader says for a cell: "Frame 1000, player 1, A held".
     std::string CellText(std::int64_t frame, int column) const;
 
+    // Wide enough for every button column of either format, 30 rows high.
+    QSize sizeHint() const override;
+
 signals:
     // Rows first..last were selected in the grid.
     void RowsPicked(int first, int last);

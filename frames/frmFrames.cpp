@@ -68,7 +68,8 @@ frmFrames::frmFrames(FramesLinks links, QWidget& mainWindow)
     layout->addWidget(lblWritten);
     m_goTo = new frmGoToFrame(this);
 
-    resize(grdFrames->sizeHint().expandedTo(QSize(720, 560)));
+    // Room for every button column, around the layout's margins.
+    resize(grdFrames->sizeHint().grownBy(layout->contentsMargins()).expandedTo(QSize(720, 560)));
     const QSettings settings(QString::fromLatin1(kSettingsOrganization),
                              QString::fromLatin1(kSettingsApplication));
     restoreGeometry(settings.value(QString::fromLatin1(kGeometryKey)).toByteArray());
