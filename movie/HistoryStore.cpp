@@ -490,8 +490,12 @@ Status SetAside(FileChannels& channels, const std::string& folder)
 
 }  // namespace
 
-HistoryStore::HistoryStore(FileChannels& channels, std::string folder, std::uint64_t limitBytes)
-    : m_channels(channels), m_folder(std::move(folder)), m_limitBytes(limitBytes)
+HistoryStore::HistoryStore(FileChannels& channels, std::string folder, std::uint64_t limitBytes,
+                           std::size_t maxSteps)
+    : m_channels(channels),
+      m_folder(std::move(folder)),
+      m_limitBytes(limitBytes),
+      m_maxSteps(std::min(maxSteps, kMaxSteps))
 {
 }
 
@@ -766,7 +770,7 @@ Status HistoryStore::SealStep()
     std::uint64_t kept = 0;
     for (const HistoryStep& step : next.steps) kept += step.oldSize;
     while (!next.steps.empty() &&
-           (next.steps.size() + 1 > kMaxSteps || kept + build.step.oldSize > m_limitBytes)) {
+           (next.steps.size() + 1 > m_maxSteps || kept + build.step.oldSize > m_limitBytes)) {
         kept -= next.steps.front().oldSize;
         next.steps.erase(next.steps.begin());
         next.files.erase(next.files.begin());

@@ -58,7 +58,10 @@ public:
     static constexpr std::size_t kMaxSteps = 1000;
     static constexpr std::size_t kMaxDescriptionBytes = 1024;
 
-    HistoryStore(FileChannels& channels, std::string folder, std::uint64_t limitBytes = kDefaultLimitBytes);
+    // `maxSteps` (at most kMaxSteps) only differs in tests that want the
+    // step bound reached quickly.
+    HistoryStore(FileChannels& channels, std::string folder, std::uint64_t limitBytes = kDefaultLimitBytes,
+                 std::size_t maxSteps = kMaxSteps);
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
@@ -125,6 +128,7 @@ private:
     FileChannels& m_channels;
     std::string m_folder;
     std::uint64_t m_limitBytes;
+    std::size_t m_maxSteps;
     std::unique_ptr<State> m_state;
 };
 

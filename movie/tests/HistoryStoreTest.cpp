@@ -316,17 +316,18 @@ TEST(HistoryStore, TheLimitDropsTheOldestStepsFirst)
 
 TEST(HistoryStore, TheStepCountIsBoundedEvenForStepsWithoutOldBytes)
 {
+    constexpr std::size_t kSteps = 20;
     Fixture f;
-    HistoryStore store(f.channels, f.state);
+    HistoryStore store(f.channels, f.state, HistoryStore::kDefaultLimitBytes, kSteps);
     ASSERT_TRUE(store.Attach(f.Now()));
-    for (std::int32_t i = 1; i <= static_cast<std::int32_t>(HistoryStore::kMaxSteps) + 2; ++i)
+    for (std::int32_t i = 1; i <= static_cast<std::int32_t>(kSteps) + 2; ++i)
         AddFinished(store, InsertStep(i, i, 0), {}, f.Now());
     const Contents found = f.Reopened();
-    ASSERT_EQ(found.steps.size(), HistoryStore::kMaxSteps);
-    EXPECT_EQ(found.applied, HistoryStore::kMaxSteps);
+    ASSERT_EQ(found.steps.size(), kSteps);
+    EXPECT_EQ(found.applied, kSteps);
     EXPECT_EQ(found.steps.front(), InsertStep(3, 3, 0)) << "the two oldest went";
-    EXPECT_EQ(found.steps.back(), InsertStep(HistoryStore::kMaxSteps + 2, HistoryStore::kMaxSteps + 2, 0));
-    EXPECT_EQ(f.FolderEntries().size(), HistoryStore::kMaxSteps + 2) << "their files went with them";
+    EXPECT_EQ(found.steps.back(), InsertStep(kSteps + 2, kSteps + 2, 0));
+    EXPECT_EQ(f.FolderEntries().size(), kSteps + 2) << "their files went with them";
 }
 
 TEST(HistoryStore, CallsOutOfOrderAreRefusedAndLeaveNoFileBehind)
