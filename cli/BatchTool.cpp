@@ -2,7 +2,9 @@
 
 #include "cli/ButtonSpec.h"
 #include "cli/CliPrompter.h"
+#include "cli/CommandLine.h"
 #include "cli/FrameLines.h"
+#include "cli/OpenedMovie.h"
 #include "common/MessageTitles.h"
 #include "common/NumberText.h"
 #include "dialogs/FileChooser.h"
@@ -23,7 +25,6 @@
 #include <QFile>
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
@@ -38,7 +39,6 @@
 namespace plix {
 namespace {
 
-constexpr char kProgram[] = "plix-tindrel-cli";
 // Pattern files are read on the window's load channel and written on its save channel.
 constexpr int kPatternReadChannel = 2;
 constexpr int kPatternWriteChannel = 3;
@@ -66,160 +66,7 @@ const char kToolUsage[] =
     "\n"
     "Exit status: 0 done, 1 the file or the range was refused or a write failed, 2 bad usage.\n";
 
-std::string FromArgument(const QString& text)
-{
-    // Back to the bytes the process was given.
-    return QFile::encodeName(text).toStdString();
-}
-
-std::string Absolute(const std::string& path)
-{
-    if (path.empty() || path.front() == '/') return path;
-    std::error_code failed;
-    const std::filesystem::path made = std::filesystem::absolute(path, failed);
-    return failed ? path : made.string();
-}
-
-// A usage error: the message, then a pointer to the help.
-struct Usage {
-    std::string message;
-};
-
-// One subcommand's command line: its options, its positional names, its help.
-class CommandLine {
-public:
-    CommandLine(std::string name, std::string synopsis, std::string purpose)
-        : m_name(std::move(name)), m_synopsis(std::move(synopsis)), m_purpose(std::move(purpose))
-    {
-        m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        // Not addHelpOption(): its --help-all describes Qt's own options, which a QtCore tool has none of.
-        m_parser.addOption(QCommandLineOption(QStringList{"h", "help"}, QStringLiteral("This text.")));
-    }
-
-    void Value(const QString& name, const QString& valueName, const QString& description)
-    {
-        m_parser.addOption(QCommandLineOption(name, description, valueName));
-    }
-    void Flag(const QString& name, const QString& description)
-    {
-        m_parser.addOption(QCommandLineOption(name, description));
-    }
-
-    // Parses `arguments` (the subcommand's name first). nullopt when the run
-    // is over: help printed (status 0) or a usage error (status 2).
-    std::optional<QStringList> Parse(const QStringList& arguments, int positionals, std::ostream& out,
-                                     std::ostream& err, int& status)
-    {
-        if (!m_parser.parse(arguments)) {
-            status = Fail(err, m_parser.errorText().toStdString());
-            return std::nullopt;
-        }
-        if (m_parser.isSet(QStringLiteral("help"))) {
-            out << Help();
-            status = BatchTool::kDone;
-            return std::nullopt;
-        }
-        const QStringList given = m_parser.positionalArguments();
-        if (given.size() != positionals) {
-            status = Fail(err, given.size() < positionals
-                                   ? "missing argument"
-                                   : "unexpected argument \"" + FromArgument(given.back()) + "\"");
-            return std::nullopt;
-        }
-        return given;
-    }
-
-    bool IsSet(const char* name) const { return m_parser.isSet(QString::fromLatin1(name)); }
-    std::string Text(const char* name) const
-    {
-        return FromArgument(m_parser.value(QString::fromLatin1(name)));
-    }
-
-    int Fail(std::ostream& err, const std::string& message) const
-    {
-        err << CliPrompter::kPrefix << m_name << ": " << message << '\n'
-            << "Usage: " << kProgram << ' ' << m_name << ' ' << m_synopsis << '\n'
-            << "Try \"" << kProgram << ' ' << m_name << " --help\".\n";
-        return BatchTool::kBadUsage;
-    }
-
-private:
-    std::string Help() const
-    {
-        std::string options = m_parser.helpText().toStdString();
-        // Qt's own usage line names the program's path; ours replaces it.
-        const std::size_t blank = options.find("\n\n");
-        if (blank != std::string::npos) options.erase(0, blank + 2);
-        return "Usage: " + std::string(kProgram) + ' ' + m_name + ' ' + m_synopsis + '\n' + m_purpose +
-               "\n\n" + options;
-    }
-
-    std::string m_name;
-    std::string m_synopsis;
-    std::string m_purpose;
-    QCommandLineParser m_parser;
-};
-
-// A whole positive number that fits a frame number, as the window accepts
-// them in its range boxes.
-std::optional<std::int32_t> FrameNumber(const std::string& text)
-{
-    if (!IsPositiveWhole(text)) return std::nullopt;
-    const double value = FrameNumberValue(text);
-    if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
-    return static_cast<std::int32_t>(value);
-}
-
-std::optional<bool> PlayersOption(const std::string& text)
-{
-    if (text == "3") return true;
-    if (text == "2") return false;
-    return std::nullopt;
-}
-
-std::optional<ByteSelection> BytesOption(const std::string& text)
-{
-    ByteSelection selection{false, false, false};
-    std::size_t at = 0;
-    while (true) {
-        const std::size_t comma = std::min(text.find(',', at), text.size());
-        const std::string part = text.substr(at, comma - at);
-        if (part.size() != 1 || part[0] < '1' || part[0] > '3') return std::nullopt;
-        bool& chosen = selection[static_cast<std::size_t>(part[0] - '1')];
-        if (chosen) return std::nullopt;
-        chosen = true;
-        if (comma == text.size()) return selection;
-        at = comma + 1;
-    }
-}
-
 enum class InsertMode { Replace, Press, Release };
-
-// The movie of one run on channel 1, opened as the window's Open opens it.
-class OpenedMovie {
-public:
-    OpenedMovie(std::ostream& err, const std::string& historyFolder)
-        : prompter(err), session(channels, prompter, historyFolder)
-    {
-        // Only recover may settle a change cut short; everything else refuses to pass over it.
-        session.SetAskAboutUnfinished(false);
-    }
-    ~OpenedMovie() { session.Close(); }
-
-    bool Open(const std::string& path)
-    {
-        FileChooser chooser(channels, prompter);
-        if (Status acquired = chooser.AcquireForOpen(path, MovieFile::kChannel); !acquired) {
-            prompter.Error(FileChooser::ErrorMessage(acquired.Error()));
-            return false;
-        }
-        return session.CheckAcquired(path) == MovieSession::OpenStep::Ready && session.EnterOpen();
-    }
-
-    FileChannels channels;
-    CliPrompter prompter;
-    MovieSession session;
-};
 
 int ExitStatus(MovieSession::Outcome outcome)
 {
@@ -606,7 +453,7 @@ int BatchTool::Run(const QStringList& arguments)
         return kDone;
     }
     if (parser.isSet(version)) {
-        m_out << kProgram << ' ' << PLIX_VERSION << '\n';
+        m_out << kCliProgram << ' ' << PLIX_VERSION << '\n';
         return kDone;
     }
     const QStringList rest = parser.positionalArguments();

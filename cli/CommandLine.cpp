@@ -1,0 +1,127 @@
+#include "cli/CommandLine.h"
+
+#include "cli/BatchTool.h"
+#include "cli/CliPrompter.h"
+#include "movie/FrameRange.h"
+
+#include <QFile>
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+
+namespace plix {
+
+CommandLine::CommandLine(std::string name, std::string synopsis, std::string purpose)
+    : m_name(std::move(name)), m_synopsis(std::move(synopsis)), m_purpose(std::move(purpose))
+{
+    m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    // Not addHelpOption(): its --help-all describes Qt's own options, which a QtCore tool has none of.
+    m_parser.addOption(QCommandLineOption(QStringList{"h", "help"}, QStringLiteral("This text.")));
+}
+
+void CommandLine::Value(const QString& name, const QString& valueName, const QString& description)
+{
+    m_parser.addOption(QCommandLineOption(name, description, valueName));
+}
+
+void CommandLine::Flag(const QString& name, const QString& description)
+{
+    m_parser.addOption(QCommandLineOption(name, description));
+}
+
+std::optional<QStringList> CommandLine::Parse(const QStringList& arguments, int positionals,
+                                              std::ostream& out, std::ostream& err, int& status)
+{
+    if (!m_parser.parse(arguments)) {
+        status = Fail(err, m_parser.errorText().toStdString());
+        return std::nullopt;
+    }
+    if (m_parser.isSet(QStringLiteral("help"))) {
+        out << Help();
+        status = BatchTool::kDone;
+        return std::nullopt;
+    }
+    const QStringList given = m_parser.positionalArguments();
+    if (given.size() != positionals) {
+        status = Fail(err, given.size() < positionals
+                               ? "missing argument"
+                               : "unexpected argument \"" + FromArgument(given.back()) + "\"");
+        return std::nullopt;
+    }
+    return given;
+}
+
+bool CommandLine::IsSet(const char* name) const
+{
+    return m_parser.isSet(QString::fromLatin1(name));
+}
+
+std::string CommandLine::Text(const char* name) const
+{
+    return FromArgument(m_parser.value(QString::fromLatin1(name)));
+}
+
+int CommandLine::Fail(std::ostream& err, const std::string& message) const
+{
+    err << CliPrompter::kPrefix << m_name << ": " << message << '\n'
+        << "Usage: " << kCliProgram << ' ' << m_name << ' ' << m_synopsis << '\n'
+        << "Try \"" << kCliProgram << ' ' << m_name << " --help\".\n";
+    return BatchTool::kBadUsage;
+}
+
+std::string CommandLine::Help() const
+{
+    std::string options = m_parser.helpText().toStdString();
+    // Qt's own usage line names the program's path; ours replaces it.
+    const std::size_t blank = options.find("\n\n");
+    if (blank != std::string::npos) options.erase(0, blank + 2);
+    return "Usage: " + std::string(kCliProgram) + ' ' + m_name + ' ' + m_synopsis + '\n' + m_purpose +
+           "\n\n" + options;
+}
+
+std::string FromArgument(const QString& text)
+{
+    // Back to the bytes the process was given.
+    return QFile::encodeName(text).toStdString();
+}
+
+std::string Absolute(const std::string& path)
+{
+    if (path.empty() || path.front() == '/') return path;
+    std::error_code failed;
+    const std::filesystem::path made = std::filesystem::absolute(path, failed);
+    return failed ? path : made.string();
+}
+
+std::optional<std::int32_t> FrameNumber(const std::string& text)
+{
+    if (!IsPositiveWhole(text)) return std::nullopt;
+    const double value = FrameNumberValue(text);
+    if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+std::optional<bool> PlayersOption(const std::string& text)
+{
+    if (text == "3") return true;
+    if (text == "2") return false;
+    return std::nullopt;
+}
+
+std::optional<ByteSelection> BytesOption(const std::string& text)
+{
+    ByteSelection selection{false, false, false};
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t comma = std::min(text.find(',', at), text.size());
+        const std::string part = text.substr(at, comma - at);
+        if (part.size() != 1 || part[0] < '1' || part[0] > '3') return std::nullopt;
+        bool& chosen = selection[static_cast<std::size_t>(part[0] - '1')];
+        if (chosen) return std::nullopt;
+        chosen = true;
+        if (comma == text.size()) return selection;
+        at = comma + 1;
+    }
+}
+
+}  // namespace plix

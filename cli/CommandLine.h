@@ -1,0 +1,58 @@
+#pragma once
+
+#include "movie/FrameBytes.h"
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace plix {
+
+inline constexpr char kCliProgram[] = "plix-tindrel-cli";
+
+// One subcommand's command line: its options, its positional names, its help.
+class CommandLine {
+public:
+    CommandLine(std::string name, std::string synopsis, std::string purpose);
+
+    void Value(const QString& name, const QString& valueName, const QString& description);
+    void Flag(const QString& name, const QString& description);
+
+    // Parses `arguments` (the subcommand's name first). nullopt when the run
+    // is over: help printed (status 0) or a usage error (status 2).
+    std::optional<QStringList> Parse(const QStringList& arguments, int positionals, std::ostream& out,
+                                     std::ostream& err, int& status);
+
+    bool IsSet(const char* name) const;
+    std::string Text(const char* name) const;
+
+    // Reports a usage error with the subcommand's synopsis; the exit status.
+    int Fail(std::ostream& err, const std::string& message) const;
+
+private:
+    std::string Help() const;
+
+    std::string m_name;
+    std::string m_synopsis;
+    std::string m_purpose;
+    QCommandLineParser m_parser;
+};
+
+// An argument as the bytes the process was given.
+std::string FromArgument(const QString& text);
+// `path` from the current folder when it is relative.
+std::string Absolute(const std::string& path);
+
+// What the options' values mean; nullopt for a value that is not one.
+// A whole positive number that fits a frame number, as the window's range boxes take them.
+std::optional<std::int32_t> FrameNumber(const std::string& text);
+// "3" or "2": true for the 3-player format.
+std::optional<bool> PlayersOption(const std::string& text);
+// "1,2,3" and its parts, each byte once.
+std::optional<ByteSelection> BytesOption(const std::string& text);
+
+}  // namespace plix
