@@ -128,6 +128,7 @@ MovieSession::OpenStep MovieSession::CheckAcquired(const std::string& path)
     else if (attached.Value().setAside)
         m_prompter.ShowMessage(MovieMessages::kHistoryTitle, MovieMessages::kHistorySetAsideText);
     if (!RecoverUnfinished()) return OpenStep::Refused;
+    DropHistoryOfAnotherFile();
     // Repairing never changes the count: only a short last record's third
     // byte can come or go. The count takes effect once the format is read.
     m_checkedFrameCount = static_cast<std::int32_t>(frames.Value());
@@ -180,6 +181,27 @@ bool MovieSession::RecoverUnfinished()
         m_historyFailure = settled.Error();
     }
     return true;
+}
+
+void MovieSession::DropHistoryOfAnotherFile()
+{
+    if (m_historyFailure != 0 || m_history.Pending() != Unfinished::None || m_history.Steps().empty()) return;
+    // Device, inode, size and time can all repeat when a new file takes a
+    // deleted one's inode within one clock tick; the bytes of the step next
+    // to the movie's state tell (each as that step found or left it, since
+    // a step cut short leaves some of either).
+    const bool undoable = m_history.Applied() > 0;
+    const std::size_t index = undoable ? m_history.Applied() - 1 : 0;
+    const Result<StepSides> sides = CompareWithStep(m_history.Steps()[index], index);
+    Status settled = Succeeded();
+    if (!sides)
+        settled = FileError{sides.Error()};
+    else if (!sides.Value().eachEither)
+        settled = m_history.Clear(m_identity);
+    if (!settled) {
+        m_history.Detach();
+        m_historyFailure = settled.Error();
+    }
 }
 
 void MovieSession::ReloadHistory()

@@ -116,6 +116,8 @@ private:
     Result<StepSides> CompareWithStep(const HistoryStep& step, std::size_t index);
     bool RecoverUnfinished();
     void ReloadHistory();
+    // Forgets a history whose steps do not fit the movie's bytes.
+    void DropHistoryOfAnotherFile();
     // Undoes (`undo`) or redoes step `index`.
     Outcome Replay(std::size_t index, bool undo);
     void Refuse(const std::string& title, const std::string& text);

@@ -380,6 +380,35 @@ TEST_F(MovieSessionTest, ADamagedHistoryIsReportedSetAsideAndTheMovieOpensWithou
     EXPECT_EQ(UndoText(), Msg::InsertDescription(1, 1));
 }
 
+TEST_F(MovieSessionTest, AHistoryWhoseStepsAreNotInTheMovieIsForgottenAtOpen)
+{
+    // Size and time alike, as when a new file takes a deleted one's inode
+    // within one clock tick: only the bytes tell the history is not its own.
+    struct Row {
+        const char* name;
+        bool undoFirst;  // the step next to the movie's state is a redo step
+    };
+    const Row rows[] = {{"an undoable step", false}, {"a redoable step", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Bytes movie = MovieOfFrames(30);
+        const std::string path = OpenNew(movie, row.undoFirst ? "redo.pxr" : "undo.pxr");
+        ASSERT_EQ(session->Insert(4, 8, kPattern, kAllBytes), MovieSession::Outcome::Done);
+        if (row.undoFirst) {
+            ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
+        }
+        session->Close();
+        WriteElsewhere(path, 64 + 3 * 5, 0x11, true);  // neither the old byte nor the new one
+
+        StartProgram();
+        ASSERT_TRUE(OpenPath(path));
+        EXPECT_EQ(UndoText(), "");
+        EXPECT_EQ(RedoText(), "");
+        session->Close();
+    }
+    EXPECT_TRUE(prompter.Done());
+}
+
 TEST_F(MovieSessionTest, AChangeOrReplacementByAnotherProgramIsRefusedWithoutWriting)
 {
     struct Row {
