@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace plix {
@@ -98,6 +99,20 @@ int TitleBarMinimumWidth(const QWidget& window)
     const int barHeight = frame && frame->top() > 0 ? frame->top() : metrics.height() + 2 * kTitleBarPadding;
     return metrics.horizontalAdvance(window.windowTitle()) + kTitleBarButtons * barHeight +
            (kTitleBarButtons + 2) * kTitleBarPadding;
+}
+
+std::optional<QPoint> PlaceBeside(const QRect& anchor, const QSize& size, const QRect& screen)
+{
+    if (size.width() > screen.width() || size.height() > screen.height()) return std::nullopt;
+    const int top = std::clamp(anchor.top(), screen.top(), screen.bottom() + 1 - size.height());
+    const int rightRoom = screen.right() - anchor.right();
+    const int leftRoom = anchor.left() - screen.left();
+    if (size.width() <= rightRoom) return QPoint(anchor.right() + 1, top);
+    if (size.width() <= leftRoom) return QPoint(anchor.left() - size.width(), top);
+    // Neither side has room: against the screen's edge on the roomier side,
+    // covering as little of the anchor as the screen allows; the left on a
+    // tie, where the main window has labels rather than its buttons.
+    return rightRoom > leftRoom ? QPoint(screen.right() + 1 - size.width(), top) : QPoint(screen.left(), top);
 }
 
 }  // namespace plix

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QFont>
+#include <QPoint>
 #include <QRect>
+#include <QSize>
+
+#include <optional>
 
 class QDialog;
 class QWidget;
@@ -32,6 +36,12 @@ int ExecCentredOver(QDialog& dialog, const QWidget& owner);
 
 // Places `window` centred on the screen it is on, by the same rule.
 void CentreOnScreen(QWidget& window);
+
+// Where a window of outer size `size` sits beside `anchor` (an outer frame)
+// wholly inside `screen`, top edges level as far as the screen allows: to its
+// right, else to its left, else against the edge of the roomier side, over as
+// little of the anchor as it must; nothing when the screen is too small for it.
+std::optional<QPoint> PlaceBeside(const QRect& anchor, const QSize& size, const QRect& screen);
 
 // The narrowest width at which a window manager shows `window`'s title whole:
 // the title in the bold system title font, plus the window menu, minimise,

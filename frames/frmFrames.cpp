@@ -3,6 +3,7 @@
 #include "common/MessageTitles.h"
 #include "common/NumberText.h"
 #include "common/Prompter.h"
+#include "common/WindowGeometry.h"
 #include "frames/ButtonEdits.h"
 #include "frames/EditWords.h"
 #include "frames/FrameGrid.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSettings>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -72,7 +74,16 @@ frmFrames::frmFrames(FramesLinks links, QWidget& mainWindow)
     resize(grdFrames->sizeHint().grownBy(layout->contentsMargins()).expandedTo(QSize(720, 560)));
     const QSettings settings(QString::fromLatin1(kSettingsOrganization),
                              QString::fromLatin1(kSettingsApplication));
-    restoreGeometry(settings.value(QString::fromLatin1(kGeometryKey)).toByteArray());
+    if (!restoreGeometry(settings.value(QString::fromLatin1(kGeometryKey)).toByteArray())) {
+        // A first opening: beside the main window where the screen has room,
+        // so both stay in sight. This window's frame is not known yet; the
+        // main window's stands in for it.
+        const QSize frame = mainWindow.frameGeometry().size() - mainWindow.geometry().size();
+        if (const QScreen* screen = mainWindow.screen())
+            if (const auto at =
+                    PlaceBeside(mainWindow.frameGeometry(), size() + frame, screen->availableGeometry()))
+                move(*at);
+    }
 
     ConnectWidgets();
     mainWindow.installEventFilter(this);
