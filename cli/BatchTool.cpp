@@ -1,9 +1,9 @@
 #include "cli/BatchTool.h"
 
-#include "cli/ButtonSpec.h"
 #include "cli/CliPrompter.h"
 #include "cli/CommandLine.h"
 #include "cli/FrameLines.h"
+#include "cli/HeldButtons.h"
 #include "cli/OpenedMovie.h"
 #include "common/MessageTitles.h"
 #include "common/NumberText.h"
@@ -53,10 +53,10 @@ const char kToolUsage[] =
     "Commands:\n"
     "  info MOVIE                        frame count, format and file size\n"
     "  show MOVIE [--from N] [--count N] one line per frame\n"
-    "  insert MOVIE --start N --duration N (--pattern FILE.pat | --hold SPEC)\n"
+    "  insert MOVIE --start N --duration N (--pattern FILE.pat | --hold BUTTONS)\n"
     "         [--bytes 1,2,3] [--mode replace|press|release] [--every K] [--clamp] [--force]\n"
     "  format MOVIE --players 2|3        switches the controller format\n"
-    "  pattern FILE.pat [--players 2|3 --hold SPEC]  prints or writes a pattern file\n"
+    "  pattern FILE.pat [--players 2|3 --hold BUTTONS]  prints or writes a pattern file\n"
     "  undo MOVIE, redo MOVIE, history MOVIE\n"
     "  recover MOVIE --restore|--keep    settles a change that was cut short\n"
     "\n"
@@ -184,16 +184,16 @@ int Commands::Show(const QStringList& arguments)
 int Commands::Insert(const QStringList& arguments)
 {
     CommandLine line("insert",
-                     "MOVIE --start N --duration N (--pattern FILE.pat | --hold SPEC) [--bytes 1,2,3]\n"
+                     "MOVIE --start N --duration N (--pattern FILE.pat | --hold BUTTONS) [--bytes 1,2,3]\n"
                      "       [--mode replace|press|release] [--every K] [--clamp] [--force]",
                      "Writes a pattern into frames start..start+duration-1, as the window's Insert does.\n"
-                     "SPEC names held buttons per player, e.g. 1:RA,2:B (letters as show prints them).\n"
+                     "BUTTONS names held buttons per player, e.g. 1:RA,2:B (letters as show prints them).\n"
                      "A range past the movie's end is refused unless --clamp trims it to the end.\n"
                      "A change the undo history cannot keep is refused unless --force is given.");
     line.Value("start", "N", "The starting frame.");
     line.Value("duration", "N", "How many frames.");
     line.Value("pattern", "FILE.pat", "The pattern file to write.");
-    line.Value("hold", "SPEC", "The buttons to write, e.g. 1:RA,2:B.");
+    line.Value("hold", "BUTTONS", "The buttons to write, e.g. 1:RA,2:B.");
     line.Value("bytes", "1,2,3", "The input bytes written (all three unless given).");
     line.Value("mode", "MODE",
                "replace (the whole selected bytes, the default), press (holds the named buttons, keeps\n"
@@ -215,11 +215,11 @@ int Commands::Insert(const QStringList& arguments)
         return line.Fail(m_err, "--duration: \"" + durationText + "\" is not a positive whole number");
     if (line.IsSet("pattern") == line.IsSet("hold"))
         return line.Fail(m_err, "give one of --pattern and --hold");
-    std::optional<ButtonSpec> spec;
+    std::optional<HeldButtons> held;
     if (line.IsSet("hold")) {
         std::string error;
-        spec = ButtonSpec::Parse(line.Text("hold"), error);
-        if (!spec) return line.Fail(m_err, "--hold: " + error);
+        held = HeldButtons::Parse(line.Text("hold"), error);
+        if (!held) return line.Fail(m_err, "--hold: " + error);
     }
     std::optional<ByteSelection> selection = ByteSelection{true, true, true};
     if (line.IsSet("bytes")) selection = BytesOption(line.Text("bytes"));
@@ -245,9 +245,9 @@ int Commands::Insert(const QStringList& arguments)
     const bool threePlayer = movie.session.Is3Player();
 
     PatternCells cells{};
-    if (spec) {
+    if (held) {
         std::string error;
-        const std::optional<PatternCells> made = spec->Cells(threePlayer, error);
+        const std::optional<PatternCells> made = held->Cells(threePlayer, error);
         if (!made) return line.Fail(m_err, "--hold: " + error);
         cells = *made;
     } else {
@@ -326,11 +326,11 @@ int Commands::Format(const QStringList& arguments)
 
 int Commands::Pattern(const QStringList& arguments)
 {
-    CommandLine line("pattern", "FILE.pat [--players 2|3 --hold SPEC]",
+    CommandLine line("pattern", "FILE.pat [--players 2|3 --hold BUTTONS]",
                      "With --players and --hold, writes the pattern file as Save Pattern does (the old file\n"
                      "is replaced only by a complete new one); without them, prints the file.");
     line.Value("players", "2|3", "The pattern's format.");
-    line.Value("hold", "SPEC", "The held buttons, e.g. 1:RA,2:B.");
+    line.Value("hold", "BUTTONS", "The held buttons, e.g. 1:RA,2:B.");
     int status = 0;
     const auto given = line.Parse(arguments, 1, m_out, m_err, status);
     if (!given) return status;
@@ -344,7 +344,7 @@ int Commands::Pattern(const QStringList& arguments)
         const bool threePlayer = body->ThreePlayer();
         const FrameBytes record = BuildFrameBytes(body->Cells());
         m_out << "Players: " << (threePlayer ? 3 : 2) << '\n'
-              << "Hold: " << ButtonSpec::Describe(body->Cells(), threePlayer) << '\n'
+              << "Hold: " << HeldButtons::Describe(body->Cells(), threePlayer) << '\n'
               << "Buttons: " << FrameLines(threePlayer, 1).Fields(record) << '\n';
         return BatchTool::kDone;
     }
@@ -353,9 +353,9 @@ int Commands::Pattern(const QStringList& arguments)
     const std::optional<bool> threePlayer = PlayersOption(line.Text("players"));
     if (!threePlayer) return line.Fail(m_err, "--players: \"" + line.Text("players") + "\" is not 2 or 3");
     std::string error;
-    const std::optional<ButtonSpec> spec = ButtonSpec::Parse(line.Text("hold"), error);
-    if (!spec) return line.Fail(m_err, "--hold: " + error);
-    const std::optional<PatternCells> cells = spec->Cells(*threePlayer, error);
+    const std::optional<HeldButtons> held = HeldButtons::Parse(line.Text("hold"), error);
+    if (!held) return line.Fail(m_err, "--hold: " + error);
+    const std::optional<PatternCells> cells = held->Cells(*threePlayer, error);
     if (!cells) return line.Fail(m_err, "--hold: " + error);
 
     if (Status acquired = channels.OpenReplacing(kPatternWriteChannel, path); !acquired) {

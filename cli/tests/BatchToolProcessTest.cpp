@@ -511,7 +511,7 @@ TEST_F(BatchToolProcessTest, HelpAndVersion)
         {{"-h"}, "Usage: plix-tindrel-cli COMMAND [ARGUMENTS]"},
         {{"--version"}, "plix-tindrel-cli " PLIX_TEST_VERSION},
         {{"insert", "--help"},
-         "Usage: plix-tindrel-cli insert MOVIE --start N --duration N (--pattern FILE.pat | --hold SPEC) "
+         "Usage: plix-tindrel-cli insert MOVIE --start N --duration N (--pattern FILE.pat | --hold BUTTONS) "
          "[--bytes "
          "1,2,3]"},
         {{"recover", "--help"}, "Usage: plix-tindrel-cli recover MOVIE --restore|--keep"},

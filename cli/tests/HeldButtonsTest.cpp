@@ -1,4 +1,4 @@
-#include "cli/ButtonSpec.h"
+#include "cli/HeldButtons.h"
 #include "movie/FrameBytes.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +7,10 @@ namespace plix {
 namespace {
 
 // The frame bytes a well-formed value gives, spelled out bit by bit.
-TEST(ButtonSpec, NamesTheBitsOfTheLayout)
+TEST(HeldButtons, NamesTheBitsOfTheLayout)
 {
     struct Row {
-        const char* spec;
+        const char* text;
         bool threePlayer;
         FrameBytes bytes;
     };
@@ -24,34 +24,34 @@ TEST(ButtonSpec, NamesTheBitsOfTheLayout)
         {"2:SXYZ", false, {0xFF, 0x7F, 0x8F}},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.spec);
+        SCOPED_TRACE(row.text);
         std::string error;
-        const auto spec = ButtonSpec::Parse(row.spec, error);
-        ASSERT_TRUE(spec) << error;
-        const auto cells = spec->Cells(row.threePlayer, error);
+        const auto held = HeldButtons::Parse(row.text, error);
+        ASSERT_TRUE(held) << error;
+        const auto cells = held->Cells(row.threePlayer, error);
         ASSERT_TRUE(cells) << error;
         EXPECT_EQ(BuildFrameBytes(*cells), row.bytes);
         // And back: what `pattern` prints is a value that gives the same cells.
-        const auto again = ButtonSpec::Parse(ButtonSpec::Describe(*cells, row.threePlayer), error);
+        const auto again = HeldButtons::Parse(HeldButtons::Describe(*cells, row.threePlayer), error);
         ASSERT_TRUE(again);
         EXPECT_EQ(again->Cells(row.threePlayer, error), cells);
     }
 }
 
-TEST(ButtonSpec, RefusesWhatItCannotRead)
+TEST(HeldButtons, RefusesWhatItCannotRead)
 {
     for (const char* text :
          {"1", "1RA", "0:A", "4:A", "1:a", "1:Q", "1:A,", ",1:A", "1:A,,2:B", "12:A", "1;A"}) {
         std::string error;
-        EXPECT_FALSE(ButtonSpec::Parse(text, error)) << text;
+        EXPECT_FALSE(HeldButtons::Parse(text, error)) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
 }
 
-TEST(ButtonSpec, RefusesButtonsAndPlayersTheFormatLacks)
+TEST(HeldButtons, RefusesButtonsAndPlayersTheFormatLacks)
 {
     struct Row {
-        const char* spec;
+        const char* text;
         bool threePlayer;
         const char* error;
     };
@@ -62,9 +62,9 @@ TEST(ButtonSpec, RefusesButtonsAndPlayersTheFormatLacks)
     };
     for (const Row& row : rows) {
         std::string error;
-        const auto spec = ButtonSpec::Parse(row.spec, error);
-        ASSERT_TRUE(spec) << row.spec;
-        EXPECT_FALSE(spec->Cells(row.threePlayer, error));
+        const auto held = HeldButtons::Parse(row.text, error);
+        ASSERT_TRUE(held) << row.text;
+        EXPECT_FALSE(held->Cells(row.threePlayer, error));
         EXPECT_EQ(error, row.error);
     }
 }

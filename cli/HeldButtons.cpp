@@ -1,4 +1,4 @@
-#include "cli/ButtonSpec.h"
+#include "cli/HeldButtons.h"
 
 #include "pattern/ButtonLayout.h"
 #include "pattern/PatternButtons.h"
@@ -21,9 +21,9 @@ std::string FormatName(bool threePlayer)
 
 }  // namespace
 
-std::optional<ButtonSpec> ButtonSpec::Parse(const std::string& text, std::string& error)
+std::optional<HeldButtons> HeldButtons::Parse(const std::string& text, std::string& error)
 {
-    ButtonSpec spec;
+    HeldButtons held;
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t comma = std::min(text.find(',', at), text.size());
@@ -40,7 +40,7 @@ std::optional<ButtonSpec> ButtonSpec::Parse(const std::string& text, std::string
                 error = std::string("'") + letter + "' is not a button letter (U D L R A B C S X Y Z M)";
                 return std::nullopt;
             }
-            spec.m_buttons.push_back({player, button});
+            held.m_buttons.push_back({player, button});
         }
         // A trailing comma leaves an empty part, which names no player at all.
         if (comma + 1 == text.size()) {
@@ -48,10 +48,10 @@ std::optional<ButtonSpec> ButtonSpec::Parse(const std::string& text, std::string
             return std::nullopt;
         }
     }
-    return spec;
+    return held;
 }
 
-std::optional<PatternCells> ButtonSpec::Cells(bool threePlayer, std::string& error) const
+std::optional<PatternCells> HeldButtons::Cells(bool threePlayer, std::string& error) const
 {
     PatternCells cells{};
     for (const Held& held : m_buttons) {
@@ -70,7 +70,7 @@ std::optional<PatternCells> ButtonSpec::Cells(bool threePlayer, std::string& err
     return cells;
 }
 
-std::string ButtonSpec::Describe(const PatternCells& cells, bool threePlayer)
+std::string HeldButtons::Describe(const PatternCells& cells, bool threePlayer)
 {
     std::string text;
     for (int player = 1; player <= PlayerCount(threePlayer); ++player) {

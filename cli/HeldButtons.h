@@ -11,7 +11,7 @@ namespace plix {
 // The held buttons of a --hold value such as "1:RA,2:B": player, a colon,
 // then button letters as `show` prints them (U D L R A B C S X Y Z M). An
 // empty value, or a player with no letters, holds nothing.
-class ButtonSpec {
+class HeldButtons {
 public:
     struct Held {
         int player = 0;  // 1..3
@@ -19,7 +19,7 @@ public:
     };
 
     // The buttons `text` names; nullopt with `error` set when it is not well formed.
-    static std::optional<ButtonSpec> Parse(const std::string& text, std::string& error);
+    static std::optional<HeldButtons> Parse(const std::string& text, std::string& error);
 
     // The pattern cells in the given format; nullopt with `error` set when
     // the format has no such player or button (X Y Z M, or player 3, in the
