@@ -1,7 +1,6 @@
 #include "cli/FrameLines.h"
 
-#include "pattern/ButtonLayout.h"
-#include "pattern/PatternButtons.h"
+#include "movie/FrameDecoder.h"
 
 #include <algorithm>
 
@@ -20,17 +19,8 @@ int Digits(std::int64_t value)
 }  // namespace
 
 FrameLines::FrameLines(bool threePlayer, std::int64_t lastFrame)
-    : m_buttonsPerPlayer(ButtonsPerPlayer(threePlayer)),
-      m_players(PlayerCount(threePlayer)),
-      m_width(std::max(kLeastWidth, Digits(lastFrame)))
+    : m_threePlayer(threePlayer), m_width(std::max(kLeastWidth, Digits(lastFrame)))
 {
-    int index = 0;
-    for (int player = 1; player <= m_players; ++player) {
-        for (int button = 1; button <= m_buttonsPerPlayer; ++button) {
-            const ButtonBit at = *FindButtonBit(player, button, threePlayer);
-            m_buttons[index++] = {at.Byte, at.Mask(), kButtonLetters[button - 1]};
-        }
-    }
 }
 
 void FrameLines::Append(std::string& out, std::int64_t frame, std::span<const std::uint8_t, 3> record) const
@@ -55,14 +45,9 @@ std::string FrameLines::Fields(std::span<const std::uint8_t, 3> record) const
 
 void FrameLines::AppendFields(std::string& out, std::span<const std::uint8_t, 3> record) const
 {
-    int index = 0;
-    for (int player = 0; player < m_players; ++player) {
-        if (player > 0) out += '|';
-        for (int button = 0; button < m_buttonsPerPlayer; ++button, ++index) {
-            const Button& b = m_buttons[index];
-            // A held button is a 0 bit.
-            out += (record[b.byte] & b.mask) ? '.' : b.letter;
-        }
+    for (const PlayerInput& input : DecodeFrame({record[0], record[1], record[2]}, m_threePlayer)) {
+        if (input.Player > 1) out += '|';
+        out += HeldLetters(input);
     }
 }
 

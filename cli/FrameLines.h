@@ -8,8 +8,7 @@ namespace plix {
 
 // The lines `show` prints: "  1000|...RA...|........|........", the frame
 // number right-aligned, then each player's buttons in label order, the
-// letter when held and '.' when released. Built from tables made once from
-// the button layout, so a million frames take a fraction of a second.
+// letter when held and '.' when released, as the frame decoder reads them.
 class FrameLines {
 public:
     // `lastFrame` is the movie's length: it sets the width of the numbers
@@ -23,18 +22,9 @@ public:
     std::string Fields(std::span<const std::uint8_t, 3> record) const;
 
 private:
-    struct Button {
-        int byte = 0;
-        std::uint8_t mask = 0;
-        char letter = 0;
-    };
-    static constexpr int kMaxButtons = 24;
-
     void AppendFields(std::string& out, std::span<const std::uint8_t, 3> record) const;
 
-    Button m_buttons[kMaxButtons];
-    int m_buttonsPerPlayer = 0;
-    int m_players = 0;
+    bool m_threePlayer = true;
     int m_width = 0;
 };
 
