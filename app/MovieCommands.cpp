@@ -10,7 +10,7 @@
 #include "movie/FormatSwitch.h"
 #include "movie/FrameBytes.h"
 #include "movie/FrameRange.h"
-#include "movie/InsertRange.h"
+#include "movie/OverwriteRange.h"
 #include "movie/MovieFile.h"
 #include "movie/MovieMessages.h"
 #include "movie/MovieSession.h"
@@ -190,8 +190,8 @@ void MovieCommands::SetFormatMarks(bool threePlayer)
 void MovieCommands::OnInsertClick()
 {
     const MainControls& c = m_controls;
-    const InsertRangeCheck check =
-        CheckInsertRange(StartText(), c.txtEnd->text().toStdString(), m_session.FrameCount());
+    const OverwriteRangeCheck check =
+        CheckOverwriteRange(StartText(), c.txtEnd->text().toStdString(), m_session.FrameCount());
 
     if (std::holds_alternative<NoRange>(check)) {
         m_prompter.ShowMessage(MovieMessages::kInvalidEntryTitle, MovieMessages::kInvalidEntryText);
@@ -216,7 +216,7 @@ void MovieCommands::OnInsertClick()
     const FrameBytes bytes = BuildFrameBytes(m_editor.Cells());
     ByteSelection selection{};
     for (std::size_t b = 0; b < selection.size(); ++b) selection[b] = ByteBoxes()[b]->isChecked();
-    if (m_session.Insert(range.first, range.last, bytes, selection) != MovieSession::Outcome::Done) return;
+    if (m_session.Overwrite(range.first, range.last, bytes, selection) != MovieSession::Outcome::Done) return;
     // The next insertion starts on the frame where this one ended.
     c.txtStart->setText(QString::fromStdString(TrimmedNumberText(range.last)));
 }

@@ -42,7 +42,7 @@ void InsertWithHistory(benchmark::State& state, const ByteSelection& selection)
 {
     MovieSession& session = Movie().session;
     for (auto _ : state)
-        if (session.Insert(1, kFrames, kPattern, selection) != MovieSession::Outcome::Done)
+        if (session.Overwrite(1, kFrames, kPattern, selection) != MovieSession::Outcome::Done)
             state.SkipWithError("the insertion failed");
 }
 
@@ -53,7 +53,7 @@ void BM_PeakMemory10MFramesWithHistory(benchmark::State& state)
     SessionMovie movie(kLongFrames);
     const double before = CurrentRssMiB();
     for (auto _ : state)
-        if (movie.session.Insert(1, kLongFrames, kPattern, ByteSelection{true, true, true}) !=
+        if (movie.session.Overwrite(1, kLongFrames, kPattern, ByteSelection{true, true, true}) !=
             MovieSession::Outcome::Done)
             state.SkipWithError("the insertion failed");
     const double after = PeakRssMiB();
@@ -78,7 +78,7 @@ void BM_UndoAllBytes(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         const MovieSession::Outcome inserted =
-            session.Insert(1, kFrames, kPattern, ByteSelection{true, true, true});
+            session.Overwrite(1, kFrames, kPattern, ByteSelection{true, true, true});
         state.ResumeTiming();
         if (inserted != MovieSession::Outcome::Done || session.Undo() != MovieSession::Outcome::Done)
             state.SkipWithError("the insertion or its undo failed");

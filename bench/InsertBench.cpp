@@ -33,7 +33,7 @@ void Insert(benchmark::State& state, const ByteSelection& selection)
 {
     BenchMovie& bench = Movie();
     for (auto _ : state) {
-        const Status done = ApplyRecordEdit(bench.movie, InsertEdit(1, kFrames, kPattern, selection));
+        const Status done = ApplyRecordEdit(bench.movie, OverwriteEdit(1, kFrames, kPattern, selection));
         if (!done) state.SkipWithError("the insertion failed");
     }
 }
@@ -44,7 +44,7 @@ void BM_PeakMemory10MFrames(benchmark::State& state)
     const double before = CurrentRssMiB();
     for (auto _ : state) {
         const Status done = ApplyRecordEdit(
-            bench.movie, InsertEdit(1, kLongFrames, kPattern, ByteSelection{true, true, true}));
+            bench.movie, OverwriteEdit(1, kLongFrames, kPattern, ByteSelection{true, true, true}));
         if (!done) state.SkipWithError("the insertion failed");
     }
     const double after = PeakRssMiB();

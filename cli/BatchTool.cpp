@@ -11,7 +11,7 @@
 #include "fileio/FileChannels.h"
 #include "movie/FrameBytes.h"
 #include "movie/FrameRange.h"
-#include "movie/InsertRange.h"
+#include "movie/OverwriteRange.h"
 #include "movie/MovieFile.h"
 #include "movie/MovieMessages.h"
 #include "movie/MovieSession.h"
@@ -260,8 +260,8 @@ int Commands::Insert(const QStringList& arguments)
         cells = body->Cells();
     }
 
-    InsertRangeCheck range =
-        CheckInsertRange(startText, EndingFrameText(startText, durationText), movie.session.FrameCount());
+    OverwriteRangeCheck range =
+        CheckOverwriteRange(startText, EndingFrameText(startText, durationText), movie.session.FrameCount());
     if (const auto* beyond = std::get_if<BeyondMovie>(&range)) {
         if (!line.IsSet("clamp")) {
             movie.prompter.Error(beyond->prompt);
@@ -271,7 +271,7 @@ int Commands::Insert(const QStringList& arguments)
         if (beyond->startText) startText = *beyond->startText;
         durationText = beyond->durationText;
         range =
-            CheckInsertRange(startText, EndingFrameText(startText, durationText), movie.session.FrameCount());
+            CheckOverwriteRange(startText, EndingFrameText(startText, durationText), movie.session.FrameCount());
         if (!std::holds_alternative<InRange>(range)) {
             // Only an empty movie has no frame to trim to.
             movie.prompter.Error(beyond->prompt);
@@ -281,11 +281,11 @@ int Commands::Insert(const QStringList& arguments)
     const InRange& frames = std::get<InRange>(range);
     const FrameBytes bytes = BuildFrameBytes(cells);
     if (mode == InsertMode::Replace && *every == 1)
-        return ExitStatus(movie.session.Insert(frames.first, frames.last, bytes, *selection));
+        return ExitStatus(movie.session.Overwrite(frames.first, frames.last, bytes, *selection));
 
-    RecordEdit edit = InsertEdit(frames.first, frames.last, bytes, *selection);
+    RecordEdit edit = OverwriteEdit(frames.first, frames.last, bytes, *selection);
     edit.every = *every;
-    std::string description = MovieMessages::InsertDescription(frames.first, frames.last);
+    std::string description = MovieMessages::OverwriteDescription(frames.first, frames.last);
     for (std::size_t b = 0; b < bytes.size(); ++b) {
         if (!(*selection)[b] || mode == InsertMode::Replace) continue;
         // A held button is a 0 bit: press clears the named bits, release sets them.

@@ -3,7 +3,7 @@
 #include "fileio/Result.h"
 #include "frames/FrameColumns.h"
 #include "frames/FrameRowCache.h"
-#include "movie/MovieEdit.h"
+#include "movie/RecordEdit.h"
 
 #include <cstdint>
 #include <string>

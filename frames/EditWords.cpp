@@ -3,7 +3,7 @@
 #include "common/NumberText.h"
 #include "frames/ButtonEdits.h"
 #include "frames/FrameColumns.h"
-#include "movie/InsertRange.h"
+#include "movie/OverwriteRange.h"
 #include "movie/RecordEdits.h"
 #include "pattern/PatternButtons.h"
 
@@ -65,16 +65,16 @@ std::string PlayersEditText(const RecordEdit& edit, bool threePlayer)
     return Joined(players, "; ");
 }
 
-std::string InsertPreviewText(const std::string& startText, const std::string& endText,
+std::string OverwritePreviewText(const std::string& startText, const std::string& endText,
                               std::int32_t frameCount, const FrameBytes& bytes,
                               const ByteSelection& selection, bool threePlayer)
 {
-    const InsertRangeCheck check = CheckInsertRange(startText, endText, frameCount);
+    const OverwriteRangeCheck check = CheckOverwriteRange(startText, endText, frameCount);
     if (std::holds_alternative<NoRange>(check)) return "Insert needs a Starting Frame and a Duration";
     if (std::holds_alternative<BeyondMovie>(check)) return "Insert: the range runs past the end of the movie";
     const InRange& range = std::get<InRange>(check);
     return "Insert writes " + RunText({range.first, range.last, 1}) + ": " +
-           PlayersEditText(InsertEdit(range.first, range.last, bytes, selection), threePlayer);
+           PlayersEditText(OverwriteEdit(range.first, range.last, bytes, selection), threePlayer);
 }
 
 std::string WrittenText(std::int32_t first, std::int32_t last, const HistoryStep* step, bool tookBack,

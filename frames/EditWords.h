@@ -2,7 +2,7 @@
 
 #include "movie/FrameBytes.h"
 #include "movie/HistoryStore.h"
-#include "movie/MovieEdit.h"
+#include "movie/RecordEdit.h"
 
 #include <cstdint>
 #include <string>
@@ -19,7 +19,7 @@ std::string PlayersEditText(const RecordEdit& edit, bool threePlayer);
 // The line under the grid: what Insert would do with the range boxes, the
 // pattern and the ticked bytes as they are now, e.g. "Insert writes frames
 // 1000 to 1499: player 1 > A; player 2 unchanged; player 3 released".
-std::string InsertPreviewText(const std::string& startText, const std::string& endText,
+std::string OverwritePreviewText(const std::string& startText, const std::string& endText,
                               std::int32_t frameCount, const FrameBytes& bytes,
                               const ByteSelection& selection, bool threePlayer);
 

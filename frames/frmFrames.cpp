@@ -148,7 +148,7 @@ void frmFrames::UpdatePreview()
     for (std::size_t b = 0; b < selection.size(); ++b) selection[b] = m_links.byteBoxes[b]->isChecked();
     const FrameBytes bytes = m_links.patternBytes ? m_links.patternBytes() : kNothingHeld;
     lblPreview->setText(
-        Text(InsertPreviewText(m_links.txtStart->text().toStdString(), m_links.txtEnd->text().toStdString(),
+        Text(OverwritePreviewText(m_links.txtStart->text().toStdString(), m_links.txtEnd->text().toStdString(),
                                m_session.FrameCount(), bytes, selection, m_session.Is3Player())));
 }
 

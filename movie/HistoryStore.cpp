@@ -2,6 +2,7 @@
 
 #include "fileio/FileChannels.h"
 #include "fileio/FileErrorCodes.h"
+#include "movie/ChangeRegistry.h"
 #include "movie/Crc32.h"
 #include "movie/RunPacking.h"
 
@@ -38,9 +39,6 @@ constexpr std::size_t kDataTrailerBytes = 8 + 8 + 4;
 // damaged file comes near it.
 constexpr std::uint64_t kMaxIndexBytes = std::uint64_t{4} << 20;
 constexpr int kMaxAsideNames = 1000;
-
-constexpr std::uint8_t kRecordEditKind = 0;
-constexpr std::uint8_t kFlagEditKind = 1;
 
 // The store was asked for something its state does not allow (a caller's
 // mistake, never a file's), and a step larger than the whole bound.
@@ -166,19 +164,8 @@ std::vector<std::uint8_t> Serialize(const HistoryRecord& record)
         const HistoryStep& step = record.steps[i];
         out.U32(static_cast<std::uint32_t>(step.description.size()));
         out.Raw({reinterpret_cast<const std::uint8_t*>(step.description.data()), step.description.size()});
-        if (const auto* records = std::get_if<RecordEdit>(&step.edit)) {
-            out.U8(kRecordEditKind);
-            out.I32(records->first);
-            out.I32(records->last);
-            out.I32(records->every);
-            out.Raw(records->keep);
-            out.Raw(records->set);
-        } else {
-            const auto& flag = std::get<FlagEdit>(step.edit);
-            out.U8(kFlagEditKind);
-            out.U8(flag.before);
-            out.U8(flag.after);
-        }
+        out.U8(step.change->Id());
+        out.Raw(step.change->Params());
         out.U64(step.lengthBefore);
         out.U64(step.oldOffset);
         out.U64(step.oldSize);
@@ -221,31 +208,17 @@ std::optional<HistoryRecord> Parse(std::span<const std::uint8_t> bytes)
     const std::uint32_t count = in.U32();
     if (!in.Ok() || count > HistoryStore::kMaxSteps) return std::nullopt;
     for (std::uint32_t i = 0; i < count; ++i) {
-        HistoryStep step;
         const std::uint32_t length = in.U32();
         if (length > HistoryStore::kMaxDescriptionBytes) return std::nullopt;
         const auto text = in.Raw(length);
-        step.description.assign(text.begin(), text.end());
         const std::uint8_t kind = in.U8();
-        if (kind == kRecordEditKind) {
-            RecordEdit edit;
-            edit.first = in.I32();
-            edit.last = in.I32();
-            edit.every = in.I32();
-            const auto keep = in.Raw(3);
-            const auto set = in.Raw(3);
-            if (!in.Ok()) return std::nullopt;
-            std::copy(keep.begin(), keep.end(), edit.keep.begin());
-            std::copy(set.begin(), set.end(), edit.set.begin());
-            step.edit = edit;
-        } else if (kind == kFlagEditKind) {
-            FlagEdit edit;
-            edit.before = in.U8();
-            edit.after = in.U8();
-            step.edit = edit;
-        } else {
-            return std::nullopt;
-        }
+        const std::optional<std::size_t> paramsSize = ChangeRegistry::ParamsSize(kind);
+        if (!paramsSize) return std::nullopt;
+        const auto params = in.Raw(*paramsSize);
+        if (!in.Ok()) return std::nullopt;
+        std::optional<MovieChange> change = ChangeRegistry::Decode(kind, params);
+        if (!change) return std::nullopt;
+        HistoryStep step{std::string(text.begin(), text.end()), std::move(*change)};
         step.lengthBefore = in.U64();
         step.oldOffset = in.U64();
         step.oldSize = in.U64();
@@ -382,6 +355,7 @@ struct HistoryStore::State {
 
     // A new step between StartStep and SealStep.
     struct Build {
+        explicit Build(HistoryStep made) : step(std::move(made)) {}
         HistoryStep step;
         std::uint64_t id = 0;
         std::uint64_t taken = 0;          // old bytes appended so far
@@ -687,12 +661,21 @@ Status HistoryStore::StartStep(const HistoryStep& step)
     if (Status removed = m_channels.Delete(path); !removed && removed.Error() != FileNotFound) return removed;
     std::erase(m_state->garbage, id);
     if (Status opened = m_channels.OpenExclusive(kDataChannel, path); !opened) return opened;
-    m_state->build.emplace();
-    m_state->build->step = step;
+    m_state->build.emplace(step);
     m_state->build->id = id;
     m_state->build->block.reserve(
         static_cast<std::size_t>(std::min<std::uint64_t>(kBlockBytes, step.oldSize)));
     return Succeeded();
+}
+
+void HistoryStore::AbandonStep()
+{
+    if (m_state) m_state->AbandonBuild();
+}
+
+int HistoryStore::TooLargeCode()
+{
+    return kTooLarge;
 }
 
 Status HistoryStore::AppendOld(std::span<const std::uint8_t> bytes)

@@ -2,7 +2,7 @@
 
 #include "fileio/FileIdentity.h"
 #include "fileio/Result.h"
-#include "movie/MovieEdit.h"
+#include "movie/MovieChange.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,13 +16,16 @@ namespace plix {
 class FileChannels;
 
 // One change of a movie as its history keeps it: enough to take it back
-// (the bytes it overwrote) and to make it again (the edit).
+// (the bytes its region held) and to make it again (the change).
 struct HistoryStep {
     std::string description;  // "Insert into frames 10 to 14", "2-Player format"
-    MovieEdit edit;
+    MovieChange change;
     std::uint64_t lengthBefore = 0;  // the movie file's length before the change
     std::uint64_t oldOffset = 0;     // where in the movie the kept old bytes start
     std::uint64_t oldSize = 0;       // how many old bytes are kept (those inside the file)
+
+    ChangeRegion Region() const { return change->Region(lengthBefore); }
+    std::uint64_t LengthAfter() const { return Region().LengthAfter(lengthBefore); }
 
     bool operator==(const HistoryStep&) const = default;
 };
@@ -99,6 +102,11 @@ public:
     Status StartStep(const HistoryStep& step);
     Status AppendOld(std::span<const std::uint8_t> bytes);
     Status SealStep();
+    // Gives up the step under way (its old bytes could not all be read, or
+    // the person stopped it); nothing was recorded.
+    void AbandonStep();
+    // What StartStep fails with for a step the limit cannot hold.
+    static int TooLargeCode();
 
     // The old bytes of step `index`, `at` bytes from its oldOffset; checked
     // against the step's checksum when the store attaches or seals. Fewer

@@ -53,6 +53,14 @@ Status MovieFile::Write(std::uint64_t offset, std::span<const std::uint8_t> byte
     return m_channels.Write(kChannel, offset, bytes);
 }
 
+Status MovieFile::CutTo(std::uint64_t length)
+{
+    const Result<std::uint64_t> now = m_channels.Length(kChannel);
+    if (!now) return FileError{now.Error()};
+    if (now.Value() <= length) return Succeeded();
+    return m_channels.Truncate(kChannel, length);
+}
+
 Status MovieFile::Sync()
 {
     return m_channels.Sync(kChannel);

@@ -13,7 +13,8 @@ namespace plix {
 class FileChannels;
 
 // The movie open on file channel 1: a 64-byte header, then one 3-byte record
-// per frame. Only the format flag byte and the frame records are ever written.
+// per frame. Only the format flag byte and the frame records are ever written
+// (and the records moved, so the file's length may change).
 // Reads that reach past the end of the file count the missing bytes as 0.
 class MovieFile {
 public:
@@ -51,6 +52,9 @@ public:
 
     // Writes in place; at or past the end the file grows.
     Status Write(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+
+    // Cuts the file to `length` bytes when it is longer; a shorter one stays.
+    Status CutTo(std::uint64_t length);
 
     // Makes every write so far durable.
     Status Sync();

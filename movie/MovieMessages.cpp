@@ -14,9 +14,60 @@ std::string WriteFailureText(int code)
     return "Error " + TrimmedNumberText(code) + " when writing to the file";
 }
 
-std::string InsertDescription(std::int32_t first, std::int32_t last)
+std::string OverwriteDescription(std::int32_t first, std::int32_t last)
 {
     return "Insert into frames " + TrimmedNumberText(first) + " to " + TrimmedNumberText(last);
+}
+
+namespace {
+
+// "frame 7", "frames 7 to 9"
+std::string FramesText(std::int64_t first, std::int64_t last)
+{
+    if (first == last) return "frame " + TrimmedNumberText(static_cast<double>(first));
+    return "frames " + TrimmedNumberText(static_cast<double>(first)) + " to " +
+           TrimmedNumberText(static_cast<double>(last));
+}
+
+std::string CountText(std::int64_t count, const std::string& one, const std::string& many)
+{
+    return TrimmedNumberText(static_cast<double>(count)) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string InsertFramesDescription(std::int32_t at, std::int32_t count)
+{
+    return "Insert " + CountText(count, "blank frame", "blank frames") + " at frame " + TrimmedNumberText(at);
+}
+
+std::string CloneFramesDescription(std::int32_t first, std::int32_t count, std::int32_t times)
+{
+    const std::string frames = "Clone " + FramesText(first, std::int64_t{first} + count - 1);
+    return times == 1 ? frames : frames + " " + CountText(times, "time", "times");
+}
+
+std::string DeleteFramesDescription(std::int32_t first, std::int32_t count)
+{
+    return "Delete " + FramesText(first, std::int64_t{first} + count - 1);
+}
+
+std::string TruncateDescription(std::int32_t frames)
+{
+    return "Truncate movie to " + CountText(frames, "frame", "frames");
+}
+
+std::string NotInMovieText(std::int64_t first, std::int64_t last, std::int32_t frameCount)
+{
+    std::string text = FramesText(first, last);
+    text[0] = 'F';
+    return text + (first == last ? " is" : " are") + " not in the movie, which has " +
+           CountText(frameCount, "frame", "frames") + ".";
+}
+
+std::string CancelledText(const std::string& description, const std::string& doing)
+{
+    return doing + " \"" + description + "\" was cancelled. The movie is as it was before.";
 }
 
 std::string FormatDescription(bool to3Player)

@@ -25,8 +25,29 @@ inline constexpr char kHistoryTitle[] = "Undo history";
 inline constexpr char kHistorySetAsideText[] =
     "The undo history kept for this movie is damaged and was set aside. The movie opens without it.";
 
-// "Insert into frames 10 to 14": how the history names an insertion.
-std::string InsertDescription(std::int32_t first, std::int32_t last);
+inline constexpr char kTooLargeShiftText[] =
+    "This change is too large to keep for undo, so it cannot be taken back and a crash while it runs could "
+    "leave the movie damaged. Change the movie anyway?";
+inline constexpr char kCancelledTitle[] = "Cancelled";
+inline constexpr char kFrameLimitText[] =
+    "A movie can hold at most 2147483647 frames; this change would make it longer.";
+
+// "Insert into frames 10 to 14": how the history names what Insert writes over frames.
+std::string OverwriteDescription(std::int32_t first, std::int32_t last);
+// "Insert 10 blank frames at frame 100"
+std::string InsertFramesDescription(std::int32_t at, std::int32_t count);
+// "Clone frames 100 to 109", "Clone frame 5 3 times"
+std::string CloneFramesDescription(std::int32_t first, std::int32_t count, std::int32_t times);
+// "Delete frames 100 to 109"
+std::string DeleteFramesDescription(std::int32_t first, std::int32_t count);
+// "Truncate movie to 500 frames"
+std::string TruncateDescription(std::int32_t frames);
+
+// "Frames 5 to 9 are not in the movie, which has 4 frames."
+std::string NotInMovieText(std::int64_t first, std::int64_t last, std::int32_t frameCount);
+// Said after Cancel: the change, or the undo or redo of it (`cause`), stopped
+// and the movie is as it was before it.
+std::string CancelledText(const std::string& description, const std::string& doing);
 // "2-Player format": how it names a format change.
 std::string FormatDescription(bool to3Player);
 

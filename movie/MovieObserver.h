@@ -1,8 +1,30 @@
 #pragma once
 
+#include "movie/MovieChange.h"
+
 #include <cstdint>
 
 namespace plix {
+
+struct HistoryStep;
+
+// Why the movie's frames or flag changed.
+enum class ChangeCause {
+    Made,    // a new change
+    Undone,  // an undo took `step` back
+    Redone,  // a redo made it again
+};
+
+// One change, undo or redo, as a window follows it.
+struct ChangeNotice {
+    ChangeCause cause = ChangeCause::Made;
+    // What moved, seen in this direction (an undo's counts are reversed).
+    ChangeMetrics metrics;
+    const HistoryStep& step;
+    // False when it stopped (a failure or Cancel) and the movie was put back
+    // as it was: what was read of the region meanwhile is stale, nothing moved.
+    bool finished = true;
+};
 
 // What a window showing the open movie hears from its session.
 class MovieObserver {
@@ -11,13 +33,9 @@ public:
 
     virtual void MovieOpened() {}
     virtual void MovieClosed() {}
-    // Frames first..last may hold other bytes now (a change, an undo or a redo).
-    virtual void FramesWritten(std::int32_t first, std::int32_t last)
-    {
-        (void)first;
-        (void)last;
-    }
-    virtual void FormatChanged(bool threePlayer) { (void)threePlayer; }
+    // After every change, undo and redo; the session's frame count and
+    // format are already the new ones.
+    virtual void MovieChanged(const ChangeNotice& notice) { (void)notice; }
     // What Undo and Redo would take back or make again has changed.
     virtual void HistoryChanged() {}
 };

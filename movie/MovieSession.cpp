@@ -3,10 +3,15 @@
 #include "common/Prompter.h"
 #include "fileio/FileChannels.h"
 #include "fileio/FileErrorCodes.h"
+#include "movie/ChangeProgress.h"
+#include "movie/FlagChange.h"
 #include "movie/FormatSwitch.h"
+#include "movie/FrameShifts.h"
+#include "movie/MaskedWrite.h"
 #include "movie/MovieMessages.h"
 #include "movie/MovieObserver.h"
 #include "movie/RecordEdits.h"
+#include "movie/RegionWriter.h"
 
 #include <algorithm>
 #include <utility>
@@ -14,63 +19,77 @@
 namespace plix {
 namespace {
 
-constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
-constexpr std::uint64_t kFlagOffset = MovieFile::FormatByteOffset;
+constexpr std::size_t kChunkBytes = kRegionChunkBytes;
 
-bool IsFrameStep(const HistoryStep& step)
+// A step's kept old bytes as the before-side of its region.
+class PayloadSource : public RegionSource {
+public:
+    PayloadSource(HistoryStore& history, std::size_t index, std::uint64_t size)
+        : m_history(history), m_index(index), m_size(size)
+    {
+    }
+    Status Read(std::uint64_t at, std::span<std::uint8_t> into) override
+    {
+        std::fill(into.begin(), into.end(), std::uint8_t{0});
+        if (at >= m_size) return Succeeded();
+        const auto kept = static_cast<std::size_t>(std::min<std::uint64_t>(into.size(), m_size - at));
+        const Result<std::size_t> read = m_history.ReadOld(m_index, at, into.first(kept));
+        if (!read) return FileError{read.Error()};
+        return Succeeded();
+    }
+
+private:
+    HistoryStore& m_history;
+    std::size_t m_index;
+    std::uint64_t m_size;
+};
+
+std::int32_t FrameCountOfLength(std::uint64_t length)
 {
-    return std::holds_alternative<RecordEdit>(step.edit);
+    const std::int64_t frames = (static_cast<std::int64_t>(length) - 63) / MovieFile::FrameRecordSize;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(frames, 0, MovieFile::kMaxFrameCount));
 }
 
-// The step's old bytes and everything else needed to make it, from the
-// movie as it is now.
-HistoryStep FrameStep(const RecordEdit& edit, std::string description, std::uint64_t length)
+std::uint64_t OffsetOf(std::int64_t frame)
 {
-    HistoryStep step;
-    step.description = std::move(description);
-    step.edit = edit;
-    step.lengthBefore = length;
-    const EditSpan span = SpanOf(edit);
-    step.oldOffset = span.offset;
-    step.oldSize = span.offset < length ? std::min(span.size, length - span.offset) : 0;
-    return step;
-}
-
-HistoryStep FlagStep(std::uint8_t before, std::uint8_t after, bool to3Player, std::uint64_t length)
-{
-    HistoryStep step;
-    step.description = MovieMessages::FormatDescription(to3Player);
-    step.edit = FlagEdit{before, after};
-    step.lengthBefore = length;
-    step.oldOffset = kFlagOffset;
-    step.oldSize = length > kFlagOffset ? 1 : 0;
-    return step;
-}
-
-// The part of the movie a step may have changed and how long it leaves the file.
-EditSpan StepSpan(const HistoryStep& step)
-{
-    if (const auto* frames = std::get_if<RecordEdit>(&step.edit)) return SpanOf(*frames);
-    return {kFlagOffset, 1};
-}
-
-std::uint64_t LengthAfterStep(const HistoryStep& step)
-{
-    if (const auto* frames = std::get_if<RecordEdit>(&step.edit))
-        return LengthAfter(*frames, step.lengthBefore);
-    return std::max<std::uint64_t>(step.lengthBefore, kFlagOffset + 1);
-}
-
-// What the step leaves in `bytes`, the old contents from `offset` on.
-void ToAfter(const HistoryStep& step, std::uint64_t offset, std::span<std::uint8_t> bytes)
-{
-    if (const auto* frames = std::get_if<RecordEdit>(&step.edit))
-        return TransformBytes(*frames, offset, bytes);
-    if (offset <= kFlagOffset && kFlagOffset < offset + bytes.size())
-        bytes[kFlagOffset - offset] = std::get<FlagEdit>(step.edit).after;
+    return static_cast<std::uint64_t>(MovieFile::FrameOffset(frame));
 }
 
 }  // namespace
+
+// Tells the progress display how far a change has come, in frames, and
+// whether the person asked to stop.
+class MovieSession::Meter {
+public:
+    Meter(ChangeProgress* progress, const std::string& what, std::uint64_t totalBytes, bool cancellable)
+        : m_progress(progress), m_cancellable(cancellable)
+    {
+        if (m_progress) m_progress->Begin(what, totalBytes / MovieFile::FrameRecordSize, cancellable);
+    }
+    ~Meter()
+    {
+        if (m_progress) m_progress->End();
+    }
+    Meter(const Meter&) = delete;
+    Meter& operator=(const Meter&) = delete;
+
+    // From here on stopping would leave the movie half changed.
+    void ForbidCancel() { m_cancellable = false; }
+
+    ChunkDone Done()
+    {
+        return [this](std::uint64_t bytes) {
+            m_done += bytes;
+            const bool goOn = !m_progress || m_progress->Advance(m_done / MovieFile::FrameRecordSize);
+            return goOn || !m_cancellable;
+        };
+    }
+
+private:
+    ChangeProgress* m_progress;
+    bool m_cancellable;
+    std::uint64_t m_done = 0;
+};
 
 MovieSession::MovieSession(FileChannels& channels, Prompter& prompter, std::string historyFolder,
                            std::uint64_t historyLimit)
@@ -129,9 +148,9 @@ MovieSession::OpenStep MovieSession::CheckAcquired(const std::string& path)
         m_prompter.ShowMessage(MovieMessages::kHistoryTitle, MovieMessages::kHistorySetAsideText);
     if (!RecoverUnfinished()) return OpenStep::Refused;
     DropHistoryOfAnotherFile();
-    // Repairing never changes the count: only a short last record's third
-    // byte can come or go. The count takes effect once the format is read.
-    m_checkedFrameCount = static_cast<std::int32_t>(frames.Value());
+    // A repaired change may have moved frames; the count takes effect once
+    // the format is read.
+    m_checkedFrameCount = FrameCountOfLength(m_identity.size);
     return OpenStep::Ready;
 }
 
@@ -157,14 +176,13 @@ bool MovieSession::RecoverUnfinished()
         else
             settled = m_history.Resolve(undoing, m_identity);
     } else {
+        const std::string question =
+            MovieMessages::UnfinishedText(step.description, undoing, !step.change->Metrics().flagChanged);
         if (!m_askAboutUnfinished) {
-            Refuse(MovieMessages::kUnfinishedTitle,
-                   MovieMessages::UnfinishedText(step.description, undoing, IsFrameStep(step)));
+            Refuse(MovieMessages::kUnfinishedTitle, question);
             return false;
         }
-        const bool restore =
-            m_prompter.AskYesNo(MovieMessages::kUnfinishedTitle,
-                                MovieMessages::UnfinishedText(step.description, undoing, IsFrameStep(step)));
+        const bool restore = m_prompter.AskYesNo(MovieMessages::kUnfinishedTitle, question);
         if (restore) {
             const Status written = WriteSideFromHistory(step, undoing ? Side::After : Side::Before, index);
             RememberIdentity();
@@ -188,15 +206,14 @@ void MovieSession::DropHistoryOfAnotherFile()
     if (m_historyFailure != 0 || m_history.Pending() != Unfinished::None || m_history.Steps().empty()) return;
     // Device, inode, size and time can all repeat when a new file takes a
     // deleted one's inode within one clock tick; the bytes of the step next
-    // to the movie's state tell (each as that step found or left it, since
-    // a step cut short leaves some of either).
+    // to the movie's state tell.
     const bool undoable = m_history.Applied() > 0;
     const std::size_t index = undoable ? m_history.Applied() - 1 : 0;
     const Result<StepSides> sides = CompareWithStep(m_history.Steps()[index], index);
     Status settled = Succeeded();
     if (!sides)
         settled = FileError{sides.Error()};
-    else if (!sides.Value().eachEither)
+    else if (!(undoable ? sides.Value().allAfter : sides.Value().allBefore))
         settled = m_history.Clear(m_identity);
     if (!settled) {
         m_history.Detach();
@@ -277,18 +294,86 @@ bool MovieSession::StillTheSameFile()
     return same;
 }
 
-MovieSession::Outcome MovieSession::Insert(std::int32_t first, std::int32_t last, const FrameBytes& bytes,
-                                           const ByteSelection& selection)
+bool MovieSession::FramesInMovie(std::int64_t first, std::int64_t last)
 {
-    return Edit(InsertEdit(first, last, bytes, selection), MovieMessages::InsertDescription(first, last));
+    if (first >= 1 && first <= last && last <= m_frameCount) return true;
+    m_prompter.ShowMessage(MovieMessages::kInvalidFrameRangeTitle,
+                           MovieMessages::NotInMovieText(first, last, m_frameCount));
+    return false;
+}
+
+bool MovieSession::RoomFor(std::int64_t frames)
+{
+    if (frames >= 1 && m_frameCount + frames <= MovieFile::kMaxFrameCount) return true;
+    m_prompter.ShowMessage(MovieMessages::kInvalidFrameRangeTitle, MovieMessages::kFrameLimitText);
+    return false;
+}
+
+MovieSession::Outcome MovieSession::Overwrite(std::int32_t first, std::int32_t last, const FrameBytes& bytes,
+                                              const ByteSelection& selection)
+{
+    return Edit(OverwriteEdit(first, last, bytes, selection), MovieMessages::OverwriteDescription(first, last));
 }
 
 MovieSession::Outcome MovieSession::Edit(const RecordEdit& edit, const std::string& description)
 {
+    return Change(MaskedWrite::Make(edit), description);
+}
+
+MovieSession::Outcome MovieSession::InsertFrames(std::int32_t at, std::int32_t count)
+{
+    if (at != std::int64_t{m_frameCount} + 1 && !FramesInMovie(at, at)) return Outcome::Refused;
+    if (!RoomFor(count)) return Outcome::Refused;
+    // Appended frames go before a short last record, which stays last.
+    const std::int32_t frame =
+        OffsetOf(at) > m_identity.size && m_identity.size >= OffsetOf(1) ? at - 1 : at;
+    return Change(MovieChange(std::make_shared<plix::InsertFrames>(frame, count)),
+                  MovieMessages::InsertFramesDescription(frame, count));
+}
+
+MovieSession::Outcome MovieSession::CloneFrames(std::int32_t first, std::int32_t count, std::int32_t times)
+{
+    if (!FramesInMovie(first, std::int64_t{first} + count - 1)) return Outcome::Refused;
+    if (times < 1 || !RoomFor(std::int64_t{count} * times)) return Outcome::Refused;
+    const std::int32_t after = first + count;
+    const std::int32_t into = OffsetOf(after) > m_identity.size ? after - 1 : after;
+    return Change(MovieChange(std::make_shared<plix::CloneFrames>(first, count, times, into)),
+                  MovieMessages::CloneFramesDescription(first, count, times));
+}
+
+MovieSession::Outcome MovieSession::DeleteFrames(std::int32_t first, std::int32_t count)
+{
+    if (!FramesInMovie(first, std::int64_t{first} + count - 1)) return Outcome::Refused;
+    return Change(MovieChange(std::make_shared<plix::DeleteFrames>(first, count)),
+                  MovieMessages::DeleteFramesDescription(first, count));
+}
+
+MovieSession::Outcome MovieSession::Truncate(std::int32_t frames)
+{
+    if (frames < 0) {
+        m_prompter.ShowMessage(MovieMessages::kInvalidFrameRangeTitle,
+                               MovieMessages::NotInMovieText(frames, frames, m_frameCount));
+        return Outcome::Refused;
+    }
+    // Truncating to the length or beyond removes nothing, but is still the step asked for.
+    const std::int32_t removed = std::max(0, m_frameCount - frames);
+    return Change(MovieChange(std::make_shared<plix::DeleteFrames>(frames + 1, removed)),
+                  MovieMessages::TruncateDescription(frames));
+}
+
+MovieSession::Outcome MovieSession::Change(const MovieChange& change, const std::string& description)
+{
     if (!StillTheSameFile()) return Outcome::Refused;
-    // A change that touches nothing is no step and writes nothing.
-    if (SpanOf(edit).size == 0) return Outcome::Done;
-    return MakeChange(FrameStep(edit, description, m_identity.size));
+    return MakeChange(StepOf(change, description));
+}
+
+HistoryStep MovieSession::StepOf(const MovieChange& change, const std::string& description) const
+{
+    HistoryStep step{description, change, m_identity.size};
+    const ChangeRegion region = step.Region();
+    step.oldOffset = region.offset;
+    step.oldSize = region.beforeSize;
+    return step;
 }
 
 MovieSession::FormatOutcome MovieSession::SwitchFormat(bool to3Player)
@@ -305,152 +390,187 @@ MovieSession::FormatOutcome MovieSession::SwitchFormat(bool to3Player)
     }
     const std::optional<std::uint8_t> changed = SwitchedFlag(flag.Value(), to3Player);
     if (!changed) return FormatOutcome::AlreadyInFormat;
-    if (MakeChange(FlagStep(flag.Value(), *changed, to3Player, m_identity.size)) != Outcome::Done)
+    if (MakeChange(StepOf(FlagChange::Make(flag.Value(), *changed), MovieMessages::FormatDescription(to3Player))) !=
+        Outcome::Done)
         return m_open ? FormatOutcome::Declined : FormatOutcome::Failed;
     return FormatOutcome::Switched;
 }
 
-Status MovieSession::SaveOldBytes(const HistoryStep& step)
+Status MovieSession::SaveOldBytes(const HistoryStep& step, Meter& meter)
 {
     if (Status started = m_history.StartStep(step); !started) return started;
-    std::vector<std::uint8_t> buffer(
-        static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, step.oldSize)));
-    for (std::uint64_t done = 0; done < step.oldSize;) {
-        const auto size =
-            static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), step.oldSize - done));
+    const ChunkDone done = meter.Done();
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, step.oldSize)));
+    for (std::uint64_t at = 0; at < step.oldSize;) {
+        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), step.oldSize - at));
         const std::span<std::uint8_t> chunk(buffer.data(), size);
-        const Result<std::size_t> read = m_movie.Read(step.oldOffset + done, chunk);
-        if (!read) return FileError{read.Error()};
-        if (Status appended = m_history.AppendOld(chunk); !appended) return appended;
-        done += size;
+        const Result<std::size_t> read = m_movie.Read(step.oldOffset + at, chunk);
+        Status appended = read ? m_history.AppendOld(chunk) : Status(FileError{read.Error()});
+        if (appended && !done(size)) appended = FileError{kCancelled};
+        if (!appended) {
+            m_history.AbandonStep();
+            return appended;
+        }
+        at += size;
     }
     return m_history.SealStep();
+}
+
+bool MovieSession::GoOnWithoutUndo(const HistoryStep& step, int code)
+{
+    std::string question = MovieMessages::CannotKeepForUndoText(code);
+    if (code == HistoryStore::TooLargeCode())
+        question = step.change->Metrics().Shifts() ? MovieMessages::kTooLargeShiftText
+                                                   : MovieMessages::kTooLargeForUndoText;
+    return m_prompter.AskYesNo(MovieMessages::kWarningTitle, question);
 }
 
 MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step)
 {
     // The old bytes are durable before the first byte of the movie changes;
     // when they cannot be, the user decides whether to go on without undo.
+    Meter meter(m_progress, step.description, step.oldSize + step.Region().afterSize, true);
     bool kept = false;
     if (m_historyFailure != 0) {
-        if (!m_prompter.AskYesNo(MovieMessages::kWarningTitle,
-                                 MovieMessages::CannotKeepForUndoText(m_historyFailure)))
-            return Outcome::Refused;
+        if (!GoOnWithoutUndo(step, m_historyFailure)) return Outcome::Refused;
     } else if (!m_history.Fits(step.oldSize)) {
-        if (!m_prompter.AskYesNo(MovieMessages::kWarningTitle, MovieMessages::kTooLargeForUndoText))
-            return Outcome::Refused;
-    } else if (const Status saved = SaveOldBytes(step); !saved) {
-        if (!m_prompter.AskYesNo(MovieMessages::kWarningTitle,
-                                 MovieMessages::CannotKeepForUndoText(saved.Error())))
-            return Outcome::Refused;
+        if (!GoOnWithoutUndo(step, HistoryStore::TooLargeCode())) return Outcome::Refused;
+    } else if (const Status saved = SaveOldBytes(step, meter); !saved) {
+        if (saved.Error() == kCancelled) return Report(saved, step, ChangeCause::Made);
+        if (!GoOnWithoutUndo(step, saved.Error())) return Outcome::Refused;
     } else {
         kept = true;
     }
+    // Without the old bytes, a change stopped half-way could not be put back.
+    if (!kept) meter.ForbidCancel();
 
-    const Status written = MakeEdit(step);
+    const std::size_t index = m_history.Applied();
+    Status written = step.change->Apply(m_movie, step.lengthBefore, meter.Done());
     RememberIdentity();
-    if (kept) {
-        // A change that failed half-way stays a step too: undo takes it back.
-        if (!m_history.Finish(m_identity)) ReloadHistory();
-    } else {
+    if (!kept) {
         // Steps before a change the history does not hold could no longer be
         // taken back in order.
         (void)m_history.Clear(m_identity);
+    } else if (written) {
+        if (!m_history.Finish(m_identity)) ReloadHistory();
     }
-    NotifyWritten(step);
+    const Side now = written || !kept ? Side::After : SettleStopped(step, index, Side::Before, written);
+    FollowFile(step, now);
+    NotifyChanged(step, ChangeCause::Made, now == Side::After);
     NotifyHistory();
-    if (!written) {
-        if (IsFrameStep(step)) {
-            m_prompter.ShowMessage(MessageTitles::kFileIoError,
-                                   MovieMessages::WriteFailureText(written.Error()));
-        } else {
-            m_prompter.ShowMessage(MessageTitles::kFileIoError,
-                                   MovieMessages::ReadFailureText(written.Error()));
-            // The movie stays unusable until reopened.
-            Close();
-        }
+    return Report(written, step, ChangeCause::Made);
+}
+
+MovieSession::Side MovieSession::SettleStopped(const HistoryStep& step, std::size_t index, Side from,
+                                               Status& written)
+{
+    const Side to = from == Side::Before ? Side::After : Side::Before;
+    // A failure may strike after the last byte (a sync) or before the
+    // first: the history then says what the movie holds. Cancel always
+    // goes back.
+    const bool cancelled = written.Error() == kCancelled;
+    const Result<StepSides> sides = CompareWithStep(step, index);
+    const auto on = [&](Side side) {
+        return sides && (side == Side::Before ? sides.Value().allBefore : sides.Value().allAfter);
+    };
+    Status settled = Succeeded();
+    Side now = from;
+    if (!cancelled && on(to)) {
+        settled = m_history.Finish(m_identity);
+        now = to;
+    } else if (on(from)) {
+        settled = m_history.Resolve(true, m_identity);
+    } else if (Status back = WriteSideFromHistory(step, from, index); back) {
+        RememberIdentity();
+        settled = m_history.Resolve(true, m_identity);
+    } else {
+        // Neither side, and it cannot be put back: it stays unfinished for
+        // the next Open to settle.
+        RememberIdentity();
+        written = back;
+        settled = back;
+    }
+    if (!settled) {
+        m_history.Detach();
+        m_historyFailure = settled.Error();
+    }
+    return now;
+}
+
+void MovieSession::FollowFile(const HistoryStep& step, Side side)
+{
+    m_frameCount = FrameCountOfLength(m_identityUnknown ? (side == Side::After ? step.LengthAfter() : step.lengthBefore)
+                                                        : m_identity.size);
+    if (!step.change->Metrics().flagChanged) return;
+    // Read back rather than assumed: a write cut short may have left either flag.
+    if (const Result<std::uint8_t> flag = m_movie.ReadFormatByte(); flag)
+        m_threePlayer = (flag.Value() & MovieFile::ThreePlayerBit) != 0;
+}
+
+MovieSession::Outcome MovieSession::Report(const Status& written, const HistoryStep& step, ChangeCause cause)
+{
+    if (written) return Outcome::Done;
+    if (written.Error() == kCancelled) {
+        const char* doing = cause == ChangeCause::Made     ? "The change"
+                            : cause == ChangeCause::Undone ? "The undo of"
+                                                           : "The redo of";
+        m_prompter.ShowMessage(MovieMessages::kCancelledTitle, MovieMessages::CancelledText(step.description, doing));
+        return Outcome::Cancelled;
+    }
+    if (cause == ChangeCause::Made && step.change->Metrics().flagChanged) {
+        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(written.Error()));
+        // The movie stays unusable until reopened.
+        Close();
         return Outcome::Failed;
     }
-    if (const auto* flag = std::get_if<FlagEdit>(&step.edit))
-        NotifyFormat((flag->after & MovieFile::ThreePlayerBit) != 0);
-    return Outcome::Done;
+    m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::WriteFailureText(written.Error()));
+    return Outcome::Failed;
 }
 
-Status MovieSession::MakeEdit(const HistoryStep& step)
-{
-    if (const auto* frames = std::get_if<RecordEdit>(&step.edit)) return ApplyRecordEdit(m_movie, *frames);
-    if (Status written = m_movie.WriteFormatByte(std::get<FlagEdit>(step.edit).after); !written)
-        return written;
-    return m_movie.Sync();
-}
-
-Status MovieSession::WriteSideFromHistory(const HistoryStep& step, Side side, std::size_t index)
+Status MovieSession::WriteSideFromHistory(const HistoryStep& step, Side side, std::size_t index, Meter* meter)
 {
     // Either side is rebuilt from the kept old bytes alone, so it comes out
     // exact whatever a cut-short write left in the movie.
-    const EditSpan span = StepSpan(step);
-    const std::uint64_t length = side == Side::Before ? step.lengthBefore : LengthAfterStep(step);
-    const std::uint64_t end = std::min(span.offset + span.size, length);
-    std::vector<std::uint8_t> buffer(
-        static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, span.size)));
-    for (std::uint64_t at = span.offset; at < end;) {
-        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), end - at));
-        const std::span<std::uint8_t> chunk(buffer.data(), size);
-        std::fill(chunk.begin(), chunk.end(), std::uint8_t{0});
-        const std::uint64_t from = at - step.oldOffset;
-        if (from < step.oldSize) {
-            const auto kept = static_cast<std::size_t>(std::min<std::uint64_t>(size, step.oldSize - from));
-            const Result<std::size_t> read = m_history.ReadOld(index, from, chunk.first(kept));
-            if (!read) return FileError{read.Error()};
-        }
-        if (side == Side::After) ToAfter(step, at, chunk);
-        if (Status written = m_movie.Write(at, chunk); !written) return written;
-        at += size;
-    }
-    const Result<std::uint64_t> now = m_channels.Length(MovieFile::kChannel);
-    if (!now) return FileError{now.Error()};
-    if (now.Value() > length) {
-        if (Status cut = m_channels.Truncate(MovieFile::kChannel, length); !cut) return cut;
-    }
-    return m_movie.Sync();
+    PayloadSource kept(m_history, index, step.oldSize);
+    const ChunkDone done = meter ? meter->Done() : ChunkDone{};
+    if (side == Side::Before) return WriteBeforeSide(m_movie, step.Region(), step.lengthBefore, kept, done);
+    return WriteAfterSide(m_movie, step.change.Kind(), step.lengthBefore, kept, false, done);
 }
 
-Result<MovieSession::StepSides> MovieSession::CompareWithStep(const HistoryStep& step, std::size_t index)
+Result<MovieSession::StepSides> MovieSession::CompareWithStep(const HistoryStep& step, std::size_t index,
+                                                              Meter* meter)
 {
     const Result<std::uint64_t> length = m_channels.Length(MovieFile::kChannel);
     if (!length) return FileError{length.Error()};
     StepSides sides;
     sides.allBefore = length.Value() == step.lengthBefore;
-    sides.allAfter = length.Value() == LengthAfterStep(step);
+    sides.allAfter = length.Value() == step.LengthAfter();
 
-    const EditSpan span = StepSpan(step);
-    std::vector<std::uint8_t> old(static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, span.size)));
-    std::vector<std::uint8_t> now(old.size());
-    std::vector<std::uint8_t> after(old.size());
-    for (std::uint64_t at = span.offset; at < span.offset + span.size;) {
-        const auto size =
-            static_cast<std::size_t>(std::min<std::uint64_t>(old.size(), span.offset + span.size - at));
-        std::fill(old.begin(), old.end(), std::uint8_t{0});
-        const std::uint64_t from = at - step.oldOffset;
-        if (from < step.oldSize) {
-            const auto kept = static_cast<std::size_t>(std::min<std::uint64_t>(size, step.oldSize - from));
-            const Result<std::size_t> read = m_history.ReadOld(index, from, std::span(old).first(kept));
-            if (!read) return FileError{read.Error()};
+    const ChangeRegion region = step.Region();
+    PayloadSource kept(m_history, index, step.oldSize);
+    MovieRegionSource movie(m_movie, ChangeRegion{region.offset, length.Value() - std::min(length.Value(), region.offset), 0});
+    const ChunkDone done = meter ? meter->Done() : ChunkDone{};
+    const std::uint64_t size = std::max(region.beforeSize, region.afterSize);
+    std::vector<std::uint8_t> now(static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, size)));
+    std::vector<std::uint8_t> side(now.size());
+    for (std::uint64_t at = 0; at < size && (sides.allBefore || sides.allAfter);) {
+        const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(now.size(), size - at));
+        const auto equalOver = [&](std::uint64_t end) {
+            const auto count = static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(chunk, end - std::min(end, at)));
+            return std::equal(now.begin(), now.begin() + count, side.begin());
+        };
+        if (Status read = movie.Read(at, std::span(now).first(chunk)); !read) return FileError{read.Error()};
+        if (sides.allBefore) {
+            if (Status read = kept.Read(at, std::span(side).first(chunk)); !read) return FileError{read.Error()};
+            sides.allBefore = equalOver(region.beforeSize);
         }
-        std::copy_n(old.begin(), size, after.begin());
-        ToAfter(step, at, std::span(after).first(size));
-        const Result<std::size_t> read = m_movie.Read(at, std::span(now).first(size));
-        if (!read) return FileError{read.Error()};
-        const bool before =
-            std::equal(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(size), old.begin());
-        const bool afterIt =
-            std::equal(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(size), after.begin());
-        sides.allBefore = sides.allBefore && before;
-        sides.allAfter = sides.allAfter && afterIt;
-        // Only a chunk that is neither side whole needs looking at byte by byte.
-        for (std::size_t i = 0; i < size && !before && !afterIt && sides.eachEither; ++i)
-            sides.eachEither = now[i] == old[i] || now[i] == after[i];
-        at += size;
+        if (sides.allAfter) {
+            if (Status built = step.change->After(region, kept, at, std::span(side).first(chunk)); !built)
+                return FileError{built.Error()};
+            sides.allAfter = equalOver(region.afterSize);
+        }
+        if (done && !done(chunk)) return FileError{kCancelled};
+        at += chunk;
     }
     return sides;
 }
@@ -494,36 +614,40 @@ MovieSession::Outcome MovieSession::Redo()
 MovieSession::Outcome MovieSession::Replay(std::size_t index, bool undo)
 {
     const HistoryStep step = m_history.Steps()[index];
-    // Each byte must be as the step found it or as it left it: a step cut
-    // short by a failed write leaves some of either.
-    const Result<StepSides> sides = CompareWithStep(step, index);
+    const ChangeCause cause = undo ? ChangeCause::Undone : ChangeCause::Redone;
+    const ChangeRegion region = step.Region();
+    const std::uint64_t checked = std::max(region.beforeSize, region.afterSize);
+    Meter meter(m_progress, step.description, checked + (undo ? region.beforeSize : region.afterSize), true);
+    // The movie must be exactly as the step left it (or found it): another
+    // program may have changed a byte without changing size or time.
+    const Result<StepSides> sides = CompareWithStep(step, index, &meter);
     if (!sides) {
+        if (sides.Error() == kCancelled) return Report(FileError{kCancelled}, step, cause);
         m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(sides.Error()));
         return Outcome::Refused;
     }
-    if (!sides.Value().eachEither) {
-        m_prompter.ShowMessage(MovieMessages::StepTitle(undo),
-                               MovieMessages::NotAsLeftText(step.description, undo));
+    if (!(undo ? sides.Value().allAfter : sides.Value().allBefore)) {
+        m_prompter.ShowMessage(MovieMessages::StepTitle(undo), MovieMessages::NotAsLeftText(step.description, undo));
         return Outcome::Refused;
     }
     if (Status started = undo ? m_history.StartUndo() : m_history.StartRedo(); !started) {
         m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::WriteFailureText(started.Error()));
         return Outcome::Refused;
     }
-    const Status written = WriteSideFromHistory(step, undo ? Side::Before : Side::After, index);
+    Status written = WriteSideFromHistory(step, undo ? Side::Before : Side::After, index, &meter);
     RememberIdentity();
-    // Cut short or not, the step now counts as taken back (or made again):
-    // the other direction accepts what a partial write left.
-    if (!m_history.Finish(m_identity)) ReloadHistory();
-    NotifyWritten(step);
-    NotifyHistory();
-    if (!written) {
-        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::WriteFailureText(written.Error()));
-        return Outcome::Failed;
+    const Side from = undo ? Side::After : Side::Before;
+    const Side to = undo ? Side::Before : Side::After;
+    Side now = to;
+    if (written) {
+        if (!m_history.Finish(m_identity)) ReloadHistory();
+    } else {
+        now = SettleStopped(step, index, from, written);
     }
-    if (const auto* flag = std::get_if<FlagEdit>(&step.edit))
-        NotifyFormat(((undo ? flag->before : flag->after) & MovieFile::ThreePlayerBit) != 0);
-    return Outcome::Done;
+    FollowFile(step, now);
+    NotifyChanged(step, cause, now == to);
+    NotifyHistory();
+    return Report(written, step, cause);
 }
 
 Result<std::size_t> MovieSession::ReadRecords(std::int32_t first, std::span<std::uint8_t> into)
@@ -531,17 +655,11 @@ Result<std::size_t> MovieSession::ReadRecords(std::int32_t first, std::span<std:
     return m_movie.Read(static_cast<std::uint64_t>(MovieFile::FrameOffset(first)), into);
 }
 
-void MovieSession::NotifyWritten(const HistoryStep& step)
+void MovieSession::NotifyChanged(const HistoryStep& step, ChangeCause cause, bool finished)
 {
-    const auto* frames = std::get_if<RecordEdit>(&step.edit);
-    if (!frames) return;
-    for (MovieObserver* observer : m_observers) observer->FramesWritten(frames->first, frames->last);
-}
-
-void MovieSession::NotifyFormat(bool threePlayer)
-{
-    m_threePlayer = threePlayer;
-    for (MovieObserver* observer : m_observers) observer->FormatChanged(threePlayer);
+    const ChangeMetrics metrics = step.change->Metrics();
+    const ChangeNotice notice{cause, cause == ChangeCause::Undone ? metrics.Reversed() : metrics, step, finished};
+    for (MovieObserver* observer : m_observers) observer->MovieChanged(notice);
 }
 
 void MovieSession::NotifyHistory()

@@ -4,7 +4,8 @@
 #include "fileio/Result.h"
 #include "movie/FrameBytes.h"
 #include "movie/HistoryStore.h"
-#include "movie/MovieEdit.h"
+#include "movie/MovieChange.h"
+#include "movie/RecordEdit.h"
 #include "movie/MovieFile.h"
 
 #include <cstdint>
@@ -15,9 +16,11 @@
 
 namespace plix {
 
+class ChangeProgress;
 class FileChannels;
 class MovieObserver;
 class Prompter;
+enum class ChangeCause;
 
 // The movie open on channel 1, from a successful open until Close: every
 // check of opening it, every change made to it (each one a step of its undo
@@ -55,23 +58,39 @@ public:
     // question's text, and writes nothing (a batch run). Asking is the default.
     void SetAskAboutUnfinished(bool ask) { m_askAboutUnfinished = ask; }
 
+    // Where long changes, undos and redos show how far they have come; none by default.
+    void SetProgress(ChangeProgress* progress) { m_progress = progress; }
+
     bool IsOpen() const { return m_open; }
     const std::string& Path() const { return m_path; }
-    // The frame count of the movie opened last, kept after it is closed.
+    // The frame count of the movie, current after every change; kept after
+    // it is closed.
     std::int32_t FrameCount() const { return m_frameCount; }
     bool Is3Player() const { return m_threePlayer; }
 
     enum class Outcome {
         Done,
-        Refused,  // reported or declined; nothing was written
-        Failed,   // a write failed and was reported
+        Refused,    // reported or declined; nothing was written
+        Failed,     // a write failed and was reported
+        Cancelled,  // stopped by the person; the movie is as it was, and they were told
     };
 
-    // Writes `bytes` into the selected input bytes of frames first..last.
-    Outcome Insert(std::int32_t first, std::int32_t last, const FrameBytes& bytes,
-                   const ByteSelection& selection);
+    // Writes `bytes` over the selected input bytes of frames first..last
+    // (what the window's Insert does).
+    Outcome Overwrite(std::int32_t first, std::int32_t last, const FrameBytes& bytes,
+                      const ByteSelection& selection);
     // Any other change of frame records, as one step called `description`.
     Outcome Edit(const RecordEdit& edit, const std::string& description);
+
+    // The changes that move frames. Each checks its frames against the movie
+    // and the frame limit first, and reports what it refuses.
+    // `count` blank frames before frame `at` (FrameCount() + 1 appends).
+    Outcome InsertFrames(std::int32_t at, std::int32_t count);
+    // `times` copies of frames first..first + count - 1 right after them.
+    Outcome CloneFrames(std::int32_t first, std::int32_t count, std::int32_t times = 1);
+    Outcome DeleteFrames(std::int32_t first, std::int32_t count);
+    // Keeps the first `frames` frames.
+    Outcome Truncate(std::int32_t frames);
 
     enum class FormatOutcome {
         Declined,         // refused or the user answered No; nothing written
@@ -100,20 +119,34 @@ public:
 
 private:
     enum class Side { Before, After };
+    class Meter;
 
     bool StillTheSameFile();
     void RememberIdentity();
-    Status SaveOldBytes(const HistoryStep& step);
+    // Whether frames first..last are all in the movie; reports them when not.
+    bool FramesInMovie(std::int64_t first, std::int64_t last);
+    // Whether the movie may grow by `frames` frames; reports the limit when not.
+    bool RoomFor(std::int64_t frames);
+    Outcome Change(const MovieChange& change, const std::string& description);
+    HistoryStep StepOf(const MovieChange& change, const std::string& description) const;
+    Status SaveOldBytes(const HistoryStep& step, Meter& meter);
+    // Asks whether to change the movie without keeping the step; `code` is
+    // why it cannot be kept.
+    bool GoOnWithoutUndo(const HistoryStep& step, int code);
     Outcome MakeChange(const HistoryStep& step);
-    Status MakeEdit(const HistoryStep& step);
-    Status WriteSideFromHistory(const HistoryStep& step, Side side, std::size_t index);
-    // How the movie's bytes and length in step `index`'s span stand to the step.
+    Status WriteSideFromHistory(const HistoryStep& step, Side side, std::size_t index, Meter* meter = nullptr);
+    // How the movie's bytes and length in step `index`'s region stand to the step.
     struct StepSides {
-        bool allBefore = true;   // exactly as before it
-        bool allAfter = true;    // exactly as after it
-        bool eachEither = true;  // every byte one or the other
+        bool allBefore = true;  // exactly as before it
+        bool allAfter = true;   // exactly as after it
     };
-    Result<StepSides> CompareWithStep(const HistoryStep& step, std::size_t index);
+    Result<StepSides> CompareWithStep(const HistoryStep& step, std::size_t index, Meter* meter = nullptr);
+    // A change, undo or redo from side `from` that failed or was cancelled
+    // (`written`): the history is made to say what the movie holds, writing
+    // it back to `from` when it holds neither side; when even that fails,
+    // `written` says so and the step stays unfinished for the next Open.
+    // Returns the side the movie is on.
+    Side SettleStopped(const HistoryStep& step, std::size_t index, Side from, Status& written);
     bool RecoverUnfinished();
     void ReloadHistory();
     // Forgets a history whose steps do not fit the movie's bytes.
@@ -121,8 +154,10 @@ private:
     // Undoes (`undo`) or redoes step `index`.
     Outcome Replay(std::size_t index, bool undo);
     void Refuse(const std::string& title, const std::string& text);
-    void NotifyWritten(const HistoryStep& step);
-    void NotifyFormat(bool threePlayer);
+    // The frame count and format the file's state now gives.
+    void FollowFile(const HistoryStep& step, Side side);
+    Outcome Report(const Status& written, const HistoryStep& step, ChangeCause cause);
+    void NotifyChanged(const HistoryStep& step, ChangeCause cause, bool finished);
     void NotifyHistory();
 
     FileChannels& m_channels;
@@ -141,6 +176,7 @@ private:
     std::int32_t m_checkedFrameCount = 0;
     bool m_threePlayer = true;
     bool m_askAboutUnfinished = true;
+    ChangeProgress* m_progress = nullptr;
 };
 
 }  // namespace plix

@@ -34,7 +34,7 @@ std::uint64_t RecordOffset(std::int64_t frame)
 
 }  // namespace
 
-RecordEdit InsertEdit(std::int32_t first, std::int32_t last, const FrameBytes& bytes,
+RecordEdit OverwriteEdit(std::int32_t first, std::int32_t last, const FrameBytes& bytes,
                       const ByteSelection& selection)
 {
     RecordEdit edit;
@@ -141,7 +141,7 @@ void TransformBytes(const RecordEdit& edit, std::uint64_t offset, std::span<std:
     }
 }
 
-Status ApplyRecordEdit(MovieFile& movie, const RecordEdit& edit, std::int32_t chunkFrames)
+Status ApplyRecordEdit(MovieFile& movie, const RecordEdit& edit, std::int32_t chunkFrames, const ChunkDone& done)
 {
     assert(edit.first >= 1 && edit.every >= 1 && chunkFrames >= 1);
     const EditSpan span = SpanOf(edit);
@@ -149,9 +149,9 @@ Status ApplyRecordEdit(MovieFile& movie, const RecordEdit& edit, std::int32_t ch
     if (span.size == 0) return Succeeded();
     const std::uint64_t chunkBytes = static_cast<std::uint64_t>(chunkFrames) * kRecordSize;
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min(chunkBytes, span.size)));
-    for (std::uint64_t done = 0; done < span.size;) {
-        const std::uint64_t start = span.offset + done;
-        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), span.size - done));
+    for (std::uint64_t finished = 0; finished < span.size;) {
+        const std::uint64_t start = span.offset + finished;
+        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), span.size - finished));
         const std::span<std::uint8_t> region(buffer.data(), size);
         const Result<std::size_t> read = movie.Read(start, region);
         if (!read) return FileError{read.Error()};
@@ -171,7 +171,8 @@ Status ApplyRecordEdit(MovieFile& movie, const RecordEdit& edit, std::int32_t ch
             const Status written = movie.Write(start + at, region.subspan(at, 1));
             if (!written) return written;
         }
-        done += size;
+        finished += size;
+        if (done && !done(size)) return FileError{kCancelled};
     }
     return movie.Sync();
 }

@@ -2,7 +2,8 @@
 
 #include "fileio/Result.h"
 #include "movie/FrameBytes.h"
-#include "movie/MovieEdit.h"
+#include "movie/MovieChange.h"
+#include "movie/RecordEdit.h"
 
 #include <cstdint>
 #include <span>
@@ -22,8 +23,8 @@ struct EditSpan {
     std::uint64_t size = 0;  // 0: the edit touches nothing
 };
 
-// An insertion of `bytes` into the selected input bytes of frames first..last.
-RecordEdit InsertEdit(std::int32_t first, std::int32_t last, const FrameBytes& bytes,
+// What Insert writes: `bytes` over the selected input bytes of frames first..last.
+RecordEdit OverwriteEdit(std::int32_t first, std::int32_t last, const FrameBytes& bytes,
                       const ByteSelection& selection);
 
 bool TouchesByte(const RecordEdit& edit, std::size_t byteIndex);
@@ -45,7 +46,9 @@ bool TouchesOffset(const RecordEdit& edit, std::uint64_t offset);
 // Makes the edit on the movie and syncs it. The file ends up exactly as if
 // each touched byte had been written on its own, frame by frame and byte 1, 2,
 // 3 within a frame; after a failure it holds a prefix of that order.
-// `chunkFrames` is only changed by tests that want chunk edges in a small file.
-Status ApplyRecordEdit(MovieFile& movie, const RecordEdit& edit, std::int32_t chunkFrames = kEditChunkFrames);
+// `chunkFrames` is only changed by tests that want chunk edges in a small file;
+// `done` hears of each chunk written and may stop the edit (kCancelled).
+Status ApplyRecordEdit(MovieFile& movie, const RecordEdit& edit, std::int32_t chunkFrames = kEditChunkFrames,
+                       const ChunkDone& done = {});
 
 }  // namespace plix

@@ -25,9 +25,9 @@ protected:
         HistoryStore store(channels, dir.File("state/plix-tindrel"));
         ASSERT_TRUE(store.Attach(channels.Identity(1).Value()));
 
-        const RecordEdit edit = InsertEdit(1, 4, FrameBytes{0, 0, 0}, ByteSelection{true, true, true});
+        const RecordEdit edit = OverwriteEdit(1, 4, FrameBytes{0, 0, 0}, ByteSelection{true, true, true});
         HistoryStep step;
-        step.description = MovieMessages::InsertDescription(1, 4);
+        step.description = MovieMessages::OverwriteDescription(1, 4);
         step.edit = edit;
         step.lengthBefore = original.size();
         step.oldOffset = SpanOf(edit).offset;

@@ -12,9 +12,9 @@ constexpr FrameBytes kRightAndA{0xE7, 0xFF, 0xFF};
 
 TEST(EditWordsTest, InsertPreviewSaysWhatEachPlayerGets)
 {
-    EXPECT_EQ(InsertPreviewText("1000", "1499", 5000, kRightAndA, {true, false, true}, true),
+    EXPECT_EQ(OverwritePreviewText("1000", "1499", 5000, kRightAndA, {true, false, true}, true),
               "Insert writes frames 1000 to 1499: player 1 > A; player 2 unchanged; player 3 released");
-    EXPECT_EQ(InsertPreviewText("7", "7", 10, kRightAndA, {false, true, false}, true),
+    EXPECT_EQ(OverwritePreviewText("7", "7", 10, kRightAndA, {false, true, false}, true),
               "Insert writes frame 7: player 1 unchanged; player 2 released; player 3 unchanged");
 }
 
@@ -22,22 +22,22 @@ TEST(EditWordsTest, TwoPlayerBytesSharedByBothPlayersAreNamedPerButton)
 {
     // Byte 3 holds X Y Z M of both players: player 1's X is bit 0, player 2's M bit 7.
     const FrameBytes bytes{0xFF, 0xFE, 0x7E};
-    EXPECT_EQ(InsertPreviewText("1", "2", 2, bytes, {true, true, true}, false),
+    EXPECT_EQ(OverwritePreviewText("1", "2", 2, bytes, {true, true, true}, false),
               "Insert writes frames 1 to 2: player 1 X; player 2 ^ M");
-    EXPECT_EQ(InsertPreviewText("1", "2", 2, bytes, {true, false, false}, false),
+    EXPECT_EQ(OverwritePreviewText("1", "2", 2, bytes, {true, false, false}, false),
               "Insert writes frames 1 to 2: player 1 ^ v < > A B C S released, others unchanged; player 2 "
               "unchanged");
     EXPECT_EQ(
-        InsertPreviewText("1", "2", 2, bytes, {false, false, true}, false),
+        OverwritePreviewText("1", "2", 2, bytes, {false, false, true}, false),
         "Insert writes frames 1 to 2: player 1 X held, Y Z M released, others unchanged; player 2 M held, X "
         "Y Z released, others unchanged");
 }
 
 TEST(EditWordsTest, InsertPreviewWithoutAUsableRange)
 {
-    EXPECT_EQ(InsertPreviewText("", "", 10, kRightAndA, {true, true, true}, true),
+    EXPECT_EQ(OverwritePreviewText("", "", 10, kRightAndA, {true, true, true}, true),
               "Insert needs a Starting Frame and a Duration");
-    EXPECT_EQ(InsertPreviewText("5", "11", 10, kRightAndA, {true, true, true}, true),
+    EXPECT_EQ(OverwritePreviewText("5", "11", 10, kRightAndA, {true, true, true}, true),
               "Insert: the range runs past the end of the movie");
 }
 

@@ -2,7 +2,7 @@
 
 #include "movie/FrameRange.h"
 #include "movie/FrameRangeFields.h"
-#include "movie/InsertRange.h"
+#include "movie/OverwriteRange.h"
 
 #include <string>
 

@@ -4,6 +4,8 @@
 #include "fileio/FileChannels.h"
 #include "fileio/FileErrorCodes.h"
 #include "movie/Crc32.h"
+#include "movie/FlagChange.h"
+#include "movie/MaskedWrite.h"
 #include "tests/support/TempDir.h"
 
 #include <fcntl.h>
@@ -38,9 +40,8 @@ Bytes Pattern(std::size_t size, std::uint32_t seed)
 
 HistoryStep InsertStep(std::int32_t first, std::int32_t last, std::uint64_t oldSize)
 {
-    HistoryStep step;
-    step.description = "Insert into frames " + std::to_string(first) + " to " + std::to_string(last);
-    step.edit = RecordEdit{first, last, 2, {0x00, 0xF0, 0xFF}, {0x12, 0x03, 0x00}};
+    HistoryStep step{"Insert into frames " + std::to_string(first) + " to " + std::to_string(last),
+                     MaskedWrite::Make(RecordEdit{first, last, 2, {0x00, 0xF0, 0xFF}, {0x12, 0x03, 0x00}})};
     step.lengthBefore = 1000 + oldSize;
     step.oldOffset = 64 + 3 * static_cast<std::uint64_t>(first - 1);
     step.oldSize = oldSize;
@@ -49,9 +50,7 @@ HistoryStep InsertStep(std::int32_t first, std::int32_t last, std::uint64_t oldS
 
 HistoryStep FlagStep(std::uint8_t before, std::uint8_t after)
 {
-    HistoryStep step;
-    step.description = after ? "3-Player format" : "2-Player format";
-    step.edit = FlagEdit{before, after};
+    HistoryStep step{after ? "3-Player format" : "2-Player format", FlagChange::Make(before, after)};
     step.lengthBefore = 76;
     step.oldOffset = 22;
     step.oldSize = 1;
@@ -573,7 +572,7 @@ TEST(HistoryStore, AnIndexWriteCutOffLeavesTheStateBeforeIt)
         }
         AddFinished(store, FlagStep(1, 0), {1}, f.Now());
         Contents expected = found;
-        expected.steps.resize(expected.applied);
+        expected.steps.erase(expected.steps.begin() + static_cast<std::ptrdiff_t>(expected.applied), expected.steps.end());
         expected.olds.resize(expected.applied);
         expected.steps.push_back(FlagStep(1, 0));
         expected.olds.push_back({1});

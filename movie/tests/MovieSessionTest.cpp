@@ -35,14 +35,18 @@ constexpr int kIoError = 57;
 class RecordingObserver : public MovieObserver {
 public:
     std::vector<std::string> heard;
+    const MovieSession* session = nullptr;
 
     void MovieOpened() override { heard.push_back("opened"); }
     void MovieClosed() override { heard.push_back("closed"); }
-    void FramesWritten(std::int32_t first, std::int32_t last) override
+    void MovieChanged(const ChangeNotice& notice) override
     {
-        heard.push_back("frames " + std::to_string(first) + "-" + std::to_string(last));
+        const ChangeMetrics& m = notice.metrics;
+        if (m.flagChanged)
+            heard.push_back(session->Is3Player() ? "3-player" : "2-player");
+        else
+            heard.push_back("frames " + std::to_string(m.firstFrame) + "-" + std::to_string(m.lastFrame));
     }
-    void FormatChanged(bool threePlayer) override { heard.push_back(threePlayer ? "3-player" : "2-player"); }
 };
 
 // `bytes` with the insertion of kPattern into frames first..last written the
@@ -91,6 +95,7 @@ protected:
         channels = std::make_unique<FileChannels>();
         session = std::make_unique<MovieSession>(*channels, prompter, StateFolder(), limit);
         session->Subscribe(observer);
+        observer.session = session.get();
     }
 
     std::string StateFolder() const { return dir.File("state"); }
@@ -176,15 +181,15 @@ TEST_F(MovieSessionTest, InsertUndoAndRedoRestoreTheFileByteForByte)
         const std::string path = session->Path();
         const Bytes after = Inserted(row.movie, row.first, row.last, row.selection);
 
-        EXPECT_EQ(session->Insert(row.first, row.last, kPattern, row.selection), MovieSession::Outcome::Done);
+        EXPECT_EQ(session->Overwrite(row.first, row.last, kPattern, row.selection), MovieSession::Outcome::Done);
         EXPECT_EQ(TempDir::Read(path), after);
-        EXPECT_EQ(UndoText(), Msg::InsertDescription(row.first, row.last));
+        EXPECT_EQ(UndoText(), Msg::OverwriteDescription(row.first, row.last));
         EXPECT_EQ(RedoText(), "");
 
         EXPECT_EQ(session->Undo(), MovieSession::Outcome::Done);
         EXPECT_EQ(TempDir::Read(path), row.movie) << "cut back to its old length too";
         EXPECT_EQ(UndoText(), "");
-        EXPECT_EQ(RedoText(), Msg::InsertDescription(row.first, row.last));
+        EXPECT_EQ(RedoText(), Msg::OverwriteDescription(row.first, row.last));
 
         EXPECT_EQ(session->Redo(), MovieSession::Outcome::Done);
         EXPECT_EQ(TempDir::Read(path), after);
@@ -196,7 +201,7 @@ TEST_F(MovieSessionTest, InsertUndoAndRedoRestoreTheFileByteForByte)
 TEST_F(MovieSessionTest, ObserversHearEveryChangeOfTheMovie)
 {
     OpenNew(MovieOfFrames(20, 0x27));
-    ASSERT_EQ(session->Insert(2, 5, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    ASSERT_EQ(session->Overwrite(2, 5, kPattern, kAllBytes), MovieSession::Outcome::Done);
     prompter.ExpectQuestion("Warning", FormatWarningText(false), true);
     ASSERT_EQ(session->SwitchFormat(false), MovieSession::FormatOutcome::Switched);
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
@@ -289,23 +294,23 @@ TEST_F(MovieSessionTest, AFailedFormatChangeIsShownWithTheReadWordingAndClosesTh
 TEST_F(MovieSessionTest, ANewChangeAfterAnUndoDropsTheRedoSteps)
 {
     OpenNew(MovieOfFrames(20));
-    ASSERT_EQ(session->Insert(1, 2, kPattern, kAllBytes), MovieSession::Outcome::Done);
-    ASSERT_EQ(session->Insert(5, 6, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    ASSERT_EQ(session->Overwrite(1, 2, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    ASSERT_EQ(session->Overwrite(5, 6, kPattern, kAllBytes), MovieSession::Outcome::Done);
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
-    EXPECT_EQ(RedoText(), Msg::InsertDescription(5, 6));
-    ASSERT_EQ(session->Insert(9, 9, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    EXPECT_EQ(RedoText(), Msg::OverwriteDescription(5, 6));
+    ASSERT_EQ(session->Overwrite(9, 9, kPattern, kAllBytes), MovieSession::Outcome::Done);
     EXPECT_EQ(RedoText(), "");
-    EXPECT_EQ(UndoText(), Msg::InsertDescription(9, 9));
+    EXPECT_EQ(UndoText(), Msg::OverwriteDescription(9, 9));
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
-    EXPECT_EQ(UndoText(), Msg::InsertDescription(1, 2));
+    EXPECT_EQ(UndoText(), Msg::OverwriteDescription(1, 2));
 }
 
 TEST_F(MovieSessionTest, TheHistorySurvivesQuittingAndFollowsARenamedMovie)
 {
     const Bytes movie = MovieOfFrames(30);
     const std::string path = OpenNew(movie);
-    ASSERT_EQ(session->Insert(4, 8, kPattern, kAllBytes), MovieSession::Outcome::Done);
-    ASSERT_EQ(session->Insert(10, 12, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    ASSERT_EQ(session->Overwrite(4, 8, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    ASSERT_EQ(session->Overwrite(10, 12, kPattern, kAllBytes), MovieSession::Outcome::Done);
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
     session->Close();
 
@@ -313,8 +318,8 @@ TEST_F(MovieSessionTest, TheHistorySurvivesQuittingAndFollowsARenamedMovie)
     const std::string renamed = dir.File("renamed.pxr");
     ASSERT_EQ(::rename(path.c_str(), renamed.c_str()), 0);
     ASSERT_TRUE(OpenPath(renamed));
-    EXPECT_EQ(UndoText(), Msg::InsertDescription(4, 8));
-    EXPECT_EQ(RedoText(), Msg::InsertDescription(10, 12));
+    EXPECT_EQ(UndoText(), Msg::OverwriteDescription(4, 8));
+    EXPECT_EQ(RedoText(), Msg::OverwriteDescription(10, 12));
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
     EXPECT_EQ(TempDir::Read(renamed), movie);
     EXPECT_TRUE(prompter.Done());
@@ -323,7 +328,7 @@ TEST_F(MovieSessionTest, TheHistorySurvivesQuittingAndFollowsARenamedMovie)
 TEST_F(MovieSessionTest, AnotherFileTakingTheNameDoesNotInheritTheHistory)
 {
     const std::string path = OpenNew(MovieOfFrames(30));
-    ASSERT_EQ(session->Insert(4, 8, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    ASSERT_EQ(session->Overwrite(4, 8, kPattern, kAllBytes), MovieSession::Outcome::Done);
     session->Close();
 
     ASSERT_EQ(::unlink(path.c_str()), 0);
@@ -336,7 +341,7 @@ TEST_F(MovieSessionTest, AnotherFileTakingTheNameDoesNotInheritTheHistory)
 TEST_F(MovieSessionTest, AMovieChangedWhileClosedStartsWithoutItsOldHistory)
 {
     const std::string path = OpenNew(MovieOfFrames(30));
-    ASSERT_EQ(session->Insert(4, 8, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    ASSERT_EQ(session->Overwrite(4, 8, kPattern, kAllBytes), MovieSession::Outcome::Done);
     session->Close();
     WriteElsewhere(path, 64 + 5, 0x11, false);
 
@@ -349,7 +354,7 @@ TEST_F(MovieSessionTest, ADamagedHistoryIsReportedSetAsideAndTheMovieOpensWithou
 {
     const Bytes movie = MovieOfFrames(30);
     const std::string path = OpenNew(movie);
-    ASSERT_EQ(session->Insert(4, 8, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    ASSERT_EQ(session->Overwrite(4, 8, kPattern, kAllBytes), MovieSession::Outcome::Done);
     const Bytes inserted = TempDir::Read(path);
     session->Close();
     struct stat file {};
@@ -376,8 +381,8 @@ TEST_F(MovieSessionTest, ADamagedHistoryIsReportedSetAsideAndTheMovieOpensWithou
     EXPECT_NE(::access(folder.c_str(), F_OK), 0) << "the damaged folder was moved aside";
 
     // The movie goes on with a new history.
-    ASSERT_EQ(session->Insert(1, 1, kPattern, kAllBytes), MovieSession::Outcome::Done);
-    EXPECT_EQ(UndoText(), Msg::InsertDescription(1, 1));
+    ASSERT_EQ(session->Overwrite(1, 1, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    EXPECT_EQ(UndoText(), Msg::OverwriteDescription(1, 1));
 }
 
 TEST_F(MovieSessionTest, AHistoryWhoseStepsAreNotInTheMovieIsForgottenAtOpen)
@@ -393,7 +398,7 @@ TEST_F(MovieSessionTest, AHistoryWhoseStepsAreNotInTheMovieIsForgottenAtOpen)
         SCOPED_TRACE(row.name);
         const Bytes movie = MovieOfFrames(30);
         const std::string path = OpenNew(movie, row.undoFirst ? "redo.pxr" : "undo.pxr");
-        ASSERT_EQ(session->Insert(4, 8, kPattern, kAllBytes), MovieSession::Outcome::Done);
+        ASSERT_EQ(session->Overwrite(4, 8, kPattern, kAllBytes), MovieSession::Outcome::Done);
         if (row.undoFirst) {
             ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
         }
@@ -431,12 +436,12 @@ TEST_F(MovieSessionTest, AChangeOrReplacementByAnotherProgramIsRefusedWithoutWri
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string path = OpenNew(MovieOfFrames(30));
-        ASSERT_EQ(session->Insert(1, 1, kPattern, kAllBytes), MovieSession::Outcome::Done);
+        ASSERT_EQ(session->Overwrite(1, 1, kPattern, kAllBytes), MovieSession::Outcome::Done);
         row.change(dir, path);
         const Bytes before = TempDir::Read(::access(path.c_str(), F_OK) == 0 ? path : dir.File("away.pxr"));
 
         prompter.ExpectMessage("Movie changed", Msg::kMovieChangedText);
-        EXPECT_EQ(session->Insert(2, 3, kPattern, kAllBytes), MovieSession::Outcome::Refused);
+        EXPECT_EQ(session->Overwrite(2, 3, kPattern, kAllBytes), MovieSession::Outcome::Refused);
         prompter.ExpectMessage("Movie changed", Msg::kMovieChangedText);
         EXPECT_EQ(session->SwitchFormat(false), MovieSession::FormatOutcome::Declined);
         prompter.ExpectMessage("Movie changed", Msg::kMovieChangedText);
@@ -452,15 +457,15 @@ TEST_F(MovieSessionTest, UndoAndRedoAreRefusedWhenTheFramesAreNoLongerAsLeft)
 {
     const Bytes movie = MovieOfFrames(30);
     const std::string path = OpenNew(movie);
-    ASSERT_EQ(session->Insert(4, 8, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    ASSERT_EQ(session->Overwrite(4, 8, kPattern, kAllBytes), MovieSession::Outcome::Done);
     // Same size and time: only the bytes can tell.
     WriteElsewhere(path, 64 + 3 * 5 + 1, 0x11, true);
     const Bytes changed = TempDir::Read(path);
 
-    prompter.ExpectMessage("Undo", Msg::NotAsLeftText(Msg::InsertDescription(4, 8), true));
+    prompter.ExpectMessage("Undo", Msg::NotAsLeftText(Msg::OverwriteDescription(4, 8), true));
     EXPECT_EQ(session->Undo(), MovieSession::Outcome::Refused);
     EXPECT_EQ(TempDir::Read(path), changed);
-    EXPECT_EQ(UndoText(), Msg::InsertDescription(4, 8)) << "the step stays";
+    EXPECT_EQ(UndoText(), Msg::OverwriteDescription(4, 8)) << "the step stays";
     EXPECT_TRUE(prompter.Done());
 }
 
@@ -471,12 +476,12 @@ TEST_F(MovieSessionTest, AChangeTooLargeForTheHistoryAsksFirst)
     const std::string path = OpenNew(movie);
 
     prompter.ExpectQuestion("Warning", Msg::kTooLargeForUndoText, false);
-    EXPECT_EQ(session->Insert(1, 20, kPattern, kAllBytes), MovieSession::Outcome::Refused);
+    EXPECT_EQ(session->Overwrite(1, 20, kPattern, kAllBytes), MovieSession::Outcome::Refused);
     EXPECT_EQ(TempDir::Read(path), movie);
 
-    ASSERT_EQ(session->Insert(1, 2, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    ASSERT_EQ(session->Overwrite(1, 2, kPattern, kAllBytes), MovieSession::Outcome::Done);
     prompter.ExpectQuestion("Warning", Msg::kTooLargeForUndoText, true);
-    EXPECT_EQ(session->Insert(1, 20, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    EXPECT_EQ(session->Overwrite(1, 20, kPattern, kAllBytes), MovieSession::Outcome::Done);
     EXPECT_EQ(TempDir::Read(path), Inserted(movie, 1, 20));
     EXPECT_EQ(UndoText(), "") << "older steps cannot be taken back past a change the history lacks";
     EXPECT_TRUE(prompter.Done());
@@ -486,9 +491,9 @@ TEST_F(MovieSessionTest, TheLimitDropsTheOldestStepsFirst)
 {
     StartProgram(3 * 10);
     OpenNew(MovieOfFrames(40));
-    ASSERT_EQ(session->Insert(1, 4, kPattern, kAllBytes), MovieSession::Outcome::Done);    // 12 bytes
-    ASSERT_EQ(session->Insert(11, 14, kPattern, kAllBytes), MovieSession::Outcome::Done);  // 24
-    ASSERT_EQ(session->Insert(21, 24, kPattern, kAllBytes),
+    ASSERT_EQ(session->Overwrite(1, 4, kPattern, kAllBytes), MovieSession::Outcome::Done);    // 12 bytes
+    ASSERT_EQ(session->Overwrite(11, 14, kPattern, kAllBytes), MovieSession::Outcome::Done);  // 24
+    ASSERT_EQ(session->Overwrite(21, 24, kPattern, kAllBytes),
               MovieSession::Outcome::Done);  // 36: drops the first
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
@@ -513,7 +518,7 @@ TEST_F(MovieSessionTest, AHistoryThatCannotBeWrittenAsksWithItsCode)
         SCOPED_TRACE(row.name);
         channels->Faults().Arm(3, kIoError, FaultSeam::Mode::Transient);
         prompter.ExpectQuestion("Warning", Msg::CannotKeepForUndoText(kIoError), row.answer);
-        session->Insert(2, 3, kPattern, kAllBytes);
+        session->Overwrite(2, 3, kPattern, kAllBytes);
         EXPECT_TRUE(channels->Faults().Fired());
         EXPECT_TRUE(prompter.Done());
         EXPECT_EQ(TempDir::Read(path), row.expected);
@@ -532,7 +537,7 @@ public:
     }
 };
 
-TEST_F(MovieSessionTest, EveryFailingOperationOfAnInsertLeavesAStateUndoCanTakeBack)
+TEST_F(MovieSessionTest, EveryFailingOperationOfAnInsertLeavesTheMovieOnOneSideAndTheHistorySayingWhich)
 {
     const Bytes movie = MovieOfFrames(50);
     const Bytes after = Inserted(movie, 2, 40);
@@ -550,7 +555,7 @@ TEST_F(MovieSessionTest, EveryFailingOperationOfAnInsertLeavesAStateUndoCanTakeB
             ASSERT_EQ(trial.CheckAcquired(path), MovieSession::OpenStep::Ready);
             ASSERT_TRUE(trial.EnterOpen());
             ownChannels.Faults().Arm(nth, kIoError, FaultSeam::Mode::ShortWrite);
-            const MovieSession::Outcome outcome = trial.Insert(2, 40, kPattern, kAllBytes);
+            const MovieSession::Outcome outcome = trial.Overwrite(2, 40, kPattern, kAllBytes);
             if (!ownChannels.Faults().Fired()) {
                 EXPECT_EQ(outcome, MovieSession::Outcome::Done);
                 EXPECT_EQ(TempDir::Read(path), after);
@@ -562,13 +567,21 @@ TEST_F(MovieSessionTest, EveryFailingOperationOfAnInsertLeavesAStateUndoCanTakeB
                 EXPECT_EQ(left, movie) << "declined: nothing written";
                 continue;
             }
-            if (left != movie && left != after) movieWriteCutShort = true;
-            // A single failure never loses the step, even one that strikes
-            // after the movie was written; whatever it left, Undo brings
-            // back the movie as it was.
-            ASSERT_NE(trial.UndoStep(), nullptr);
-            EXPECT_EQ(trial.Undo(), MovieSession::Outcome::Done);
-            EXPECT_EQ(TempDir::Read(path), movie);
+            // A write cut short is put back from the kept old bytes; a
+            // failure after the last byte (a sync) leaves the change made.
+            // Either way the history says which, and never loses the step.
+            movieWriteCutShort = movieWriteCutShort || outcome == MovieSession::Outcome::Failed;
+            ASSERT_TRUE(left == movie || left == after);
+            if (left == after) {
+                ASSERT_NE(trial.UndoStep(), nullptr);
+                EXPECT_EQ(trial.Undo(), MovieSession::Outcome::Done);
+                EXPECT_EQ(TempDir::Read(path), movie);
+            } else {
+                EXPECT_EQ(trial.UndoStep(), nullptr) << "a change that did not happen is not listed as done";
+                ASSERT_NE(trial.RedoStep(), nullptr);
+                EXPECT_EQ(trial.Redo(), MovieSession::Outcome::Done);
+                EXPECT_EQ(TempDir::Read(path), after);
+            }
             trial.Close();
         }
         // And a later run of the program sees a history that agrees with the file.
@@ -579,7 +592,7 @@ TEST_F(MovieSessionTest, EveryFailingOperationOfAnInsertLeavesAStateUndoCanTakeB
         EXPECT_EQ(again.CheckAcquired(path), MovieSession::OpenStep::Ready);
         EXPECT_TRUE(quiet.Done());
     }
-    EXPECT_TRUE(movieWriteCutShort) << "no run cut the movie's own write short";
+    EXPECT_TRUE(movieWriteCutShort) << "no run made the movie's own write fail";
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ constexpr FrameBytes kPattern{0x5A, 0xA5, 0x3C};
 Status Insert(MovieFile& movie, std::int32_t first, std::int32_t last, const FrameBytes& bytes,
               const ByteSelection& selection, std::int32_t chunk = kEditChunkFrames)
 {
-    return ApplyRecordEdit(movie, InsertEdit(first, last, bytes, selection), chunk);
+    return ApplyRecordEdit(movie, OverwriteEdit(first, last, bytes, selection), chunk);
 }
 
 struct ByteWrite {
@@ -74,7 +74,7 @@ struct RangeCase {
     std::int32_t last;
 };
 
-TEST(InsertEdit, MatchesSingleByteWritesForEverySelection)
+TEST(OverwriteEdit, MatchesSingleByteWritesForEverySelection)
 {
     const RangeCase cases[] = {
         {"the whole of a movie of whole records", 64 + 3 * 12, 1, 12},
@@ -102,7 +102,7 @@ TEST(InsertEdit, MatchesSingleByteWritesForEverySelection)
     }
 }
 
-TEST(InsertEdit, CrossesTheDefaultChunkEdgeExactly)
+TEST(OverwriteEdit, CrossesTheDefaultChunkEdgeExactly)
 {
     const std::int32_t frames = kEditChunkFrames + 5;
     const Bytes before = MovieBytes(64 + 3 * static_cast<std::size_t>(frames) + 2);
@@ -124,7 +124,7 @@ TEST(InsertEdit, CrossesTheDefaultChunkEdgeExactly)
     }
 }
 
-TEST(InsertEdit, NoSelectedByteTouchesNothing)
+TEST(OverwriteEdit, NoSelectedByteTouchesNothing)
 {
     const Bytes before = MovieBytes(64 + 3 * 10);
     OpenMovie open(before);
@@ -136,7 +136,7 @@ TEST(InsertEdit, NoSelectedByteTouchesNothing)
     EXPECT_EQ(open.OnDisk(), before);
 }
 
-TEST(InsertEdit, AnEmptyRangeWritesNothing)
+TEST(OverwriteEdit, AnEmptyRangeWritesNothing)
 {
     const Bytes before = MovieBytes(64 + 3 * 10);
     OpenMovie open(before);
@@ -148,7 +148,7 @@ TEST(InsertEdit, AnEmptyRangeWritesNothing)
     EXPECT_EQ(open.OnDisk(), before);
 }
 
-TEST(InsertEdit, FailsWithoutWritingWhenChannelOneHoldsNoFile)
+TEST(OverwriteEdit, FailsWithoutWritingWhenChannelOneHoldsNoFile)
 {
     const Bytes before = MovieBytes(64 + 3 * 10);
     OpenMovie open(before);
@@ -163,7 +163,7 @@ TEST(InsertEdit, FailsWithoutWritingWhenChannelOneHoldsNoFile)
 // must come back with its code and leave the file as some prefix of the
 // single-byte order; the prefixes grow with the failing operation, and a
 // failing sync after all writes is still a failure.
-TEST(InsertEdit, AFailureLeavesAPrefixOfTheSingleByteOrder)
+TEST(OverwriteEdit, AFailureLeavesAPrefixOfTheSingleByteOrder)
 {
     struct FailureCase {
         const char* why;

@@ -91,7 +91,7 @@ class ReopenedMovie {
 public:
     ReopenedMovie(const std::string& path, std::int64_t frames, bool restore)
     {
-        const std::string step = MovieMessages::InsertDescription(1, static_cast<std::int32_t>(frames));
+        const std::string step = MovieMessages::OverwriteDescription(1, static_cast<std::int32_t>(frames));
         prompter.ExpectQuestion("Unfinished change", MovieMessages::UnfinishedText(step, false, true), restore);
         opened = channels.OpenExclusive(MovieFile::kChannel, path) &&
                  session.CheckAcquired(path) == MovieSession::OpenStep::Ready && session.EnterOpen();

@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     const auto first = static_cast<std::int32_t>(std::atol(argv[2]));
     const auto last = static_cast<std::int32_t>(std::atol(argv[3]));
-    const auto outcome = session.Insert(first, last, plix::FrameBytes{0x12, 0x34, 0x56}, {true, true, true});
+    const auto outcome = session.Overwrite(first, last, plix::FrameBytes{0x12, 0x34, 0x56}, {true, true, true});
     std::printf(outcome == plix::MovieSession::Outcome::Done ? "done\n" : "failed\n");
     return 0;
 }

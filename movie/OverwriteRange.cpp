@@ -1,4 +1,4 @@
-#include "movie/InsertRange.h"
+#include "movie/OverwriteRange.h"
 
 #include "common/NumberText.h"
 #include "movie/FrameRange.h"
@@ -7,7 +7,7 @@
 
 namespace plix {
 
-InsertRangeCheck CheckInsertRange(const std::string& startText, const std::string& endText,
+OverwriteRangeCheck CheckOverwriteRange(const std::string& startText, const std::string& endText,
                                   std::int32_t movieLength)
 {
     // The range rules keep the ending frame empty unless both texts are frame

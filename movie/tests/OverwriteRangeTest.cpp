@@ -1,4 +1,4 @@
-#include "movie/InsertRange.h"
+#include "movie/OverwriteRange.h"
 #include "movie/tests/FakeRangeFields.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +10,13 @@ namespace {
 
 using testing::FakeRangeFields;
 
-TEST(CheckInsertRange, AnEmptyEndingFrameIsNoRange)
+TEST(CheckOverwriteRange, AnEmptyEndingFrameIsNoRange)
 {
-    EXPECT_TRUE(std::holds_alternative<NoRange>(CheckInsertRange("5", "", 100)));
-    EXPECT_TRUE(std::holds_alternative<NoRange>(CheckInsertRange("", "", 100)));
+    EXPECT_TRUE(std::holds_alternative<NoRange>(CheckOverwriteRange("5", "", 100)));
+    EXPECT_TRUE(std::holds_alternative<NoRange>(CheckOverwriteRange("", "", 100)));
 }
 
-TEST(CheckInsertRange, AcceptsRangesUpToTheLastFrame)
+TEST(CheckOverwriteRange, AcceptsRangesUpToTheLastFrame)
 {
     struct Case {
         const char* why;
@@ -35,14 +35,14 @@ TEST(CheckInsertRange, AcceptsRangesUpToTheLastFrame)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        const InsertRangeCheck check = CheckInsertRange(c.start, c.end, c.length);
+        const OverwriteRangeCheck check = CheckOverwriteRange(c.start, c.end, c.length);
         ASSERT_TRUE(std::holds_alternative<InRange>(check));
         EXPECT_EQ(std::get<InRange>(check).first, c.first);
         EXPECT_EQ(std::get<InRange>(check).last, c.last);
     }
 }
 
-TEST(CheckInsertRange, RefusesRangesPastTheEndWithTheirCorrection)
+TEST(CheckOverwriteRange, RefusesRangesPastTheEndWithTheirCorrection)
 {
     struct Case {
         const char* why;
@@ -77,7 +77,7 @@ TEST(CheckInsertRange, RefusesRangesPastTheEndWithTheirCorrection)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        const InsertRangeCheck check = CheckInsertRange(c.start, c.end, c.length);
+        const OverwriteRangeCheck check = CheckOverwriteRange(c.start, c.end, c.length);
         ASSERT_TRUE(std::holds_alternative<BeyondMovie>(check));
         const BeyondMovie& beyond = std::get<BeyondMovie>(check);
         EXPECT_EQ(beyond.prompt, c.prompt);
@@ -100,7 +100,7 @@ struct FieldsAfter {
 
 // The correction applied to fields that run the range rules leaves a range
 // that ends on the last frame, or no range at all in an empty movie.
-TEST(CheckInsertRange, TheCorrectionEndsTheRangeOnTheLastFrame)
+TEST(CheckOverwriteRange, TheCorrectionEndsTheRangeOnTheLastFrame)
 {
     const FieldsAfter cases[] = {
         {"start 90 duration 20 of 100 frames", 100, "90", "20", "90", "11", "100", true},
@@ -112,7 +112,7 @@ TEST(CheckInsertRange, TheCorrectionEndsTheRangeOnTheLastFrame)
         FakeRangeFields fields;
         fields.SetStartText(c.start);
         fields.SetDurationText(c.duration);
-        const InsertRangeCheck check = CheckInsertRange(fields.start, fields.end, c.length);
+        const OverwriteRangeCheck check = CheckOverwriteRange(fields.start, fields.end, c.length);
         ASSERT_TRUE(std::holds_alternative<BeyondMovie>(check));
         fields.Apply(std::get<BeyondMovie>(check));
         EXPECT_EQ(fields.start, c.endStart);
@@ -120,7 +120,7 @@ TEST(CheckInsertRange, TheCorrectionEndsTheRangeOnTheLastFrame)
         EXPECT_EQ(fields.end, c.endEnd);
         EXPECT_EQ(fields.durationFocused, c.durationFocused);
         // A second press either inserts or finds no range.
-        const InsertRangeCheck again = CheckInsertRange(fields.start, fields.end, c.length);
+        const OverwriteRangeCheck again = CheckOverwriteRange(fields.start, fields.end, c.length);
         EXPECT_EQ(std::holds_alternative<NoRange>(again), c.endEnd.empty());
         EXPECT_EQ(std::holds_alternative<InRange>(again), !c.endEnd.empty());
     }

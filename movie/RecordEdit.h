@@ -3,7 +3,6 @@
 #include "movie/FrameBytes.h"
 
 #include <cstdint>
-#include <variant>
 
 namespace plix {
 
@@ -19,15 +18,5 @@ struct RecordEdit {
 
     bool operator==(const RecordEdit&) const = default;
 };
-
-// A change of the format flag byte from `before` to `after`.
-struct FlagEdit {
-    std::uint8_t before = 0;
-    std::uint8_t after = 0;
-
-    bool operator==(const FlagEdit&) const = default;
-};
-
-using MovieEdit = std::variant<RecordEdit, FlagEdit>;
 
 }  // namespace plix

@@ -26,12 +26,12 @@ struct InRange {
     std::int32_t last = 0;
 };
 
-using InsertRangeCheck = std::variant<NoRange, BeyondMovie, InRange>;
+using OverwriteRangeCheck = std::variant<NoRange, BeyondMovie, InRange>;
 
 // Tests the range fields against a movie of `movieLength` frames. The numbers
 // are compared as doubles, so any frame-number text, however long, is refused
 // past the movie's end instead of overflowing.
-InsertRangeCheck CheckInsertRange(const std::string& startText, const std::string& endText,
+OverwriteRangeCheck CheckOverwriteRange(const std::string& startText, const std::string& endText,
                                   std::int32_t movieLength);
 
 }  // namespace plix

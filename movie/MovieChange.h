@@ -1,0 +1,101 @@
+#pragma once
+
+#include "fileio/Result.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace plix {
+
+class MovieFile;
+
+// What a change does to the frames, as a view needs it to follow: frames
+// firstFrame..lastFrame hold other input in place; then, at firstFrame,
+// framesRemoved frames went and framesInserted came, and every later frame
+// moved by the difference. Seen from an undo the two counts swap.
+struct ChangeMetrics {
+    std::int32_t firstFrame = 0;
+    std::int32_t lastFrame = -1;
+    std::int32_t framesRemoved = 0;
+    std::int32_t framesInserted = 0;
+    bool flagChanged = false;
+
+    bool Shifts() const { return framesRemoved != 0 || framesInserted != 0; }
+    ChangeMetrics Reversed() const;
+    bool operator==(const ChangeMetrics&) const = default;
+};
+
+// The bytes of the movie a change covers: from `offset` on, `beforeSize`
+// bytes of the file before it, `afterSize` after it. What follows the region
+// stays as it was, moved by the difference; what precedes it never changes.
+struct ChangeRegion {
+    std::uint64_t offset = 0;
+    std::uint64_t beforeSize = 0;
+    std::uint64_t afterSize = 0;
+
+    std::uint64_t LengthAfter(std::uint64_t lengthBefore) const { return lengthBefore - beforeSize + afterSize; }
+};
+
+// The before-side of a region, wherever it is kept: the movie itself, or
+// the old bytes in the undo history. Positions count from the region's
+// start; beyond beforeSize it reads zeros.
+class RegionSource {
+public:
+    virtual ~RegionSource() = default;
+    virtual Status Read(std::uint64_t at, std::span<std::uint8_t> into) = 0;
+};
+
+// Told of each chunk a long write has done (its bytes); answers false to
+// stop it, and the writer then returns kCancelled.
+using ChunkDone = std::function<bool(std::uint64_t bytes)>;
+// Not a file's failure: the person asked to stop.
+constexpr int kCancelled = -2;
+
+// One kind of change to a movie: its parameters, the region it covers, and
+// how to build its after-side from the before-side, which is everything the
+// history needs to keep it, take it back and make it again.
+class ChangeKind {
+public:
+    virtual ~ChangeKind() = default;
+
+    // Its code in the history, and its parameters as the history stores them.
+    virtual std::uint8_t Id() const = 0;
+    virtual std::vector<std::uint8_t> Params() const = 0;
+
+    virtual ChangeRegion Region(std::uint64_t lengthBefore) const = 0;
+    virtual ChangeMetrics Metrics() const = 0;
+
+    // Fills `into` with the region's after-side from `at` on.
+    virtual Status After(const ChangeRegion& region, RegionSource& before, std::uint64_t at,
+                         std::span<std::uint8_t> into) const = 0;
+
+    // Makes the change on the movie in place and syncs it, reading what it
+    // needs from the movie itself (so in an order that never overwrites a
+    // byte before it was read). `done` hears of progress.
+    virtual Status Apply(MovieFile& movie, std::uint64_t lengthBefore, const ChunkDone& done) const;
+
+protected:
+    // Whether after-bytes may be written front to back over the before-bytes
+    // (each one taken from its own place or later), or only back to front.
+    enum class Order { FrontToBack, BackToFront };
+    virtual Order WriteOrder() const { return Order::FrontToBack; }
+};
+
+// One change as a value: its kind, shared and never changed once made.
+class MovieChange {
+public:
+    explicit MovieChange(std::shared_ptr<const ChangeKind> kind) : m_kind(std::move(kind)) {}
+
+    const ChangeKind& Kind() const { return *m_kind; }
+    const ChangeKind* operator->() const { return m_kind.get(); }
+
+    bool operator==(const MovieChange& other) const;
+
+private:
+    std::shared_ptr<const ChangeKind> m_kind;
+};
+
+}  // namespace plix
