@@ -1,16 +1,15 @@
 #include "app/EditCommands.h"
 
 #include "app/MainControls.h"
-#include "common/NumberText.h"
 #include "movie/MovieSession.h"
 
 #include <QAction>
-#include <QLineEdit>
+#include <QTimer>
 
 namespace plix {
 
-EditCommands::EditCommands(const MainControls& controls, MovieSession& session)
-    : m_controls(controls), m_session(session)
+EditCommands::EditCommands(const MainControls& controls, MovieSession& session, FrameSelection& selection)
+    : m_controls(controls), m_session(session), m_memory(session, selection)
 {
     connect(controls.mnuUndo, &QAction::triggered, this, &EditCommands::OnUndoClick);
     connect(controls.mnuRedo, &QAction::triggered, this, &EditCommands::OnRedoClick);
@@ -24,20 +23,19 @@ EditCommands::~EditCommands()
 
 void EditCommands::OnUndoClick()
 {
-    const HistoryStep* step = m_session.UndoStep();
-    if (!step) return;
-    const auto* frames = std::get_if<RecordEdit>(&step->edit);
-    const RecordEdit range = frames ? *frames : RecordEdit{};
-    if (m_session.Undo() != MovieSession::Outcome::Done || !frames) return;
-    // The range boxes show the frames that came back, through the boxes so
-    // that their rules run as if typed.
-    m_controls.txtStart->setText(QString::fromStdString(TrimmedNumberText(range.first)));
-    m_controls.txtDuration->setText(QString::fromStdString(TrimmedNumberText(range.last - range.first + 1)));
+    (void)m_memory.Undo();
 }
 
 void EditCommands::OnRedoClick()
 {
-    (void)m_session.Redo();
+    (void)m_memory.Redo();
+}
+
+void EditCommands::MovieChanged(const ChangeNotice& notice)
+{
+    // The command that made the change moves the selection before control
+    // comes back to the event loop.
+    if (notice.cause == ChangeCause::Made) QTimer::singleShot(0, this, [this] { m_memory.Settle(); });
 }
 
 void EditCommands::HistoryChanged()

@@ -10,6 +10,7 @@
 #include "movie/FormatSwitch.h"
 #include "movie/FrameBytes.h"
 #include "movie/FrameRange.h"
+#include "movie/FrameSelection.h"
 #include "movie/OverwriteRange.h"
 #include "movie/MovieFile.h"
 #include "movie/MovieMessages.h"
@@ -35,21 +36,27 @@ const QString kCloseCaption = QStringLiteral("Cl&ose");
 
 MovieCommands::MovieCommands(const MainControls& controls, PatternEditor& editor, FileChannels& channels,
                              Prompter& prompter, FilePicker& picker, MovieSession& session,
-                             std::function<void()> applyFormat)
+                             FrameSelection& selection, std::function<void()> applyFormat)
     : m_controls(controls),
       m_editor(editor),
       m_prompter(prompter),
       m_picker(picker),
       m_channels(channels),
       m_session(session),
+      m_selection(selection),
       m_applyFormat(std::move(applyFormat))
 {
     ConnectWidgets();
     m_session.Subscribe(*this);
+    m_selection.BindBoxes([this](const std::string& start, const std::string& duration) {
+        m_controls.txtStart->setText(QString::fromStdString(start));
+        m_controls.txtDuration->setText(QString::fromStdString(duration));
+    });
 }
 
 MovieCommands::~MovieCommands()
 {
+    m_selection.BindBoxes({});
     m_session.Unsubscribe(*this);
 }
 
@@ -62,13 +69,10 @@ void MovieCommands::ConnectWidgets()
     // the rules too, nested inside the assignment.
     connect(c.txtStart, &QLineEdit::textChanged, this, &MovieCommands::OnStartChange);
     connect(c.txtDuration, &QLineEdit::textChanged, this, &MovieCommands::OnDurationChange);
+    connect(c.txtEnd, &QLineEdit::textChanged, this, &MovieCommands::MirrorSelection);
+    for (QCheckBox* box : ByteBoxes()) connect(box, &QCheckBox::toggled, this, &MovieCommands::MirrorSelection);
     connect(c.mnu2Player, &QAction::triggered, this, &MovieCommands::OnMnu2PlayerClick);
     connect(c.mnu3Player, &QAction::triggered, this, &MovieCommands::OnMnu3PlayerClick);
-}
-
-bool MovieCommands::IsMovieOpen() const
-{
-    return m_controls.cmdOpen->text() == kCloseCaption;
 }
 
 void MovieCommands::OnOpenClick()
@@ -92,7 +96,7 @@ void MovieCommands::OpenMovie()
 void MovieCommands::OpenMoviePath(const std::string& path)
 {
     // Every change is already written, so closing loses nothing.
-    if (IsMovieOpen()) CloseMovie();
+    if (m_session.IsOpen()) CloseMovie();
     if (!FileChooser(m_channels, m_prompter).OpenNamed(path, MovieFile::kChannel)) return;
     ShowOpenedMovie(path);
 }
@@ -135,7 +139,7 @@ void MovieCommands::EnterMovieOpenState()
     // A failed read leaves the window half way: what is enabled above stays
     // enabled, everything below keeps its no-movie state.
     if (!m_session.EnterOpen()) return;
-    c.lblFrame[3]->setText(QString::fromStdString(MovieMessages::MovieLengthText(m_session.FrameCount())));
+    ShowLength();
 
     c.chk3Player->setEnabled(false);
     c.mnuControl->menuAction()->setEnabled(true);
@@ -214,9 +218,8 @@ void MovieCommands::OnInsertClick()
     }
     const InRange& range = std::get<InRange>(check);
     const FrameBytes bytes = BuildFrameBytes(m_editor.Cells());
-    ByteSelection selection{};
-    for (std::size_t b = 0; b < selection.size(); ++b) selection[b] = ByteBoxes()[b]->isChecked();
-    if (m_session.Overwrite(range.first, range.last, bytes, selection) != MovieSession::Outcome::Done) return;
+    if (m_session.Overwrite(range.first, range.last, bytes, m_selection.Bytes()) != MovieSession::Outcome::Done)
+        return;
     // The next insertion starts on the frame where this one ended.
     c.txtStart->setText(QString::fromStdString(TrimmedNumberText(range.last)));
 }
@@ -224,11 +227,21 @@ void MovieCommands::OnInsertClick()
 void MovieCommands::OnStartChange()
 {
     RunStartChangeRule(*this);
+    MirrorSelection();
 }
 
 void MovieCommands::OnDurationChange()
 {
     RunDurationChangeRule(*this);
+    MirrorSelection();
+}
+
+void MovieCommands::MirrorSelection()
+{
+    ByteSelection bytes{};
+    for (std::size_t b = 0; b < bytes.size(); ++b) bytes[b] = ByteBoxes()[b]->isChecked();
+    m_selection.SetBytes(bytes);
+    m_selection.Update(StartText(), DurationText(), m_controls.txtEnd->text().toStdString());
 }
 
 void MovieCommands::OnMnu2PlayerClick(bool checkedNow)
@@ -259,11 +272,19 @@ void MovieCommands::SwitchFormat(bool to3Player)
     (void)m_session.SwitchFormat(to3Player);
 }
 
-void MovieCommands::FormatChanged(bool threePlayer)
+void MovieCommands::MovieChanged(const ChangeNotice& notice)
 {
+    if (notice.metrics.Shifts()) ShowLength();
+    if (!notice.metrics.flagChanged || m_editor.Is3Player() == m_session.Is3Player()) return;
+    const bool threePlayer = m_session.Is3Player();
     m_editor.Set3Player(threePlayer);
     SetFormatMarks(threePlayer);
     m_applyFormat();
+}
+
+void MovieCommands::ShowLength()
+{
+    m_controls.lblFrame[3]->setText(QString::fromStdString(MovieMessages::MovieLengthText(m_session.FrameCount())));
 }
 
 std::string MovieCommands::StartText() const

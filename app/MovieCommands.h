@@ -15,6 +15,7 @@ namespace plix {
 
 class FileChannels;
 class FilePicker;
+class FrameSelection;
 class MovieSession;
 class PatternEditor;
 class Prompter;
@@ -23,18 +24,17 @@ struct MainControls;
 // The main window's movie commands: Open/Close, the frame range boxes,
 // Insert and the Controller menu. The open movie is the session's; the
 // window's controls mirror it, and Open/Close picks its role from cmdOpen's
-// caption. The range rules see the range boxes through this object.
+// caption. The range rules see the range boxes through this object, and the
+// selection mirrors the range and byte boxes.
 class MovieCommands : public QObject, private FrameRangeFields, private MovieObserver {
     Q_OBJECT
 
 public:
     // `applyFormat` lays the window out for the editor's format.
     MovieCommands(const MainControls& controls, PatternEditor& editor, FileChannels& channels,
-                  Prompter& prompter, FilePicker& picker, MovieSession& session,
+                  Prompter& prompter, FilePicker& picker, MovieSession& session, FrameSelection& selection,
                   std::function<void()> applyFormat);
     ~MovieCommands() override;
-
-    bool IsMovieOpen() const;
 
     // Opens the movie at `path` as Open does with a chosen file (the same
     // checks, messages and window states), closing an open movie first.
@@ -60,8 +60,11 @@ private:
     std::array<QCheckBox*, 3> ByteBoxes() const;
     void SetFormatMarks(bool threePlayer);
 
-    // The session's format changes, also from undo and redo.
-    void FormatChanged(bool threePlayer) override;
+    // The format and the length follow the session's changes, undos and redos.
+    void MovieChanged(const ChangeNotice& notice) override;
+    void ShowLength();
+    // The boxes' texts and ticks, after their rules ran, to the selection.
+    void MirrorSelection();
 
     void OnInsertClick();
     void OnStartChange();
@@ -81,6 +84,7 @@ private:
     FilePicker& m_picker;
     FileChannels& m_channels;
     MovieSession& m_session;
+    FrameSelection& m_selection;
     std::function<void()> m_applyFormat;
 };
 

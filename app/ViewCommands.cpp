@@ -9,10 +9,11 @@
 
 namespace plix {
 
-ViewCommands::ViewCommands(const MainControls& controls, MovieSession& session, Prompter& prompter,
-                           const PatternEditor& editor, QWidget& mainWindow)
+ViewCommands::ViewCommands(const MainControls& controls, MovieSession& session, FrameSelection& selection,
+                           Prompter& prompter, const PatternEditor& editor, QWidget& mainWindow)
     : m_controls(controls),
       m_session(session),
+      m_selection(selection),
       m_prompter(prompter),
       m_editor(editor),
       m_mainWindow(mainWindow)
@@ -44,10 +45,7 @@ void ViewCommands::OnFramesClick()
         FramesLinks links;
         links.session = &m_session;
         links.prompter = &m_prompter;
-        links.txtStart = m_controls.txtStart;
-        links.txtDuration = m_controls.txtDuration;
-        links.txtEnd = m_controls.txtEnd;
-        links.byteBoxes = {m_controls.chkByte1, m_controls.chkByte2, m_controls.chkByte3};
+        links.selection = &m_selection;
         links.patternBytes = [this] { return BuildFrameBytes(m_editor.Cells()); };
         links.undo = m_controls.mnuUndo;
         links.redo = m_controls.mnuRedo;

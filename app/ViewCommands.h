@@ -7,6 +7,7 @@ class QWidget;
 
 namespace plix {
 
+class FrameSelection;
 class MovieSession;
 class PatternEditor;
 class Prompter;
@@ -20,8 +21,8 @@ class ViewCommands : public QObject {
     Q_OBJECT
 
 public:
-    ViewCommands(const MainControls& controls, MovieSession& session, Prompter& prompter,
-                 const PatternEditor& editor, QWidget& mainWindow);
+    ViewCommands(const MainControls& controls, MovieSession& session, FrameSelection& selection,
+                 Prompter& prompter, const PatternEditor& editor, QWidget& mainWindow);
     ~ViewCommands() override;
 
     // Null until Frames was first chosen.
@@ -34,6 +35,7 @@ private:
 
     const MainControls& m_controls;
     MovieSession& m_session;
+    FrameSelection& m_selection;
     Prompter& m_prompter;
     const PatternEditor& m_editor;
     QWidget& m_mainWindow;

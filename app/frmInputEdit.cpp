@@ -59,12 +59,12 @@ frmInputEdit::frmInputEdit(Prompter* prompter, FilePicker* picker, QWidget* pare
       m_session(std::make_unique<MovieSession>(m_channels, *m_prompter)),
       m_keyboard(std::make_unique<PatternKeyboard>(*m_pattern, *this)),
       m_movie(std::make_unique<MovieCommands>(m_controls, m_editor, m_channels, *m_prompter, *m_picker,
-                                              *m_session, [this] { ApplyFormat(); })),
-      m_edit(std::make_unique<EditCommands>(m_controls, *m_session)),
+                                              *m_session, m_selection, [this] { ApplyFormat(); })),
+      m_edit(std::make_unique<EditCommands>(m_controls, *m_session, m_selection)),
       m_patternFiles(std::make_unique<PatternFileCommands>(
-          *this, [this] { return m_movie->IsMovieOpen(); },
+          *this, [this] { return m_session->IsOpen(); },
           [this](bool to3Player) { m_movie->SwitchFormat(to3Player); })),
-      m_view(std::make_unique<ViewCommands>(m_controls, *m_session, *m_prompter, m_editor, *this))
+      m_view(std::make_unique<ViewCommands>(m_controls, *m_session, m_selection, *m_prompter, m_editor, *this))
 {
     setObjectName(QStringLiteral("frmInputEdit"));
     setWindowTitle(QStringLiteral("Plix Tindrel"));

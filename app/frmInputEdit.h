@@ -2,6 +2,7 @@
 
 #include "app/MainControls.h"
 #include "fileio/FileChannels.h"
+#include "movie/FrameSelection.h"
 #include "pattern/PatternEditor.h"
 
 #include <QMainWindow>
@@ -91,6 +92,7 @@ private:
     MainControls m_controls;
     std::unique_ptr<PatternArea> m_pattern;
     std::unique_ptr<MovieSession> m_session;
+    FrameSelection m_selection;
     std::unique_ptr<PatternKeyboard> m_keyboard;
     std::unique_ptr<MovieCommands> m_movie;
     std::unique_ptr<EditCommands> m_edit;

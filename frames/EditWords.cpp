@@ -4,6 +4,7 @@
 #include "frames/ButtonEdits.h"
 #include "frames/FrameColumns.h"
 #include "movie/OverwriteRange.h"
+#include "movie/MaskedWrite.h"
 #include "movie/RecordEdits.h"
 #include "pattern/PatternButtons.h"
 
@@ -77,15 +78,23 @@ std::string OverwritePreviewText(const std::string& startText, const std::string
            PlayersEditText(OverwriteEdit(range.first, range.last, bytes, selection), threePlayer);
 }
 
-std::string WrittenText(std::int32_t first, std::int32_t last, const HistoryStep* step, bool tookBack,
-                        bool threePlayer)
+std::string WrittenText(const ChangeNotice& notice, bool threePlayer)
 {
-    const auto* frames = step ? std::get_if<RecordEdit>(&step->edit) : nullptr;
-    if (!frames || frames->first != first || frames->last != last)
-        return "Wrote " + RunText({first, last, 1});
-    const std::string written = "Wrote " + RunText({first, LastWritten(*frames), frames->every});
-    if (tookBack) return written + " (took back " + step->description + ")";
-    return written + " (" + step->description + "): " + PlayersEditText(*frames, threePlayer);
+    const ChangeMetrics& moved = notice.metrics;
+    const bool tookBack = notice.cause == ChangeCause::Undone;
+    if (moved.Shifts()) {
+        const std::int64_t by = std::int64_t{moved.framesInserted} - moved.framesRemoved;
+        const std::string words = tookBack ? "Took back " + notice.step.description : notice.step.description;
+        if (by == 0) return words;
+        return words + ": the frames after it moved " + (by > 0 ? "down " : "up ") +
+               TrimmedNumberText(static_cast<double>(by > 0 ? by : -by));
+    }
+    const auto* masked = dynamic_cast<const MaskedWrite*>(&notice.step.change.Kind());
+    if (!masked) return tookBack ? "Took back " + notice.step.description : notice.step.description;
+    const RecordEdit& frames = masked->Edit();
+    const std::string written = "Wrote " + RunText({frames.first, LastWritten(frames), frames.every});
+    if (tookBack) return written + " (took back " + notice.step.description + ")";
+    return written + " (" + notice.step.description + "): " + PlayersEditText(frames, threePlayer);
 }
 
 }  // namespace plix

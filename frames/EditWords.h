@@ -2,6 +2,7 @@
 
 #include "movie/FrameBytes.h"
 #include "movie/HistoryStore.h"
+#include "movie/MovieObserver.h"
 #include "movie/RecordEdit.h"
 
 #include <cstdint>
@@ -23,11 +24,10 @@ std::string OverwritePreviewText(const std::string& startText, const std::string
                               std::int32_t frameCount, const FrameBytes& bytes,
                               const ByteSelection& selection, bool threePlayer);
 
-// What the last change wrote into frames first..last: "Wrote frames 1000 to
-// 1499 (Insert into frames 1000 to 1499): player 1 > A; ...". `step` is the
-// history step the change made or redid, or with `tookBack` the one an undo
-// took back; null when the history does not know it.
-std::string WrittenText(std::int32_t first, std::int32_t last, const HistoryStep* step, bool tookBack,
-                        bool threePlayer);
+// What the last change, undo or redo did, for the line under the grid:
+// "Wrote frames 1000 to 1499 (Insert into frames 1000 to 1499): player 1 >
+// A; ...", "Wrote frame 7 (took back Hold A of player 1 in frame 7)",
+// "Delete frames 100 to 109: the frames after it moved up 10".
+std::string WrittenText(const ChangeNotice& notice, bool threePlayer);
 
 }  // namespace plix

@@ -120,6 +120,17 @@ void FrameGrid::FramesChanged(std::int32_t first, std::int32_t last)
     viewport()->update();
 }
 
+void FrameGrid::FramesShifted(std::int32_t first, std::int32_t frameCount)
+{
+    m_rows.Shift(first, frameCount);
+    m_focusFrame = ClampFrame(m_focusFrame);
+    m_anchor = ClampFrame(m_anchor);
+    m_drag.reset();
+    UpdateScrollRange();
+    ReloadVisible();
+    viewport()->update();
+}
+
 void FrameGrid::ReloadVisible()
 {
     const std::int64_t top = FirstVisibleFrame();

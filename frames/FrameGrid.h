@@ -35,6 +35,9 @@ public:
     // Frames first..last hold other bytes now: forgets them and reads again
     // only what is visible.
     void FramesChanged(std::int32_t first, std::int32_t last);
+    // Frames moved from `first` on and the movie has `frameCount` frames now;
+    // only the rows shown are read again.
+    void FramesShifted(std::int32_t first, std::int32_t frameCount);
     // Reads the visible rows that are not held (or were unreadable) again.
     void ReloadVisible();
     // Moves the keyboard focus and the selection to `frame`, scrolled into view.

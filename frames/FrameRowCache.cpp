@@ -112,4 +112,11 @@ void FrameRowCache::Forget(std::int32_t first, std::int32_t last)
                   [&](const Block& block) { return block.index >= firstBlock && block.index <= lastBlock; });
 }
 
+void FrameRowCache::Shift(std::int32_t first, std::int32_t frameCount)
+{
+    m_frameCount = std::max(frameCount, 0);
+    const std::int32_t firstBlock = BlockOf(std::max(first, 1));
+    std::erase_if(m_blocks, [&](const Block& block) { return block.index >= firstBlock; });
+}
+
 }  // namespace plix

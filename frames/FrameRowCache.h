@@ -53,6 +53,9 @@ public:
     // Frames first..last may hold other bytes now: what is held of them is
     // dropped, without reading anything.
     void Forget(std::int32_t first, std::int32_t last);
+    // Frames moved from `first` on and the movie has `frameCount` frames now:
+    // what is held from there on is dropped, what comes before it kept.
+    void Shift(std::int32_t first, std::int32_t frameCount);
 
     std::size_t BlocksHeld() const { return m_blocks.size(); }
     // Record bytes asked of the reader so far.

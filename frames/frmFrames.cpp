@@ -1,7 +1,6 @@
 #include "frames/frmFrames.h"
 
 #include "common/MessageTitles.h"
-#include "common/NumberText.h"
 #include "common/Prompter.h"
 #include "common/WindowGeometry.h"
 #include "frames/ButtonEdits.h"
@@ -9,12 +8,10 @@
 #include "frames/FrameGrid.h"
 #include "frames/GoToFrame.h"
 #include "frames/frmGoToFrame.h"
-#include "movie/FrameRange.h"
 #include "movie/MovieMessages.h"
 #include "movie/MovieSession.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -24,7 +21,6 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <limits>
 #include <utility>
 #include <variant>
 
@@ -32,13 +28,6 @@ namespace plix {
 namespace {
 
 const QString kTitle = QStringLiteral("Frames");
-
-// A frame-number text's value, held to what a frame number can be.
-std::int32_t FrameOf(const std::string& text)
-{
-    const double value = FrameNumberValue(text);
-    return static_cast<std::int32_t>(std::min<double>(value, std::numeric_limits<std::int32_t>::max()));
-}
 
 QString Text(const std::string& text)
 {
@@ -51,7 +40,8 @@ frmFrames::frmFrames(FramesLinks links, QWidget& mainWindow)
     : QWidget(&mainWindow, Qt::Window),
       m_links(std::move(links)),
       m_session(*m_links.session),
-      m_prompter(*m_links.prompter)
+      m_prompter(*m_links.prompter),
+      m_selection(*m_links.selection)
 {
     setObjectName(QStringLiteral("frmFrames"));
     setWindowTitle(kTitle);
@@ -88,12 +78,13 @@ frmFrames::frmFrames(FramesLinks links, QWidget& mainWindow)
     ConnectWidgets();
     mainWindow.installEventFilter(this);
     m_session.Subscribe(*this);
-    HistoryChanged();
+    m_selection.Subscribe(*this);
     ShowSession();
 }
 
 frmFrames::~frmFrames()
 {
+    m_selection.Unsubscribe(*this);
     m_session.Unsubscribe(*this);
 }
 
@@ -105,10 +96,6 @@ void frmFrames::ConnectWidgets()
     // Reads fail while painting or scrolling; the message waits until that is over.
     connect(grdFrames, &FrameGrid::ReadFailed, this, &frmFrames::OnReadFailed, Qt::QueuedConnection);
     connect(m_goTo, &frmGoToFrame::Confirmed, this, &frmFrames::OnGoToConfirmed);
-    for (QLineEdit* box : {m_links.txtStart, m_links.txtEnd})
-        connect(box, &QLineEdit::textChanged, this, &frmFrames::OnRangeBoxesChanged);
-    for (QCheckBox* box : m_links.byteBoxes)
-        connect(box, &QCheckBox::toggled, this, &frmFrames::UpdatePreview);
     for (QAction* step : {m_links.undo, m_links.redo})
         if (step) addAction(step);
     auto* goTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
@@ -133,7 +120,7 @@ void frmFrames::ShowSession()
                              return m_session.ReadRecords(first, into);
                          });
     lblWritten->clear();
-    OnRangeBoxesChanged();
+    SelectionChanged();
 }
 
 void frmFrames::PatternChanged()
@@ -144,30 +131,23 @@ void frmFrames::PatternChanged()
 void frmFrames::UpdatePreview()
 {
     if (!m_session.IsOpen()) return;
-    ByteSelection selection{};
-    for (std::size_t b = 0; b < selection.size(); ++b) selection[b] = m_links.byteBoxes[b]->isChecked();
     const FrameBytes bytes = m_links.patternBytes ? m_links.patternBytes() : kNothingHeld;
-    lblPreview->setText(
-        Text(OverwritePreviewText(m_links.txtStart->text().toStdString(), m_links.txtEnd->text().toStdString(),
-                               m_session.FrameCount(), bytes, selection, m_session.Is3Player())));
+    lblPreview->setText(Text(OverwritePreviewText(m_selection.StartText(), m_selection.EndText(),
+                                                  m_session.FrameCount(), bytes, m_selection.Bytes(),
+                                                  m_session.Is3Player())));
 }
 
-void frmFrames::OnRangeBoxesChanged()
+void frmFrames::SelectionChanged()
 {
     if (!m_session.IsOpen()) return;
-    const std::string start = m_links.txtStart->text().toStdString();
-    const std::string end = m_links.txtEnd->text().toStdString();
-    if (IsPositiveWhole(start) && IsPositiveWhole(end))
-        grdFrames->SetRange(FrameOf(start), FrameOf(end));
-    else
-        grdFrames->SetRange(1, 0);
+    const FrameSpan frames = m_selection.Frames().value_or(FrameSpan{1, 0});
+    grdFrames->SetRange(frames.first, frames.last);
     UpdatePreview();
 }
 
 void frmFrames::OnRowsPicked(int first, int last)
 {
-    m_links.txtStart->setText(Text(TrimmedNumberText(first)));
-    m_links.txtDuration->setText(Text(TrimmedNumberText(static_cast<double>(last) - first + 1)));
+    m_selection.Pick(first, last);
 }
 
 void frmFrames::OnRunPainted(int column, int from, int to, bool everyOther, bool held)
@@ -239,26 +219,27 @@ void frmFrames::MovieClosed()
     ShowSession();
 }
 
-void frmFrames::FramesWritten(std::int32_t first, std::int32_t last)
+void frmFrames::MovieChanged(const ChangeNotice& notice)
 {
-    const HistoryStep* undone = m_session.RedoStep();
-    const bool tookBack = undone && m_undoBefore && *undone == *m_undoBefore;
-    const HistoryStep* step = tookBack ? undone : m_session.UndoStep();
-    lblWritten->setText(Text(WrittenText(first, last, step, tookBack, m_session.Is3Player())));
-    grdFrames->SetHot(first, last);
-    grdFrames->FramesChanged(first, last);
-}
-
-void frmFrames::FormatChanged(bool threePlayer)
-{
-    grdFrames->SetFormat(threePlayer);
-    UpdatePreview();
-}
-
-void frmFrames::HistoryChanged()
-{
-    const HistoryStep* step = m_session.UndoStep();
-    m_undoBefore = step ? std::optional<HistoryStep>(*step) : std::nullopt;
+    const ChangeMetrics& moved = notice.metrics;
+    if (moved.flagChanged) {
+        grdFrames->SetFormat(m_session.Is3Player());
+        UpdatePreview();
+    }
+    if (moved.Shifts() || !notice.finished) {
+        // Rows read while it ran may be stale: from its first frame on they are read again when shown.
+        grdFrames->FramesShifted(std::max(moved.firstFrame, 1), m_session.FrameCount());
+        SelectionChanged();
+    } else if (!moved.flagChanged) {
+        grdFrames->FramesChanged(moved.firstFrame, moved.lastFrame);
+    }
+    if (!notice.finished) return;
+    if (moved.flagChanged) return;
+    lblWritten->setText(Text(WrittenText(notice, m_session.Is3Player())));
+    if (moved.Shifts())
+        grdFrames->SetHot(moved.firstFrame, moved.firstFrame + moved.framesInserted - 1);
+    else
+        grdFrames->SetHot(moved.firstFrame, moved.lastFrame);
 }
 
 void frmFrames::SaveGeometry()

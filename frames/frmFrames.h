@@ -1,19 +1,15 @@
 #pragma once
 
 #include "movie/FrameBytes.h"
-#include "movie/HistoryStore.h"
+#include "movie/FrameSelection.h"
 #include "movie/MovieObserver.h"
 
 #include <QWidget>
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 class QAction;
-class QCheckBox;
 class QLabel;
-class QLineEdit;
 
 namespace plix {
 
@@ -23,16 +19,13 @@ class Prompter;
 class frmGoToFrame;
 
 // What the Frames window uses of the main window: the open movie, its
-// message boxes, the range boxes (set through setText, so that their rules
-// run as if typed), the byte boxes, the pattern as Insert would write it, and
-// the Edit menu's Undo and Redo, whose keys then work in this window too.
+// message boxes, the selection (the range and byte boxes), the pattern as
+// Insert would write it, and the Edit menu's Undo and Redo, whose keys then
+// work in this window too.
 struct FramesLinks {
     MovieSession* session = nullptr;
     Prompter* prompter = nullptr;
-    QLineEdit* txtStart = nullptr;
-    QLineEdit* txtDuration = nullptr;
-    QLineEdit* txtEnd = nullptr;
-    std::array<QCheckBox*, 3> byteBoxes{};
+    FrameSelection* selection = nullptr;
     std::function<FrameBytes()> patternBytes;
     QAction* undo = nullptr;
     QAction* redo = nullptr;
@@ -42,7 +35,7 @@ struct FramesLinks {
 // rows highlighted and picked in it, single buttons edited in it, and a line
 // saying what Insert would do and what the last change wrote. Non-modal; it
 // follows the session's notifications and closes with `mainWindow`.
-class frmFrames : public QWidget, private MovieObserver {
+class frmFrames : public QWidget, private MovieObserver, private FrameSelection::Listener {
     Q_OBJECT
 
 public:
@@ -72,7 +65,7 @@ private:
     void ConnectWidgets();
     void ShowSession();
     void UpdatePreview();
-    void OnRangeBoxesChanged();
+    void SelectionChanged() override;
     void OnRowsPicked(int first, int last);
     void OnRunPainted(int column, int from, int to, bool everyOther, bool held);
     void OnHeaderClicked(int column);
@@ -82,20 +75,16 @@ private:
 
     void MovieOpened() override;
     void MovieClosed() override;
-    void FramesWritten(std::int32_t first, std::int32_t last) override;
-    void FormatChanged(bool threePlayer) override;
-    void HistoryChanged() override;
+    void MovieChanged(const ChangeNotice& notice) override;
 
     FramesLinks m_links;
     MovieSession& m_session;
     Prompter& m_prompter;
+    FrameSelection& m_selection;
     FrameGrid* grdFrames = nullptr;
     QLabel* lblPreview = nullptr;
     QLabel* lblWritten = nullptr;
     frmGoToFrame* m_goTo = nullptr;
-    // The step Undo would have taken back before the latest change: tells an
-    // undo from a change or a redo when frames are written.
-    std::optional<HistoryStep> m_undoBefore;
 };
 
 }  // namespace plix

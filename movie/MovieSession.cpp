@@ -455,7 +455,7 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step)
         if (!m_history.Finish(m_identity)) ReloadHistory();
     }
     const Side now = written || !kept ? Side::After : SettleStopped(step, index, Side::Before, written);
-    FollowFile(step, now);
+    FollowFile(step, now, written.Ok());
     NotifyChanged(step, ChangeCause::Made, now == Side::After);
     NotifyHistory();
     return Report(written, step, ChangeCause::Made);
@@ -497,12 +497,11 @@ MovieSession::Side MovieSession::SettleStopped(const HistoryStep& step, std::siz
     return now;
 }
 
-void MovieSession::FollowFile(const HistoryStep& step, Side side)
+void MovieSession::FollowFile(const HistoryStep& step, Side side, bool written)
 {
     m_frameCount = FrameCountOfLength(m_identityUnknown ? (side == Side::After ? step.LengthAfter() : step.lengthBefore)
                                                         : m_identity.size);
-    if (!step.change->Metrics().flagChanged) return;
-    // Read back rather than assumed: a write cut short may have left either flag.
+    if (!written || !step.change->Metrics().flagChanged) return;
     if (const Result<std::uint8_t> flag = m_movie.ReadFormatByte(); flag)
         m_threePlayer = (flag.Value() & MovieFile::ThreePlayerBit) != 0;
 }
@@ -644,7 +643,7 @@ MovieSession::Outcome MovieSession::Replay(std::size_t index, bool undo)
     } else {
         now = SettleStopped(step, index, from, written);
     }
-    FollowFile(step, now);
+    FollowFile(step, now, written.Ok());
     NotifyChanged(step, cause, now == to);
     NotifyHistory();
     return Report(written, step, cause);

@@ -154,8 +154,9 @@ private:
     // Undoes (`undo`) or redoes step `index`.
     Outcome Replay(std::size_t index, bool undo);
     void Refuse(const std::string& title, const std::string& text);
-    // The frame count and format the file's state now gives.
-    void FollowFile(const HistoryStep& step, Side side);
+    // The frame count the file's state now gives, and the format a change
+    // that was `written` whole left.
+    void FollowFile(const HistoryStep& step, Side side, bool written);
     Outcome Report(const Status& written, const HistoryStep& step, ChangeCause cause);
     void NotifyChanged(const HistoryStep& step, ChangeCause cause, bool finished);
     void NotifyHistory();

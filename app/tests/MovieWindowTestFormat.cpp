@@ -3,6 +3,7 @@
 #include "fileio/FileErrorCodes.h"
 #include "movie/FormatSwitch.h"
 #include "movie/MovieMessages.h"
+#include "movie/MovieSession.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -33,7 +34,7 @@ protected:
     {
         m_movie = MovieOfFrames(20, flag);
         m_path = OpenMovie(m_movie);
-        ASSERT_TRUE(window.Movie().IsMovieOpen());
+        ASSERT_TRUE(window.Session().IsOpen());
     }
 
     // A click on the item, which flips its own mark before the command runs.
@@ -98,7 +99,7 @@ TEST_F(FormatMenuTest, SwitchingRewritesBit5AloneAndBackRestoresTheFile)
         EXPECT_FALSE(Controls().chkByte2->isChecked());
         EXPECT_FALSE(Controls().chk3Player->isEnabled());
         EXPECT_EQ(Controls().lblFrame[3]->text(), QStringLiteral("Movie Length:  20 frames"));
-        EXPECT_TRUE(window.Movie().IsMovieOpen());
+        EXPECT_TRUE(window.Session().IsOpen());
 
         ExpectWarning(from3, true);
         Choose(from3);
@@ -172,7 +173,7 @@ TEST_F(FormatMenuTest, AFlagChangedByAnotherProgramIsRefusedAsAChangedMovie)
     EXPECT_TRUE(prompter.Done());
     EXPECT_EQ(OnDisk(), before);
     ExpectWindowFormat(true);
-    EXPECT_TRUE(window.Movie().IsMovieOpen()) << "the window stays; Close works as usual";
+    EXPECT_TRUE(window.Session().IsOpen()) << "the window stays; Close works as usual";
 }
 
 TEST_F(FormatMenuTest, AFailedSwitchClosesTheMovieButLeavesTheWindowInItsState)
@@ -202,7 +203,7 @@ TEST_F(FormatMenuTest, AFailedSwitchClosesTheMovieButLeavesTheWindowInItsState)
         EXPECT_FALSE(IsChannel1Open());
         EXPECT_EQ(OnDisk(), row.flagWritten ? WithFlag(0x07) : m_movie);
         ExpectWindowFormat(true);
-        EXPECT_TRUE(window.Movie().IsMovieOpen()) << "the window stays in its movie state";
+        EXPECT_TRUE(window.Session().IsOpen()) << "the window stays in its movie state";
         EXPECT_TRUE(Controls().cmdInsert->isEnabled());
         EXPECT_TRUE(Controls().mnu2Player->isEnabled());
 

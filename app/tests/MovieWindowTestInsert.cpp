@@ -1,6 +1,7 @@
 #include "app/tests/MovieWindowTestFixture.h"
 #include "fileio/FaultSeam.h"
 #include "movie/MovieMessages.h"
+#include "movie/MovieSession.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -300,7 +301,7 @@ TEST_F(InsertTest, AFailureInTheWriteLoopLeavesAPrefixAndTheStartUnmoved)
         EXPECT_EQ(written > 0 && written < total, row.partly) << written << " of " << total;
         EXPECT_EQ(written == total, row.fully) << written << " of " << total;
         ExpectFields("10", "10", "19");
-        EXPECT_TRUE(window.Movie().IsMovieOpen());
+        EXPECT_TRUE(window.Session().IsOpen());
         EXPECT_TRUE(IsChannel1Open());
 
         // The movie is still usable: the same press now completes the range.

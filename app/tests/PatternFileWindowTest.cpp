@@ -1,5 +1,6 @@
 #include "app/MovieCommands.h"
 #include "app/frmInputEdit.h"
+#include "movie/MovieSession.h"
 #include "fileio/FaultSeam.h"
 #include "fileio/FileErrorCodes.h"
 #include "movie/FormatSwitch.h"
@@ -433,7 +434,7 @@ protected:
     void OpenMovie(std::uint8_t flag)
     {
         m_moviePath = WindowDriver::OpenMovie(MovieBytes(flag));
-        ASSERT_TRUE(window.Movie().IsMovieOpen());
+        ASSERT_TRUE(window.Session().IsOpen());
     }
 
     Bytes MovieOnDisk() const { return TempDir::Read(m_moviePath); }
@@ -485,11 +486,11 @@ TEST_F(PatternFileWithMovieTest, FormatQuestionDecidesWhatTheLoadChanges)
         Bytes expected = MovieBytes(c.movieFlag);
         expected[22] = c.flagAfter;
         EXPECT_EQ(MovieOnDisk(), expected);
-        EXPECT_TRUE(window.Movie().IsMovieOpen());
+        EXPECT_TRUE(window.Session().IsOpen());
         EXPECT_TRUE(window.Channels().IsOpen(1)) << "the movie was closed";
 
         Click(window.Controls().cmdOpen);  // close it for the next row
-        ASSERT_FALSE(window.Movie().IsMovieOpen());
+        ASSERT_FALSE(window.Session().IsOpen());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "fileio/FileChannels.h"
 #include "movie/HistoryStore.h"
 #include "movie/MovieMessages.h"
+#include "movie/MaskedWrite.h"
 #include "movie/RecordEdits.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/TempDir.h"
@@ -26,9 +27,7 @@ protected:
         ASSERT_TRUE(store.Attach(channels.Identity(1).Value()));
 
         const RecordEdit edit = OverwriteEdit(1, 4, FrameBytes{0, 0, 0}, ByteSelection{true, true, true});
-        HistoryStep step;
-        step.description = MovieMessages::OverwriteDescription(1, 4);
-        step.edit = edit;
+        HistoryStep step{MovieMessages::OverwriteDescription(1, 4), MaskedWrite::Make(edit)};
         step.lengthBefore = original.size();
         step.oldOffset = SpanOf(edit).offset;
         step.oldSize = SpanOf(edit).size;

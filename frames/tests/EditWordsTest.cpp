@@ -1,6 +1,9 @@
 #include "frames/EditWords.h"
 
 #include "frames/ButtonEdits.h"
+#include "movie/FlagChange.h"
+#include "movie/FrameShifts.h"
+#include "movie/MaskedWrite.h"
 
 #include <gtest/gtest.h>
 
@@ -49,21 +52,26 @@ TEST(EditWordsTest, SingleButtonEditsNameOnlyTheirButton)
               "player 1 unchanged; player 2 M released, others unchanged");
 }
 
-TEST(EditWordsTest, WrittenTextNamesTheStepWhenItKnowsIt)
+TEST(EditWordsTest, WrittenTextNamesTheStepAndWhatItMoved)
 {
-    HistoryStep step;
-    step.description = "Hold A of player 1 in every 2nd frame of 10 to 19";
-    step.edit = ButtonEdit({10, 19, 2}, ButtonBit{0, 4}, true);
-    EXPECT_EQ(
-        WrittenText(10, 19, &step, false, true),
-        "Wrote every 2nd frame of 10 to 18 (Hold A of player 1 in every 2nd frame of 10 to 19): player 1 A "
-        "held, others unchanged; player 2 unchanged; player 3 unchanged");
-    EXPECT_EQ(
-        WrittenText(10, 19, &step, true, true),
-        "Wrote every 2nd frame of 10 to 18 (took back Hold A of player 1 in every 2nd frame of 10 to 19)");
-    // A step of other frames is not the one that wrote these.
-    EXPECT_EQ(WrittenText(1, 3, &step, false, true), "Wrote frames 1 to 3");
-    EXPECT_EQ(WrittenText(4, 4, nullptr, false, true), "Wrote frame 4");
+    const HistoryStep hold{"Hold A of player 1 in every 2nd frame of 10 to 19",
+                           MaskedWrite::Make(ButtonEdit({10, 19, 2}, ButtonBit{0, 4}, true))};
+    const ChangeMetrics inPlace = hold.change->Metrics();
+    EXPECT_EQ(WrittenText({ChangeCause::Made, inPlace, hold}, true),
+              "Wrote every 2nd frame of 10 to 18 (Hold A of player 1 in every 2nd frame of 10 to 19): player 1 A "
+              "held, others unchanged; player 2 unchanged; player 3 unchanged");
+    EXPECT_EQ(WrittenText({ChangeCause::Undone, inPlace, hold}, true),
+              "Wrote every 2nd frame of 10 to 18 (took back Hold A of player 1 in every 2nd frame of 10 to 19)");
+
+    const HistoryStep deleted{"Delete frames 100 to 109", MovieChange(std::make_shared<DeleteFrames>(100, 10))};
+    const ChangeMetrics shift = deleted.change->Metrics();
+    EXPECT_EQ(WrittenText({ChangeCause::Made, shift, deleted}, true),
+              "Delete frames 100 to 109: the frames after it moved up 10");
+    EXPECT_EQ(WrittenText({ChangeCause::Undone, shift.Reversed(), deleted}, true),
+              "Took back Delete frames 100 to 109: the frames after it moved down 10");
+
+    const HistoryStep format{"2-Player format", FlagChange::Make(0x27, 0x07)};
+    EXPECT_EQ(WrittenText({ChangeCause::Redone, format.change->Metrics(), format}, false), "2-Player format");
 }
 
 }  // namespace

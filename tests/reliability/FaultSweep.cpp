@@ -49,7 +49,7 @@ SweepWindow::SweepWindow() : WindowDriver(ShowWindow::No)
 std::vector<RecordingPrompter::Box> SweepWindow::ExpectHistoryAgrees(const std::string& path,
                                                                      const Bytes& before, const Bytes& after)
 {
-    if (Channels().IsOpen(1) || window.Movie().IsMovieOpen()) Click(window.Controls().cmdOpen);
+    if (Channels().IsOpen(1) || window.Session().IsOpen()) Click(window.Controls().cmdOpen);
     const std::size_t shown = prompter.Shown().size();
     picker.WillPick(path);
     Click(window.Controls().cmdOpen);

@@ -3,6 +3,7 @@
 #include "app/MainControls.h"
 #include "app/MovieCommands.h"
 #include "app/frmInputEdit.h"
+#include "movie/MovieSession.h"
 #include "pattern/PatternArea.h"
 #include "pattern/PatternLabel.h"
 
@@ -40,7 +41,7 @@ WindowState WindowState::Of(frmInputEdit& window)
 {
     const MainControls& c = window.Controls();
     WindowState s;
-    s.movieOpen = window.Movie().IsMovieOpen();
+    s.movieOpen = window.Session().IsOpen();
     s.channel1Open = window.Channels().IsOpen(1);
     s.cmdOpenCaption = c.cmdOpen->text().toStdString();
     s.txtFile = c.txtFile->text().toStdString();

@@ -16,7 +16,7 @@ namespace plix::testing {
 // is open, the pattern, the format and the layout shown. A new control gets
 // its line here once, and every window test's state checks see it.
 struct WindowState {
-    bool movieOpen = false;     // as the movie commands see it
+    bool movieOpen = false;     // as the session sees it
     bool channel1Open = false;  // the movie's file channel
     std::string cmdOpenCaption;
     std::string txtFile;
