@@ -33,7 +33,12 @@ Result<std::int64_t> MovieFile::FrameCount()
 {
     const Result<std::uint64_t> length = m_channels.Length(kChannel);
     if (!length) return FileError{length.Error()};
-    const std::int64_t past = static_cast<std::int64_t>(length.Value()) - (MovieHeaderSize - 1);
+    return FrameCountOfLength(length.Value());
+}
+
+std::int64_t MovieFile::FrameCountOfLength(std::uint64_t length)
+{
+    const std::int64_t past = static_cast<std::int64_t>(length) - (MovieHeaderSize - 1);
     // Division that rounds towards minus infinity: a 61-byte file has -1 frames, not 0.
     std::int64_t frames = past / FrameRecordSize;
     if (past % FrameRecordSize < 0) --frames;

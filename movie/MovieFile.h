@@ -39,6 +39,7 @@ public:
     // floor((length - 63) / 3): negative for a file shorter than the header. Kept in
     // 64 bits so a count above kMaxFrameCount shows rather than wrapping.
     Result<std::int64_t> FrameCount();
+    static std::int64_t FrameCountOfLength(std::uint64_t length);
 
     // Offset of frame n's record (frames count from 1).
     static constexpr std::int64_t FrameOffset(std::int64_t n)

@@ -44,10 +44,12 @@ private:
     std::uint64_t m_size;
 };
 
+// A change never takes a movie past the frame limit; a file too short for a
+// whole header counts below zero, as it did when opened.
 std::int32_t FrameCountOfLength(std::uint64_t length)
 {
-    const std::int64_t frames = (static_cast<std::int64_t>(length) - 63) / MovieFile::FrameRecordSize;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(frames, 0, MovieFile::kMaxFrameCount));
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(MovieFile::FrameCountOfLength(length), MovieFile::kMaxFrameCount));
 }
 
 std::uint64_t OffsetOf(std::int64_t frame)
@@ -138,6 +140,7 @@ MovieSession::OpenStep MovieSession::CheckAcquired(const std::string& path)
     }
 
     m_path = path;
+    m_checkedFrameCount = static_cast<std::int32_t>(frames.Value());
     RememberIdentity();
     // Without a history the movie still opens; each change then asks first.
     m_historyFailure = 0;
@@ -148,9 +151,7 @@ MovieSession::OpenStep MovieSession::CheckAcquired(const std::string& path)
         m_prompter.ShowMessage(MovieMessages::kHistoryTitle, MovieMessages::kHistorySetAsideText);
     if (!RecoverUnfinished()) return OpenStep::Refused;
     DropHistoryOfAnotherFile();
-    // A repaired change may have moved frames; the count takes effect once
-    // the format is read.
-    m_checkedFrameCount = FrameCountOfLength(m_identity.size);
+    // The count takes effect once the format is read.
     return OpenStep::Ready;
 }
 
@@ -190,6 +191,8 @@ bool MovieSession::RecoverUnfinished()
                 Refuse(MessageTitles::kFileIoError, MovieMessages::WriteFailureText(written.Error()));
                 return false;
             }
+            // Putting back a change that moved frames changes the count.
+            m_checkedFrameCount = FrameCountOfLength(undoing ? step.LengthAfter() : step.lengthBefore);
         }
         settled = m_history.Resolve(restore, m_identity);
     }
@@ -501,9 +504,9 @@ void MovieSession::FollowFile(const HistoryStep& step, Side side, bool written)
 {
     m_frameCount = FrameCountOfLength(m_identityUnknown ? (side == Side::After ? step.LengthAfter() : step.lengthBefore)
                                                         : m_identity.size);
-    if (!written || !step.change->Metrics().flagChanged) return;
-    if (const Result<std::uint8_t> flag = m_movie.ReadFormatByte(); flag)
-        m_threePlayer = (flag.Value() & MovieFile::ThreePlayerBit) != 0;
+    const auto* flag = dynamic_cast<const FlagChange*>(&step.change.Kind());
+    if (!written || !flag) return;
+    m_threePlayer = ((side == Side::After ? flag->FlagAfter() : flag->FlagBefore()) & MovieFile::ThreePlayerBit) != 0;
 }
 
 MovieSession::Outcome MovieSession::Report(const Status& written, const HistoryStep& step, ChangeCause cause)

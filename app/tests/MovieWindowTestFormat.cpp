@@ -203,7 +203,8 @@ TEST_F(FormatMenuTest, AFailedSwitchClosesTheMovieButLeavesTheWindowInItsState)
         EXPECT_FALSE(IsChannel1Open());
         EXPECT_EQ(OnDisk(), row.flagWritten ? WithFlag(0x07) : m_movie);
         ExpectWindowFormat(true);
-        EXPECT_TRUE(window.Session().IsOpen()) << "the window stays in its movie state";
+        EXPECT_FALSE(window.Session().IsOpen());
+        EXPECT_EQ(Controls().cmdOpen->text(), QStringLiteral("Cl&ose")) << "the window stays in its movie state";
         EXPECT_TRUE(Controls().cmdInsert->isEnabled());
         EXPECT_TRUE(Controls().mnu2Player->isEnabled());
 

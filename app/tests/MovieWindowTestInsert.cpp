@@ -264,7 +264,7 @@ TEST_F(InsertTest, A0FrameMovieAsksForValidNumbersOnTheSecondPress)
     EXPECT_EQ(OnDisk(), movie);
 }
 
-TEST_F(InsertTest, AFailureInTheWriteLoopLeavesAPrefixAndTheStartUnmoved)
+TEST_F(InsertTest, AFailureInTheWriteLoopLeavesTheMovieWholeOnOneSideAndTheStartUnmoved)
 {
     struct Row {
         const char* name;
@@ -274,14 +274,14 @@ TEST_F(InsertTest, AFailureInTheWriteLoopLeavesAPrefixAndTheStartUnmoved)
         int operation;
         FaultSeam::Mode mode;
         int shownCode;
-        bool partly;  // some but not all bytes reached the file
-        bool fully;
+        bool fully;   // the change reached the file (only its sync failed)
     };
+    // A write cut short is put back from the bytes kept for undo.
     const Row rows[] = {
-        {"the records cannot be read", 3, FaultSeam::Mode::Transient, kIoError, false, false},
-        {"the write is refused", 4, FaultSeam::Mode::Transient, kIoError, false, false},
-        {"the write stops part-way", 4, FaultSeam::Mode::ShortWrite, 61, true, false},
-        {"the sync after the writes fails", 5, FaultSeam::Mode::Transient, kIoError, false, true},
+        {"the records cannot be read", 3, FaultSeam::Mode::Transient, kIoError, false},
+        {"the write is refused", 4, FaultSeam::Mode::Transient, kIoError, false},
+        {"the write stops part-way", 4, FaultSeam::Mode::ShortWrite, 61, false},
+        {"the sync after the writes fails", 5, FaultSeam::Mode::Transient, kIoError, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -297,8 +297,7 @@ TEST_F(InsertTest, AFailureInTheWriteLoopLeavesAPrefixAndTheStartUnmoved)
         std::size_t written = total + 1;
         for (std::size_t k = 0; k <= total && written > total; ++k)
             if (onDisk == AfterSingleWrites(movie, 10, 19, kMixedBytes, kAllBytes, k)) written = k;
-        ASSERT_LE(written, total) << "the file is no prefix of the single writes";
-        EXPECT_EQ(written > 0 && written < total, row.partly) << written << " of " << total;
+        ASSERT_TRUE(written == 0 || written == total) << written << " of " << total;
         EXPECT_EQ(written == total, row.fully) << written << " of " << total;
         ExpectFields("10", "10", "19");
         EXPECT_TRUE(window.Session().IsOpen());

@@ -142,12 +142,11 @@ TEST_F(FullDiskTest, GrowingTheShortLastRecordOnAFullDiskFailsAndKeepsTheLength)
     EXPECT_TRUE(prompter.Done());
     const Bytes now = Read(path);
     EXPECT_EQ(now.size(), length);
-    EXPECT_EQ(now, AfterSingleWrites(movie, frames, frames, {0xFF, 0xFF, 0xFF}, {true, true, true}, 2))
-        << "bytes 1 and 2 of the last frame are written before byte 3 fails";
-    // The failed write stays in the history as a step Undo takes back.
+    EXPECT_EQ(now, movie) << "bytes 1 and 2 of the last frame, written before byte 3 failed, are put back";
+    // The change did not happen: the history keeps it as a step to redo.
     WindowState failed = before;
-    failed.mnuUndoCaption = "&Undo Insert into frames 4075 to 4075";
-    failed.mnuUndoEnabled = true;
+    failed.mnuRedoCaption = "&Redo Insert into frames 4075 to 4075";
+    failed.mnuRedoEnabled = true;
     ExpectState(failed, State());
     EXPECT_TRUE(window.Channels().IsOpen(1));
 

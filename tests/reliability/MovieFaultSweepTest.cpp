@@ -256,6 +256,7 @@ TEST(MovieFaultSweep, FormatChangeWritesOnlyTheFlagAndCloseStillWorks)
                 EXPECT_EQ(OpenDescriptors(), descriptors - 1);
                 WindowState failed = before;
                 failed.channel1Open = false;
+                failed.movieOpen = false;
                 ExpectState(failed, WindowState::Of(w.window));
 
                 // Close closes nothing more and asks nothing.

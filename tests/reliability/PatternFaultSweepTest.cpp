@@ -148,6 +148,7 @@ TEST(PatternFaultSweep, LoadChangesOnlyWhatItsOutcomeAllows)
                 // still load, into the unchanged format.
                 WindowState closed = loadedState;
                 closed.channel1Open = false;
+                closed.movieOpen = false;
                 ExpectState(closed, WindowState::Of(w.window));
                 EXPECT_FALSE(movieOpen);
                 const Bytes now = TempDir::Read(moviePath);
