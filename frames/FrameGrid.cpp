@@ -309,23 +309,27 @@ FrameGrid::CellPaint FrameGrid::PaintOf(std::int64_t frame, int column) const
     return PaintOf(Colors(), frame, column);
 }
 
-FrameGrid::CellPaint FrameGrid::PaintOf(const GridColors& colors, std::int64_t frame, int column) const
+const ColorPair& FrameGrid::BackgroundOf(const GridColors& colors, std::int64_t frame, int column) const
 {
-    const auto paint = [](const ColorPair& pair) {
-        return CellPaint{pair.background, std::nullopt, pair.text};
-    };
-    if (IsFocusCell(frame, column)) return paint(colors.focus);
-    if (frame == 0) return paint(colors.header);
-    const auto row = static_cast<std::int32_t>(frame);
-    if (m_rows.Get(row).state == FrameRowCache::State::Unreadable) return paint(colors.unreadable);
+    if (IsFocusCell(frame, column)) return colors.focus;
+    if (frame == 0) return colors.header;
+    if (m_rows.Get(static_cast<std::int32_t>(frame)).state == FrameRowCache::State::Unreadable)
+        return colors.unreadable;
     const bool inRange = frame >= m_rangeFirst && frame <= m_rangeLast;
     const bool hot = frame >= m_hotFirst && frame <= m_hotLast;
+    if (!inRange && !hot) return colors.plain;
     // The frame number shows the row's last-change mark even in the range,
     // whose colour the row's cells show.
-    const ColorPair& marked =
-        column == 0 ? (hot ? colors.hot : colors.range) : (inRange ? colors.range : colors.hot);
-    CellPaint cell = paint(inRange || hot ? marked : colors.plain);
-    if (column < 1) return cell;
+    if (column == 0) return hot ? colors.hot : colors.range;
+    return inRange ? colors.range : colors.hot;
+}
+
+FrameGrid::CellPaint FrameGrid::PaintOf(const GridColors& colors, std::int64_t frame, int column) const
+{
+    const ColorPair& behind = BackgroundOf(colors, frame, column);
+    CellPaint cell{behind.background, std::nullopt, behind.text};
+    if (frame < 1 || column < 1) return cell;
+    const auto row = static_cast<std::int32_t>(frame);
     std::optional<bool> held = HeldAt(row, column);
     if (held && InDrag(row, column)) held = m_drag->held;
     if (held.value_or(false)) {

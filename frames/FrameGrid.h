@@ -136,6 +136,7 @@ private:
     bool InDrag(std::int32_t frame, int column) const;
 
     bool IsFocusCell(std::int64_t frame, int column) const;
+    const ColorPair& BackgroundOf(const GridColors& colors, std::int64_t frame, int column) const;
     CellPaint PaintOf(const GridColors& colors, std::int64_t frame, int column) const;
 
     void UpdateScrollRange();

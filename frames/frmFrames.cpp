@@ -62,8 +62,10 @@ frmFrames::frmFrames(FramesLinks links, QWidget& mainWindow)
     lblWritten->setObjectName(QStringLiteral("lblWritten"));
     for (QLabel* line : {lblPreview, lblWritten}) {
         line->setWordWrap(true);
-        // Tab reaches the lines too, so that it leaves the grid.
+        // Tab reaches the lines too, so that it leaves the grid, and the
+        // keyboard selects their text.
         line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        line->setFocusPolicy(Qt::StrongFocus);
         // Room for two lines whether the text takes one or two, so that the
         // grid keeps its height when a line wraps.
         line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
