@@ -18,8 +18,8 @@ namespace {
 
 // The longest movie's last frame has this many digits.
 constexpr int kMostDigits = 10;
-// The space left of and right of a frame number.
-constexpr int kNumberMargin = 6;
+// The room on either side of a cell's text.
+constexpr int kTextMargin = 6;
 
 QColor FromRgb(std::uint32_t rgb)
 {
@@ -57,7 +57,7 @@ void PaintCell(QPainter& painter, const QRect& cell, const FrameGrid::CellPaint&
     if (paint.fill) painter.fillRect(FillRect(cell), FromRgb(*paint.fill));
     if (text.isEmpty()) return;
     painter.setPen(FromRgb(paint.text));
-    painter.drawText(cell.adjusted(kNumberMargin, 0, -kNumberMargin, 0), flags, text);
+    painter.drawText(cell.adjusted(kTextMargin, 0, -kTextMargin, 0), flags, text);
 }
 
 }  // namespace
@@ -193,7 +193,7 @@ int FrameGrid::FrameColumnWidthFor(int digits) const
     for (char digit = '0'; digit <= '9'; ++digit)
         widestDigit = std::max(widestDigit, metrics.horizontalAdvance(QLatin1Char(digit)));
     const int number = digits * widestDigit + metrics.horizontalAdvance(QStringLiteral(" ?"));
-    return std::max(number, metrics.horizontalAdvance(QStringLiteral("Frame"))) + 2 * kNumberMargin;
+    return std::max(number, metrics.horizontalAdvance(QStringLiteral("Frame"))) + 2 * kTextMargin;
 }
 
 int FrameGrid::ButtonColumnWidth() const

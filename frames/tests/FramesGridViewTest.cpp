@@ -363,9 +363,9 @@ TEST_F(FramesScrollTest, TheFocusedCellScrollsIntoSightSidewaysWhileTheFrameNumb
 
 TEST_F(FramesScrollTest, HoldingADragPastTheEdgeKeepsScrollingAndTheRunFollows)
 {
-    // Player 1's ^ held everywhere.
+    // Player 1's ^ and v held everywhere.
     Bytes movie = MovieOfFrames(1000);
-    for (int frame = 1; frame <= 1000; ++frame) RecordByte(movie, frame, 0) &= 0xFE;
+    for (int frame = 1; frame <= 1000; ++frame) RecordByte(movie, frame, 0) &= 0xFC;
     Open(movie);
     ShowFrames();
     struct Case {
