@@ -2,6 +2,7 @@
 
 #include "common/NumberText.h"
 #include "frames/FrameGridAccessible.h"
+#include "frames/TextContrast.h"
 #include "pattern/PatternButtons.h"
 
 #include <QAccessible>
@@ -15,10 +16,10 @@
 namespace plix {
 namespace {
 
-const QColor kRangeBackground(0xCC, 0xE0, 0xFF);
-const QColor kHotBackground(0xFF, 0xF0, 0xB0);
-const QColor kUnreadableBackground(0xD8, 0xD8, 0xD8);
-const QColor kLineColor(0xC8, 0xC8, 0xC8);
+// The longest movie's last frame has this many digits.
+constexpr int kMostDigits = 10;
+// The room on either side of a cell's text.
+constexpr int kTextMargin = 6;
 
 QColor FromRgb(std::uint32_t rgb)
 {
@@ -26,9 +27,37 @@ QColor FromRgb(std::uint32_t rgb)
                   static_cast<int>(rgb & 0xFF));
 }
 
+std::uint32_t ToRgb(const QColor& color)
+{
+    return color.rgb() & 0xFFFFFF;
+}
+
 QString Number(std::int64_t value)
 {
     return QString::fromStdString(TrimmedNumberText(static_cast<double>(value)));
+}
+
+QString Caption(const FrameColumn& button)
+{
+    const std::string_view caption = kButtonCaptions.at(static_cast<std::size_t>(button.Button - 1));
+    return QString::fromUtf8(caption.data(), static_cast<int>(caption.size()));
+}
+
+// A held button's fill leaves the cell's background showing around it, and
+// the lines on its right and bottom edges.
+QRect FillRect(const QRect& cell)
+{
+    return cell.adjusted(2, 2, -3, -3);
+}
+
+void PaintCell(QPainter& painter, const QRect& cell, const FrameGrid::CellPaint& paint, const QString& text,
+               int flags)
+{
+    painter.fillRect(cell, FromRgb(paint.background));
+    if (paint.fill) painter.fillRect(FillRect(cell), FromRgb(*paint.fill));
+    if (text.isEmpty()) return;
+    painter.setPen(FromRgb(paint.text));
+    painter.drawText(cell.adjusted(kTextMargin, 0, -kTextMargin, 0), flags, text);
 }
 
 }  // namespace
@@ -46,6 +75,8 @@ FrameGrid::FrameGrid(QWidget* parent)
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     m_columns = ButtonColumns(m_threePlayer);
+    m_edgeScroll.setInterval(kEdgeScrollMilliseconds);
+    connect(&m_edgeScroll, &QTimer::timeout, this, &FrameGrid::ScrollTowardsPointer);
     ShowNoMovie();
 }
 
@@ -69,8 +100,10 @@ void FrameGrid::ShowMovie(std::int32_t frameCount, bool threePlayer, FrameRowCac
     m_anchor = 1;
     m_drag.reset();
     m_pickingRows = false;
+    m_edgeScroll.stop();
     m_failing = false;
     verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
     UpdateScrollRange();
     ReloadVisible();
     viewport()->update();
@@ -161,12 +194,36 @@ int FrameGrid::HeaderHeight() const
 
 int FrameGrid::FrameColumnWidth() const
 {
-    return fontMetrics().horizontalAdvance(QStringLiteral("2147483647")) + 12;
+    return FrameColumnWidthFor(static_cast<int>(TrimmedNumberText(std::max(FrameCount(), 1)).size()));
+}
+
+int FrameGrid::FrameColumnWidthFor(int digits) const
+{
+    const QFontMetrics metrics = fontMetrics();
+    int widestDigit = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widestDigit = std::max(widestDigit, metrics.horizontalAdvance(QLatin1Char(digit)));
+    const int number = digits * widestDigit + metrics.horizontalAdvance(QStringLiteral(" ?"));
+    return std::max(number, metrics.horizontalAdvance(QStringLiteral("Frame"))) + 2 * kTextMargin;
 }
 
 int FrameGrid::ButtonColumnWidth() const
 {
     return fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 8;
+}
+
+QRect FrameGrid::ButtonArea() const
+{
+    return QRect(FrameColumnWidth(), 0, std::max(0, viewport()->width() - FrameColumnWidth()),
+                 viewport()->height());
+}
+
+int FrameGrid::EdgeDistance(int y) const
+{
+    const int bottom = HeaderHeight() + VisibleRows() * RowHeight();
+    if (y < HeaderHeight()) return y - HeaderHeight();
+    if (y >= bottom) return y - bottom + 1;
+    return 0;
 }
 
 std::int64_t FrameGrid::FirstVisibleFrame() const
@@ -188,10 +245,9 @@ std::int64_t FrameGrid::FrameAt(int y) const
 
 int FrameGrid::ColumnAt(int x) const
 {
-    x += horizontalScrollBar()->value();
     if (x < 0) return -1;
     if (x < FrameColumnWidth()) return 0;
-    const int column = (x - FrameColumnWidth()) / ButtonColumnWidth() + 1;
+    const int column = (x - FrameColumnWidth() + horizontalScrollBar()->value()) / ButtonColumnWidth() + 1;
     return column <= static_cast<int>(m_columns.size()) ? column : -1;
 }
 
@@ -202,8 +258,9 @@ std::int32_t FrameGrid::ClampFrame(std::int64_t frame) const
 
 QRect FrameGrid::CellRect(std::int64_t frame, int column) const
 {
-    const int x = (column == 0 ? 0 : FrameColumnWidth() + (column - 1) * ButtonColumnWidth()) -
-                  horizontalScrollBar()->value();
+    const int x = column == 0 ? 0
+                              : FrameColumnWidth() + (column - 1) * ButtonColumnWidth() -
+                                    horizontalScrollBar()->value();
     const int width = column == 0 ? FrameColumnWidth() : ButtonColumnWidth();
     if (frame == 0) return QRect(x, RowHeight(), width, RowHeight());
     const std::int64_t row = frame - FirstVisibleFrame();
@@ -228,6 +285,82 @@ std::string FrameGrid::CellText(std::int64_t frame, int column) const
     return plix::CellText(frame, button, *held);
 }
 
+QRect FrameGrid::PlayerBandRect(int player) const
+{
+    const int perPlayer = ButtonsPerPlayer(m_threePlayer);
+    const QRect first = CellRect(0, (player - 1) * perPlayer + 1);
+    return QRect(first.left(), 0, perPlayer * ButtonColumnWidth(), RowHeight());
+}
+
+GridColors FrameGrid::Colors() const
+{
+    const QPalette& colors = palette();
+    GridPalette roles;
+    roles.base = ToRgb(colors.base().color());
+    roles.text = ToRgb(colors.text().color());
+    roles.button = ToRgb(colors.button().color());
+    roles.buttonText = ToRgb(colors.buttonText().color());
+    roles.highlight = ToRgb(colors.highlight().color());
+    roles.highlightedText = ToRgb(colors.highlightedText().color());
+    roles.dark = ToRgb(colors.dark().color());
+    roles.enabled = isEnabled();
+    return MakeGridColors(roles);
+}
+
+bool FrameGrid::IsFocusCell(std::int64_t frame, int column) const
+{
+    if (!hasFocus() || FrameCount() < 1) return false;
+    const bool focusRow = frame == 0 || frame == m_focusFrame;
+    const bool focusColumn = column == m_focusColumn || (column == 0 && frame != 0);
+    return focusRow && focusColumn;
+}
+
+FrameGrid::CellPaint FrameGrid::PaintOf(std::int64_t frame, int column) const
+{
+    return PaintOf(Colors(), frame, column);
+}
+
+const ColorPair& FrameGrid::BackgroundOf(const GridColors& colors, std::int64_t frame, int column) const
+{
+    if (IsFocusCell(frame, column)) return colors.focus;
+    if (frame == 0) return colors.header;
+    if (m_rows.Get(static_cast<std::int32_t>(frame)).state == FrameRowCache::State::Unreadable)
+        return colors.unreadable;
+    const bool inRange = frame >= m_rangeFirst && frame <= m_rangeLast;
+    const bool hot = frame >= m_hotFirst && frame <= m_hotLast;
+    if (!inRange && !hot) return colors.plain;
+    // The frame number shows the row's last-change mark even in the range,
+    // whose colour the row's cells show.
+    if (column == 0) return hot ? colors.hot : colors.range;
+    return inRange ? colors.range : colors.hot;
+}
+
+FrameGrid::CellPaint FrameGrid::PaintOf(const GridColors& colors, std::int64_t frame, int column) const
+{
+    const ColorPair& behind = BackgroundOf(colors, frame, column);
+    CellPaint cell{behind.background, std::nullopt, behind.text};
+    if (frame < 1 || column < 1) return cell;
+    const auto row = static_cast<std::int32_t>(frame);
+    std::optional<bool> held = HeldAt(row, column);
+    if (held && InDrag(row, column)) held = m_drag->held;
+    if (held.value_or(false)) {
+        const ColorPair button =
+            HeldColors(PlayerColor(m_columns[static_cast<std::size_t>(column - 1)].Player, m_threePlayer));
+        cell.fill = button.background;
+        cell.text = button.text;
+    }
+    return cell;
+}
+
+FrameGrid::CellPaint FrameGrid::PlayerBandPaint(int player) const
+{
+    const GridColors colors = Colors();
+    // Without a movie the window is disabled and the band greys like every other caption.
+    if (!isEnabled()) return {colors.header.background, std::nullopt, colors.header.text};
+    const ColorPair band = HeldColors(PlayerColor(player, m_threePlayer));
+    return {colors.header.background, band.background, band.text};
+}
+
 bool FrameGrid::InDrag(std::int32_t frame, int column) const
 {
     if (!m_drag || m_drag->column != column) return false;
@@ -243,7 +376,7 @@ QSize FrameGrid::sizeHint() const
     constexpr int kButtonColumns = 24;
     constexpr int kRows = 30;
     const int frame = 2 * frameWidth();
-    return {FrameColumnWidth() + kButtonColumns * ButtonColumnWidth() +
+    return {FrameColumnWidthFor(kMostDigits) + kButtonColumns * ButtonColumnWidth() +
                 verticalScrollBar()->sizeHint().width() + frame,
             HeaderHeight() + kRows * RowHeight() + frame};
 }
@@ -256,10 +389,11 @@ void FrameGrid::UpdateScrollRange()
     verticalScrollBar()->setSingleStep(1);
     const int width = FrameColumnWidth() + static_cast<int>(m_columns.size()) * ButtonColumnWidth();
     horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
-    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setPageStep(ButtonArea().width());
+    horizontalScrollBar()->setSingleStep(ButtonColumnWidth());
 }
 
-void FrameGrid::ScrollToShow(std::int32_t frame)
+void FrameGrid::ScrollToShow(std::int32_t frame, int column)
 {
     const std::int64_t top = FirstVisibleFrame();
     const int rows = std::max(VisibleRows(), 1);
@@ -267,6 +401,15 @@ void FrameGrid::ScrollToShow(std::int32_t frame)
         verticalScrollBar()->setValue(frame - 1);
     else if (frame >= top + rows)
         verticalScrollBar()->setValue(static_cast<int>(frame - rows));
+
+    if (column < 1) return;
+    const int left = (column - 1) * ButtonColumnWidth();
+    const int right = left + ButtonColumnWidth();
+    int value = horizontalScrollBar()->value();
+    if (right > value + ButtonArea().width()) value = right - ButtonArea().width();
+    // Where the cell is wider than the room, its left edge shows.
+    if (left < value) value = left;
+    horizontalScrollBar()->setValue(value);
 }
 
 void FrameGrid::MoveFocus(std::int64_t frame, int column, bool extend)
@@ -274,7 +417,7 @@ void FrameGrid::MoveFocus(std::int64_t frame, int column, bool extend)
     if (FrameCount() < 1) return;
     m_focusFrame = ClampFrame(frame);
     m_focusColumn = std::clamp(column, 1, static_cast<int>(m_columns.size()));
-    ScrollToShow(m_focusFrame);
+    ScrollToShow(m_focusFrame, m_focusColumn);
     if (extend) {
         PickRows(m_anchor, m_focusFrame);
     } else {
@@ -317,88 +460,71 @@ void FrameGrid::paintEvent(QPaintEvent* event)
 {
     (void)event;
     QPainter painter(viewport());
+    const GridColors colors = Colors();
     const std::int64_t top = FirstVisibleFrame();
     const int shown = VisibleRows() + 1;
     for (int row = 0; row < shown; ++row) {
         const std::int64_t frame = top + row;
         if (frame > FrameCount()) break;
-        PaintRow(painter, static_cast<std::int32_t>(frame), HeaderHeight() + row * RowHeight());
+        PaintRow(painter, colors, static_cast<std::int32_t>(frame), HeaderHeight() + row * RowHeight());
     }
-    PaintHeader(painter);
+    PaintHeader(painter, colors);
 }
 
-void FrameGrid::PaintHeader(QPainter& painter)
+void FrameGrid::PaintHeader(QPainter& painter, const GridColors& colors)
 {
-    const QPalette& colors = palette();
-    painter.fillRect(QRect(0, 0, viewport()->width(), HeaderHeight()), colors.button());
-    painter.setPen(colors.buttonText().color());
-    const QRect frameHeader(CellRect(0, 0).left(), 0, FrameColumnWidth(), HeaderHeight());
-    painter.drawText(frameHeader, Qt::AlignCenter, QStringLiteral("Frame"));
-    const int perPlayer = ButtonsPerPlayer(m_threePlayer);
-    for (int player = 1; player <= PlayerCount(m_threePlayer); ++player) {
-        const QRect first = CellRect(0, (player - 1) * perPlayer + 1);
-        const QRect band(first.left(), 0, perPlayer * ButtonColumnWidth(), RowHeight());
-        painter.setPen(FromRgb(PlayerColor(player, m_threePlayer)));
-        painter.drawText(band, Qt::AlignCenter, QStringLiteral("Player %1").arg(player));
-    }
+    painter.fillRect(QRect(0, 0, viewport()->width(), HeaderHeight()), FromRgb(colors.header.background));
+    painter.save();
+    painter.setClipRect(ButtonArea());
+    for (int player = 1; player <= PlayerCount(m_threePlayer); ++player)
+        PaintCell(painter, PlayerBandRect(player), PlayerBandPaint(player),
+                  QStringLiteral("Player %1").arg(player), Qt::AlignCenter);
     for (int column = 1; column <= static_cast<int>(m_columns.size()); ++column) {
         const FrameColumn& button = m_columns[static_cast<std::size_t>(column - 1)];
-        painter.setPen(colors.buttonText().color());
-        painter.drawText(CellRect(0, column), Qt::AlignCenter,
-                         QString::fromUtf8(kButtonCaptions.at(button.Button - 1).data(),
-                                           static_cast<int>(kButtonCaptions.at(button.Button - 1).size())));
+        PaintCell(painter, CellRect(0, column), PaintOf(colors, 0, column), Caption(button), Qt::AlignCenter);
         if (button.Button == 1) {
-            painter.setPen(colors.dark().color());
+            painter.setPen(FromRgb(colors.separators));
             const int x = CellRect(0, column).left();
             painter.drawLine(x, 0, x, viewport()->height());
         }
     }
-    painter.setPen(colors.dark().color());
+    painter.restore();
+    PaintCell(painter, QRect(0, 0, FrameColumnWidth(), HeaderHeight()), PaintOf(colors, 0, 0),
+              QStringLiteral("Frame"), Qt::AlignCenter);
+    painter.setPen(FromRgb(colors.separators));
+    painter.drawLine(FrameColumnWidth() - 1, 0, FrameColumnWidth() - 1, viewport()->height());
     painter.drawLine(0, HeaderHeight() - 1, viewport()->width(), HeaderHeight() - 1);
 }
 
-void FrameGrid::PaintRow(QPainter& painter, std::int32_t frame, int y)
+void FrameGrid::PaintRow(QPainter& painter, const GridColors& colors, std::int32_t frame, int y)
 {
-    const QPalette& colors = palette();
-    const bool inRange = frame >= m_rangeFirst && frame <= m_rangeLast;
-    const bool hot = frame >= m_hotFirst && frame <= m_hotLast;
-    const FrameRowCache::Row row = m_rows.Get(frame);
-    const QRect line(0, y, viewport()->width(), RowHeight());
-    if (inRange) painter.fillRect(line, kRangeBackground);
-    if (row.state == FrameRowCache::State::Unreadable) painter.fillRect(line, QBrush(kUnreadableBackground));
-
-    // The frame number shows the row's marks even where the cells hold colours.
-    const QRect number = CellRect(frame, 0);
-    if (hot) painter.fillRect(number, kHotBackground);
-    painter.setPen(colors.text().color());
-    QString label = Number(frame);
-    if (row.state == FrameRowCache::State::Unreadable) label += QStringLiteral(" ?");
-    painter.drawText(number.adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, label);
-
+    const bool unreadable = m_rows.Get(frame).state == FrameRowCache::State::Unreadable;
+    painter.save();
+    painter.setClipRect(ButtonArea());
     for (int column = 1; column <= static_cast<int>(m_columns.size()); ++column) {
         const QRect cell = CellRect(frame, column);
-        const FrameColumn& button = m_columns[static_cast<std::size_t>(column - 1)];
-        if (hot && !inRange) painter.fillRect(cell, kHotBackground);
-        std::optional<bool> held = HeldAt(frame, column);
-        if (held && InDrag(frame, column)) held = m_drag->held;
-        if (row.state == FrameRowCache::State::Unreadable) {
-            painter.fillRect(cell.adjusted(2, 2, -2, -2), QBrush(colors.dark().color(), Qt::BDiagPattern));
-        } else if (held.value_or(false)) {
-            painter.setPen(FromRgb(PlayerColor(button.Player, m_threePlayer)));
-            painter.drawText(
-                cell, Qt::AlignCenter,
-                QString::fromUtf8(kButtonCaptions.at(button.Button - 1).data(),
-                                  static_cast<int>(kButtonCaptions.at(button.Button - 1).size())));
-        }
-        painter.setPen(kLineColor);
+        if (!cell.intersects(ButtonArea())) continue;
+        const CellPaint paint = PaintOf(colors, frame, column);
+        PaintCell(painter, cell, paint,
+                  paint.fill ? Caption(m_columns[static_cast<std::size_t>(column - 1)]) : QString(),
+                  Qt::AlignCenter);
+        if (unreadable)
+            painter.fillRect(FillRect(cell), QBrush(FromRgb(colors.separators), Qt::BDiagPattern));
+        painter.setPen(FromRgb(colors.lines));
         painter.drawLine(cell.topRight(), cell.bottomRight());
-        if (frame == m_focusFrame && column == m_focusColumn && hasFocus()) {
-            painter.setPen(QPen(colors.text().color(), 1, Qt::DotLine));
+        if (IsFocusCell(frame, column)) {
+            painter.setPen(QPen(FromRgb(colors.focus.text), 1, Qt::DotLine));
             painter.drawRect(cell.adjusted(1, 1, -2, -2));
         }
     }
-    painter.setPen(kLineColor);
-    painter.drawLine(line.bottomLeft(), line.bottomRight());
+    painter.restore();
+
+    QString label = Number(frame);
+    if (unreadable) label += QStringLiteral(" ?");
+    PaintCell(painter, CellRect(frame, 0), PaintOf(colors, frame, 0), label,
+              Qt::AlignRight | Qt::AlignVCenter);
+    painter.setPen(FromRgb(colors.lines));
+    painter.drawLine(0, y + RowHeight() - 1, viewport()->width(), y + RowHeight() - 1);
 }
 
 void FrameGrid::mousePressEvent(QMouseEvent* event)
@@ -439,15 +565,31 @@ void FrameGrid::mousePressEvent(QMouseEvent* event)
 void FrameGrid::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_drag && !m_pickingRows) return;
-    const int y = event->position().toPoint().y();
-    // Past the top or the bottom, the grid scrolls a row a move.
-    if (y < HeaderHeight())
-        verticalScrollBar()->setValue(verticalScrollBar()->value() - 1);
-    else if (y >= HeaderHeight() + VisibleRows() * RowHeight())
-        verticalScrollBar()->setValue(verticalScrollBar()->value() + 1);
+    m_pointerY = event->position().toPoint().y();
+    // Past the top or the bottom the grid scrolls on its own until the
+    // pointer comes back, however still it is held.
+    if (EdgeDistance(m_pointerY) == 0)
+        m_edgeScroll.stop();
+    else if (!m_edgeScroll.isActive())
+        m_edgeScroll.start();
+    FollowPointer();
+}
+
+void FrameGrid::ScrollTowardsPointer()
+{
+    const int distance = EdgeDistance(m_pointerY);
+    if (distance == 0 || (!m_drag && !m_pickingRows)) return m_edgeScroll.stop();
+    // A row a step just past the edge, one more for each row's height farther, at most a page.
+    const int rows = std::min(1 + std::abs(distance) / RowHeight(), std::max(VisibleRows(), 1));
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + (distance < 0 ? -rows : rows));
+    FollowPointer();
+}
+
+void FrameGrid::FollowPointer()
+{
     const std::int64_t top = FirstVisibleFrame();
     const std::int32_t frame =
-        ClampFrame(std::clamp<std::int64_t>(FrameAt(y), top, top + std::max(VisibleRows(), 1) - 1));
+        ClampFrame(std::clamp<std::int64_t>(FrameAt(m_pointerY), top, top + std::max(VisibleRows(), 1) - 1));
     if (m_drag) {
         m_drag->to = frame;
         viewport()->update();
@@ -463,6 +605,7 @@ void FrameGrid::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return;
     m_pickingRows = false;
+    m_edgeScroll.stop();
     if (!m_drag) return;
     const Drag drag = *std::exchange(m_drag, std::nullopt);
     viewport()->update();
@@ -496,9 +639,15 @@ void FrameGrid::keyPressEvent(QKeyEvent* event)
                            : MoveFocus(frame, static_cast<int>(m_columns.size()), false);
         case Qt::Key_Space:
             if (event->modifiers() == Qt::NoModifier) {
-                ScrollToShow(m_focusFrame);
+                ScrollToShow(m_focusFrame, m_focusColumn);
                 if (const std::optional<bool> held = HeldAt(m_focusFrame, m_focusColumn))
                     emit RunPainted(m_focusColumn, m_focusFrame, m_focusFrame, false, !*held);
+                return;
+            }
+            // What a click on the focused column's caption does.
+            if (event->modifiers() == Qt::ControlModifier) {
+                ScrollToShow(m_focusFrame, m_focusColumn);
+                emit HeaderClicked(m_focusColumn);
                 return;
             }
             break;
@@ -518,6 +667,8 @@ void FrameGrid::focusInEvent(QFocusEvent* event)
 void FrameGrid::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
+    // A message box that took the focus must not leave the grid scrolling behind it.
+    m_edgeScroll.stop();
     viewport()->update();
 }
 

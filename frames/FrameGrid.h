@@ -2,8 +2,10 @@
 
 #include "frames/FrameColumns.h"
 #include "frames/FrameRowCache.h"
+#include "frames/GridColors.h"
 
 #include <QAbstractScrollArea>
+#include <QTimer>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,11 +17,24 @@ namespace plix {
 // of each player, painted by hand: its cost does not grow with the movie's
 // length. The scroll bar's value is the first visible frame less one, which
 // an int holds for every movie; rows are read on demand through a bounded
-// cache. Column 0 is the frame number; columns 1.. are ButtonColumns().
+// cache. Column 0 is the frame number, which stays in place when the button
+// columns (1.., ButtonColumns()) scroll sideways.
 class FrameGrid : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
+    // What a cell is painted with: its background, the fill of a held button
+    // (inside the background's edge) and the colour of its text, which is
+    // drawn on the fill where there is one.
+    struct CellPaint {
+        std::uint32_t background = 0;
+        std::optional<std::uint32_t> fill;
+        std::uint32_t text = 0;
+    };
+
+    // How often the grid scrolls while a drag holds the pointer past its top or bottom.
+    static constexpr int kEdgeScrollMilliseconds = 40;
+
     explicit FrameGrid(QWidget* parent = nullptr);
     ~FrameGrid() override;
 
@@ -63,7 +78,16 @@ public:
     // What a screen reader says for a cell: "Frame 1000, player 1, A held".
     std::string CellText(std::int64_t frame, int column) const;
 
-    // Wide enough for every button column of either format, 30 rows high.
+    // The colours the grid paints with now, from its palette.
+    GridColors Colors() const;
+    // How a cell is painted now; frame 0: the column's caption.
+    CellPaint PaintOf(std::int64_t frame, int column) const;
+    // How the band naming a player over its columns is painted.
+    CellPaint PlayerBandPaint(int player) const;
+    QRect PlayerBandRect(int player) const;
+
+    // Wide enough for every button column of either format and the longest
+    // movie's frame numbers, 30 rows high.
     QSize sizeHint() const override;
 
 signals:
@@ -100,7 +124,13 @@ private:
     int RowHeight() const;
     int HeaderHeight() const;
     int FrameColumnWidth() const;
+    // Room for a frame number of `digits` digits and the unreadable mark.
+    int FrameColumnWidthFor(int digits) const;
     int ButtonColumnWidth() const;
+    // Where the button columns show, right of the frame numbers.
+    QRect ButtonArea() const;
+    // How far viewport y lies above (< 0) or below (> 0) the whole rows; 0 on them.
+    int EdgeDistance(int y) const;
     // Frame under viewport y (may be outside the movie), column under x (-1: none).
     std::int64_t FrameAt(int y) const;
     int ColumnAt(int x) const;
@@ -108,13 +138,21 @@ private:
     std::optional<bool> HeldAt(std::int32_t frame, int column) const;
     bool InDrag(std::int32_t frame, int column) const;
 
+    bool IsFocusCell(std::int64_t frame, int column) const;
+    const ColorPair& BackgroundOf(const GridColors& colors, std::int64_t frame, int column) const;
+    CellPaint PaintOf(const GridColors& colors, std::int64_t frame, int column) const;
+
     void UpdateScrollRange();
-    void ScrollToShow(std::int32_t frame);
+    // Scrolls the cell fully into view.
+    void ScrollToShow(std::int32_t frame, int column);
     void MoveFocus(std::int64_t frame, int column, bool extend);
     void PickRows(std::int32_t from, std::int32_t to);
     void FocusMoved();
-    void PaintHeader(QPainter& painter);
-    void PaintRow(QPainter& painter, std::int32_t frame, int y);
+    // The drag's run or the picked rows reach the row at m_pointerY, held to the visible rows.
+    void FollowPointer();
+    void ScrollTowardsPointer();
+    void PaintHeader(QPainter& painter, const GridColors& colors);
+    void PaintRow(QPainter& painter, const GridColors& colors, std::int32_t frame, int y);
 
     FrameRowCache m_rows;
     bool m_threePlayer = true;
@@ -128,6 +166,10 @@ private:
     std::int32_t m_anchor = 1;
     std::optional<Drag> m_drag;
     bool m_pickingRows = false;
+    // Where the pointer was last seen in a drag, and the timer that scrolls
+    // while it stays past the rows.
+    int m_pointerY = 0;
+    QTimer m_edgeScroll;
     bool m_failing = false;
 };
 

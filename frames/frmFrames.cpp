@@ -48,12 +48,19 @@ frmFrames::frmFrames(FramesLinks links, QWidget& mainWindow)
     grdFrames = new FrameGrid(this);
     lblPreview = new QLabel(this);
     lblPreview->setObjectName(QStringLiteral("lblPreview"));
-    lblPreview->setWordWrap(true);
-    lblPreview->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblWritten = new QLabel(this);
     lblWritten->setObjectName(QStringLiteral("lblWritten"));
-    lblWritten->setWordWrap(true);
-    lblWritten->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    for (QLabel* line : {lblPreview, lblWritten}) {
+        line->setWordWrap(true);
+        // Tab reaches the lines too, so that it leaves the grid, and the
+        // keyboard selects their text.
+        line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        line->setFocusPolicy(Qt::StrongFocus);
+        // Room for two lines whether the text takes one or two, so that the
+        // grid keeps its height when a line wraps.
+        line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        line->setMinimumHeight(line->fontMetrics().size(0, QStringLiteral("X\nX")).height());
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grdFrames, 1);
     layout->addWidget(lblPreview);

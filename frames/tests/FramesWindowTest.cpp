@@ -320,6 +320,22 @@ TEST_F(FramesEditTest, AHeaderClickHoldsTheButtonInTheSelectionOrReleasesItWhere
     EXPECT_EQ(OnDisk(), before);
 }
 
+TEST_F(FramesEditTest, ControlSpaceDoesWhatAClickOnTheFocusedColumnsCaptionDoes)
+{
+    EnterRange("5", "5");
+    Grid().setFocus();
+    while (Grid().FocusColumn() < Column(1, 4)) Key(Qt::Key_Right);
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    Bytes held = before;
+    for (int frame = 5; frame <= 9; ++frame) RecordByte(held, frame, 0) &= 0xF7;
+    EXPECT_EQ(OnDisk(), held) << "the focused cell in frame 1 changed, or not the selection";
+    EXPECT_EQ(Controls().mnuUndo->text().toStdString(), "&Undo Hold > of player 1 in frames 5 to 9");
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    Bytes released = before;
+    for (int frame = 5; frame <= 9; ++frame) RecordByte(released, frame, 0) |= 0x08;
+    EXPECT_EQ(OnDisk(), released);
+}
+
 TEST_F(FramesEditTest, WithoutASelectionAHeaderClickChangesNothing)
 {
     ClickHeader(Column(1, 4));

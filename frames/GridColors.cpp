@@ -1,0 +1,69 @@
+#include "frames/GridColors.h"
+
+#include "frames/TextContrast.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace plix {
+namespace {
+
+// Warm and cool tints for the rows the last change wrote; whichever lies
+// farther from the highlight, so that they never look like the range.
+constexpr std::uint32_t kAmber = 0xFFC000;
+constexpr std::uint32_t kTeal = 0x00C0A0;
+// How much of a tint goes into the background of a marked row.
+constexpr double kTintWeight = 0.3;
+
+int Channel(std::uint32_t rgb, int shift)
+{
+    return static_cast<int>((rgb >> shift) & 0xFF);
+}
+
+std::uint32_t Mix(std::uint32_t from, std::uint32_t to, double weight)
+{
+    std::uint32_t mixed = 0;
+    for (const int shift : {16, 8, 0}) {
+        const double value = Channel(from, shift) + (Channel(to, shift) - Channel(from, shift)) * weight;
+        mixed |= static_cast<std::uint32_t>(std::lround(value)) << shift;
+    }
+    return mixed;
+}
+
+double Distance(std::uint32_t a, std::uint32_t b)
+{
+    double sum = 0;
+    for (const int shift : {16, 8, 0}) {
+        const double d = Channel(a, shift) - Channel(b, shift);
+        sum += d * d;
+    }
+    return std::sqrt(sum);
+}
+
+}  // namespace
+
+GridColors MakeGridColors(const GridPalette& palette)
+{
+    const auto pair = [&palette](std::uint32_t background, std::uint32_t text) {
+        return ColorPair{background, palette.enabled ? ReadableOn(background, text) : text};
+    };
+    const std::uint32_t hotTint =
+        Distance(palette.highlight, kAmber) >= Distance(palette.highlight, kTeal) ? kAmber : kTeal;
+    GridColors colors;
+    colors.plain = pair(palette.base, palette.text);
+    colors.range = pair(Mix(palette.base, palette.highlight, kTintWeight), palette.text);
+    colors.hot = pair(Mix(palette.base, hotTint, kTintWeight), palette.text);
+    colors.focus = pair(palette.highlight, palette.highlightedText);
+    colors.unreadable = pair(Mix(palette.base, palette.text, 0.15), palette.text);
+    colors.header = pair(palette.button, palette.buttonText);
+    colors.lines = Mix(palette.base, palette.text, 0.22);
+    colors.separators = palette.dark;
+    return colors;
+}
+
+ColorPair HeldColors(std::uint32_t playerColor)
+{
+    return {playerColor, BlackOrWhiteOn(playerColor)};
+}
+
+}  // namespace plix

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+namespace plix {
+
+// The palette roles the Frames grid is painted from, as 0xRRGGBB, in the
+// colour group the grid shows.
+struct GridPalette {
+    std::uint32_t base = 0;
+    std::uint32_t text = 0;
+    std::uint32_t button = 0;
+    std::uint32_t buttonText = 0;
+    std::uint32_t highlight = 0;
+    std::uint32_t highlightedText = 0;
+    std::uint32_t dark = 0;
+    bool enabled = true;
+};
+
+// A background and the colour of the text drawn on it.
+struct ColorPair {
+    std::uint32_t background = 0;
+    std::uint32_t text = 0;
+};
+
+// Every colour of the grid but the players' own, derived from the palette so
+// that a dark one gives a dark grid. While enabled, every text colour is the
+// palette's where it reads well on its background, else black or white; a
+// disabled grid keeps the palette's grey text.
+struct GridColors {
+    ColorPair plain;               // a row
+    ColorPair range;               // a row of the range boxes
+    ColorPair hot;                 // a row the last change wrote
+    ColorPair focus;               // the focused cell, its frame number and its caption
+    ColorPair unreadable;          // a row that could not be read
+    ColorPair header;              // the captions over the columns
+    std::uint32_t lines = 0;       // between cells
+    std::uint32_t separators = 0;  // between players and under the header; unreadable cells' hatching
+};
+
+GridColors MakeGridColors(const GridPalette& palette);
+
+// A held button's cell: filled with the player's colour, its caption in black
+// or white, whichever reads better there.
+ColorPair HeldColors(std::uint32_t playerColor);
+
+}  // namespace plix
