@@ -1,5 +1,6 @@
 #include "cli/BatchTool.h"
 
+#include "acquire/FileAcquisition.h"
 #include "cli/CliPrompter.h"
 #include "cli/CommandLine.h"
 #include "cli/FrameLines.h"
@@ -7,7 +8,6 @@
 #include "cli/OpenedMovie.h"
 #include "common/MessageTitles.h"
 #include "common/NumberText.h"
-#include "dialogs/FileChooser.h"
 #include "fileio/FileChannels.h"
 #include "movie/FrameBytes.h"
 #include "movie/FrameRange.h"
@@ -77,12 +77,8 @@ int ExitStatus(MovieSession::Outcome outcome)
 std::optional<PatternFile::Body> ReadPattern(FileChannels& channels, CliPrompter& prompter,
                                              const std::string& path)
 {
-    FileChooser chooser(channels, prompter);
-    if (Status acquired = chooser.AcquireForOpen(path, kPatternReadChannel, OpenAccess::SharedRead);
-        !acquired) {
-        prompter.Error(FileChooser::ErrorMessage(acquired.Error()));
+    if (!FileAcquisition(channels, prompter).Open(path, kPatternReadChannel, OpenAccess::SharedRead))
         return std::nullopt;
-    }
     PatternFile file(channels, kPatternReadChannel);
     std::optional<PatternFile::Body> body = ReadPatternFile(file, prompter);
     (void)channels.Close(kPatternReadChannel);
@@ -359,7 +355,7 @@ int Commands::Pattern(const QStringList& arguments)
     if (!cells) return line.Fail(m_err, "--hold: " + error);
 
     if (Status acquired = channels.OpenReplacing(kPatternWriteChannel, path); !acquired) {
-        prompter.Error(FileChooser::ErrorMessage(acquired.Error()));
+        prompter.Error(FileAcquisition::ErrorMessage(acquired.Error()));
         return BatchTool::kRefused;
     }
     const Status written = PatternFile(channels, kPatternWriteChannel).Write(*cells, *threePlayer);

@@ -1,6 +1,6 @@
 #include "cli/OpenedMovie.h"
 
-#include "dialogs/FileChooser.h"
+#include "acquire/FileAcquisition.h"
 #include "movie/MovieFile.h"
 
 namespace plix {
@@ -19,12 +19,8 @@ OpenedMovie::~OpenedMovie()
 
 bool OpenedMovie::Open(const std::string& path)
 {
-    FileChooser chooser(channels, prompter);
-    if (Status acquired = chooser.AcquireForOpen(path, MovieFile::kChannel); !acquired) {
-        prompter.Error(FileChooser::ErrorMessage(acquired.Error()));
-        return false;
-    }
-    return session.CheckAcquired(path) == MovieSession::OpenStep::Ready && session.EnterOpen();
+    return FileAcquisition(channels, prompter).Open(path, MovieFile::kChannel) &&
+           session.CheckAcquired(path) == MovieSession::OpenStep::Ready && session.EnterOpen();
 }
 
 }  // namespace plix
