@@ -6,17 +6,11 @@
 
 namespace plix {
 
-// The batch tool: one subcommand per run (info, show, insert, format,
-// pattern, undo, redo, history, recover) over the same movie session and
-// undo history as the window. Returns the exit status: 0 done, 1 the file
-// or the range was refused or a write failed, 2 the command line is wrong
-// (and then nothing was opened).
+// The batch tool: one subcommand per run (the command table, CommandTable)
+// over the same movie session and undo history as the window. Returns the
+// exit status (ExitStatus).
 class BatchTool {
 public:
-    static constexpr int kDone = 0;
-    static constexpr int kRefused = 1;
-    static constexpr int kBadUsage = 2;
-
     // `historyFolder` is where undo histories live (the window's by default).
     BatchTool(std::ostream& out, std::ostream& err, std::string historyFolder);
 

@@ -1,6 +1,7 @@
 #include "cli/OpenedMovie.h"
 
 #include "acquire/FileAcquisition.h"
+#include "cli/ExitStatus.h"
 #include "movie/MovieFile.h"
 
 namespace plix {
@@ -21,6 +22,11 @@ bool OpenedMovie::Open(const std::string& path)
 {
     return FileAcquisition(channels, prompter).Open(path, MovieFile::kChannel) &&
            session.CheckAcquired(path) == MovieSession::OpenStep::Ready && session.EnterOpen();
+}
+
+int ExitStatusOf(MovieSession::Outcome outcome)
+{
+    return outcome == MovieSession::Outcome::Done ? ExitStatus::kDone : ExitStatus::kRefused;
 }
 
 }  // namespace plix
