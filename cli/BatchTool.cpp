@@ -4,6 +4,7 @@
 #include "cli/CommandLine.h"
 #include "cli/CommandTable.h"
 #include "cli/ExitStatus.h"
+#include "cli/ToolOutput.h"
 #include "cli/ToolUsage.h"
 
 #include <QCommandLineParser>
@@ -14,12 +15,20 @@
 
 namespace plix {
 
-BatchTool::BatchTool(std::ostream& out, std::ostream& err, std::string historyFolder)
-    : m_out(out), m_err(err), m_historyFolder(std::move(historyFolder))
+BatchTool::BatchTool(ToolOutput& out, std::ostream& err, std::string historyFolder)
+    : m_output(out), m_out(&out), m_err(err), m_historyFolder(std::move(historyFolder))
 {
 }
 
 int BatchTool::Run(const QStringList& arguments)
+{
+    const int status = Dispatch(arguments);
+    if (m_output.Close()) return status;
+    m_err << CliPrompter::kPrefix << "write error: " << m_output.FailureText() << '\n';
+    return ExitStatus::kRefused;
+}
+
+int BatchTool::Dispatch(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);

@@ -6,19 +6,25 @@
 
 namespace plix {
 
+class ToolOutput;
+
 // The batch tool: one subcommand per run (the command table, CommandTable)
 // over the same movie session and undo history as the window. Returns the
 // exit status (ExitStatus).
 class BatchTool {
 public:
     // `historyFolder` is where undo histories live (the window's by default).
-    BatchTool(std::ostream& out, std::ostream& err, std::string historyFolder);
+    BatchTool(ToolOutput& out, std::ostream& err, std::string historyFolder);
 
-    // `arguments` as the process got them, the program's name first.
+    // `arguments` as the process got them, the program's name first. Closes
+    // `out`: a run whose output could not all be written fails.
     int Run(const QStringList& arguments);
 
 private:
-    std::ostream& m_out;
+    int Dispatch(const QStringList& arguments);
+
+    ToolOutput& m_output;
+    std::ostream m_out;
     std::ostream& m_err;
     std::string m_historyFolder;
 };

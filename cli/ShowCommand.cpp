@@ -70,10 +70,11 @@ int RunShow(const CommandContext& context, const QStringList& arguments)
         for (std::int32_t i = 0; i < frames; ++i)
             lines.Append(text, frame + i, std::span<const std::uint8_t, 3>(chunk.data() + 3 * i, 3));
         context.out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        // Stops at the first failure (a full disk, a reader gone); the tool reports it.
+        if (!context.out) return ExitStatus::kRefused;
         frame += frames;
     }
-    context.out.flush();
-    return context.out ? ExitStatus::kDone : ExitStatus::kRefused;
+    return ExitStatus::kDone;
 }
 
 }  // namespace plix
