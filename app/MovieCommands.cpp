@@ -1,10 +1,10 @@
 #include "app/MovieCommands.h"
 
+#include "acquire/FileAcquisition.h"
 #include "app/BoxColors.h"
 #include "app/MainControls.h"
 #include "common/NumberText.h"
 #include "common/Prompter.h"
-#include "dialogs/FileChooser.h"
 #include "dialogs/FilePicker.h"
 #include "fileio/FileErrorCodes.h"
 #include "movie/FormatSwitch.h"
@@ -97,7 +97,7 @@ void MovieCommands::OpenMoviePath(const std::string& path)
 {
     // Every change is already written, so closing loses nothing.
     if (m_session.IsOpen()) CloseMovie();
-    if (!FileChooser(m_channels, m_prompter).OpenNamed(path, MovieFile::kChannel)) return;
+    if (!FileAcquisition(m_channels, m_prompter).Open(path, MovieFile::kChannel)) return;
     ShowOpenedMovie(path);
 }
 

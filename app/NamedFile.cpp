@@ -1,5 +1,6 @@
 #include "app/NamedFile.h"
 
+#include "acquire/FileAcquisition.h"
 #include "app/MovieCommands.h"
 #include "app/PatternFileCommands.h"
 #include "app/frmInputEdit.h"
@@ -68,7 +69,8 @@ void OpenNamedFile(frmInputEdit& window, const std::string& named)
     }
     const Result<FileKind> kind = DetectFileKind(window.Channels(), PatternFileCommands::kLoadChannel, path);
     if (!kind) {
-        window.Prompts().ShowMessage(MessageTitles::kFileIoError, FileChooser::ErrorMessage(kind.Error()));
+        window.Prompts().ShowMessage(MessageTitles::kFileIoError,
+                                     FileAcquisition::ErrorMessage(kind.Error()));
         return;
     }
     switch (kind.Value()) {

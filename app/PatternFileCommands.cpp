@@ -1,9 +1,9 @@
 #include "app/PatternFileCommands.h"
 
+#include "acquire/FileAcquisition.h"
 #include "app/frmInputEdit.h"
 #include "common/MessageTitles.h"
 #include "common/Prompter.h"
-#include "dialogs/FileChooser.h"
 #include "dialogs/FilePicker.h"
 #include "fileio/FileChannels.h"
 #include "patfile/PatternFile.h"
@@ -30,8 +30,8 @@ void PatternFileCommands::Load()
 
 void PatternFileCommands::LoadPatternPath(const std::string& path)
 {
-    if (!FileChooser(m_window.Channels(), m_window.Prompts())
-             .OpenNamed(path, kLoadChannel, OpenAccess::SharedRead))
+    if (!FileAcquisition(m_window.Channels(), m_window.Prompts())
+             .Open(path, kLoadChannel, OpenAccess::SharedRead))
         return;
     LoadAcquired();
 }

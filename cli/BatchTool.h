@@ -6,25 +6,25 @@
 
 namespace plix {
 
-// The batch tool: one subcommand per run (info, show, insert, format,
-// pattern, undo, redo, history, recover) over the same movie session and
-// undo history as the window. Returns the exit status: 0 done, 1 the file
-// or the range was refused or a write failed, 2 the command line is wrong
-// (and then nothing was opened).
+class ToolOutput;
+
+// The batch tool: one subcommand per run (the command table, CommandTable)
+// over the same movie session and undo history as the window. Returns the
+// exit status (ExitStatus).
 class BatchTool {
 public:
-    static constexpr int kDone = 0;
-    static constexpr int kRefused = 1;
-    static constexpr int kBadUsage = 2;
-
     // `historyFolder` is where undo histories live (the window's by default).
-    BatchTool(std::ostream& out, std::ostream& err, std::string historyFolder);
+    BatchTool(ToolOutput& out, std::ostream& err, std::string historyFolder);
 
-    // `arguments` as the process got them, the program's name first.
+    // `arguments` as the process got them, the program's name first. Closes
+    // `out`: a run whose output could not all be written fails.
     int Run(const QStringList& arguments);
 
 private:
-    std::ostream& m_out;
+    int Dispatch(const QStringList& arguments);
+
+    ToolOutput& m_output;
+    std::ostream m_out;
     std::ostream& m_err;
     std::string m_historyFolder;
 };

@@ -1,7 +1,7 @@
 #include "cli/CommandLine.h"
 
-#include "cli/BatchTool.h"
 #include "cli/CliPrompter.h"
+#include "cli/ExitStatus.h"
 #include "movie/FrameRange.h"
 
 #include <QFile>
@@ -38,7 +38,7 @@ std::optional<QStringList> CommandLine::Parse(const QStringList& arguments, int 
     }
     if (m_parser.isSet(QStringLiteral("help"))) {
         out << Help();
-        status = BatchTool::kDone;
+        status = ExitStatus::kDone;
         return std::nullopt;
     }
     const QStringList given = m_parser.positionalArguments();
@@ -66,7 +66,7 @@ int CommandLine::Fail(std::ostream& err, const std::string& message) const
     err << CliPrompter::kPrefix << m_name << ": " << message << '\n'
         << "Usage: " << kCliProgram << ' ' << m_name << ' ' << m_synopsis << '\n'
         << "Try \"" << kCliProgram << ' ' << m_name << " --help\".\n";
-    return BatchTool::kBadUsage;
+    return ExitStatus::kBadUsage;
 }
 
 std::string CommandLine::Help() const

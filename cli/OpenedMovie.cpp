@@ -1,6 +1,7 @@
 #include "cli/OpenedMovie.h"
 
-#include "dialogs/FileChooser.h"
+#include "acquire/FileAcquisition.h"
+#include "cli/ExitStatus.h"
 #include "movie/MovieFile.h"
 
 namespace plix {
@@ -19,12 +20,13 @@ OpenedMovie::~OpenedMovie()
 
 bool OpenedMovie::Open(const std::string& path)
 {
-    FileChooser chooser(channels, prompter);
-    if (Status acquired = chooser.AcquireForOpen(path, MovieFile::kChannel); !acquired) {
-        prompter.Error(FileChooser::ErrorMessage(acquired.Error()));
-        return false;
-    }
-    return session.CheckAcquired(path) == MovieSession::OpenStep::Ready && session.EnterOpen();
+    return FileAcquisition(channels, prompter).Open(path, MovieFile::kChannel) &&
+           session.CheckAcquired(path) == MovieSession::OpenStep::Ready && session.EnterOpen();
+}
+
+int ExitStatusOf(MovieSession::Outcome outcome)
+{
+    return outcome == MovieSession::Outcome::Done ? ExitStatus::kDone : ExitStatus::kRefused;
 }
 
 }  // namespace plix

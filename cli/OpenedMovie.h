@@ -25,4 +25,7 @@ public:
     MovieSession session;
 };
 
+// The exit status of a change, undo or redo the session made or refused.
+int ExitStatusOf(MovieSession::Outcome outcome);
+
 }  // namespace plix

@@ -1,10 +1,9 @@
 #include "dialogs/FileChooser.h"
 
+#include "acquire/FileAcquisition.h"
 #include "common/MessageTitles.h"
-#include "common/NumberText.h"
 #include "common/Prompter.h"
 #include "fileio/FileChannels.h"
-#include "fileio/FileErrorCodes.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -71,14 +70,6 @@ bool FileChooser::IsSaveMode(const std::string& openButtonCaption)
     return openButtonCaption != kOpenCaption;
 }
 
-Status FileChooser::AcquireForOpen(const std::string& path, int channel, OpenAccess access)
-{
-    if (Status exists = m_channels.OpenForReading(channel, path); !exists) return exists;
-    if (access == OpenAccess::SharedRead) return Succeeded();
-    if (Status closed = m_channels.Close(channel); !closed) return closed;
-    return m_channels.OpenExclusive(channel, path);
-}
-
 Result<FileChooser::SaveOutcome> FileChooser::AcquireForSave(const std::string& path, int channel)
 {
     // Any failure of the test counts as "new file"; acquiring it then reports
@@ -99,43 +90,19 @@ Result<FileChooser::SaveOutcome> FileChooser::AcquireForSave(const std::string& 
     return SaveOutcome::Acquired;
 }
 
-std::string FileChooser::ErrorMessage(int code)
-{
-    switch (code) {
-        case FileErrorCodes::FileNotFound:
-            return "File not found";
-        case FileErrorCodes::FileAlreadyOpen:
-            return "File already open";
-        case FileErrorCodes::DiskFull:
-            return "Disk full";
-        case FileErrorCodes::PathFileAccessError:
-            return "Path/File access error";
-        case FileErrorCodes::PathNotFound:
-            return "Path not found";
-        default:
-            return "Error #" + NumberText(code) + " when opening the file";
-    }
-}
-
 std::string FileChooser::Confirm(const std::string& directory, const std::string& name, int channel,
                                  const std::string& openButtonCaption, OpenAccess access)
 {
     std::string strFileName = ComposePath(directory, name);
     if (!IsSaveMode(openButtonCaption))
-        return OpenNamed(strFileName, channel, access) ? strFileName : std::string();
+        return FileAcquisition(m_channels, m_prompter).Open(strFileName, channel, access) ? strFileName
+                                                                                          : std::string();
     strFileName = WithSaveExtension(strFileName);
     const Result<SaveOutcome> saved = AcquireForSave(strFileName, channel);
     if (saved && saved.Value() == SaveOutcome::Declined) return {};
     if (saved) return strFileName;
-    m_prompter.ShowMessage(MessageTitles::kFileIoError, ErrorMessage(saved.Error()));
+    m_prompter.ShowMessage(MessageTitles::kFileIoError, FileAcquisition::ErrorMessage(saved.Error()));
     return {};
-}
-
-bool FileChooser::OpenNamed(const std::string& path, int channel, OpenAccess access)
-{
-    const Status opened = AcquireForOpen(path, channel, access);
-    if (!opened) m_prompter.ShowMessage(MessageTitles::kFileIoError, ErrorMessage(opened.Error()));
-    return opened.Ok();
 }
 
 }  // namespace plix

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/FilePicker.h"
+#include "acquire/OpenAccess.h"
 #include "fileio/Result.h"
 
 #include <string>
@@ -41,26 +41,15 @@ public:
     // Save mode is any Open button caption other than "&Open".
     static bool IsSaveMode(const std::string& openButtonCaption);
 
-    // Tests that the file exists, then holds it on `channel` as `access`
-    // says. On failure the channel holds nothing.
-    Status AcquireForOpen(const std::string& path, int channel,
-                          OpenAccess access = OpenAccess::ExclusiveReadWrite);
-
     // Acquires `path` (its extension already applied) for writing on
     // `channel`, asking first when it exists and could be replaced. The old
     // file stays untouched until the caller closes the channel after writes
     // that all succeeded.
     Result<SaveOutcome> AcquireForSave(const std::string& path, int channel);
 
-    // AcquireForOpen, showing the chooser's message when it fails: how a
-    // file named elsewhere (the command line, a drop) is opened as if chosen.
-    bool OpenNamed(const std::string& path, int channel, OpenAccess access = OpenAccess::ExclusiveReadWrite);
-
-    // The message shown for a failed acquisition.
-    static std::string ErrorMessage(int code);
-
     // The Confirm action: the acquired file's path, or "" when nothing was
-    // acquired (after the failure's message, or a declined overwrite).
+    // acquired (after the failure's message, or a declined overwrite). Open
+    // mode acquires as every file named elsewhere is (FileAcquisition).
     std::string Confirm(const std::string& directory, const std::string& name, int channel,
                         const std::string& openButtonCaption,
                         OpenAccess access = OpenAccess::ExclusiveReadWrite);

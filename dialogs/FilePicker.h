@@ -1,15 +1,12 @@
 #pragma once
 
+#include "acquire/OpenAccess.h"
+
 #include <string>
 
 namespace plix {
 
 class FileChannels;
-
-// How the chooser holds a file it opens: a movie is changed in place, so it
-// is held for reading and writing with an exclusive lock; a pattern is only
-// read, so reading with a shared lock is enough and a read-only file loads.
-enum class OpenAccess { ExclusiveReadWrite, SharedRead };
 
 // What a command asks of the file chooser: the channel the file is acquired
 // on and the chooser's captions. Save mode is any Open button caption other

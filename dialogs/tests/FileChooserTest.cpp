@@ -106,76 +106,23 @@ TEST(FileChooser, OnlyTheExactOpenCaptionMeansOpenMode)
     EXPECT_TRUE(FileChooser::IsSaveMode("Open"));
 }
 
-TEST(FileChooser, OtherCodesShowTheNumberWithItsSignPlace)
-{
-    EXPECT_EQ(FileChooser::ErrorMessage(57), "Error # 57 when opening the file");
-    EXPECT_EQ(FileChooser::ErrorMessage(1005), "Error # 1005 when opening the file");
-}
-
-TEST(FileChooser, OpenModeAcquiresAnExistingFileUnchanged)
-{
-    TempDir dir;
-    const std::string path = dir.Write("movie.pxr", kOld);
-    FileChannels channels;
-    ScriptedPrompter prompter;
-    FileChooser chooser(channels, prompter);
-    EXPECT_EQ(chooser.Confirm(dir.Path(), "movie.pxr", 1, "&Open"), path);
-    ASSERT_TRUE(channels.IsOpen(1));
-    Bytes read(16);
-    EXPECT_EQ(channels.Read(1, 0, read).Value(), kOld.size());
-    EXPECT_TRUE(channels.Write(1, 4, Bytes{7})) << "held for reading and writing";
-
-    FileChannels otherProgram;
-    EXPECT_EQ(otherProgram.OpenExclusive(1, path).Error(), FileErrorCodes::FileAlreadyOpen)
-        << "held exclusively";
-    EXPECT_TRUE(channels.Close(1));
-    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"movie.pxr"}) << "open mode appends no extension";
-}
-
-TEST(FileChooser, SharedReadHoldsTheFileBesideOtherReadersButNotWriters)
+// Open mode hands the composed path, as typed, to the acquisition every
+// named file goes through, with the access the command asked for.
+TEST(FileChooser, OpenModeAcquiresTheComposedPathWithTheRequestedAccess)
 {
     TempDir dir;
     const std::string path = dir.Write("pattern.pat", kOld);
-    FileChannels otherReader;
-    ASSERT_TRUE(otherReader.OpenForReading(1, path));
     FileChannels channels;
     ScriptedPrompter prompter;
     FileChooser chooser(channels, prompter);
+    ASSERT_EQ(chooser.Confirm(dir.Path(), "pattern.pat", 1, "&Open"), path);
+    EXPECT_TRUE(channels.Write(1, 4, Bytes{7})) << "held for reading and writing";
+    EXPECT_TRUE(channels.Close(1));
 
-    prompter.ExpectMessage("File I/O Error", "File already open");
-    EXPECT_EQ(chooser.Confirm(dir.Path(), "pattern.pat", 2, "&Open"), "") << "a movie is held exclusively";
-    EXPECT_TRUE(prompter.Done());
-
-    ASSERT_EQ(chooser.Confirm(dir.Path(), "pattern.pat", 2, "&Open", OpenAccess::SharedRead), path);
-    Bytes read(16);
-    EXPECT_EQ(channels.Read(2, 0, read).Value(), kOld.size());
+    ASSERT_EQ(chooser.Confirm(dir.Path() + "/", "pattern.pat", 2, "&Open", OpenAccess::SharedRead), path);
     EXPECT_FALSE(channels.Write(2, 0, kNew)) << "held for reading only";
-    FileChannels otherProgram;
-    EXPECT_TRUE(otherProgram.OpenForReading(1, path)) << "others may still read it";
-    EXPECT_EQ(otherProgram.OpenExclusive(2, path).Error(), FileErrorCodes::FileAlreadyOpen)
-        << "but not acquire it for writing";
     EXPECT_TRUE(channels.Close(2));
-    EXPECT_EQ(TempDir::Read(path), kOld);
-}
-
-TEST(FileChooser, SharedReadOpensAReadOnlyFileOfAnotherUser)
-{
-    TempDir dir;
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
-    const std::string path = dir.Write("shared.pat", kOld);
-    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    testing::UnprivilegedUser user;
-    if (!user.SkipReason().empty()) GTEST_SKIP() << user.SkipReason();
-    FileChannels channels;
-    ScriptedPrompter prompter;
-    FileChooser chooser(channels, prompter);
-
-    prompter.ExpectMessage("File I/O Error", "Path/File access error");
-    EXPECT_EQ(chooser.Confirm(dir.Path(), "shared.pat", 2, "&Open"), "") << "read-write needs write access";
-    EXPECT_TRUE(prompter.Done());
-    EXPECT_EQ(chooser.Confirm(dir.Path(), "shared.pat", 2, "&Open", OpenAccess::SharedRead), path);
-    EXPECT_TRUE(channels.IsOpen(2));
-    EXPECT_TRUE(channels.Close(2));
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"pattern.pat"}) << "open mode appends no extension";
 }
 
 // A file the save could not put in place is refused before the overwrite
@@ -229,21 +176,8 @@ TEST(FileChooser, AFailedConfirmShowsTheMessageAndAcquiresNothing)
         const char* message;
     } cases[] = {
         {"open mode: a missing file", nullptr, "", "none.pxr", "&Open", "File not found"},
-        {"open mode: a missing directory", nullptr, "/gone", "a.pxr", "&Open", "Path not found"},
         {"open mode: an empty name opens the directory itself", nullptr, "", "", "&Open",
          "Path/File access error"},
-        {"open mode: the channel is in use by the caller",
-         [](const TempDir& d, FileChannels& c) { ASSERT_TRUE(c.OpenExclusive(2, d.Write("busy.pxr", {1}))); },
-         "", "busy.pxr", "&Open", "File already open"},
-        {"open mode: the file is held by another channel",
-         [](const TempDir& d, FileChannels& c) { ASSERT_TRUE(c.OpenExclusive(1, d.Write("held.pxr", {1}))); },
-         "", "held.pxr", "&Open", "File already open"},
-        {"open mode: an unnamed failure shows its number",
-         [](const TempDir& d, FileChannels& c) {
-             d.Write("a.pxr", {1});
-             c.Faults().Arm(3, 57);  // the exclusive open after the test open and close
-         },
-         "", "a.pxr", "&Open", "Error # 57 when opening the file"},
         {"save mode: a held file is not asked about, and not replaced",
          [](const TempDir& d, FileChannels& c) { ASSERT_TRUE(c.OpenExclusive(1, d.Write("held.pat", {1}))); },
          "", "held.pat", "&Save", "File already open"},

@@ -1,0 +1,50 @@
+#include "cli/CommandTable.h"
+
+#include "cli/FormatCommand.h"
+#include "cli/HistoryCommand.h"
+#include "cli/InfoCommand.h"
+#include "cli/InsertCommand.h"
+#include "cli/PatternCommand.h"
+#include "cli/RecoverCommand.h"
+#include "cli/ShowCommand.h"
+#include "cli/StepCommand.h"
+
+#include <algorithm>
+#include <array>
+
+namespace plix {
+namespace {
+
+const std::array kSubcommands = {
+    Subcommand{"info", "  info MOVIE                        frame count, format and file size\n", &RunInfo},
+    Subcommand{"show", "  show MOVIE [--from N] [--count N] one line per frame\n", &RunShow},
+    Subcommand{"insert",
+               "  insert MOVIE --start N --duration N (--pattern FILE.pat | --hold BUTTONS)\n"
+               "         [--bytes 1,2,3] [--mode replace|press|release] [--every K] [--clamp] [--force]\n",
+               &RunInsert},
+    Subcommand{"format", "  format MOVIE --players 2|3        switches the controller format\n", &RunFormat},
+    Subcommand{"pattern",
+               "  pattern FILE.pat [--players 2|3 --hold BUTTONS]  prints or writes a pattern file\n",
+               &RunPattern},
+    Subcommand{"undo", "  undo MOVIE, redo MOVIE, history MOVIE\n", &RunUndo},
+    Subcommand{"redo", "", &RunRedo},
+    Subcommand{"history", "", &RunHistory},
+    Subcommand{"recover", "  recover MOVIE --restore|--keep    settles a change that was cut short\n",
+               &RunRecover},
+};
+
+}  // namespace
+
+std::span<const Subcommand> Subcommands()
+{
+    return kSubcommands;
+}
+
+const Subcommand* FindSubcommand(const std::string& name)
+{
+    const auto found = std::find_if(kSubcommands.begin(), kSubcommands.end(),
+                                    [&name](const Subcommand& command) { return name == command.name; });
+    return found == kSubcommands.end() ? nullptr : &*found;
+}
+
+}  // namespace plix

@@ -1,0 +1,31 @@
+#include "cli/InfoCommand.h"
+
+#include "cli/CliPrompter.h"
+#include "cli/CommandLine.h"
+#include "cli/ExitStatus.h"
+#include "cli/OpenedMovie.h"
+#include "movie/MovieFile.h"
+#include "movie/MovieMessages.h"
+
+namespace plix {
+
+int RunInfo(const CommandContext& context, const QStringList& arguments)
+{
+    CommandLine line("info", "MOVIE", "Prints the movie's frame count, controller format and file size.");
+    int status = 0;
+    const auto given = line.Parse(arguments, 1, context.out, context.err, status);
+    if (!given) return status;
+    OpenedMovie movie(context.err, context.historyFolder);
+    if (!movie.Open(Absolute(FromArgument(given->at(0))))) return ExitStatus::kRefused;
+    const Result<std::uint64_t> size = movie.channels.Length(MovieFile::kChannel);
+    if (!size) {
+        movie.prompter.Error(MovieMessages::ReadFailureText(size.Error()));
+        return ExitStatus::kRefused;
+    }
+    context.out << "Frames: " << movie.session.FrameCount() << '\n'
+                << "Format: " << (movie.session.Is3Player() ? "3-player" : "2-player") << '\n'
+                << "Size: " << size.Value() << " bytes\n";
+    return ExitStatus::kDone;
+}
+
+}  // namespace plix

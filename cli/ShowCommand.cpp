@@ -1,0 +1,80 @@
+#include "cli/ShowCommand.h"
+
+#include "cli/CliPrompter.h"
+#include "cli/CommandLine.h"
+#include "cli/ExitStatus.h"
+#include "cli/FrameLines.h"
+#include "cli/OpenedMovie.h"
+#include "common/NumberText.h"
+#include "movie/MovieFile.h"
+#include "movie/MovieMessages.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace plix {
+namespace {
+
+// Frames read and printed per round: bounds its memory whatever the movie's length.
+constexpr std::int32_t kShowChunkFrames = 1 << 16;
+
+}  // namespace
+
+int RunShow(const CommandContext& context, const QStringList& arguments)
+{
+    CommandLine line("show", "MOVIE [--from N] [--count N]",
+                     "Prints one line per frame: FRAME|P1|P2|P3 (3-player) or FRAME|P1|P2 (2-player), each\n"
+                     "player's buttons U D L R A B C S (then X Y Z M in the 2-player format), the letter\n"
+                     "when held and \".\" when released.");
+    line.Value("from", "N", "The first frame shown (1 unless given).");
+    line.Value("count", "N", "How many frames; up to the movie's end unless given.");
+    int status = 0;
+    const auto given = line.Parse(arguments, 1, context.out, context.err, status);
+    if (!given) return status;
+    std::optional<std::int32_t> from = 1;
+    if (line.IsSet("from")) from = FrameNumber(line.Text("from"));
+    if (!from) return line.Fail(context.err, "--from: \"" + line.Text("from") + "\" is not a frame number");
+    std::optional<std::int32_t> count = std::numeric_limits<std::int32_t>::max();
+    if (line.IsSet("count")) count = FrameNumber(line.Text("count"));
+    if (!count)
+        return line.Fail(context.err,
+                         "--count: \"" + line.Text("count") + "\" is not a positive whole number");
+
+    OpenedMovie movie(context.err, context.historyFolder);
+    if (!movie.Open(Absolute(FromArgument(given->at(0))))) return ExitStatus::kRefused;
+    const std::int32_t length = movie.session.FrameCount();
+    if (*from > length && length > 0) {
+        movie.prompter.Error("This movie is only" + NumberText(length) + " frames");
+        return ExitStatus::kRefused;
+    }
+    const std::int64_t last = std::min<std::int64_t>(length, std::int64_t{*from} + *count - 1);
+    const FrameLines lines(movie.session.Is3Player(), length);
+    std::vector<std::uint8_t> records(static_cast<std::size_t>(kShowChunkFrames) *
+                                      MovieFile::FrameRecordSize);
+    std::string text;
+    for (std::int64_t frame = *from; frame <= last;) {
+        const auto frames =
+            static_cast<std::int32_t>(std::min<std::int64_t>(kShowChunkFrames, last - frame + 1));
+        const std::span<std::uint8_t> chunk(records.data(), static_cast<std::size_t>(frames) * 3);
+        const Result<std::size_t> read = movie.session.ReadRecords(static_cast<std::int32_t>(frame), chunk);
+        if (!read) {
+            context.out.flush();
+            movie.prompter.Error(MovieMessages::ReadFailureText(read.Error()));
+            return ExitStatus::kRefused;
+        }
+        text.clear();
+        for (std::int32_t i = 0; i < frames; ++i)
+            lines.Append(text, frame + i, std::span<const std::uint8_t, 3>(chunk.data() + 3 * i, 3));
+        context.out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        // Stops at the first failure (a full disk, a reader gone); the tool reports it.
+        if (!context.out) return ExitStatus::kRefused;
+        frame += frames;
+    }
+    return ExitStatus::kDone;
+}
+
+}  // namespace plix

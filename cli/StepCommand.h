@@ -1,0 +1,13 @@
+#pragma once
+
+#include "cli/CommandContext.h"
+
+#include <QStringList>
+
+namespace plix {
+
+// undo MOVIE and redo MOVIE: the window's Undo and Redo, printing the step taken.
+int RunUndo(const CommandContext& context, const QStringList& arguments);
+int RunRedo(const CommandContext& context, const QStringList& arguments);
+
+}  // namespace plix

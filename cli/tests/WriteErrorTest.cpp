@@ -1,0 +1,114 @@
+// Standard output that cannot be written, run as real processes: every
+// command reports the first failed write and stops, with status 1.
+#include "cli/tests/CliProcess.h"
+#include "tests/support/MovieBytes.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+namespace plix::testing {
+namespace {
+
+std::string WriteError(int code)
+{
+    return "plix-tindrel-cli: write error: " + std::string(std::strerror(code)) + "\n";
+}
+
+class WriteErrorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        movie = dir.Write("movie.pxr", original);
+        ASSERT_EQ(RunCli({"pattern", pattern, "--players", "3", "--hold", "1:A"}, state).status, 0);
+        ASSERT_EQ(RunCli({"insert", movie, "--start=1", "--duration=2", "--hold=1:A"}, state).status, 0);
+        inserted = TempDir::Read(movie);
+    }
+
+    // The tool run by the shell `script`, which gets the tool as $0 and `arguments` as "$@".
+    CliRun RunThroughShell(const std::string& script, std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), {"-c", script, CliPath()});
+        return RunProgram("/bin/sh", arguments, state);
+    }
+
+    TempDir dir;
+    const std::string state = dir.File("state");
+    const std::string pattern = dir.File("a.pat");
+    const Bytes original = MovieOfFrames(10);
+    std::string movie;
+    Bytes inserted;
+};
+
+TEST_F(WriteErrorTest, EveryCommandReportsTheFailedWrite)
+{
+    struct Target {
+        const char* redirection;
+        int error;
+    };
+    // A closed standard output must not become the movie's descriptor either:
+    // the movie's bytes are checked after every run.
+    const Target targets[] = {{"> /dev/full", ENOSPC}, {">&-", EBADF}};
+    struct Row {
+        std::vector<std::string> arguments;
+        const Bytes* movieAfter;
+    };
+    const Row rows[] = {
+        {{"info", movie}, &inserted},
+        {{"show", movie}, &inserted},
+        {{"history", movie}, &inserted},
+        {{"pattern", pattern}, &inserted},
+        // The step is taken; only its line is lost.
+        {{"undo", movie}, &original},
+        {{"redo", movie}, &inserted},
+        {{"recover", movie, "--keep"}, &inserted},
+        {{"--help"}, &inserted},
+        {{"--version"}, &inserted},
+        {{"insert", "--help"}, &inserted},
+    };
+    for (const Target& target : targets) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(target.redirection + (" " + row.arguments.front()));
+            const CliRun run =
+                RunThroughShell(std::string("exec \"$0\" \"$@\" ") + target.redirection, row.arguments);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, WriteError(target.error));
+            EXPECT_EQ(TempDir::Read(movie), *row.movieAfter);
+        }
+    }
+    // Nothing printed means nothing to fail.
+    const CliRun run = RunThroughShell("exec \"$0\" \"$@\" > /dev/full",
+                                       {"insert", movie, "--start=3", "--duration=1", "--hold=1:B"});
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// Without stopping, the longest movie there can be would take many minutes
+// of CPU time; the shell's limit ends such a run long before.
+TEST_F(WriteErrorTest, ShowStopsAtTheFirstFailedWrite)
+{
+    const std::string longest = dir.Write("longest.pxr", MovieOfFrames(1));
+    ASSERT_EQ(::truncate(longest.c_str(), 64 + 3 * 2147483647LL), 0);
+    const std::string firstLine = RunCli({"show", longest, "--count=1"}, state).out;
+    ASSERT_NE(firstLine, "");
+
+    CliRun run = RunThroughShell("ulimit -t 10; exec \"$0\" \"$@\" > /dev/full", {"show", longest});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, WriteError(ENOSPC));
+
+    // A reader that goes after one line, with SIGPIPE ignored: the write fails with EPIPE.
+    const std::string status = dir.File("status");
+    run = RunThroughShell(
+        "ulimit -t 10; trap '' PIPE; { \"$0\" \"$@\"; echo $? > '" + status + "'; } | head -n 1",
+        {"show", longest});
+    EXPECT_EQ(run.out, firstLine);
+    EXPECT_EQ(run.err, WriteError(EPIPE));
+    const Bytes exited = TempDir::Read(status);
+    EXPECT_EQ(std::string(exited.begin(), exited.end()), "1\n");
+}
+
+}  // namespace
+}  // namespace plix::testing
