@@ -3,7 +3,7 @@
 #include "common/Prompter.h"
 #include "fileio/FileChannels.h"
 #include "fileio/FileErrorCodes.h"
-#include "movie/ChangeProgress.h"
+#include "common/ChangeProgress.h"
 #include "movie/FlagChange.h"
 #include "movie/FormatSwitch.h"
 #include "movie/FrameShifts.h"
