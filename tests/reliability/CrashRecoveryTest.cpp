@@ -30,7 +30,10 @@ std::array<std::uint8_t, 3> RecordOnDisk(const std::string& path, std::int64_t f
     std::array<std::uint8_t, 3> record{};
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
-        (void)::pread(fd, record.data(), record.size(), 64 + 3 * (frame - 1));
+        // A record cut short reads as none.
+        if (::pread(fd, record.data(), record.size(), 64 + 3 * (frame - 1)) !=
+            static_cast<ssize_t>(record.size()))
+            record = {};
         ::close(fd);
     }
     return record;
@@ -92,7 +95,8 @@ public:
     ReopenedMovie(const std::string& path, std::int64_t frames, bool restore)
     {
         const std::string step = MovieMessages::InsertDescription(1, static_cast<std::int32_t>(frames));
-        prompter.ExpectQuestion("Unfinished change", MovieMessages::UnfinishedText(step, false, true), restore);
+        prompter.ExpectQuestion("Unfinished change", MovieMessages::UnfinishedText(step, false, true),
+                                restore);
         opened = channels.OpenExclusive(MovieFile::kChannel, path) &&
                  session.CheckAcquired(path) == MovieSession::OpenStep::Ready && session.EnterOpen();
     }
