@@ -164,7 +164,8 @@ bool MovieSession::RecoverUnfinished()
         }
         const bool restore =
             m_prompter.AskYesNo(MovieMessages::kUnfinishedTitle,
-                                MovieMessages::UnfinishedText(step.description, undoing, IsFrameStep(step)));
+                                MovieMessages::UnfinishedText(step.description, undoing, IsFrameStep(step)),
+                                Prompter::Default::Yes);
         if (restore) {
             const Status written = WriteSideFromHistory(step, undoing ? Side::After : Side::Before, index);
             RememberIdentity();
@@ -294,7 +295,8 @@ MovieSession::Outcome MovieSession::Edit(const RecordEdit& edit, const std::stri
 MovieSession::FormatOutcome MovieSession::SwitchFormat(bool to3Player)
 {
     if (!StillTheSameFile()) return FormatOutcome::Declined;
-    if (!m_prompter.AskYesNo(MovieMessages::kWarningTitle, FormatWarningText(to3Player)))
+    if (!m_prompter.AskYesNo(MovieMessages::kWarningTitle, FormatWarningText(to3Player),
+                             Prompter::Default::Yes))
         return FormatOutcome::Declined;
 
     const Result<std::uint8_t> flag = m_movie.ReadFormatByte();
@@ -330,19 +332,18 @@ Status MovieSession::SaveOldBytes(const HistoryStep& step)
 MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step)
 {
     // The old bytes are durable before the first byte of the movie changes;
-    // when they cannot be, the user decides whether to go on without undo.
+    // when they cannot be, the user decides whether to go on without undo,
+    // and Enter pressed in passing leaves the movie alone.
+    const auto goOnWithoutUndo = [this](const std::string& text) {
+        return m_prompter.AskYesNo(MovieMessages::kWarningTitle, text, Prompter::Default::No);
+    };
     bool kept = false;
     if (m_historyFailure != 0) {
-        if (!m_prompter.AskYesNo(MovieMessages::kWarningTitle,
-                                 MovieMessages::CannotKeepForUndoText(m_historyFailure)))
-            return Outcome::Refused;
+        if (!goOnWithoutUndo(MovieMessages::CannotKeepForUndoText(m_historyFailure))) return Outcome::Refused;
     } else if (!m_history.Fits(step.oldSize)) {
-        if (!m_prompter.AskYesNo(MovieMessages::kWarningTitle, MovieMessages::kTooLargeForUndoText))
-            return Outcome::Refused;
+        if (!goOnWithoutUndo(MovieMessages::kTooLargeForUndoText)) return Outcome::Refused;
     } else if (const Status saved = SaveOldBytes(step); !saved) {
-        if (!m_prompter.AskYesNo(MovieMessages::kWarningTitle,
-                                 MovieMessages::CannotKeepForUndoText(saved.Error())))
-            return Outcome::Refused;
+        if (!goOnWithoutUndo(MovieMessages::CannotKeepForUndoText(saved.Error()))) return Outcome::Refused;
     } else {
         kept = true;
     }
