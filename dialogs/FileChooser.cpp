@@ -76,7 +76,8 @@ Status FileChooser::AcquireForOpen(const std::string& path, int channel, OpenAcc
     if (Status exists = m_channels.OpenForReading(channel, path); !exists) return exists;
     if (access == OpenAccess::SharedRead) return Succeeded();
     if (Status closed = m_channels.Close(channel); !closed) return closed;
-    return m_channels.OpenExclusive(channel, path);
+    // The file may have gone since the test: opening it must not make a new, empty one in its place.
+    return m_channels.OpenForEditing(channel, path);
 }
 
 Result<FileChooser::SaveOutcome> FileChooser::AcquireForSave(const std::string& path, int channel)
