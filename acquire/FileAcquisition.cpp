@@ -20,7 +20,8 @@ Status FileAcquisition::Acquire(const std::string& path, int channel, OpenAccess
     if (Status exists = m_channels.OpenForReading(channel, path); !exists) return exists;
     if (access == OpenAccess::SharedRead) return Succeeded();
     if (Status closed = m_channels.Close(channel); !closed) return closed;
-    return m_channels.OpenExclusive(channel, path);
+    // The file may have gone since the test: opening it must not make a new, empty one in its place.
+    return m_channels.OpenForEditing(channel, path);
 }
 
 std::string FileAcquisition::ErrorMessage(int code)

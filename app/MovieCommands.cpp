@@ -264,7 +264,9 @@ void MovieCommands::SwitchFormat(bool to3Player)
     if (m_editor.Is3Player() == to3Player) return;
     if (!m_session.IsOpen()) {
         // Half open after a failed read: asked, then the missing channel fails.
-        if (!m_prompter.AskYesNo(MovieMessages::kWarningTitle, FormatWarningText(to3Player))) return;
+        if (!m_prompter.AskYesNo(MovieMessages::kWarningTitle, FormatWarningText(to3Player),
+                                 Prompter::Default::Yes))
+            return;
         m_prompter.ShowMessage(MessageTitles::kFileIoError,
                                MovieMessages::ReadFailureText(FileErrorCodes::BadChannelNumber));
         return;

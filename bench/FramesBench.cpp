@@ -86,7 +86,7 @@ public:
     explicit BenchPicker(std::string path) : m_path(std::move(path)) {}
     std::string PickFile(const FileRequest& request, FileChannels& channels) override
     {
-        return channels.OpenExclusive(request.channel, m_path) ? m_path : std::string();
+        return channels.OpenForEditing(request.channel, m_path) ? m_path : std::string();
     }
 
 private:

@@ -14,7 +14,7 @@ public:
     {
         throw std::runtime_error(title + ": " + text);
     }
-    bool AskYesNo(const std::string& title, const std::string& text) override
+    bool AskYesNo(const std::string& title, const std::string& text, Default) override
     {
         throw std::runtime_error(title + ": " + text);
     }

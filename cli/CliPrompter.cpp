@@ -37,7 +37,7 @@ void CliPrompter::ShowMessage(const std::string& title, const std::string& text)
     Error(text);
 }
 
-bool CliPrompter::AskYesNo(const std::string& title, const std::string& text)
+bool CliPrompter::AskYesNo(const std::string& title, const std::string& text, Default)
 {
     if (title == MovieMessages::kWarningTitle &&
         (text == FormatWarningText(true) || text == FormatWarningText(false))) {

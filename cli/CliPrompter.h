@@ -31,7 +31,8 @@ public:
     bool AskedAboutUnfinished() const { return m_askedUnfinished; }
 
     void ShowMessage(const std::string& title, const std::string& text) override;
-    bool AskYesNo(const std::string& title, const std::string& text) override;
+    // Answers by the rules above; whatever the default, no one is there to press Enter.
+    bool AskYesNo(const std::string& title, const std::string& text, Default byDefault) override;
 
     // "plix-tindrel-cli: " and `text`, its "\r\n" breaks as blanks.
     void Error(const std::string& text);

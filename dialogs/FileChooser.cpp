@@ -81,7 +81,8 @@ Result<FileChooser::SaveOutcome> FileChooser::AcquireForSave(const std::string& 
             return FileError{replaceable.Error()};
         const std::string question =
             "Warning - the file " + path + " already exists.\r\nDo you want to overwrite?";
-        if (!m_prompter.AskYesNo("Overwrite file?", question)) return SaveOutcome::Declined;
+        if (!m_prompter.AskYesNo("Overwrite file?", question, Prompter::Default::Yes))
+            return SaveOutcome::Declined;
     }
     // A temporary file that replaces the old one only once it is complete,
     // so a failed write never costs the old contents.

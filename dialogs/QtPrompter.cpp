@@ -46,10 +46,11 @@ void QtPrompter::ShowMessage(const std::string& title, const std::string& text)
     Run(m_owner, title, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool QtPrompter::AskYesNo(const std::string& title, const std::string& text)
+bool QtPrompter::AskYesNo(const std::string& title, const std::string& text, Default byDefault)
 {
-    return Run(m_owner, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
-           QMessageBox::Yes;
+    const QMessageBox::StandardButton preferred =
+        byDefault == Default::Yes ? QMessageBox::Yes : QMessageBox::No;
+    return Run(m_owner, title, text, QMessageBox::Yes | QMessageBox::No, preferred) == QMessageBox::Yes;
 }
 
 }  // namespace plix

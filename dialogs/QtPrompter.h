@@ -12,7 +12,7 @@ public:
     explicit QtPrompter(QWidget* owner) : m_owner(owner) {}
 
     void ShowMessage(const std::string& title, const std::string& text) override;
-    bool AskYesNo(const std::string& title, const std::string& text) override;
+    bool AskYesNo(const std::string& title, const std::string& text, Default byDefault) override;
 
 private:
     QWidget* m_owner;

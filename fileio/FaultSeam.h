@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace plix {
 
@@ -22,9 +23,15 @@ public:
     // (and fail), so a test can name "the movie's third operation" whatever
     // the undo history does in between.
     void Arm(std::uint64_t nth, int code, Mode mode = Mode::Transient, int onlyChannel = kAnyChannel);
+
+    // Arms the seam to run `action` just before operation number `nth`, which then goes ahead: how a test
+    // puts what another program does (a file removed or renamed) between two operations. Counted as Arm
+    // counts; replaces an armed fault.
+    void RunBefore(std::uint64_t nth, std::function<void()> action, int onlyChannel = kAnyChannel);
+
     void Disarm();
 
-    // Whether an armed fault has fired since the seam was last armed.
+    // Whether an armed fault (or action) has fired since the seam was last armed.
     bool Fired() const { return m_fired; }
 
     static constexpr int kAnyChannel = 0;
@@ -50,6 +57,7 @@ private:
     int m_code = 0;
     int m_onlyChannel = kAnyChannel;
     Mode m_mode = Mode::Transient;
+    std::function<void()> m_action;
 };
 
 }  // namespace plix

@@ -241,6 +241,11 @@ Status FileChannels::OpenForReading(int channel, const std::string& path)
     return Open(channel, path, O_RDONLY, F_RDLCK);
 }
 
+Status FileChannels::OpenForEditing(int channel, const std::string& path)
+{
+    return Open(channel, path, O_RDWR, F_WRLCK);
+}
+
 Status FileChannels::OpenExclusive(int channel, const std::string& path)
 {
     return Open(channel, path, O_RDWR | O_CREAT, F_WRLCK);

@@ -31,9 +31,14 @@ public:
     // Opens an existing regular file for reading; 53 when it does not exist.
     Status OpenForReading(int channel, const std::string& path);
 
-    // Opens a regular file for reading and writing, creating it empty when it
-    // is missing and never shortening it, and holds an exclusive lock on it
-    // until the channel is closed. 55 when this or another process holds it.
+    // Opens an existing regular file for reading and writing, never shortening
+    // it, and holds an exclusive lock on it until the channel is closed: a file
+    // the user named, to change in place. 53 when it does not exist (also when
+    // it was there a moment ago), 55 when this or another process holds it.
+    Status OpenForEditing(int channel, const std::string& path);
+
+    // OpenForEditing for a file of the program's own (the undo history's),
+    // created empty when it is missing.
     Status OpenExclusive(int channel, const std::string& path);
 
     // Opens a new temporary file beside `target` for writing. Closing the

@@ -183,7 +183,7 @@ bool MovieSession::RecoverUnfinished()
             Refuse(MovieMessages::kUnfinishedTitle, question);
             return false;
         }
-        const bool restore = m_prompter.AskYesNo(MovieMessages::kUnfinishedTitle, question);
+        const bool restore = m_prompter.AskYesNo(MovieMessages::kUnfinishedTitle, question, Prompter::Default::Yes);
         if (restore) {
             const Status written = WriteSideFromHistory(step, undoing ? Side::After : Side::Before, index);
             RememberIdentity();
@@ -382,7 +382,8 @@ HistoryStep MovieSession::StepOf(const MovieChange& change, const std::string& d
 MovieSession::FormatOutcome MovieSession::SwitchFormat(bool to3Player)
 {
     if (!StillTheSameFile()) return FormatOutcome::Declined;
-    if (!m_prompter.AskYesNo(MovieMessages::kWarningTitle, FormatWarningText(to3Player)))
+    if (!m_prompter.AskYesNo(MovieMessages::kWarningTitle, FormatWarningText(to3Player),
+                             Prompter::Default::Yes))
         return FormatOutcome::Declined;
 
     const Result<std::uint8_t> flag = m_movie.ReadFormatByte();
@@ -425,13 +426,14 @@ bool MovieSession::GoOnWithoutUndo(const HistoryStep& step, int code)
     if (code == HistoryStore::TooLargeCode())
         question = step.change->Metrics().Shifts() ? MovieMessages::kTooLargeShiftText
                                                    : MovieMessages::kTooLargeForUndoText;
-    return m_prompter.AskYesNo(MovieMessages::kWarningTitle, question);
+    return m_prompter.AskYesNo(MovieMessages::kWarningTitle, question, Prompter::Default::No);
 }
 
 MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step)
 {
     // The old bytes are durable before the first byte of the movie changes;
-    // when they cannot be, the user decides whether to go on without undo.
+    // when they cannot be, the user decides whether to go on without undo,
+    // and Enter pressed in passing leaves the movie alone.
     Meter meter(m_progress, step.description, step.oldSize + step.Region().afterSize, true);
     bool kept = false;
     if (m_historyFailure != 0) {

@@ -38,7 +38,7 @@ PatternFormatStep DecidePatternFormat(const PatternFile::Body& body, bool window
     if (body.ThreePlayer() == window3Player) return PatternFormatStep::Keep;
     if (!movieOpen) return PatternFormatStep::SetWindow;
     if (!prompter.AskYesNo(PatternMessages::kInconsistentFormatTitle,
-                           PatternMessages::FormatQuestion(body.formatByte)))
+                           PatternMessages::FormatQuestion(body.formatByte), Prompter::Default::Yes))
         return PatternFormatStep::LoadNothing;
     return PatternFormatStep::SwitchMovie;
 }

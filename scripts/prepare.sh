@@ -38,8 +38,9 @@ plix_build() {
 # libxcb1-dev: the program asks an X11 window manager for its frame before showing a window.
 PLIX_BASE_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-liberation fontconfig)
 # The install and package checks: desktop entry and AppStream validators, the MIME database compiler,
-# and what CPack needs to work out the package's dependencies.
-PLIX_PACKAGING_CHECK_PACKAGES=(desktop-file-utils appstream shared-mime-info dpkg-dev file)
+# what CPack needs to work out the package's dependencies, and lintian and mandoc to check the package and its
+# manual pages.
+PLIX_PACKAGING_CHECK_PACKAGES=(desktop-file-utils appstream shared-mime-info dpkg-dev file lintian mandoc)
 # The window manager checks: a private X server, openbox to frame the windows,
 # and xprop to see it is up.
 PLIX_WINDOW_MANAGER_CHECK_PACKAGES=(xvfb openbox x11-utils)

@@ -20,8 +20,11 @@ std::string Slurp(const std::string& path)
     return text.str();
 }
 
+enum class Display { Offscreen, None };
+
 pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments,
-            const std::string& stateHome, const std::string& folder, int out, int err)
+            const std::string& stateHome, const std::string& folder, int out, int err,
+            Display display = Display::Offscreen)
 {
     const pid_t child = ::fork();
     if (child != 0) return child;
@@ -34,7 +37,11 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& argument
     if (::setresgid(group, group, group) != 0 || ::setresuid(user, user, user) != 0) ::_exit(126);
     if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(126);
     ::setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (display == Display::Offscreen) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    } else {
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) ::unsetenv(name);
+    }
     std::vector<std::string> copies = arguments;
     copies.insert(copies.begin(), program);
     std::vector<char*> argv;
@@ -42,6 +49,35 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& argument
     argv.push_back(nullptr);
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
+}
+
+// `output`: where standard output goes, captured when empty.
+CliRun Run(const std::string& program, const std::vector<std::string>& arguments,
+           const std::string& stateHome, const std::string& folder, Display display,
+           const std::string& output)
+{
+    char outName[] = "/tmp/plix-cli-out.XXXXXX";
+    char errName[] = "/tmp/plix-cli-err.XXXXXX";
+    const int out = output.empty() ? ::mkstemp(outName) : ::open(output.c_str(), O_WRONLY | O_CLOEXEC);
+    const int err = ::mkstemp(errName);
+    CliRun run;
+    if (out < 0 || err < 0) return run;
+    // Written by whichever user the run is.
+    if (output.empty()) (void)::fchmod(out, 0666);
+    (void)::fchmod(err, 0666);
+    const pid_t child = Spawn(program, arguments, stateHome, folder, out, err, display);
+    int status = 0;
+    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
+    ::close(out);
+    ::close(err);
+    if (output.empty()) {
+        run.out = Slurp(outName);
+        ::unlink(outName);
+    }
+    run.err = Slurp(errName);
+    ::unlink(errName);
+    return run;
 }
 
 }  // namespace
@@ -71,26 +107,13 @@ CliRun RunCli(const std::vector<std::string>& arguments, const std::string& stat
 CliRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& stateHome, const std::string& folder)
 {
-    char outName[] = "/tmp/plix-cli-out.XXXXXX";
-    char errName[] = "/tmp/plix-cli-err.XXXXXX";
-    const int out = ::mkstemp(outName);
-    const int err = ::mkstemp(errName);
-    CliRun run;
-    if (out < 0 || err < 0) return run;
-    // Written by whichever user the run is.
-    (void)::fchmod(out, 0666);
-    (void)::fchmod(err, 0666);
-    const pid_t child = Spawn(program, arguments, stateHome, folder, out, err);
-    int status = 0;
-    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
-        run.status = WEXITSTATUS(status);
-    ::close(out);
-    ::close(err);
-    run.out = Slurp(outName);
-    run.err = Slurp(errName);
-    ::unlink(outName);
-    ::unlink(errName);
-    return run;
+    return Run(program, arguments, stateHome, folder, Display::Offscreen, {});
+}
+
+CliRun RunWindowProgramWithoutDisplay(const std::vector<std::string>& arguments, const std::string& stateHome,
+                                      const std::string& output)
+{
+    return Run(WindowProgramPath(), arguments, stateHome, {}, Display::None, output);
 }
 
 }  // namespace plix::testing

@@ -29,6 +29,11 @@ CliRun RunProgram(const std::string& program, const std::vector<std::string>& ar
 pid_t StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& stateHome, const std::string& folder = {});
 
+// The window program started where there is no display: DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM unset.
+// Standard output goes to `output` when given (then `out` stays empty), else it is captured.
+CliRun RunWindowProgramWithoutDisplay(const std::vector<std::string>& arguments, const std::string& stateHome,
+                                      const std::string& output = {});
+
 // The built programs.
 std::string CliPath();
 std::string WindowProgramPath();

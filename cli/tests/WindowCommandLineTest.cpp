@@ -7,7 +7,9 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace plix::testing {
@@ -36,6 +38,64 @@ TEST(WindowCommandLine, HelpVersionAndBadUsage)
         EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("Usage: "), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
+    }
+}
+
+// Asked where no display is, the answers are Qt's, as with one, and no window system is needed for them.
+TEST(WindowCommandLine, HelpAndVersionNeedNoDisplay)
+{
+    TempDir dir;
+    const std::string usage = "Usage: " + WindowProgramPath() +
+                              " [options] [FILE]\n"
+                              "Writes controller input patterns into Plix movies (.pxr).\n"
+                              "\n"
+                              "Options:\n";
+    const std::string help = usage +
+                             "  -h, --help     Displays help on commandline options.\n"
+                             "  --help-all     Displays help including Qt specific options.\n"
+                             "  -v, --version  Displays version information.\n"
+                             "\n"
+                             "Arguments:\n"
+                             "  FILE           A movie (.pxr) to open or a pattern file (.pat) to load.\n";
+    struct Row {
+        std::vector<std::string> arguments;
+        std::string out;
+    };
+    const Row rows[] = {
+        {{"--version"}, "plix-tindrel " PLIX_TEST_VERSION "\n"},
+        {{"-v"}, "plix-tindrel " PLIX_TEST_VERSION "\n"},
+        {{"--help"}, help},
+        {{"-h"}, help},
+        {{"a.pxr", "--help"}, help},
+        // Help comes first, as it always did.
+        {{"--version", "--help-all", "--help"}, help},
+    };
+    for (const Row& row : rows) {
+        const CliRun run = RunWindowProgramWithoutDisplay(row.arguments, dir.Path());
+        EXPECT_EQ(run.status, 0) << row.arguments.front();
+        EXPECT_EQ(run.out, row.out) << row.arguments.front();
+    }
+    // Answered by the QApplication, once Qt has taken its own options out: the same words.
+    EXPECT_EQ(RunWindowProgramWithoutDisplay({"-platform", "offscreen", "--help"}, dir.Path()).out, help);
+
+    // Qt's window options are listed too.
+    const CliRun all = RunWindowProgramWithoutDisplay({"--help-all"}, dir.Path());
+    EXPECT_EQ(all.status, 0);
+    EXPECT_TRUE(all.out.starts_with(usage + "  -h, --help  ")) << all.out;
+    for (const char* line : {"\n  --help-all  ", "\n  -v, --version  ",
+                             "\n  --platform <platformName[:options]>  ", "\nArguments:\n  FILE  "})
+        EXPECT_NE(all.out.find(line), std::string::npos) << line << " in\n" << all.out;
+}
+
+// Text that cannot be written is a failure the caller hears of, not a success.
+TEST(WindowCommandLine, AnswersThatCannotBeWrittenFail)
+{
+    TempDir dir;
+    const std::string message = std::string("plix-tindrel: write error: ") + std::strerror(ENOSPC) + "\n";
+    for (const char* option : {"--version", "--help", "--help-all"}) {
+        const CliRun run = RunWindowProgramWithoutDisplay({option}, dir.Path(), "/dev/full");
+        EXPECT_EQ(run.status, 1) << option;
+        EXPECT_TRUE(run.err.ends_with(message)) << option << ": " << run.err;
     }
 }
 

@@ -205,6 +205,54 @@ TEST(FileChooser, AFailedConfirmShowsTheMessageAndAcquiresNothing)
     }
 }
 
+// Another program takes the movie away between the test that it exists and the exclusive open: nothing is
+// acquired, the open makes no empty file in its place, and the message says what happened.
+TEST(FileChooser, AFileGoneBeforeTheExclusiveOpenIsNotCreated)
+{
+    const struct {
+        const char* why;
+        std::function<void(const TempDir&)> takeAway;
+        const char* message;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"removed",
+         [](const TempDir& d) { ASSERT_EQ(::unlink(d.File("movie.pxr").c_str()), 0); },
+         "File not found",
+         {}},
+        {"renamed",
+         [](const TempDir& d) {
+             ASSERT_EQ(::rename(d.File("movie.pxr").c_str(), d.File("kept.pxr").c_str()), 0);
+         },
+         "File not found",
+         {"kept.pxr"}},
+        {"replaced by a link to nothing",
+         [](const TempDir& d) {
+             ASSERT_EQ(::unlink(d.File("movie.pxr").c_str()), 0);
+             ASSERT_EQ(::symlink("elsewhere.pxr", d.File("movie.pxr").c_str()), 0);
+         },
+         "File not found",
+         {"movie.pxr"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir dir;
+        dir.Write("movie.pxr", kOld);
+        FileChannels channels;
+        // The test open, its close, then the exclusive open.
+        channels.Faults().RunBefore(
+            3, [&] { c.takeAway(dir); }, 2);
+        ScriptedPrompter prompter;
+        prompter.ExpectMessage("File I/O Error", c.message);
+        FileChooser chooser(channels, prompter);
+        EXPECT_EQ(chooser.Confirm(dir.Path(), "movie.pxr", 2, "&Open"), "");
+        EXPECT_TRUE(channels.Faults().Fired());
+        EXPECT_FALSE(channels.IsOpen(2));
+        EXPECT_EQ(dir.Entries(), c.entries);
+        struct stat info {};
+        EXPECT_NE(::lstat(dir.File("elsewhere.pxr").c_str(), &info), 0) << "made through the link";
+    }
+}
+
 TEST(FileChooser, SaveModeCreatesANewFileWithoutAsking)
 {
     TempDir dir;

@@ -1,15 +1,11 @@
 #include "dialogs/QtPrompter.h"
+#include "tests/support/BoxAnswerer.h"
 
 #include <gtest/gtest.h>
-#include <QAbstractButton>
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <string>
@@ -17,63 +13,9 @@
 namespace plix {
 namespace {
 
-// What the real message box looked like when it came up.
-struct SeenBox {
-    bool shown = false;
-    std::string title;
-    std::string text;
-    QMessageBox::Icon icon = QMessageBox::Information;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-    bool buttonIcons = false;
-    int width = 0;
-};
-
-// Waits in the box's own modal loop for it to show, records it, then runs
-// `answer` on it. A box that never shows leaves `shown` false; one that is
-// still up after the deadline is closed, so the test fails instead of hanging.
-class BoxAnswerer {
-public:
-    explicit BoxAnswerer(std::function<void(QMessageBox&)> answer) : m_answer(std::move(answer))
-    {
-        m_clock.start();
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { Poll(); });
-        m_timer.start(10);
-    }
-
-    const SeenBox& Seen() const { return m_seen; }
-
-private:
-    void Poll()
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box && !m_seen.shown) {
-            m_seen.shown = true;
-            m_seen.title = box->windowTitle().toStdString();
-            m_seen.text = box->text().toStdString();
-            m_seen.icon = box->icon();
-            m_seen.buttons = box->standardButtons();
-            m_seen.defaultButton = box->standardButton(box->defaultButton());
-            m_seen.width = box->width();
-            for (QAbstractButton* button : box->buttons()) m_seen.buttonIcons |= !button->icon().isNull();
-            m_answer(*box);
-        } else if (m_clock.elapsed() > 5000) {
-            m_timer.stop();
-            if (box) box->done(QMessageBox::Cancel);
-        }
-    }
-
-    std::function<void(QMessageBox&)> m_answer;
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    SeenBox m_seen;
-};
-
-QWidget& KeyTarget(QMessageBox& box)
-{
-    QWidget* focus = QApplication::focusWidget();
-    return focus ? *focus : box;
-}
+using testing::BoxAnswerer;
+using testing::KeyTarget;
+using testing::SeenBox;
 
 TEST(QtPrompterTest, QuestionIsAPlainYesNoBoxWhereEnterMeansYes)
 {
@@ -95,7 +37,8 @@ TEST(QtPrompterTest, QuestionIsAPlainYesNoBoxWhereEnterMeansYes)
         BoxAnswerer answerer(c.answer);
         EXPECT_EQ(prompter.AskYesNo("Overwrite file?",
                                     "Warning - the file /d/a.pat already exists.\r\n"
-                                    "Do you want to overwrite?"),
+                                    "Do you want to overwrite?",
+                                    Prompter::Default::Yes),
                   c.yes);
         const SeenBox& seen = answerer.Seen();
         ASSERT_TRUE(seen.shown) << "no modal message box";
@@ -106,6 +49,31 @@ TEST(QtPrompterTest, QuestionIsAPlainYesNoBoxWhereEnterMeansYes)
         EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
         EXPECT_EQ(seen.defaultButton, QMessageBox::Yes);
         EXPECT_FALSE(seen.buttonIcons);
+    }
+}
+
+// A question whose Yes goes ahead at a cost: Enter, pressed without reading, must answer No.
+TEST(QtPrompterTest, QuestionThatDefaultsToNoAnswersNoToEnter)
+{
+    const struct {
+        const char* fault;
+        std::function<void(QMessageBox&)> answer;
+        bool yes;
+    } cases[] = {
+        {"Enter does not answer No", [](QMessageBox& b) { QTest::keyClick(&KeyTarget(b), Qt::Key_Return); },
+         false},
+        {"the Yes button does not answer Yes", [](QMessageBox& b) { b.button(QMessageBox::Yes)->click(); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        QtPrompter prompter(nullptr);
+        BoxAnswerer answerer(c.answer);
+        EXPECT_EQ(prompter.AskYesNo("Warning", "Change the movie anyway?", Prompter::Default::No), c.yes);
+        const SeenBox& seen = answerer.Seen();
+        ASSERT_TRUE(seen.shown) << "no modal message box";
+        EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(seen.defaultButton, QMessageBox::No);
     }
 }
 

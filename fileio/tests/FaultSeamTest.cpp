@@ -143,5 +143,23 @@ TEST(FaultSeam, AChannelOfItsOwnCountsOnlyThatChannelsOperations)
     EXPECT_TRUE(channels.Length(1)) << "transient: once only";
 }
 
+TEST(FaultSeam, AnActionRunsOnceJustBeforeTheChosenOperationWhichGoesAhead)
+{
+    TempDir dir;
+    FileChannels channels;
+    ASSERT_TRUE(channels.OpenExclusive(1, dir.Write("one", Bytes{1, 2, 3})));
+    std::vector<std::uint64_t> lengthsSeen;
+    channels.Faults().RunBefore(
+        2, [&] { lengthsSeen.push_back(TempDir::Read(dir.File("one")).size()); }, 1);
+    EXPECT_TRUE(channels.Write(1, 3, Bytes{4}));
+    EXPECT_TRUE(lengthsSeen.empty()) << "ran before the chosen operation";
+    EXPECT_TRUE(channels.Write(1, 4, Bytes{5})) << "the chosen operation goes ahead";
+    EXPECT_EQ(lengthsSeen, std::vector<std::uint64_t>{4}) << "ran once, before the second write";
+    EXPECT_TRUE(channels.Faults().Fired());
+    EXPECT_TRUE(channels.Write(1, 5, Bytes{6}));
+    EXPECT_EQ(lengthsSeen.size(), 1u) << "once only";
+    EXPECT_EQ(TempDir::Read(dir.File("one")), (Bytes{1, 2, 3, 4, 5, 6}));
+}
+
 }  // namespace
 }  // namespace plix

@@ -220,6 +220,49 @@ TEST(FileChannels, OpeningNeverChangesAFileAndCreatesAMissingOneEmpty)
     EXPECT_EQ(TempDir::Read(created), Bytes{});
 }
 
+// A file the user named is changed in place, never made: a missing one, even through a link, stays missing.
+TEST(FileChannels, OpeningForEditingNeverCreatesAFile)
+{
+    const struct {
+        const char* why;
+        std::function<std::string(const TempDir&)> make;
+        int code;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"a missing file", [](const TempDir& d) { return d.File("none.pxr"); }, FileNotFound, {}},
+        {"a link to a missing file",
+         [](const TempDir& d) {
+             const std::string path = d.File("link.pxr");
+             EXPECT_EQ(::symlink("gone.pxr", path.c_str()), 0);
+             return path;
+         },
+         FileNotFound,
+         {"link.pxr"}},
+        {"a missing folder", [](const TempDir& d) { return d.File("gone/movie.pxr"); }, PathNotFound, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir dir;
+        const std::string path = c.make(dir);
+        FileChannels channels;
+        EXPECT_EQ(CodeOf(channels.OpenForEditing(1, path)), c.code);
+        EXPECT_FALSE(channels.IsOpen(1));
+        EXPECT_EQ(dir.Entries(), c.entries);
+    }
+
+    // An existing file is held for reading and writing, exclusively, and left as it was.
+    TempDir dir;
+    const Bytes original{'P', 'l', 'i', 'x', 0, 0xFF};
+    const std::string path = dir.Write("movie.pxr", original);
+    FileChannels channels;
+    ASSERT_TRUE(channels.OpenForEditing(1, path));
+    FileChannels otherProgram;
+    EXPECT_EQ(CodeOf(otherProgram.OpenForEditing(1, path)), FileAlreadyOpen);
+    EXPECT_TRUE(channels.Write(1, 4, Bytes{7}));
+    EXPECT_TRUE(channels.Close(1));
+    EXPECT_EQ(TempDir::Read(path), (Bytes{'P', 'l', 'i', 'x', 7, 0xFF}));
+}
+
 TEST(FileChannels, ChannelTableRefusesMisuseAndChangesNothing)
 {
     TempDir dir;

@@ -530,7 +530,7 @@ class DecliningPrompter : public Prompter {
 public:
     std::vector<std::string> texts;
     void ShowMessage(const std::string&, const std::string& text) override { texts.push_back(text); }
-    bool AskYesNo(const std::string&, const std::string& text) override
+    bool AskYesNo(const std::string&, const std::string& text, Default) override
     {
         texts.push_back(text);
         return false;

@@ -3,16 +3,9 @@
 set -euo pipefail
 # shellcheck source=stage-install.sh
 source "$(dirname "$0")/stage-install.sh"
-plix_require_tool dpkg-shlibdeps dpkg-dev
 plix_require_tool file file
-plix_scratch_dir
-if ! log=$("$PLIX_CPACK" -G DEB --config "$PLIX_BUILD_DIR/CPackConfig.cmake" -B "$plix_scratch" 2>&1); then
-  echo "$log" >&2
-  exit 1
-fi
-debs=("$plix_scratch"/*.deb)
-[ -f "${debs[0]}" ] || { echo "cpack made no .deb:" >&2; echo "$log" >&2; exit 1; }
-deb=${debs[0]}
+plix_build_deb
+deb=$plix_deb
 
 # Without these the package installs on a machine without Qt and the program cannot start.
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -23,11 +16,28 @@ done
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for program in "$PLIX_EXECUTABLE" "$PLIX_BATCH_EXECUTABLE"; do
   grep -qx "./usr/$PLIX_BIN_DIR/$program" <<<"$contents" || plix_fail "the program is not at /usr/$PLIX_BIN_DIR/$program"
-  grep -qx "./usr/$PLIX_MAN_DIR/man1/$program.1" <<<"$contents" || plix_fail "no manual page for $program"
+  grep -qx "./usr/$PLIX_MAN_DIR/man1/$program.1.gz" <<<"$contents" || plix_fail "no manual page for $program"
 done
 ! grep -q '^\./usr/local/' <<<"$contents" || plix_fail "files under /usr/local, which Debian leaves to the admin"
+
 # Generated caches would overwrite the machine's own with ones that know only this program.
 for cache in mime.cache mimeinfo.cache icon-theme.cache; do
   ! grep -q "/$cache\$" <<<"$contents" || plix_fail "the package ships $cache"
 done
+
+# dpkg and apt read the package's version from its control file, a person from the changelog: they must agree.
+doc=./usr/$PLIX_DATA_DIR/doc/$PLIX_PACKAGE_NAME
+mkdir "$plix_scratch/unpacked"
+dpkg-deb -x "$deb" "$plix_scratch/unpacked"
+changelog=$plix_scratch/unpacked/$doc/changelog.Debian.gz
+if [ ! -f "$changelog" ]; then
+  plix_fail "no Debian changelog at $doc/changelog.Debian.gz"
+else
+  newest=$(zcat "$changelog" | dpkg-parsechangelog -l - -S Version)
+  [ "$newest" = "$(dpkg-deb -f "$deb" Version)" ] ||
+    plix_fail "the changelog's newest entry is $newest, the package is $(dpkg-deb -f "$deb" Version)"
+fi
+copyright=$plix_scratch/unpacked/$doc/copyright
+[ "$(head -n1 "$copyright" 2>/dev/null)" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+  plix_fail "$doc/copyright is missing or not in the machine-readable format"
 plix_finish

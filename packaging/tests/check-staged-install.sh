@@ -39,12 +39,12 @@ fi
 
 for program in "$PLIX_EXECUTABLE" "$PLIX_BATCH_EXECUTABLE"; do
   [ -x "$plix_stage/usr/$PLIX_BIN_DIR/$program" ] || plix_fail "$program is not installed"
-  page=$plix_stage/usr/$PLIX_MAN_DIR/man1/$program.1
+  page=$plix_stage/usr/$PLIX_MAN_DIR/man1/$program.1.gz
   if [ ! -f "$page" ]; then
     plix_fail "no manual page for $program"
   else
-    head -n1 "$page" | grep -qi "^\.TH $program 1 " || plix_fail "the manual page of $program does not name it"
-    ! grep -q '@[A-Z_]*@' "$page" || plix_fail "the manual page of $program has unconfigured values"
+    zcat "$page" | head -n1 | grep -qi "^\.TH $program 1 " || plix_fail "the manual page of $program does not name it"
+    ! zgrep -q '@[A-Z_]*@' "$page" || plix_fail "the manual page of $program has unconfigured values"
   fi
 done
 

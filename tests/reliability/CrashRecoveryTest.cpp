@@ -30,7 +30,10 @@ std::array<std::uint8_t, 3> RecordOnDisk(const std::string& path, std::int64_t f
     std::array<std::uint8_t, 3> record{};
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
-        (void)::pread(fd, record.data(), record.size(), 64 + 3 * (frame - 1));
+        // A record cut short reads as none.
+        if (::pread(fd, record.data(), record.size(), 64 + 3 * (frame - 1)) !=
+            static_cast<ssize_t>(record.size()))
+            record = {};
         ::close(fd);
     }
     return record;

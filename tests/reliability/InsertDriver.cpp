@@ -18,7 +18,7 @@ public:
     {
         std::printf("message %s: %s\n", title.c_str(), text.c_str());
     }
-    bool AskYesNo(const std::string&, const std::string&) override { return true; }
+    bool AskYesNo(const std::string&, const std::string&, Default) override { return true; }
 };
 
 }  // namespace

@@ -9,7 +9,7 @@ void RecordingPrompter::ShowMessage(const std::string& title, const std::string&
     m_shown.push_back({false, title, text});
 }
 
-bool RecordingPrompter::AskYesNo(const std::string& title, const std::string& text)
+bool RecordingPrompter::AskYesNo(const std::string& title, const std::string& text, Default)
 {
     m_shown.push_back({true, title, text});
     const auto answer = m_answers.find(title);

@@ -23,7 +23,8 @@ public:
         // What a failed comparison prints.
         friend void PrintTo(const Box& box, std::ostream* out)
         {
-            *out << (box.question ? "question " : "message ") << '"' << box.title << "\" / \"" << box.text << '"';
+            *out << (box.question ? "question " : "message ") << '"' << box.title << "\" / \"" << box.text
+                 << '"';
         }
     };
 
@@ -32,7 +33,7 @@ public:
     const std::vector<Box>& Shown() const { return m_shown; }
 
     void ShowMessage(const std::string& title, const std::string& text) override;
-    bool AskYesNo(const std::string& title, const std::string& text) override;
+    bool AskYesNo(const std::string& title, const std::string& text, Default) override;
 
 private:
     std::map<std::string, bool> m_answers;

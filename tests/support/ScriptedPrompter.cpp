@@ -25,7 +25,7 @@ void ScriptedPrompter::ShowMessage(const std::string& title, const std::string& 
     Take(false, title, text);
 }
 
-bool ScriptedPrompter::AskYesNo(const std::string& title, const std::string& text)
+bool ScriptedPrompter::AskYesNo(const std::string& title, const std::string& text, Default)
 {
     return Take(true, title, text);
 }

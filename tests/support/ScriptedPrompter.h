@@ -31,7 +31,8 @@ public:
     const std::vector<Box>& Shown() const { return m_shown; }
 
     void ShowMessage(const std::string& title, const std::string& text) override;
-    bool AskYesNo(const std::string& title, const std::string& text) override;
+    // The default button is left to the window tests of QtPrompter.
+    bool AskYesNo(const std::string& title, const std::string& text, Default) override;
 
 private:
     bool Take(bool question, const std::string& title, const std::string& text);

@@ -16,8 +16,8 @@
 namespace plix::testing {
 
 template <typename PrompterT>
-WindowDriver<PrompterT>::WindowDriver(ShowWindow show, FilePicker* windowPicker)
-    : window(&prompter, windowPicker ? windowPicker : &picker)
+WindowDriver<PrompterT>::WindowDriver(ShowWindow show, FilePicker* windowPicker, WindowBoxes boxes)
+    : window(boxes == WindowBoxes::Real ? nullptr : &prompter, windowPicker ? windowPicker : &picker)
 {
     if (show == ShowWindow::Yes) ShowAndWaitUntilActive();
 }

@@ -26,6 +26,10 @@ namespace plix::testing {
 // Whether a driver shows its window, and waits until it is active, when made.
 enum class ShowWindow { Yes, No };
 
+// Who answers the window's message boxes: `prompter`, or the real boxes of the window's own QtPrompter (then
+// `prompter` answers only the file chooser's).
+enum class WindowBoxes { Scripted, Real };
+
 // The real main window as every window test drives it: a temp dir, message
 // boxes answered by `prompter` (a ScriptedPrompter that fails on any box not
 // expected, or a RecordingPrompter for runs judged afterwards), file choosers
@@ -38,7 +42,8 @@ public:
     // `picker` (one that wraps `picker`, say); it may be a member of the
     // deriving fixture, made after the window: the window only stores its
     // address while it is being made.
-    explicit WindowDriver(ShowWindow show = ShowWindow::Yes, FilePicker* windowPicker = nullptr);
+    explicit WindowDriver(ShowWindow show = ShowWindow::Yes, FilePicker* windowPicker = nullptr,
+                          WindowBoxes boxes = WindowBoxes::Scripted);
     WindowDriver(const WindowDriver&) = delete;
     WindowDriver& operator=(const WindowDriver&) = delete;
 
