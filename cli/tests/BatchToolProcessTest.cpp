@@ -500,6 +500,42 @@ TEST_F(BatchToolProcessTest, AChangeTheHistoryCannotKeepNeedsForce)
               Reference(movie, Change{1, 2, 1, {Replace(0xEF), Replace(0xFF), Replace(0xFF)}}));
 }
 
+// The bytes of a name that is not UTF-8 name that file, whatever the locale:
+// decoded and encoded again, they would name the file beside it.
+TEST_F(BatchToolProcessTest, AFileNameThatIsNotUtf8IsUsedAsItsBytes)
+{
+    const Bytes movie = MovieOfFrames(10);
+    const std::string name = "r\xe9.pxr";
+    const std::string decoded = "r\xef\xbf\xbd.pxr";
+    const std::string patternName = "p\xe9.pat";
+    for (const char* locale : {"C.UTF-8", "C"}) {
+        SCOPED_TRACE(locale);
+        const std::string path = dir.Write(name, movie);
+        const std::string decoy = dir.Write(decoded, movie);
+        dir.Write("p\xef\xbf\xbd.pat", Bytes{'R', 'Z', 'K', '?', 1, 0x01, 0, 0});
+        const auto run = [&](std::vector<std::string> arguments) {
+            arguments.insert(arguments.begin(),
+                             {"-c", std::string("LC_ALL=") + locale + " exec \"$0\" \"$@\"", CliPath()});
+            return RunProgram("/bin/sh", arguments, dir.File("state"), dir.Path());
+        };
+
+        CliRun done = run({"pattern", patternName, "--players", "3", "--hold", "1:B"});
+        EXPECT_EQ(done.status, 0) << done.err;
+        EXPECT_EQ(TempDir::Read(dir.File(patternName)), (Bytes{'R', 'Z', 'K', '?', 1, 0x20, 0, 0}));
+        done = run({"insert", name, "--start=1", "--duration=1", "--pattern", patternName});
+        EXPECT_EQ(done.status, 0) << done.err;
+        EXPECT_EQ(TempDir::Read(path),
+                  Reference(movie, Change{1, 1, 1, {Replace(0xDF), Replace(0xFF), Replace(0xFF)}}));
+        EXPECT_EQ(TempDir::Read(decoy), movie);
+        done = run({"history", name});
+        EXPECT_EQ(done.out, "1 Insert into frames 1 to 1\n");
+        // Quoted back as given.
+        done = run({"info", name, name});
+        EXPECT_EQ(FirstLine(done.err), "plix-tindrel-cli: info: unexpected argument \"" + name + "\"");
+        ::unlink(dir.File(patternName).c_str());
+    }
+}
+
 TEST_F(BatchToolProcessTest, HelpAndVersion)
 {
     struct Row {
