@@ -55,7 +55,7 @@ TEST(WindowCommandLine, TheMovieGivenIsOpenedOnceTheWindowIsUp)
         run = RunCli({"info", path}, dir.File("state"));
     } while (run.status == 0 && std::chrono::steady_clock::now() < deadline);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "plix-tindrel-cli: File already open\n");
+    EXPECT_EQ(run.err, "plix-tindrel-cli: " + path + ": File already open\n");
     ::kill(window, SIGTERM);
     int status = 0;
     ::waitpid(window, &status, 0);
