@@ -13,6 +13,8 @@
 #include "patfile/PatternFile.h"
 #include "patfile/PatternMessages.h"
 
+#include <QByteArray>
+#include <QUrl>
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -89,6 +91,15 @@ void OpenNamedFile(frmInputEdit& window, const std::string& named)
                 window.Prompts().ShowMessage(MessageTitles::kInvalidFile, MovieMessages::kInvalidFileText);
             return;
     }
+}
+
+std::string LocalFilePath(const QUrl& url)
+{
+    if (!url.isLocalFile()) return {};
+    QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    // As toLocalFile gives it: a host names a share.
+    if (!url.host().isEmpty()) path.prepend("//" + url.host(QUrl::FullyEncoded).toLatin1());
+    return path.toStdString();
 }
 
 }  // namespace plix

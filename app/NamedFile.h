@@ -4,6 +4,8 @@
 
 #include <string>
 
+class QUrl;
+
 namespace plix {
 
 class FileChannels;
@@ -20,5 +22,10 @@ Result<FileKind> DetectFileKind(FileChannels& channels, int channel, const std::
 // chooser's path would give; the window stays as it was. A relative path is
 // taken from the working folder.
 void OpenNamedFile(frmInputEdit& window, const std::string& path);
+
+// The file a local file URL (a drop's) names, as bytes: each percent-escape
+// decoded to its byte, so a name that is not UTF-8 comes back as it is,
+// which QUrl::toLocalFile cannot give. Empty for a URL of another scheme.
+std::string LocalFilePath(const QUrl& url);
 
 }  // namespace plix

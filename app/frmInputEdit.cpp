@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDropEvent>
-#include <QFile>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMimeData>
@@ -37,11 +36,11 @@ QString Spoken(const std::string& text)
 }
 
 // The first local file a drag carries; empty when none.
-QString DroppedFile(const QMimeData* data)
+std::string DroppedFile(const QMimeData* data)
 {
     if (!data) return {};
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) return url.toLocalFile();
+        if (url.isLocalFile()) return LocalFilePath(url);
     return {};
 }
 
@@ -203,17 +202,16 @@ void frmInputEdit::NameByteBoxes()
 
 void frmInputEdit::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (QApplication::activeModalWidget() || DroppedFile(event->mimeData()).isEmpty()) return;
+    if (QApplication::activeModalWidget() || DroppedFile(event->mimeData()).empty()) return;
     event->acceptProposedAction();
 }
 
 void frmInputEdit::dropEvent(QDropEvent* event)
 {
-    const QString file = DroppedFile(event->mimeData());
-    if (QApplication::activeModalWidget() || file.isEmpty()) return;
+    const std::string path = DroppedFile(event->mimeData());
+    if (QApplication::activeModalWidget() || path.empty()) return;
     event->acceptProposedAction();
     // Opened once the drop is over: its messages must not hold up the drag's source.
-    const std::string path = QFile::encodeName(file).toStdString();
     QMetaObject::invokeMethod(
         this,
         [this, path] {

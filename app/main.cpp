@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFile>
 #include <QTimer>
 #include <cerrno>
 #include <cstdio>
@@ -83,12 +82,17 @@ int main(int argc, char** argv)
 
     QCommandLineParser parser;
     DescribeCommandLine(parser);
-    // Qt has already taken its own options (-platform, -display, ...) out.
-    if (!parser.parse(QApplication::arguments()) || parser.positionalArguments().size() > 1) {
+    // Qt has already taken its own options (-platform, -display, ...) out of
+    // argv. Each byte is one character for the parser, so the file named
+    // comes back as the very bytes given, whatever the locale.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLatin1(argv[i]);
+    if (!parser.parse(arguments) || parser.positionalArguments().size() > 1) {
         const QString why = parser.positionalArguments().size() > 1
                                 ? QStringLiteral("Only one file can be opened.")
                                 : parser.errorText();
-        std::fprintf(stderr, "plix-tindrel: %s\n%s", qPrintable(why), qPrintable(parser.helpText()));
+        std::fprintf(stderr, "plix-tindrel: %s\n%s", why.toLatin1().constData(),
+                     qPrintable(parser.helpText()));
         return 2;
     }
     AnswerInformationOptions(parser);
@@ -96,7 +100,7 @@ int main(int argc, char** argv)
     plix::frmInputEdit window;
     window.show();
     if (!parser.positionalArguments().isEmpty()) {
-        const std::string path = QFile::encodeName(parser.positionalArguments().front()).toStdString();
+        const std::string path = parser.positionalArguments().front().toLatin1().toStdString();
         // As if chosen once the window is up: its messages sit over it.
         QTimer::singleShot(0, &window, [&window, path] { plix::OpenNamedFile(window, path); });
     }

@@ -20,9 +20,9 @@ BatchTool::BatchTool(ToolOutput& out, std::ostream& err, std::string historyFold
 {
 }
 
-int BatchTool::Run(const QStringList& arguments)
+int BatchTool::Run(const std::vector<std::string>& arguments)
 {
-    const int status = Dispatch(arguments);
+    const int status = Dispatch(ToArguments(arguments));
     if (m_output.Close()) return status;
     m_err << CliPrompter::kPrefix << "write error: " << m_output.FailureText() << '\n';
     return ExitStatus::kRefused;
@@ -37,7 +37,7 @@ int BatchTool::Dispatch(const QStringList& arguments)
     parser.addOption(help);
     parser.addOption(version);
     if (!parser.parse(arguments)) {
-        m_err << CliPrompter::kPrefix << parser.errorText().toStdString() << '\n' << ToolUsage();
+        m_err << CliPrompter::kPrefix << FromArgument(parser.errorText()) << '\n' << ToolUsage();
         return ExitStatus::kBadUsage;
     }
     if (parser.isSet(help)) {
@@ -53,7 +53,7 @@ int BatchTool::Dispatch(const QStringList& arguments)
         m_err << CliPrompter::kPrefix << "no command given\n" << ToolUsage();
         return ExitStatus::kBadUsage;
     }
-    const Subcommand* command = FindSubcommand(rest.front().toStdString());
+    const Subcommand* command = FindSubcommand(FromArgument(rest.front()));
     if (!command) {
         m_err << CliPrompter::kPrefix << "unknown command \"" << FromArgument(rest.front()) << "\"\n"
               << ToolUsage();

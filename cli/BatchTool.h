@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace plix {
 
@@ -16,9 +17,9 @@ public:
     // `historyFolder` is where undo histories live (the window's by default).
     BatchTool(ToolOutput& out, std::ostream& err, std::string historyFolder);
 
-    // `arguments` as the process got them, the program's name first. Closes
-    // `out`: a run whose output could not all be written fails.
-    int Run(const QStringList& arguments);
+    // `arguments` as the process got them (its bytes), the program's name
+    // first. Closes `out`: a run whose output could not all be written fails.
+    int Run(const std::vector<std::string>& arguments);
 
 private:
     int Dispatch(const QStringList& arguments);

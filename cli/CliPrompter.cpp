@@ -24,7 +24,7 @@ std::string OneLine(const std::string& text)
 
 void CliPrompter::Error(const std::string& text)
 {
-    m_err << kPrefix << OneLine(text) << '\n';
+    m_err << kPrefix << m_file << ": " << OneLine(text) << '\n';
 }
 
 void CliPrompter::ShowMessage(const std::string& title, const std::string& text)

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace plix {
 
@@ -16,12 +17,16 @@ namespace plix {
 //   - "Unfinished change": the answer recover was given (--restore is Yes);
 //   - anything else: No.
 // Every message, and every question answered No, goes to `err` as
-// "plix-tindrel-cli: " and its text on one line.
+// "plix-tindrel-cli: FILE: " and its text on one line, FILE the file it is
+// about as the command line named it.
 class CliPrompter : public Prompter {
 public:
     static constexpr char kPrefix[] = "plix-tindrel-cli: ";
 
-    explicit CliPrompter(std::ostream& err) : m_err(err) {}
+    CliPrompter(std::ostream& err, std::string file) : m_err(err), m_file(std::move(file)) {}
+
+    // The messages from now on are about `file` (a pattern file read for a movie).
+    void AboutFile(std::string file) { m_file = std::move(file); }
 
     void AgreeToFormatChange() { m_formatAgreed = true; }
     void GoOnWithoutUndo() { m_withoutUndo = true; }
@@ -34,11 +39,12 @@ public:
     // Answers by the rules above; whatever the default, no one is there to press Enter.
     bool AskYesNo(const std::string& title, const std::string& text, Default byDefault) override;
 
-    // "plix-tindrel-cli: " and `text`, its "\r\n" breaks as blanks.
+    // "plix-tindrel-cli: FILE: " and `text`, its "\r\n" breaks as blanks.
     void Error(const std::string& text);
 
 private:
     std::ostream& m_err;
+    std::string m_file;
     bool m_formatAgreed = false;
     bool m_withoutUndo = false;
     std::optional<bool> m_restore;

@@ -4,7 +4,6 @@
 #include "cli/ExitStatus.h"
 #include "movie/FrameRange.h"
 
-#include <QFile>
 #include <algorithm>
 #include <filesystem>
 #include <limits>
@@ -33,7 +32,7 @@ std::optional<QStringList> CommandLine::Parse(const QStringList& arguments, int 
                                               std::ostream& out, std::ostream& err, int& status)
 {
     if (!m_parser.parse(arguments)) {
-        status = Fail(err, m_parser.errorText().toStdString());
+        status = Fail(err, FromArgument(m_parser.errorText()));
         return std::nullopt;
     }
     if (m_parser.isSet(QStringLiteral("help"))) {
@@ -79,10 +78,16 @@ std::string CommandLine::Help() const
            "\n\n" + options;
 }
 
+QStringList ToArguments(const std::vector<std::string>& bytes)
+{
+    QStringList arguments;
+    for (const std::string& argument : bytes) arguments << QString::fromLatin1(argument);
+    return arguments;
+}
+
 std::string FromArgument(const QString& text)
 {
-    // Back to the bytes the process was given.
-    return QFile::encodeName(text).toStdString();
+    return text.toLatin1().toStdString();
 }
 
 std::string Absolute(const std::string& path)

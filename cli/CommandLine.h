@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace plix {
 
@@ -42,7 +43,11 @@ private:
     QCommandLineParser m_parser;
 };
 
-// An argument as the bytes the process was given.
+// The process's arguments for the parsers, each byte one character, so that
+// FromArgument gives back the very bytes given whatever the locale: a file
+// name that is not UTF-8 names that file.
+QStringList ToArguments(const std::vector<std::string>& bytes);
+// An argument, or a parser's text quoting one, as the bytes the process was given.
 std::string FromArgument(const QString& text);
 // `path` from the current folder when it is relative.
 std::string Absolute(const std::string& path);

@@ -23,9 +23,9 @@ int RunFormat(const CommandContext& context, const QStringList& arguments)
     if (!to3Player)
         return line.Fail(context.err, "--players: \"" + line.Text("players") + "\" is not 2 or 3");
 
-    OpenedMovie movie(context.err, context.historyFolder);
+    OpenedMovie movie(context, FromArgument(given->at(0)));
     movie.prompter.AgreeToFormatChange();
-    if (!movie.Open(Absolute(FromArgument(given->at(0))))) return ExitStatus::kRefused;
+    if (!movie.Open()) return ExitStatus::kRefused;
     // Already in that format: the window's menu would not ask either.
     if (movie.session.Is3Player() == *to3Player) return ExitStatus::kDone;
     const MovieSession::FormatOutcome outcome = movie.session.SwitchFormat(*to3Player);

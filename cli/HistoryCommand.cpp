@@ -15,8 +15,8 @@ int RunHistory(const CommandContext& context, const QStringList& arguments)
     int status = 0;
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
     if (!given) return status;
-    OpenedMovie movie(context.err, context.historyFolder);
-    if (!movie.Open(Absolute(FromArgument(given->at(0))))) return ExitStatus::kRefused;
+    OpenedMovie movie(context, FromArgument(given->at(0)));
+    if (!movie.Open()) return ExitStatus::kRefused;
     const std::vector<HistoryStep>& steps = movie.session.HistorySteps();
     for (std::size_t i = 0; i < steps.size(); ++i)
         context.out << i + 1 << ' ' << steps[i].description

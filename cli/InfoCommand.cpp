@@ -15,8 +15,8 @@ int RunInfo(const CommandContext& context, const QStringList& arguments)
     int status = 0;
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
     if (!given) return status;
-    OpenedMovie movie(context.err, context.historyFolder);
-    if (!movie.Open(Absolute(FromArgument(given->at(0))))) return ExitStatus::kRefused;
+    OpenedMovie movie(context, FromArgument(given->at(0)));
+    if (!movie.Open()) return ExitStatus::kRefused;
     const Result<std::uint64_t> size = movie.channels.Length(MovieFile::kChannel);
     if (!size) {
         movie.prompter.Error(MovieMessages::ReadFailureText(size.Error()));

@@ -85,9 +85,10 @@ int RunInsert(const CommandContext& context, const QStringList& arguments)
         return line.Fail(context.err,
                          "--every: \"" + line.Text("every") + "\" is not a positive whole number");
 
-    OpenedMovie movie(context.err, context.historyFolder);
+    const std::string movieFile = FromArgument(given->at(0));
+    OpenedMovie movie(context, movieFile);
     if (line.IsSet("force")) movie.prompter.GoOnWithoutUndo();
-    if (!movie.Open(Absolute(FromArgument(given->at(0))))) return ExitStatus::kRefused;
+    if (!movie.Open()) return ExitStatus::kRefused;
     const bool threePlayer = movie.session.Is3Player();
 
     PatternCells cells{};
@@ -97,13 +98,17 @@ int RunInsert(const CommandContext& context, const QStringList& arguments)
         if (!made) return line.Fail(context.err, "--hold: " + error);
         cells = *made;
     } else {
+        // Its messages, and the question about its format, name the pattern file.
+        const std::string patternFile = line.Text("pattern");
+        movie.prompter.AboutFile(patternFile);
         const std::optional<PatternFile::Body> body =
-            ReadPattern(movie.channels, movie.prompter, Absolute(line.Text("pattern")));
+            ReadPattern(movie.channels, movie.prompter, Absolute(patternFile));
         if (!body) return ExitStatus::kRefused;
         // The window asks whether to switch the movie; no one is here to agree.
         if (DecidePatternFormat(*body, threePlayer, true, movie.prompter) != PatternFormatStep::Keep)
             return ExitStatus::kRefused;
         cells = body->Cells();
+        movie.prompter.AboutFile(movieFile);
     }
 
     OverwriteRangeCheck range =

@@ -1,13 +1,14 @@
 #include "cli/OpenedMovie.h"
 
 #include "acquire/FileAcquisition.h"
+#include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
 #include "movie/MovieFile.h"
 
 namespace plix {
 
-OpenedMovie::OpenedMovie(std::ostream& err, const std::string& historyFolder)
-    : prompter(err), session(channels, prompter, historyFolder)
+OpenedMovie::OpenedMovie(const CommandContext& context, const std::string& file)
+    : prompter(context.err, file), session(channels, prompter, context.historyFolder), m_path(Absolute(file))
 {
     // Only recover may settle a change cut short; everything else refuses to pass over it.
     session.SetAskAboutUnfinished(false);
@@ -18,10 +19,10 @@ OpenedMovie::~OpenedMovie()
     session.Close();
 }
 
-bool OpenedMovie::Open(const std::string& path)
+bool OpenedMovie::Open()
 {
-    return FileAcquisition(channels, prompter).Open(path, MovieFile::kChannel) &&
-           session.CheckAcquired(path) == MovieSession::OpenStep::Ready && session.EnterOpen();
+    return FileAcquisition(channels, prompter).Open(m_path, MovieFile::kChannel) &&
+           session.CheckAcquired(m_path) == MovieSession::OpenStep::Ready && session.EnterOpen();
 }
 
 int ExitStatusOf(MovieSession::Outcome outcome)

@@ -32,9 +32,10 @@ int RunPattern(const CommandContext& context, const QStringList& arguments)
     int status = 0;
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
     if (!given) return status;
-    const std::string path = Absolute(FromArgument(given->at(0)));
+    const std::string file = FromArgument(given->at(0));
+    const std::string path = Absolute(file);
     FileChannels channels;
-    CliPrompter prompter(context.err);
+    CliPrompter prompter(context.err, file);
 
     if (!line.IsSet("players") && !line.IsSet("hold")) {
         const std::optional<PatternFile::Body> body = ReadPattern(channels, prompter, path);

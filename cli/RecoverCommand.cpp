@@ -20,10 +20,10 @@ int RunRecover(const CommandContext& context, const QStringList& arguments)
     if (!given) return status;
     if (line.IsSet("restore") == line.IsSet("keep"))
         return line.Fail(context.err, "give one of --restore and --keep");
-    OpenedMovie movie(context.err, context.historyFolder);
+    OpenedMovie movie(context, FromArgument(given->at(0)));
     movie.session.SetAskAboutUnfinished(true);
     movie.prompter.AnswerUnfinished(line.IsSet("restore"));
-    if (!movie.Open(Absolute(FromArgument(given->at(0))))) return ExitStatus::kRefused;
+    if (!movie.Open()) return ExitStatus::kRefused;
     if (!movie.prompter.AskedAboutUnfinished()) context.out << "Nothing to recover\n";
     return ExitStatus::kDone;
 }

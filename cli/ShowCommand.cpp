@@ -44,8 +44,8 @@ int RunShow(const CommandContext& context, const QStringList& arguments)
         return line.Fail(context.err,
                          "--count: \"" + line.Text("count") + "\" is not a positive whole number");
 
-    OpenedMovie movie(context.err, context.historyFolder);
-    if (!movie.Open(Absolute(FromArgument(given->at(0))))) return ExitStatus::kRefused;
+    OpenedMovie movie(context, FromArgument(given->at(0)));
+    if (!movie.Open()) return ExitStatus::kRefused;
     const std::int32_t length = movie.session.FrameCount();
     if (*from > length && length > 0) {
         movie.prompter.Error("This movie is only" + NumberText(length) + " frames");

@@ -17,8 +17,8 @@ int Step(const CommandContext& context, const QStringList& arguments, bool undo)
     int status = 0;
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
     if (!given) return status;
-    OpenedMovie movie(context.err, context.historyFolder);
-    if (!movie.Open(Absolute(FromArgument(given->at(0))))) return ExitStatus::kRefused;
+    OpenedMovie movie(context, FromArgument(given->at(0)));
+    if (!movie.Open()) return ExitStatus::kRefused;
     const HistoryStep* step = undo ? movie.session.UndoStep() : movie.session.RedoStep();
     if (!step) {
         movie.prompter.Error(undo ? "Nothing to undo" : "Nothing to redo");

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,5 +36,6 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     plix::ToolOutput out(STDOUT_FILENO);
     plix::BatchTool tool(out, std::cerr, plix::HistoryStore::DefaultFolder());
-    return tool.Run(QCoreApplication::arguments());
+    // The bytes themselves, which QCoreApplication::arguments() would decode.
+    return tool.Run(std::vector<std::string>(argv, argv + argc));
 }

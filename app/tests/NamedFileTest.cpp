@@ -1,6 +1,7 @@
 // A file named on the command line or dropped on the main window opens as
 // if it had been chosen.
 #include "app/NamedFile.h"
+#include "fileio/FileChannels.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/WindowDriver.h"
 
@@ -37,10 +38,12 @@ protected:
     bool MovieOpen() const { return Controls().cmdOpen->text() == QStringLiteral("Cl&ose"); }
 
     // Sends the drag's enter and drop events as the platform does; whether the window took it.
-    bool Drop(const std::string& path)
+    bool Drop(const std::string& path) { return DropUrl(QUrl::fromLocalFile(QString::fromStdString(path))); }
+
+    bool DropUrl(const QUrl& url)
     {
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+        data.setUrls({url});
         const QPoint at = window.rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&window, &enter);
@@ -143,6 +146,34 @@ TEST_F(NamedFileTest, ADroppedMovieReplacesTheOpenOne)
     EXPECT_EQ(window.Editor().Cells(), CellsOf(kPattern3));
     EXPECT_EQ(FileShown(), second);
     (void)first;
+}
+
+// A file manager sends the name's bytes percent-encoded. Decoded as UTF-8
+// and encoded again, a name that is not UTF-8 would name the file beside it.
+TEST_F(NamedFileTest, ADroppedNameOpensTheFileOfItsBytes)
+{
+    const struct {
+        const char* why;
+        std::string name;
+    } cases[] = {
+        {"not UTF-8", "r\xe9.pxr"},
+        {"characters a URL escapes", "a b%23#?\xc3\xa9.pxr"},
+    };
+    dir.Write("r\xef\xbf\xbd.pxr", MovieOfFrames(9));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string path = dir.Write(c.name, MovieOfFrames(7));
+        const QUrl url =
+            QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"));
+        EXPECT_TRUE(DropUrl(url));
+        EXPECT_TRUE(MovieOpen());
+        EXPECT_EQ(Controls().lblFrame[3]->text(), QStringLiteral("Movie Length:  7 frames"));
+        const Result<FileIdentity> open = window.Channels().Identity(1);
+        const Result<FileIdentity> named = window.Channels().IdentityOf(path);
+        ASSERT_TRUE(open && named);
+        EXPECT_TRUE(named.Value().SameFile(open.Value()));
+        CloseMovie();
+    }
 }
 
 TEST_F(NamedFileTest, NoDropWhileAModalWindowIsOpen)

@@ -23,6 +23,12 @@ std::string FirstLine(const std::string& text)
     return text.substr(0, text.find('\n'));
 }
 
+// A message about `file`, as the tool prints it.
+std::string About(const std::string& file, const std::string& text)
+{
+    return "plix-tindrel-cli: " + file + ": " + text + "\n";
+}
+
 // What a change does to one input byte, written out as single-byte writes.
 struct ByteChange {
     enum Kind { Keep, Replace, Press, Release } kind = Keep;
@@ -84,8 +90,8 @@ TEST_F(BatchToolProcessTest, InsertArgumentLines)
         std::optional<Change> change;  // nullopt: the movie stays as it was
     };
     const std::string usage = "plix-tindrel-cli: insert: ";
-    const std::string beyond =
-        "plix-tindrel-cli: This movie is only  10 frames - input cannot be inserted beyond that frame";
+    const std::string beyond = "plix-tindrel-cli: " + dir.File("movie.pxr") +
+                               ": This movie is only  10 frames - input cannot be inserted beyond that frame";
     const Row rows[] = {
         {"replace, all bytes",
          {"--start", "2", "--duration", "3", "--hold", "1:RA,2:B"},
@@ -307,32 +313,34 @@ TEST_F(BatchToolProcessTest, FilesTheToolRefuses)
     };
     const std::string insert1 = "--start=1";
     const Row rows[] = {
-        {"missing movie", {"info", dir.File("none.pxr")}, 1, "plix-tindrel-cli: File not found\n"},
-        {"missing folder", {"show", dir.File("none/x.pxr")}, 1, "plix-tindrel-cli: Path not found\n"},
+        {"missing movie", {"info", dir.File("none.pxr")}, 1, About(dir.File("none.pxr"), "File not found")},
+        {"missing folder",
+         {"show", dir.File("none/x.pxr")},
+         1,
+         About(dir.File("none/x.pxr"), "Path not found")},
         {"not a movie",
          {"insert", notMovie, insert1, "--duration=1", "--hold=1:A"},
          1,
-         "plix-tindrel-cli: File is not a valid PXR file\n"},
-        {"an empty file", {"info", empty}, 1, "plix-tindrel-cli: File is not a valid PXR file\n"},
-        {"a folder", {"info", dir.Path()}, 1, "plix-tindrel-cli: Path/File access error\n"},
+         About(notMovie, "File is not a valid PXR file")},
+        {"an empty file", {"info", empty}, 1, About(empty, "File is not a valid PXR file")},
+        {"a folder", {"info", dir.Path()}, 1, About(dir.Path(), "Path/File access error")},
         {"missing pattern",
          {"insert", good, insert1, "--duration=1", "--pattern", dir.File("no.pat")},
          1,
-         "plix-tindrel-cli: File not found\n"},
+         About(dir.File("no.pat"), "File not found")},
         {"a movie as pattern",
          {"insert", good, insert1, "--duration=1", "--pattern", notMovie},
          1,
-         "plix-tindrel-cli: File is not a valid Plix PAT file\n"},
+         About(notMovie, "File is not a valid Plix PAT file")},
         {"a truncated pattern",
          {"insert", good, insert1, "--duration=1", "--pattern", shortPattern},
          1,
-         "plix-tindrel-cli: Error reading from file\n"},
+         About(shortPattern, "Error reading from file")},
         {"a pattern of the other format",
          {"insert", good, insert1, "--duration=1", "--pattern", pattern2},
          1,
-         "plix-tindrel-cli: This pattern is for use with 2-player format. Do you want to change to this "
-         "format? "
-         "No.\n"},
+         About(pattern2,
+               "This pattern is for use with 2-player format. Do you want to change to this format? No.")},
         {"unknown command", {"frob", good}, 2, "plix-tindrel-cli: unknown command \"frob\"\n"},
         {"no command", {}, 2, "plix-tindrel-cli: no command given\n"},
         {"two movies",
@@ -343,12 +351,12 @@ TEST_F(BatchToolProcessTest, FilesTheToolRefuses)
          {"format", good, "--players", "4"},
          2,
          "plix-tindrel-cli: format: --players: \"4\" is not 2 or 3\n"},
-        {"nothing to undo", {"undo", good}, 1, "plix-tindrel-cli: Nothing to undo\n"},
-        {"nothing to redo", {"redo", good}, 1, "plix-tindrel-cli: Nothing to redo\n"},
+        {"nothing to undo", {"undo", good}, 1, About(good, "Nothing to undo")},
+        {"nothing to redo", {"redo", good}, 1, About(good, "Nothing to redo")},
         {"show from past the end",
          {"show", good, "--from", "11"},
          1,
-         "plix-tindrel-cli: This movie is only 10 frames\n"},
+         About(good, "This movie is only 10 frames")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -381,7 +389,7 @@ TEST_F(BatchToolProcessTest, AMovieOpenElsewhereIsRefusedAtOnce)
         const CliRun run = Run(arguments);
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, "plix-tindrel-cli: File already open\n");
+        EXPECT_EQ(run.err, About(path, "File already open"));
     }
     EXPECT_EQ(TempDir::Read(path), movie);
 }
@@ -398,7 +406,7 @@ TEST_F(BatchToolProcessTest, AReadOnlyMovieIsRefusedForAnOrdinaryUser)
     const CliRun run =
         RunCli({"insert", path, "--start=1", "--duration=1", "--hold=1:A"}, dir.File("state-user"));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "plix-tindrel-cli: Path/File access error\n");
+    EXPECT_EQ(run.err, About(path, "Path/File access error"));
     EXPECT_EQ(TempDir::Read(path), movie);
 }
 
@@ -454,7 +462,7 @@ TEST_F(BatchToolProcessTest, PatternFilesWrittenAndPrinted)
     EXPECT_EQ(TempDir::Read(path), (Bytes{'R', 'Z', 'K', '?', 1, 0, 0, 0x80}));
     run = Run({"pattern", dir.File("nowhere/made.pat"), "--players", "3", "--hold", "3:S"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "plix-tindrel-cli: Path not found\n");
+    EXPECT_EQ(run.err, About(dir.File("nowhere/made.pat"), "Path not found"));
 }
 
 TEST_F(BatchToolProcessTest, UndoAndRedoOfTheToolsOwnChanges)
@@ -488,7 +496,8 @@ TEST_F(BatchToolProcessTest, AChangeTheHistoryCannotKeepNeedsForce)
     const std::string blocked = dir.Write("blocked", Bytes{1});
     CliRun run = RunCli({"insert", path, "--start=1", "--duration=2", "--hold=1:A"}, blocked);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(FirstLine(run.err).rfind("plix-tindrel-cli: This change cannot be kept for undo (Error ", 0),
+    EXPECT_EQ(FirstLine(run.err).rfind(
+                  "plix-tindrel-cli: " + path + ": This change cannot be kept for undo (Error ", 0),
               0u)
         << run.err;
     EXPECT_NE(run.err.find("Change the movie anyway? No: nothing was written"), std::string::npos) << run.err;
@@ -498,6 +507,45 @@ TEST_F(BatchToolProcessTest, AChangeTheHistoryCannotKeepNeedsForce)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(TempDir::Read(path),
               Reference(movie, Change{1, 2, 1, {Replace(0xEF), Replace(0xFF), Replace(0xFF)}}));
+}
+
+// The bytes of a name that is not UTF-8 name that file, whatever the locale:
+// decoded and encoded again, they would name the file beside it.
+TEST_F(BatchToolProcessTest, AFileNameThatIsNotUtf8IsUsedAsItsBytes)
+{
+    const Bytes movie = MovieOfFrames(10);
+    const std::string name = "r\xe9.pxr";
+    const std::string decoded = "r\xef\xbf\xbd.pxr";
+    const std::string patternName = "p\xe9.pat";
+    for (const char* locale : {"C.UTF-8", "C"}) {
+        SCOPED_TRACE(locale);
+        const std::string path = dir.Write(name, movie);
+        const std::string decoy = dir.Write(decoded, movie);
+        dir.Write("p\xef\xbf\xbd.pat", Bytes{'R', 'Z', 'K', '?', 1, 0x01, 0, 0});
+        const auto run = [&](std::vector<std::string> arguments) {
+            arguments.insert(arguments.begin(),
+                             {"-c", std::string("LC_ALL=") + locale + " exec \"$0\" \"$@\"", CliPath()});
+            return RunProgram("/bin/sh", arguments, dir.File("state"), dir.Path());
+        };
+
+        CliRun done = run({"pattern", patternName, "--players", "3", "--hold", "1:B"});
+        EXPECT_EQ(done.status, 0) << done.err;
+        EXPECT_EQ(TempDir::Read(dir.File(patternName)), (Bytes{'R', 'Z', 'K', '?', 1, 0x20, 0, 0}));
+        done = run({"insert", name, "--start=1", "--duration=1", "--pattern", patternName});
+        EXPECT_EQ(done.status, 0) << done.err;
+        EXPECT_EQ(TempDir::Read(path),
+                  Reference(movie, Change{1, 1, 1, {Replace(0xDF), Replace(0xFF), Replace(0xFF)}}));
+        EXPECT_EQ(TempDir::Read(decoy), movie);
+        done = run({"history", name});
+        EXPECT_EQ(done.out, "1 Insert into frames 1 to 1\n");
+        // Messages name the file as given, relative and all.
+        done = run({"redo", name});
+        EXPECT_EQ(done.err, About(name, "Nothing to redo"));
+        // Quoted back as given.
+        done = run({"info", name, name});
+        EXPECT_EQ(FirstLine(done.err), "plix-tindrel-cli: info: unexpected argument \"" + name + "\"");
+        ::unlink(dir.File(patternName).c_str());
+    }
 }
 
 TEST_F(BatchToolProcessTest, HelpAndVersion)

@@ -54,7 +54,8 @@ TEST_F(UnfinishedChangeTest, EveryOtherCommandRefusesIt)
 {
     const std::string text = MovieMessages::UnfinishedText("Insert into frames 1 to 4", false, true);
     const std::string expected =
-        "plix-tindrel-cli: " + text.substr(0, text.find("\r\n")) + " " + text.substr(text.find("\r\n") + 2) +
+        "plix-tindrel-cli: " + path + ": " + text.substr(0, text.find("\r\n")) + " " +
+        text.substr(text.find("\r\n") + 2) +
         " Nothing was written; run \"plix-tindrel-cli recover MOVIE --restore\" (or --keep) "
         "first.\n";
     for (const std::vector<std::string>& arguments :

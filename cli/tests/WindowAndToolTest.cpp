@@ -88,7 +88,7 @@ TEST_F(WindowAndToolTest, EachUndoesWhatTheOtherDid)
     // While the window holds it, the tool is refused at once.
     CliRun run = Tool({"undo", path});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "plix-tindrel-cli: File already open\n");
+    EXPECT_EQ(run.err, "plix-tindrel-cli: " + path + ": File already open\n");
     CloseMovie();
     const Bytes byWindow = TempDir::Read(path);
     ASSERT_NE(byWindow, movie);

@@ -115,12 +115,35 @@ TEST(WindowCommandLine, TheMovieGivenIsOpenedOnceTheWindowIsUp)
         run = RunCli({"info", path}, dir.File("state"));
     } while (run.status == 0 && std::chrono::steady_clock::now() < deadline);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "plix-tindrel-cli: File already open\n");
+    EXPECT_EQ(run.err, "plix-tindrel-cli: " + path + ": File already open\n");
     ::kill(window, SIGTERM);
     int status = 0;
     ::waitpid(window, &status, 0);
     // Released with the window.
     EXPECT_EQ(RunCli({"info", path}, dir.File("state")).status, 0);
+}
+
+// A name that is not UTF-8, decoded and encoded again, would name the file
+// beside it; the window opens the file of the bytes given.
+TEST(WindowCommandLine, ANameThatIsNotUtf8OpensTheFileOfItsBytes)
+{
+    TempDir dir;
+    const std::string name = "r\xe9.pxr";
+    const std::string path = dir.Write(name, MovieOfFrames(4));
+    const std::string decoy = dir.Write("r\xef\xbf\xbd.pxr", MovieOfFrames(4));
+    const pid_t window = StartProgram(WindowProgramPath(), {name}, dir.File("state"), dir.Path());
+    ASSERT_GT(window, 0);
+    CliRun run;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        run = RunCli({"info", path}, dir.File("state"));
+    } while (run.status == 0 && std::chrono::steady_clock::now() < deadline);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(RunCli({"info", decoy}, dir.File("state")).status, 0) << "the other file is not held";
+    ::kill(window, SIGTERM);
+    int status = 0;
+    ::waitpid(window, &status, 0);
 }
 
 }  // namespace
