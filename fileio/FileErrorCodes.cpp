@@ -30,7 +30,7 @@ constexpr Row kTable[] = {
     {EIO, 101},           // the device reported an input/output error
     {EMFILE, 102},        // this process has too many files open
     {ENFILE, 103},        // the system has too many files open
-    {EFBIG, 104},         // the file would grow past the file system's limit
+    {EFBIG, FileTooLarge},  // the file would grow past the file system's limit
     {ELOOP, 105},         // too many symbolic links in the path
     {ENAMETOOLONG, 106},  // the path or one of its names is too long
     {ENOMEM, 107},        // the kernel ran out of memory

@@ -336,13 +336,12 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step)
         if (!m_prompter.AskYesNo(MovieMessages::kWarningTitle,
                                  MovieMessages::CannotKeepForUndoText(m_historyFailure)))
             return Outcome::Refused;
-    } else if (!m_history.Fits(step.oldSize)) {
-        if (!m_prompter.AskYesNo(MovieMessages::kWarningTitle, MovieMessages::kTooLargeForUndoText))
-            return Outcome::Refused;
     } else if (const Status saved = SaveOldBytes(step); !saved) {
-        if (!m_prompter.AskYesNo(MovieMessages::kWarningTitle,
-                                 MovieMessages::CannotKeepForUndoText(saved.Error())))
-            return Outcome::Refused;
+        // What old bytes take in the history is known only once they are packed.
+        const std::string question = saved.Error() == FileErrorCodes::FileTooLarge
+                                         ? MovieMessages::kTooLargeForUndoText
+                                         : MovieMessages::CannotKeepForUndoText(saved.Error());
+        if (!m_prompter.AskYesNo(MovieMessages::kWarningTitle, question)) return Outcome::Refused;
     } else {
         kept = true;
     }

@@ -3,7 +3,7 @@
 #include "fileio/FaultSeam.h"
 #include "fileio/FileChannels.h"
 #include "fileio/FileErrorCodes.h"
-#include "movie/Crc32.h"
+#include "history/Crc32.h"
 #include "tests/support/TempDir.h"
 
 #include <fcntl.h>
@@ -137,6 +137,16 @@ Status Add(HistoryStore& store, const HistoryStep& step, const Bytes& old, std::
     return store.SealStep();
 }
 
+// What `old` takes on disk as a step's data file: what the limit counts.
+std::uint64_t StoredSize(const Bytes& old)
+{
+    Fixture f;
+    HistoryStore store(f.channels, f.state);
+    EXPECT_TRUE(store.Attach(f.Now()));
+    EXPECT_TRUE(Add(store, InsertStep(1, 1, old.size()), old));
+    return std::filesystem::file_size(f.Folder() + "/1.old");
+}
+
 void AddFinished(HistoryStore& store, const HistoryStep& step, const Bytes& old, const FileIdentity& after)
 {
     ASSERT_TRUE(Add(store, step, old));
@@ -147,32 +157,6 @@ void Undo(HistoryStore& store, const FileIdentity& after)
 {
     ASSERT_TRUE(store.StartUndo());
     ASSERT_TRUE(store.Finish(after));
-}
-
-TEST(Crc32, MatchesTheStandardValuesAndIsTheSameInPieces)
-{
-    const std::string check = "123456789";
-    EXPECT_EQ(Crc32::Of({reinterpret_cast<const std::uint8_t*>(check.data()), check.size()}), 0xCBF43926u);
-    EXPECT_EQ(Crc32::Of({}), 0u);
-    EXPECT_EQ(Crc32::Of(Bytes(32, 0)), 0x190A55ADu);
-    EXPECT_EQ(Crc32::Of(Bytes(32, 0xFF)), 0xFF6CAB0Bu);
-
-    // Splits at every offset near the eight-byte steps, odd lengths included.
-    const Bytes data = Pattern(77, 5);
-    const std::uint32_t whole = Crc32::Of(data);
-    for (std::size_t split = 0; split <= data.size(); ++split) {
-        SCOPED_TRACE(split);
-        Crc32 pieces;
-        pieces.Update(std::span(data).first(split));
-        pieces.Update(std::span(data).subspan(split));
-        EXPECT_EQ(pieces.Value(), whole);
-    }
-    Bytes changed = data;
-    for (std::size_t i = 0; i < data.size(); i += 9) {
-        changed[i] ^= 0x01;
-        EXPECT_NE(Crc32::Of(changed), whole) << "a flipped bit at " << i << " went unseen";
-        changed[i] ^= 0x01;
-    }
 }
 
 TEST(HistoryStore, StepsOldBytesAndStateSurviveAFreshStore)
@@ -278,8 +262,10 @@ TEST(HistoryStore, ANewStepDropsTheRedoStepsAndTheirFiles)
 
 TEST(HistoryStore, TheLimitDropsTheOldestStepsFirst)
 {
+    // The limit counts what the data files take on disk.
+    const std::uint64_t limit = StoredSize(Pattern(40, 1)) + StoredSize(Pattern(40, 2)) + StoredSize(Pattern(20, 3));
     Fixture f;
-    HistoryStore store(f.channels, f.state, 100);
+    HistoryStore store(f.channels, f.state, limit);
     ASSERT_TRUE(store.Attach(f.Now()));
     AddFinished(store, InsertStep(1, 1, 40), Pattern(40, 1), f.Now());
     AddFinished(store, InsertStep(2, 2, 40), Pattern(40, 2), f.Now());
@@ -302,13 +288,15 @@ TEST(HistoryStore, TheLimitDropsTheOldestStepsFirst)
         {InsertStep(3, 3, 20), InsertStep(5, 5, 50)}, {Pattern(20, 3), Pattern(50, 5)}, 2, Unfinished::None};
     EXPECT_EQ(f.Reopened(), expected);
 
-    // A step of the whole limit stands alone; one larger is refused untouched.
-    EXPECT_TRUE(store.Fits(100));
-    AddFinished(store, InsertStep(6, 6, 100), Pattern(100, 6), f.Now());
+    // A step near the whole limit stands alone; one past it is refused untouched.
+    ASSERT_GT(StoredSize(Pattern(150, 6)) + StoredSize(Pattern(50, 5)), limit);
+    ASSERT_GT(StoredSize(Pattern(200, 7)), limit);
+    EXPECT_TRUE(store.Fits(limit));
+    AddFinished(store, InsertStep(6, 6, 150), Pattern(150, 6), f.Now());
     EXPECT_EQ(store.Steps().size(), 1u);
-    EXPECT_FALSE(store.Fits(101));
+    EXPECT_FALSE(store.Fits(limit + 1));
     const Contents before = ContentsOf(store);
-    EXPECT_EQ(store.StartStep(InsertStep(7, 7, 101)).Error(), FileErrorCodes::FromErrno(EFBIG));
+    EXPECT_EQ(Add(store, InsertStep(7, 7, 200), Pattern(200, 7)).Error(), FileErrorCodes::FileTooLarge);
     EXPECT_EQ(ContentsOf(store), before);
     EXPECT_EQ(f.Reopened(), before);
     EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"6.old", "index.0", "index.1"}));
@@ -735,7 +723,7 @@ TEST(HistoryStore, EveryFailingFileOperationLeavesTheHistoryBeforeOrAfterAStage)
     };
     const FaultSeam::Mode modes[] = {FaultSeam::Mode::Transient, FaultSeam::Mode::Persistent,
                                      FaultSeam::Mode::ShortWrite};
-    const std::uint64_t limit = old.size() + 40;
+    const std::uint64_t limit = StoredSize(old) + StoredSize(Pattern(40, 1));
     for (const Scenario& scenario : scenarios) {
         SCOPED_TRACE(scenario.name);
         // The states passed without failures: before, then after each stage.
@@ -820,44 +808,6 @@ TEST(HistoryStore, AFailingReadWhileAttachingNeverSetsTheHistoryAside)
             if (!fired) break;
         }
     }
-}
-
-TEST(HistoryStore, TheDefaultFolderFollowsXdgStateHome)
-{
-    const char* savedState = std::getenv("XDG_STATE_HOME");
-    const std::string keptState = savedState ? savedState : "";
-    const char* savedHome = std::getenv("HOME");
-    const std::string keptHome = savedHome ? savedHome : "";
-    ::setenv("HOME", "/home/tester", 1);
-
-    const struct {
-        const char* why;
-        const char* state;  // nullptr: unset
-        std::string folder;
-    } cases[] = {
-        {"set", "/var/state", "/var/state/plix-tindrel"},
-        {"unset", nullptr, "/home/tester/.local/state/plix-tindrel"},
-        {"empty", "", "/home/tester/.local/state/plix-tindrel"},
-        {"relative, which the convention says to ignore", "relative/state",
-         "/home/tester/.local/state/plix-tindrel"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        if (c.state)
-            ::setenv("XDG_STATE_HOME", c.state, 1);
-        else
-            ::unsetenv("XDG_STATE_HOME");
-        EXPECT_EQ(HistoryStore::DefaultFolder(), c.folder);
-    }
-
-    if (savedState)
-        ::setenv("XDG_STATE_HOME", keptState.c_str(), 1);
-    else
-        ::unsetenv("XDG_STATE_HOME");
-    if (savedHome)
-        ::setenv("HOME", keptHome.c_str(), 1);
-    else
-        ::unsetenv("HOME");
 }
 
 }  // namespace

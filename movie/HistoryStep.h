@@ -1,0 +1,22 @@
+#pragma once
+
+#include "movie/MovieEdit.h"
+
+#include <cstdint>
+#include <string>
+
+namespace plix {
+
+// One change of a movie as its history keeps it: enough to take it back
+// (the bytes it overwrote) and to make it again (the edit).
+struct HistoryStep {
+    std::string description;  // "Insert into frames 10 to 14", "2-Player format"
+    MovieEdit edit;
+    std::uint64_t lengthBefore = 0;  // the movie file's length before the change
+    std::uint64_t oldOffset = 0;     // where in the movie the kept old bytes start
+    std::uint64_t oldSize = 0;       // how many old bytes are kept (those inside the file)
+
+    bool operator==(const HistoryStep&) const = default;
+};
+
+}  // namespace plix
