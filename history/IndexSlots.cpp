@@ -32,7 +32,8 @@ Result<std::optional<std::vector<std::uint8_t>>> IndexSlots::ReadSlot(std::uint6
         return FileError{length.Error()};
     }
     // Too long to be an index: read only its start, enough to call it damaged.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min(length.Value(), HistoryIndex::kMaxBytes)));
+    std::vector<std::uint8_t> bytes(
+        static_cast<std::size_t>(std::min(length.Value(), HistoryIndex::kMaxBytes)));
     const Result<std::size_t> got = m_channels.Read(m_channel, 0, bytes);
     const Status closed = m_channels.Close(m_channel);
     if (!got) return FileError{got.Error()};

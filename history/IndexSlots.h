@@ -21,8 +21,8 @@ public:
     IndexSlots(FileChannels& channels, int channel, const HistoryIndex& format, std::string folder);
 
     struct Found {
-        int present = 0;                       // slots that exist and are not empty
-        std::optional<HistoryRecord> newest;   // the newest that reads
+        int present = 0;                        // slots that exist and are not empty
+        std::optional<HistoryRecord> newest;    // the newest that reads
         std::vector<std::uint64_t> otherFiles;  // the data files only the other readable slot names
     };
     // Reads both slots. A slot that is missing or empty is one whose first

@@ -77,7 +77,8 @@ Result<std::optional<std::uint64_t>> PayloadFile::Check(FileChannels& channels, 
     if (!opened.Value()) return Checked{};
     const auto check = [&]() -> Result<bool> {
         const std::uint64_t stored = reader.TrailerAt();
-        std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(kBlockBytes, stored)));
+        std::vector<std::uint8_t> buffer(
+            static_cast<std::size_t>(std::min<std::uint64_t>(kBlockBytes, stored)));
         Crc32 crc;
         for (std::uint64_t at = 0; at < stored;) {
             const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), stored - at));
@@ -213,7 +214,8 @@ Result<bool> PayloadReader::ReadHeaders(std::uint64_t size)
         ByteReader fields(header);
         const std::uint32_t storedRaw = fields.U32();
         const std::uint32_t packed = fields.U32();
-        if (got.Value() != header.size() || storedRaw != rawSize || packed > RunPacking::MaxPackedSize(rawSize) ||
+        if (got.Value() != header.size() || storedRaw != rawSize ||
+            packed > RunPacking::MaxPackedSize(rawSize) ||
             length.Value() - at - header.size() - kTrailerBytes < packed)
             return false;
         m_blocks.push_back(Block{at + header.size(), packed, rawSize});

@@ -74,8 +74,8 @@ private:
     int m_channel;
     std::uint64_t m_maxFileBytes = 0;
     std::uint64_t m_taken = 0;
-    std::uint64_t m_fileSize = 0;     // bytes written to the file
-    Crc32 m_checksum;                 // of the bytes written
+    std::uint64_t m_fileSize = 0;       // bytes written to the file
+    Crc32 m_checksum;                   // of the bytes written
     std::vector<std::uint8_t> m_block;  // old bytes not yet packed
     std::vector<std::uint8_t> m_packed;
 };

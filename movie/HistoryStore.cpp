@@ -162,7 +162,10 @@ struct HistoryStore::State {
 
 HistoryStore::HistoryStore(FileChannels& channels, std::string base, std::uint64_t limitBytes,
                            std::size_t maxSteps)
-    : m_channels(channels), m_base(std::move(base)), m_limitBytes(limitBytes), m_maxSteps(std::min(maxSteps, kMaxSteps))
+    : m_channels(channels),
+      m_base(std::move(base)),
+      m_limitBytes(limitBytes),
+      m_maxSteps(std::min(maxSteps, kMaxSteps))
 {
 }
 
@@ -251,7 +254,8 @@ Result<HistoryStore::AttachReport> HistoryStore::Attach(const FileIdentity& now)
     std::optional<Kept> kept;
     if (record && storedBytes.size() == record->steps.size()) kept = FromRecord(*record, storedBytes);
     if (!kept) {
-        if (Status moved = DamagedHistory::SetAside(m_channels, folder); !moved) return FileError{moved.Error()};
+        if (Status moved = DamagedHistory::SetAside(m_channels, folder); !moved)
+            return FileError{moved.Error()};
         state->folderMade = false;
         state->slots.Forget();
         state->garbage.clear();
@@ -456,7 +460,8 @@ Status HistoryStore::Resolve(bool restored, const FileIdentity& after)
     if (!restored) {
         // The interrupted step is the last one kept: its bytes in the movie
         // are part old, part new, and the redo steps built on it.
-        const std::size_t interrupted = next.pending == Unfinished::Applying ? next.applied : next.applied - 1;
+        const std::size_t interrupted =
+            next.pending == Unfinished::Applying ? next.applied : next.applied - 1;
         next.DropFrom(interrupted);
         next.applied = interrupted;
     }

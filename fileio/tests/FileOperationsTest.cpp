@@ -274,7 +274,8 @@ TEST(FileOperations, EachNewOperationIsOneFaultSeamStepAndAFailedOneDoesNothing)
          [](const TempDir& d) { return ::access(d.File("moved").c_str(), F_OK) != 0; }},
         {"folder sync", [](FileChannels& f, const TempDir& d) { return CodeOf(f.SyncFolder(d.Path())); },
          [](const TempDir&) { return true; }},
-        {"folder listing", [](FileChannels& f, const TempDir& d) { return CodeOf(f.FolderEntries(d.Path())); },
+        {"folder listing",
+         [](FileChannels& f, const TempDir& d) { return CodeOf(f.FolderEntries(d.Path())); },
          [](const TempDir&) { return true; }},
     };
     for (const auto& c : cases) {

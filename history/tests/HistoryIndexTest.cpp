@@ -56,15 +56,15 @@ TEST(HistoryIndex, AVersionOneIndexReadsAndIsWrittenByteForByteTheSame)
     EXPECT_EQ(flag.oldOffset, 22u);
     EXPECT_EQ(flag.oldSize, 1u);
     EXPECT_EQ(flag.file.id, 2u);
-    EXPECT_EQ(format.Serialize(*record), Bytes(std::begin(testing::kVersionOneIndex0),
-                                               std::end(testing::kVersionOneIndex0)));
+    EXPECT_EQ(format.Serialize(*record),
+              Bytes(std::begin(testing::kVersionOneIndex0), std::end(testing::kVersionOneIndex0)));
 
     const std::optional<HistoryRecord> before = format.Parse(testing::kVersionOneIndex1);
     ASSERT_TRUE(before);
     EXPECT_EQ(before->sequence, 5u);
     EXPECT_EQ(before->pending, Unfinished::Reverting);
-    EXPECT_EQ(format.Serialize(*before), Bytes(std::begin(testing::kVersionOneIndex1),
-                                               std::end(testing::kVersionOneIndex1)));
+    EXPECT_EQ(format.Serialize(*before),
+              Bytes(std::begin(testing::kVersionOneIndex1), std::end(testing::kVersionOneIndex1)));
 }
 
 TEST(HistoryIndex, EachKindCarriesTheParameterBytesItsTableGives)

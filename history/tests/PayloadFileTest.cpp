@@ -83,8 +83,8 @@ TEST(PayloadFile, TheBoundCountsTheWholeFileAndNothingPastItIsWritten)
     const std::uint64_t size = std::filesystem::file_size(PayloadFile::PathOf(dir.Path(), 1));
     EXPECT_EQ(free.Value().fileBytes, size);
     EXPECT_LT(size, old.size() / 10);
-    const Result<std::optional<std::uint64_t>> checked =
-        PayloadFile::Check(channels, kChannel, PayloadFile::PathOf(dir.Path(), 1), old.size(), free.Value().checksum);
+    const Result<std::optional<std::uint64_t>> checked = PayloadFile::Check(
+        channels, kChannel, PayloadFile::PathOf(dir.Path(), 1), old.size(), free.Value().checksum);
     ASSERT_TRUE(checked);
     EXPECT_EQ(checked.Value(), size);
 
@@ -147,7 +147,8 @@ TEST(PayloadFile, RemovingOthersTouchesOnlyDataFilesNotKept)
     FileChannels channels;
     const std::uint64_t keep[] = {2, 9};
     PayloadFile::RemoveOthers(channels, dir.Path(), keep);
-    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"07.old", "2.old", "3.old.part", "index.0", "notes", "sub"}));
+    EXPECT_EQ(dir.Entries(),
+              (std::vector<std::string>{"07.old", "2.old", "3.old.part", "index.0", "notes", "sub"}));
     EXPECT_EQ(TempDir::Read(dir.File("sub/5.old")), Bytes{1}) << "only the folder itself is looked at";
 
     PayloadFile::RemoveOthers(channels, dir.File("missing"), keep);  // nothing to list is no failure

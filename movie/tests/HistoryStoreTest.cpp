@@ -272,7 +272,8 @@ TEST(HistoryStore, ANewStepDropsTheRedoStepsAndTheirFiles)
 TEST(HistoryStore, TheLimitDropsTheOldestStepsFirst)
 {
     // The limit counts what the data files take on disk.
-    const std::uint64_t limit = StoredSize(Pattern(40, 1)) + StoredSize(Pattern(40, 2)) + StoredSize(Pattern(20, 3));
+    const std::uint64_t limit =
+        StoredSize(Pattern(40, 1)) + StoredSize(Pattern(40, 2)) + StoredSize(Pattern(20, 3));
     Fixture f;
     HistoryStore store(f.channels, f.state, limit);
     ASSERT_TRUE(store.Attach(f.Now()));
@@ -370,8 +371,8 @@ TEST(HistoryStore, AHistoryAsVersionOneWroteItReadsOn)
     ASSERT_TRUE(report);
     EXPECT_FALSE(report.Value().setAside);
     EXPECT_EQ(ContentsOf(store), (Contents{{insert, flag}, {old, {0x27}}, 1, Unfinished::None}));
-    EXPECT_EQ(TempDir::Read(folder.Entry("index.0")), Bytes(std::begin(testing::kVersionOneIndex0),
-                                                            std::end(testing::kVersionOneIndex0)));
+    EXPECT_EQ(TempDir::Read(folder.Entry("index.0")),
+              Bytes(std::begin(testing::kVersionOneIndex0), std::end(testing::kVersionOneIndex0)));
 
     // And it goes on: the redo is written to the other slot, both steps stay.
     ASSERT_TRUE(store.StartRedo());
@@ -406,17 +407,18 @@ TEST(HistoryStore, DataFilesNoSlotNamesAreRemovedWhenAttaching)
     f.Put("4.old", Pattern(30, 4));
     f.Put("17.old", Pattern(30, 17));
     for (const char* name : {"notes", "5.old.part", "05.old", "index.2"}) f.Put(name, {1});
-    const Contents unfinished{{InsertStep(1, 1, 3), FlagStep(0, 1)}, {Pattern(3, 1), {0}}, 1, Unfinished::Applying};
+    const Contents unfinished{
+        {InsertStep(1, 1, 3), FlagStep(0, 1)}, {Pattern(3, 1), {0}}, 1, Unfinished::Applying};
 
     HistoryStore store(f.channels, f.state);
     ASSERT_TRUE(store.Attach(f.Now()));
     EXPECT_EQ(ContentsOf(store), unfinished);
     EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"05.old", "1.old", "2.old", "3.old", "5.old.part",
-                                                          "index.0", "index.1", "index.2", "notes"}));
+                                                           "index.0", "index.1", "index.2", "notes"}));
     // Once a newer index is durable, the slot before no longer names it either.
     ASSERT_TRUE(store.Resolve(true, f.Now()));
-    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"05.old", "1.old", "3.old", "5.old.part", "index.0",
-                                                          "index.1", "index.2", "notes"}));
+    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"05.old", "1.old", "3.old", "5.old.part",
+                                                           "index.0", "index.1", "index.2", "notes"}));
     Contents resolved = unfinished;
     resolved.pending = Unfinished::None;
     EXPECT_EQ(f.Reopened(), resolved);
@@ -497,7 +499,8 @@ TEST(HistoryStore, EveryNewNameIsSyncedIntoItsFolderBeforeTheIndexCountsOnIt)
             if (!user.SkipReason().empty()) GTEST_SKIP() << user.SkipReason();
             HistoryStore store(f.channels, f.state);
             ASSERT_TRUE(store.Attach(f.Now()));
-            const Status done = c.step ? Add(store, InsertStep(1, 1, 3), Pattern(3, 1)) : store.Clear(f.Now());
+            const Status done =
+                c.step ? Add(store, InsertStep(1, 1, 3), Pattern(3, 1)) : store.Clear(f.Now());
             EXPECT_EQ(done.Error(), FileErrorCodes::PathFileAccessError);
         }
         ASSERT_EQ(::chmod(f.state.c_str(), 0755), 0);

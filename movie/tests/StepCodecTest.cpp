@@ -28,7 +28,8 @@ TEST(StepCodec, EveryEditComesBackAsItWentInWithItsKindsLength)
         MovieEdit edit;
     } cases[] = {
         {"an insertion", RecordEdit{2, 9, 1, {0x00, 0xF0, 0xFF}, {0x12, 0x03, 0x00}}},
-        {"extreme frame numbers and a step", RecordEdit{kMin, kMax, kMax, {0x80, 0x01, 0x7F}, {0xFF, 0x00, 0x81}}},
+        {"extreme frame numbers and a step",
+         RecordEdit{kMin, kMax, kMax, {0x80, 0x01, 0x7F}, {0xFF, 0x00, 0x81}}},
         {"a flag edit", FlagEdit{0x27, 0x07}},
         {"a flag edit of the top bits", FlagEdit{0xFF, 0x80}},
     };
