@@ -125,8 +125,9 @@ struct HistoryStore::State {
     IndexSlots slots;
     Kept kept;  // what the index on disk says
 
-    // Files no index refers to any more, or only the slot before the newest:
-    // removed after the next durable index write, or retried after it.
+    // Files no index refers to any more, or only the slot before the newest
+    // does: removed after the next durable index write, and tried again
+    // after each later one when that fails.
     std::vector<std::uint64_t> garbage;
 
     // A new step between StartStep and SealStep.

@@ -20,8 +20,8 @@ class FileChannels;
 // state folder (MovieStateFolder) under a base folder: the undo and redo
 // state and its limits, over the index slots and data files. Every file
 // operation goes through the channels, so the fault seam reaches it:
-// channel 4 for the index, channel 5 for a step's old bytes (held open between StartStep and
-// SealStep, and by ReadOld until the next other call).
+// channel 4 for the index, channel 5 for a step's old bytes (held open
+// between StartStep and SealStep, and by ReadOld until the next other call).
 //
 // Every failing call returns its file error code and leaves the history on
 // disk as it was before the call or as the call makes it, and the store
