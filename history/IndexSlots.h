@@ -18,6 +18,7 @@ class FileChannels;
 // other one, with the state before it, intact.
 class IndexSlots {
 public:
+    // `format` must outlive the slots.
     IndexSlots(FileChannels& channels, int channel, const HistoryIndex& format, std::string folder);
 
     struct Found {
