@@ -1,6 +1,6 @@
 #include "cli/BatchTool.h"
 #include "cli/ToolOutput.h"
-#include "movie/HistoryStore.h"
+#include "history/MovieStateFolder.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -35,7 +35,7 @@ int main(int argc, char** argv)
     // QtCore only for the arguments: no display, no event loop.
     QCoreApplication application(argc, argv);
     plix::ToolOutput out(STDOUT_FILENO);
-    plix::BatchTool tool(out, std::cerr, plix::HistoryStore::DefaultFolder());
+    plix::BatchTool tool(out, std::cerr, plix::MovieStateFolder::DefaultBase());
     // The bytes themselves, which QCoreApplication::arguments() would decode.
     return tool.Run(std::vector<std::string>(argv, argv + argc));
 }

@@ -7,8 +7,8 @@ namespace plix {
 
 // Lets a test make the Nth file-channel operation from now fail. Counted
 // operations: every open, read, write, length, sync, truncate, identity,
-// delete, folder creation and rename, and every close of a channel that
-// holds a file.
+// delete, folder creation, folder sync, folder listing and rename, and every
+// close of a channel that holds a file.
 class FaultSeam {
 public:
     enum class Mode {

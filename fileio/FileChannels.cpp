@@ -3,6 +3,7 @@
 #include "fileio/FaultSeam.h"
 #include "fileio/FileErrorCodes.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <linux/fs.h>
@@ -203,14 +204,21 @@ bool OffsetFits(std::uint64_t offset, std::size_t count)
     return offset <= kMax && count <= kMax - offset;
 }
 
-void SyncDirectory(const std::string& directory)
+// 0, or the errno that kept the folder's entries from being made durable.
+int FsyncFolder(const std::string& directory)
 {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0) return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
+void SyncDirectory(const std::string& directory)
+{
     // The rename has happened by now; a failure here cannot be undone and the
     // new contents are in place, so it is not reported as a lost write.
-    ::fsync(fd);
-    ::close(fd);
+    (void)FsyncFolder(directory);
 }
 
 }  // namespace
@@ -511,6 +519,32 @@ Status FileChannels::MakeDirectories(const std::string& path)
     if (path.back() == '/') return Succeeded();
     if (const int code = MakeOneDirectory(path, false)) return Failed(code);
     return Succeeded();
+}
+
+Status FileChannels::SyncFolder(const std::string& path)
+{
+    if (const int code = m_faults->Next()) return Failed(code);
+    if (const int error = FsyncFolder(path)) return Failed(PathFailure(error, path));
+    return Succeeded();
+}
+
+Result<std::vector<std::string>> FileChannels::FolderEntries(const std::string& path)
+{
+    if (const int code = m_faults->Next()) return FileError{code};
+    DIR* folder = ::opendir(path.c_str());
+    if (!folder) return FileError{PathFailure(errno, path)};
+    std::vector<std::string> names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(folder);
+        if (!entry) break;
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    const int error = errno;
+    ::closedir(folder);
+    if (error != 0) return FileError{FromErrno(error)};
+    return names;
 }
 
 Status FileChannels::Rename(const std::string& from, const std::string& to)

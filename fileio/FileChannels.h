@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace plix {
 
@@ -93,6 +94,13 @@ public:
 
     // Renames a file or folder within its file system.
     Status Rename(const std::string& from, const std::string& to);
+
+    // Makes the entries of a folder durable: a file created in it (or a
+    // folder made in it) survives a power cut only once this succeeded.
+    Status SyncFolder(const std::string& path);
+
+    // The names in a folder, "." and ".." left out, in no particular order.
+    Result<std::vector<std::string>> FolderEntries(const std::string& path);
 
     // The test seam for making operations fail; inert unless a test arms it.
     FaultSeam& Faults();

@@ -27,26 +27,26 @@ constexpr Row kTable[] = {
     {ETXTBSY, PathFileAccessError},
     {ENXIO, PathFileAccessError},  // a socket, or a device without its hardware
     {ENODEV, PathFileAccessError},
-    {EIO, 101},           // the device reported an input/output error
-    {EMFILE, 102},        // this process has too many files open
-    {ENFILE, 103},        // the system has too many files open
-    {EFBIG, 104},         // the file would grow past the file system's limit
-    {ELOOP, 105},         // too many symbolic links in the path
-    {ENAMETOOLONG, 106},  // the path or one of its names is too long
-    {ENOMEM, 107},        // the kernel ran out of memory
-    {EINVAL, 108},        // the file system refused the request as invalid
-    {EBADF, 109},         // the channel's descriptor does not allow the operation
-    {EBUSY, 110},         // the file system object is in use by the system
-    {EEXIST, 111},        // a temporary name was taken
-    {EXDEV, 112},         // a rename would cross file systems
-    {EOVERFLOW, 113},     // a size or offset does not fit
-    {EAGAIN, 114},        // the operation would have blocked
-    {EINTR, 115},         // interrupted by a signal
-    {ENOLCK, 116},        // the file system cannot hold the lock
-    {ESTALE, 117},        // a network file handle went stale
-    {EMLINK, 118},        // too many links
-    {EOPNOTSUPP, 119},    // the file system does not support the operation
-    {EFAULT, 120},        // a bad buffer address
+    {EIO, 101},             // the device reported an input/output error
+    {EMFILE, 102},          // this process has too many files open
+    {ENFILE, 103},          // the system has too many files open
+    {EFBIG, FileTooLarge},  // the file would grow past the file system's limit
+    {ELOOP, 105},           // too many symbolic links in the path
+    {ENAMETOOLONG, 106},    // the path or one of its names is too long
+    {ENOMEM, 107},          // the kernel ran out of memory
+    {EINVAL, 108},          // the file system refused the request as invalid
+    {EBADF, 109},           // the channel's descriptor does not allow the operation
+    {EBUSY, 110},           // the file system object is in use by the system
+    {EEXIST, 111},          // a temporary name was taken
+    {EXDEV, 112},           // a rename would cross file systems
+    {EOVERFLOW, 113},       // a size or offset does not fit
+    {EAGAIN, 114},          // the operation would have blocked
+    {EINTR, 115},           // interrupted by a signal
+    {ENOLCK, 116},          // the file system cannot hold the lock
+    {ESTALE, 117},          // a network file handle went stale
+    {EMLINK, 118},          // too many links
+    {EOPNOTSUPP, 119},      // the file system does not support the operation
+    {EFAULT, 120},          // a bad buffer address
 };
 
 constexpr int kUnlistedBase = 1000;

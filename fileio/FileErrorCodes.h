@@ -14,6 +14,10 @@ constexpr int PathNotFound = 76;
 // insertion after the movie's channel was closed by a failure).
 constexpr int BadChannelNumber = 100;
 
+// A file that would grow past its bound (EFBIG): the file system's, or the
+// one the undo history sets for what a step keeps.
+constexpr int FileTooLarge = 104;
+
 // The code for a failed system call, from its errno.
 int FromErrno(int errnoValue);
 

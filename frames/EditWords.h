@@ -1,7 +1,7 @@
 #pragma once
 
 #include "movie/FrameBytes.h"
-#include "movie/HistoryStore.h"
+#include "movie/HistoryStep.h"
 #include "movie/MovieObserver.h"
 #include "movie/RecordEdit.h"
 

@@ -24,27 +24,31 @@ constexpr std::array kKinds{
     Entry{DeleteFrames::kId, DeleteFrames::kParamsSize, &DeleteFrames::Decode},
 };
 
-const Entry* Find(std::uint8_t id)
+constexpr bool CodesInOrder()
 {
-    for (const Entry& entry : kKinds)
-        if (entry.id == id) return &entry;
-    return nullptr;
+    for (std::size_t i = 0; i < kKinds.size(); ++i)
+        if (kKinds[i].id != i) return false;
+    return true;
 }
+static_assert(CodesInOrder(), "a kind's code is its place in the table");
+
+constexpr auto kParamsSizes = [] {
+    std::array<std::size_t, kKinds.size()> sizes{};
+    for (std::size_t i = 0; i < kKinds.size(); ++i) sizes[i] = kKinds[i].paramsSize;
+    return sizes;
+}();
 
 }  // namespace
 
-std::optional<std::size_t> ParamsSize(std::uint8_t id)
+std::span<const std::size_t> ParamsSizes()
 {
-    const Entry* entry = Find(id);
-    if (!entry) return std::nullopt;
-    return entry->paramsSize;
+    return kParamsSizes;
 }
 
 std::optional<MovieChange> Decode(std::uint8_t id, std::span<const std::uint8_t> params)
 {
-    const Entry* entry = Find(id);
-    if (!entry || params.size() != entry->paramsSize) return std::nullopt;
-    return entry->decode(params);
+    if (id >= kKinds.size() || params.size() != kKinds[id].paramsSize) return std::nullopt;
+    return kKinds[id].decode(params);
 }
 
 }  // namespace plix::ChangeRegistry

@@ -1,15 +1,22 @@
 #include "movie/FrameShifts.h"
 
-#include "movie/ChangeParams.h"
+#include "history/ByteCodec.h"
 #include "movie/MovieFile.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace plix {
 namespace {
 
-using ChangeParams::I32At;
-using ChangeParams::PutI32;
+// Each kind's parameters: its frame numbers and counts, 4 bytes each.
+std::vector<std::uint8_t> Numbers(std::initializer_list<std::int32_t> values)
+{
+    std::vector<std::uint8_t> params;
+    ByteWriter out(params);
+    for (const std::int32_t value : values) out.I32(value);
+    return params;
+}
 
 constexpr std::uint64_t kRecord = MovieFile::FrameRecordSize;
 constexpr std::uint8_t kBlank = 0xFF;
@@ -39,17 +46,15 @@ Status Segment(std::uint64_t at, std::span<std::uint8_t> into, std::uint64_t fro
 
 std::vector<std::uint8_t> InsertFrames::Params() const
 {
-    std::vector<std::uint8_t> out;
-    PutI32(out, m_frame);
-    PutI32(out, m_count);
-    return out;
+    return Numbers({m_frame, m_count});
 }
 
 std::optional<MovieChange> InsertFrames::Decode(std::span<const std::uint8_t> params)
 {
     if (params.size() != kParamsSize) return std::nullopt;
-    const std::int32_t frame = I32At(params, 0);
-    const std::int32_t count = I32At(params, 4);
+    ByteReader in(params);
+    const std::int32_t frame = in.I32();
+    const std::int32_t count = in.I32();
     if (frame < 1 || count < 0) return std::nullopt;
     return MovieChange(std::make_shared<InsertFrames>(frame, count));
 }
@@ -90,21 +95,17 @@ Status InsertFrames::After(const ChangeRegion& region, RegionSource& before, std
 
 std::vector<std::uint8_t> CloneFrames::Params() const
 {
-    std::vector<std::uint8_t> out;
-    PutI32(out, m_first);
-    PutI32(out, m_count);
-    PutI32(out, m_times);
-    PutI32(out, m_into);
-    return out;
+    return Numbers({m_first, m_count, m_times, m_into});
 }
 
 std::optional<MovieChange> CloneFrames::Decode(std::span<const std::uint8_t> params)
 {
     if (params.size() != kParamsSize) return std::nullopt;
-    const std::int32_t first = I32At(params, 0);
-    const std::int32_t count = I32At(params, 4);
-    const std::int32_t times = I32At(params, 8);
-    const std::int32_t into = I32At(params, 12);
+    ByteReader in(params);
+    const std::int32_t first = in.I32();
+    const std::int32_t count = in.I32();
+    const std::int32_t times = in.I32();
+    const std::int32_t into = in.I32();
     if (first < 1 || count < 1 || times < 0 || into < first || into > std::int64_t{first} + count)
         return std::nullopt;
     return MovieChange(std::make_shared<CloneFrames>(first, count, times, into));
@@ -159,17 +160,15 @@ Status CloneFrames::After(const ChangeRegion& region, RegionSource& before, std:
 
 std::vector<std::uint8_t> DeleteFrames::Params() const
 {
-    std::vector<std::uint8_t> out;
-    PutI32(out, m_first);
-    PutI32(out, m_count);
-    return out;
+    return Numbers({m_first, m_count});
 }
 
 std::optional<MovieChange> DeleteFrames::Decode(std::span<const std::uint8_t> params)
 {
     if (params.size() != kParamsSize) return std::nullopt;
-    const std::int32_t first = I32At(params, 0);
-    const std::int32_t count = I32At(params, 4);
+    ByteReader in(params);
+    const std::int32_t first = in.I32();
+    const std::int32_t count = in.I32();
     if (first < 1 || count < 0) return std::nullopt;
     return MovieChange(std::make_shared<DeleteFrames>(first, count));
 }

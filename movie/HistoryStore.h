@@ -2,7 +2,8 @@
 
 #include "fileio/FileIdentity.h"
 #include "fileio/Result.h"
-#include "movie/MovieChange.h"
+#include "history/HistoryIndex.h"
+#include "movie/HistoryStep.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,34 +16,12 @@ namespace plix {
 
 class FileChannels;
 
-// One change of a movie as its history keeps it: enough to take it back
-// (the bytes its region held) and to make it again (the change).
-struct HistoryStep {
-    std::string description;  // "Insert into frames 10 to 14", "2-Player format"
-    MovieChange change;
-    std::uint64_t lengthBefore = 0;  // the movie file's length before the change
-    std::uint64_t oldOffset = 0;     // where in the movie the kept old bytes start
-    std::uint64_t oldSize = 0;       // how many old bytes are kept (those inside the file)
-
-    ChangeRegion Region() const { return change->Region(lengthBefore); }
-    std::uint64_t LengthAfter() const { return Region().LengthAfter(lengthBefore); }
-
-    bool operator==(const HistoryStep&) const = default;
-};
-
-// What was going on when the program last stopped, if it stopped in the
-// middle of a change.
-enum class Unfinished {
-    None,
-    Applying,   // Steps()[Applied()] was being made (a new change or a redo)
-    Reverting,  // Steps()[Applied() - 1] was being taken back (an undo)
-};
-
-// The undo history of one movie at a time, kept durably under a state folder
-// (one subfolder per movie, keyed by device and inode). Every file operation
-// goes through the channels, so the fault seam reaches it: channel 4 for the
-// index, channel 5 for a step's old bytes (held open between StartStep and
-// SealStep, and by ReadOld until the next other call).
+// The undo history of one movie at a time, kept durably in the movie's
+// state folder (MovieStateFolder) under a base folder: the undo and redo
+// state and its limits, over the index slots and data files. Every file
+// operation goes through the channels, so the fault seam reaches it:
+// channel 4 for the index, channel 5 for a step's old bytes (held open
+// between StartStep and SealStep, and by ReadOld until the next other call).
 //
 // Every failing call returns its file error code and leaves the history on
 // disk as it was before the call or as the call makes it, and the store
@@ -52,25 +31,24 @@ enum class Unfinished {
 // state does not allow fails with 108 and changes nothing.
 class HistoryStore {
 public:
+    // What the steps' data files may take on disk together.
     static constexpr std::uint64_t kDefaultLimitBytes = std::uint64_t{256} << 20;
     // The channels the store reads and writes its files on.
     static constexpr int kIndexChannel = 4;
     static constexpr int kDataChannel = 5;
     // Bounds that keep the index small whatever the steps' sizes; beyond
     // kMaxSteps the oldest steps are dropped as for the byte limit.
-    static constexpr std::size_t kMaxSteps = 1000;
-    static constexpr std::size_t kMaxDescriptionBytes = 1024;
+    static constexpr std::size_t kMaxSteps = HistoryIndex::kMaxSteps;
+    static constexpr std::size_t kMaxDescriptionBytes = HistoryIndex::kMaxDescriptionBytes;
 
+    // `base` holds the movies' state folders (MovieStateFolder::DefaultBase()).
     // `maxSteps` (at most kMaxSteps) only differs in tests that want the
     // step bound reached quickly.
-    HistoryStore(FileChannels& channels, std::string folder, std::uint64_t limitBytes = kDefaultLimitBytes,
+    HistoryStore(FileChannels& channels, std::string base, std::uint64_t limitBytes = kDefaultLimitBytes,
                  std::size_t maxSteps = kMaxSteps);
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
-
-    // $XDG_STATE_HOME/plix-tindrel, or ~/.local/state/plix-tindrel when unset or not absolute.
-    static std::string DefaultFolder();
 
     struct AttachReport {
         bool setAside = false;  // a damaged history was moved away; the store starts empty
@@ -79,6 +57,7 @@ public:
     // old bytes). One recorded for another state of the file (changed
     // elsewhere while closed) with nothing unfinished is dropped; a damaged
     // one is set aside and reported. A failure to read leaves it detached.
+    // Data files no index slot names (left by a stop mid-change) are removed.
     Result<AttachReport> Attach(const FileIdentity& now);
     void Detach();
     bool Attached() const;
@@ -88,9 +67,9 @@ public:
     std::size_t Applied() const;
     Unfinished Pending() const;
 
-    // Whether a change keeping `oldSize` old bytes can be kept at all;
-    // StartStep refuses one that does not with 104.
-    bool Fits(std::uint64_t oldSize) const;
+    // Whether a step whose data file takes `storedBytes` on disk can be kept
+    // at all. What old bytes take is known only once they are packed.
+    bool Fits(std::uint64_t storedBytes) const;
 
     // Write-ahead of a new change: drops the redo steps and as many of the
     // oldest steps as the limit needs, then takes `step`'s old bytes through
@@ -98,15 +77,16 @@ public:
     // Applying. Only after SealStep succeeded may the movie change. The
     // drops take effect with SealStep, in the same index write. AppendOld
     // takes any chunk sizes adding up to step.oldSize exactly; a failure of
-    // either abandons the step (StartStep again to retry).
+    // either abandons the step (StartStep again to retry). The limit counts
+    // what the steps' data files take, packed: once this step's would pass
+    // it, AppendOld or SealStep fails with FileErrorCodes::FileTooLarge
+    // (104) and nothing of the step stays.
     Status StartStep(const HistoryStep& step);
     Status AppendOld(std::span<const std::uint8_t> bytes);
     Status SealStep();
     // Gives up the step under way (its old bytes could not all be read, or
-    // the person stopped it); nothing was recorded.
+    // the person stopped it); nothing of it stays.
     void AbandonStep();
-    // What StartStep fails with for a step the limit cannot hold.
-    static int TooLargeCode();
 
     // The old bytes of step `index`, `at` bytes from its oldOffset; checked
     // against the step's checksum when the store attaches or seals. Fewer
@@ -134,7 +114,7 @@ public:
 private:
     struct State;
     FileChannels& m_channels;
-    std::string m_folder;
+    std::string m_base;
     std::uint64_t m_limitBytes;
     std::size_t m_maxSteps;
     std::unique_ptr<State> m_state;

@@ -1,6 +1,6 @@
 #include "movie/MaskedWrite.h"
 
-#include "movie/ChangeParams.h"
+#include "history/ByteCodec.h"
 #include "movie/RecordEdits.h"
 
 #include <algorithm>
@@ -14,24 +14,28 @@ MovieChange MaskedWrite::Make(const RecordEdit& edit)
 
 std::vector<std::uint8_t> MaskedWrite::Params() const
 {
-    std::vector<std::uint8_t> out;
-    ChangeParams::PutI32(out, m_edit.first);
-    ChangeParams::PutI32(out, m_edit.last);
-    ChangeParams::PutI32(out, m_edit.every);
-    out.insert(out.end(), m_edit.keep.begin(), m_edit.keep.end());
-    out.insert(out.end(), m_edit.set.begin(), m_edit.set.end());
-    return out;
+    std::vector<std::uint8_t> params;
+    ByteWriter out(params);
+    out.I32(m_edit.first);
+    out.I32(m_edit.last);
+    out.I32(m_edit.every);
+    out.Raw(m_edit.keep);
+    out.Raw(m_edit.set);
+    return params;
 }
 
 std::optional<MovieChange> MaskedWrite::Decode(std::span<const std::uint8_t> params)
 {
     if (params.size() != kParamsSize) return std::nullopt;
+    ByteReader in(params);
     RecordEdit edit;
-    edit.first = ChangeParams::I32At(params, 0);
-    edit.last = ChangeParams::I32At(params, 4);
-    edit.every = ChangeParams::I32At(params, 8);
-    std::copy_n(params.begin() + 12, 3, edit.keep.begin());
-    std::copy_n(params.begin() + 15, 3, edit.set.begin());
+    edit.first = in.I32();
+    edit.last = in.I32();
+    edit.every = in.I32();
+    const auto keep = in.Raw(edit.keep.size());
+    const auto set = in.Raw(edit.set.size());
+    std::copy(keep.begin(), keep.end(), edit.keep.begin());
+    std::copy(set.begin(), set.end(), edit.set.begin());
     // Frame numbers start at 1 and a run steps forward: anything else is a damaged index.
     if (edit.first < 1 || edit.every < 1) return std::nullopt;
     return Make(edit);

@@ -423,7 +423,8 @@ Status MovieSession::SaveOldBytes(const HistoryStep& step, Meter& meter)
 bool MovieSession::GoOnWithoutUndo(const HistoryStep& step, int code)
 {
     std::string question = MovieMessages::CannotKeepForUndoText(code);
-    if (code == HistoryStore::TooLargeCode())
+    // What old bytes take in the history is known only once they are packed.
+    if (code == FileErrorCodes::FileTooLarge)
         question = step.change->Metrics().Shifts() ? MovieMessages::kTooLargeShiftText
                                                    : MovieMessages::kTooLargeForUndoText;
     return m_prompter.AskYesNo(MovieMessages::kWarningTitle, question, Prompter::Default::No);
@@ -438,8 +439,6 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step)
     bool kept = false;
     if (m_historyFailure != 0) {
         if (!GoOnWithoutUndo(step, m_historyFailure)) return Outcome::Refused;
-    } else if (!m_history.Fits(step.oldSize)) {
-        if (!GoOnWithoutUndo(step, HistoryStore::TooLargeCode())) return Outcome::Refused;
     } else if (const Status saved = SaveOldBytes(step, meter); !saved) {
         if (saved.Error() == kCancelled) return Report(saved, step, ChangeCause::Made);
         if (!GoOnWithoutUndo(step, saved.Error())) return Outcome::Refused;

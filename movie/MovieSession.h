@@ -2,6 +2,7 @@
 
 #include "fileio/FileIdentity.h"
 #include "fileio/Result.h"
+#include "history/MovieStateFolder.h"
 #include "movie/FrameBytes.h"
 #include "movie/HistoryStore.h"
 #include "movie/MovieChange.h"
@@ -30,7 +31,7 @@ enum class ChangeCause;
 class MovieSession {
 public:
     MovieSession(FileChannels& channels, Prompter& prompter,
-                 std::string historyFolder = HistoryStore::DefaultFolder(),
+                 std::string historyFolder = MovieStateFolder::DefaultBase(),
                  std::uint64_t historyLimit = HistoryStore::kDefaultLimitBytes);
     ~MovieSession();
     MovieSession(const MovieSession&) = delete;

@@ -4,8 +4,12 @@
 #include "fileio/FaultSeam.h"
 #include "frames/FrameGrid.h"
 #include "frames/frmFrames.h"
+#include "dialogs/QtPrompter.h"
+#include "fileio/FileChannels.h"
 #include "movie/HistoryStore.h"
+#include "movie/MovieFile.h"
 #include "movie/MovieMessages.h"
+#include "movie/MovieSession.h"
 #include "tests/support/BoxAnswerer.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/WindowDriver.h"
@@ -16,7 +20,6 @@
 #include <QTest>
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -24,8 +27,6 @@ namespace plix::testing {
 namespace {
 
 constexpr int kIoError = 57;
-// One frame more than the undo history keeps the old bytes of, all three bytes a frame.
-constexpr std::int64_t kTooManyFrames = HistoryStore::kDefaultLimitBytes / 3 + 1;
 
 class ChangeAnywayTest : public ::testing::Test, public WindowDriver<> {
 protected:
@@ -105,18 +106,25 @@ TEST_F(ChangeAnywayTest, EnterAnswersNoWhereverTheChangeComesFrom)
 
 TEST_F(ChangeAnywayTest, EnterAnswersNoToAChangeTooLargeForUndo)
 {
-    // Sparse: the frames read as zeros without taking the disk.
-    m_path = dir.Write("large.pxr", MovieOfFrames(1));
-    std::filesystem::resize_file(m_path, 64 + 3 * static_cast<std::uintmax_t>(kTooManyFrames));
-    OpenMovieAt(m_path);
-    const auto before = std::filesystem::last_write_time(m_path);
+    // The history counts what it stores, packed: bytes that do not pack pass a small bound.
+    Bytes movie = MovieOfFrames(100);
+    for (std::size_t i = 64; i < movie.size(); ++i) movie[i] = static_cast<std::uint8_t>(i * 73 + (i >> 3));
+    const std::string path = dir.Write("large.pxr", movie);
+    FileChannels channels;
+    QtPrompter prompter(&window);
+    MovieSession session(channels, prompter, dir.File("state"), 64);
+    ASSERT_TRUE(channels.OpenForEditing(MovieFile::kChannel, path));
+    ASSERT_EQ(session.CheckAcquired(path), MovieSession::OpenStep::Ready);
+    ASSERT_TRUE(session.EnterOpen());
+
     BoxAnswerer answerer([](QMessageBox& box) { QTest::keyClick(&KeyTarget(box), Qt::Key_Return); });
-    InsertIntoFrames("1", std::to_string(kTooManyFrames));
+    EXPECT_EQ(session.Overwrite(1, 100, FrameBytes{0, 0, 0}, ByteSelection{true, true, true}),
+              MovieSession::Outcome::Refused);
     const SeenBox& seen = answerer.Seen();
     ASSERT_TRUE(seen.shown) << "no question";
     EXPECT_EQ(seen.text, MovieMessages::kTooLargeForUndoText);
     EXPECT_EQ(seen.defaultButton, QMessageBox::No);
-    EXPECT_EQ(std::filesystem::last_write_time(m_path), before) << "the movie was written";
+    EXPECT_EQ(TempDir::Read(path), movie) << "the movie was written";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -216,6 +217,39 @@ TEST(FileOperations, RenameMovesFilesAndFoldersOrSaysWhyNot)
     }
 }
 
+TEST(FileOperations, FoldersAreSyncedAndListedOrSayWhyNot)
+{
+    TempDir dir;
+    dir.Write("a.old", {1});
+    dir.Write(".hidden", {2});
+    ASSERT_EQ(::mkdir(dir.File("sub").c_str(), 0700), 0);
+    const std::string plain = dir.Write("sub/plain", {3});
+    FileChannels channels;
+
+    EXPECT_TRUE(channels.SyncFolder(dir.Path()));
+    const Result<std::vector<std::string>> listed = channels.FolderEntries(dir.Path());
+    ASSERT_TRUE(listed);
+    std::vector<std::string> names = listed.Value();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".hidden", "a.old", "sub"}));
+    EXPECT_TRUE(channels.FolderEntries(dir.File("sub/")).Value() == std::vector<std::string>{"plain"});
+
+    const struct {
+        const char* why;
+        std::string path;
+        int code;
+    } cases[] = {
+        {"a missing folder is 53", dir.File("none"), FileNotFound},
+        {"a folder in a missing one is 76", dir.File("none/deeper"), PathNotFound},
+        {"a file is no folder", plain, PathNotFound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(CodeOf(channels.SyncFolder(c.path)), c.code);
+        EXPECT_EQ(CodeOf(channels.FolderEntries(c.path)), c.code);
+    }
+}
+
 TEST(FileOperations, EachNewOperationIsOneFaultSeamStepAndAFailedOneDoesNothing)
 {
     const struct {
@@ -238,6 +272,11 @@ TEST(FileOperations, EachNewOperationIsOneFaultSeamStepAndAFailedOneDoesNothing)
         {"rename",
          [](FileChannels& f, const TempDir& d) { return CodeOf(f.Rename(d.File("held"), d.File("moved"))); },
          [](const TempDir& d) { return ::access(d.File("moved").c_str(), F_OK) != 0; }},
+        {"folder sync", [](FileChannels& f, const TempDir& d) { return CodeOf(f.SyncFolder(d.Path())); },
+         [](const TempDir&) { return true; }},
+        {"folder listing",
+         [](FileChannels& f, const TempDir& d) { return CodeOf(f.FolderEntries(d.Path())); },
+         [](const TempDir&) { return true; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

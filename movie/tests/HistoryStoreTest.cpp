@@ -3,10 +3,13 @@
 #include "fileio/FaultSeam.h"
 #include "fileio/FileChannels.h"
 #include "fileio/FileErrorCodes.h"
-#include "movie/Crc32.h"
+#include "history/Crc32.h"
+#include "history/MovieStateFolder.h"
+#include "history/tests/VersionOneHistory.h"
 #include "movie/FlagChange.h"
 #include "movie/MaskedWrite.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnprivilegedUser.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -114,6 +117,12 @@ struct Fixture {
         return names;
     }
 
+    // Writes a file into the movie's history folder, as something else might have left it.
+    void Put(const std::string& name, const Bytes& bytes)
+    {
+        dir.Write(Folder().substr(dir.Path().size() + 1) + "/" + name, bytes);
+    }
+
     // What a fresh program would find.
     Contents Reopened(bool* setAside = nullptr, std::optional<FileIdentity> now = std::nullopt)
     {
@@ -136,6 +145,16 @@ Status Add(HistoryStore& store, const HistoryStep& step, const Bytes& old, std::
     return store.SealStep();
 }
 
+// What `old` takes on disk as a step's data file: what the limit counts.
+std::uint64_t StoredSize(const Bytes& old)
+{
+    Fixture f;
+    HistoryStore store(f.channels, f.state);
+    EXPECT_TRUE(store.Attach(f.Now()));
+    EXPECT_TRUE(Add(store, InsertStep(1, 1, old.size()), old));
+    return std::filesystem::file_size(f.Folder() + "/1.old");
+}
+
 void AddFinished(HistoryStore& store, const HistoryStep& step, const Bytes& old, const FileIdentity& after)
 {
     ASSERT_TRUE(Add(store, step, old));
@@ -146,32 +165,6 @@ void Undo(HistoryStore& store, const FileIdentity& after)
 {
     ASSERT_TRUE(store.StartUndo());
     ASSERT_TRUE(store.Finish(after));
-}
-
-TEST(Crc32, MatchesTheStandardValuesAndIsTheSameInPieces)
-{
-    const std::string check = "123456789";
-    EXPECT_EQ(Crc32::Of({reinterpret_cast<const std::uint8_t*>(check.data()), check.size()}), 0xCBF43926u);
-    EXPECT_EQ(Crc32::Of({}), 0u);
-    EXPECT_EQ(Crc32::Of(Bytes(32, 0)), 0x190A55ADu);
-    EXPECT_EQ(Crc32::Of(Bytes(32, 0xFF)), 0xFF6CAB0Bu);
-
-    // Splits at every offset near the eight-byte steps, odd lengths included.
-    const Bytes data = Pattern(77, 5);
-    const std::uint32_t whole = Crc32::Of(data);
-    for (std::size_t split = 0; split <= data.size(); ++split) {
-        SCOPED_TRACE(split);
-        Crc32 pieces;
-        pieces.Update(std::span(data).first(split));
-        pieces.Update(std::span(data).subspan(split));
-        EXPECT_EQ(pieces.Value(), whole);
-    }
-    Bytes changed = data;
-    for (std::size_t i = 0; i < data.size(); i += 9) {
-        changed[i] ^= 0x01;
-        EXPECT_NE(Crc32::Of(changed), whole) << "a flipped bit at " << i << " went unseen";
-        changed[i] ^= 0x01;
-    }
 }
 
 TEST(HistoryStore, StepsOldBytesAndStateSurviveAFreshStore)
@@ -271,14 +264,17 @@ TEST(HistoryStore, ANewStepDropsTheRedoStepsAndTheirFiles)
     const Contents expected{
         {InsertStep(1, 1, 3), FlagStep(1, 0)}, {Pattern(3, 1), Bytes{1}}, 2, Unfinished::None};
     EXPECT_EQ(ContentsOf(store), expected);
-    EXPECT_EQ(f.Reopened(), expected);
     EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"1.old", "4.old", "index.0", "index.1"}));
+    EXPECT_EQ(f.Reopened(), expected);
 }
 
 TEST(HistoryStore, TheLimitDropsTheOldestStepsFirst)
 {
+    // The limit counts what the data files take on disk.
+    const std::uint64_t limit =
+        StoredSize(Pattern(40, 1)) + StoredSize(Pattern(40, 2)) + StoredSize(Pattern(20, 3));
     Fixture f;
-    HistoryStore store(f.channels, f.state, 100);
+    HistoryStore store(f.channels, f.state, limit);
     ASSERT_TRUE(store.Attach(f.Now()));
     AddFinished(store, InsertStep(1, 1, 40), Pattern(40, 1), f.Now());
     AddFinished(store, InsertStep(2, 2, 40), Pattern(40, 2), f.Now());
@@ -291,8 +287,8 @@ TEST(HistoryStore, TheLimitDropsTheOldestStepsFirst)
                       3,
                       Unfinished::None};
     EXPECT_EQ(ContentsOf(store), expected);
-    EXPECT_EQ(f.Reopened(), expected);
     EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"2.old", "3.old", "4.old", "index.0", "index.1"}));
+    EXPECT_EQ(f.Reopened(), expected);
 
     // Undone steps count too, and go first as redo steps.
     Undo(store, f.Now());
@@ -301,16 +297,215 @@ TEST(HistoryStore, TheLimitDropsTheOldestStepsFirst)
         {InsertStep(3, 3, 20), InsertStep(5, 5, 50)}, {Pattern(20, 3), Pattern(50, 5)}, 2, Unfinished::None};
     EXPECT_EQ(f.Reopened(), expected);
 
-    // A step of the whole limit stands alone; one larger is refused untouched.
-    EXPECT_TRUE(store.Fits(100));
-    AddFinished(store, InsertStep(6, 6, 100), Pattern(100, 6), f.Now());
+    // A step near the whole limit stands alone; one past it is refused untouched.
+    ASSERT_GT(StoredSize(Pattern(150, 6)) + StoredSize(Pattern(50, 5)), limit);
+    ASSERT_GT(StoredSize(Pattern(200, 7)), limit);
+    EXPECT_TRUE(store.Fits(limit));
+    AddFinished(store, InsertStep(6, 6, 150), Pattern(150, 6), f.Now());
     EXPECT_EQ(store.Steps().size(), 1u);
-    EXPECT_FALSE(store.Fits(101));
+    EXPECT_FALSE(store.Fits(limit + 1));
     const Contents before = ContentsOf(store);
-    EXPECT_EQ(store.StartStep(InsertStep(7, 7, 101)).Error(), FileErrorCodes::FromErrno(EFBIG));
+    EXPECT_EQ(Add(store, InsertStep(7, 7, 200), Pattern(200, 7)).Error(), FileErrorCodes::FileTooLarge);
     EXPECT_EQ(ContentsOf(store), before);
-    EXPECT_EQ(f.Reopened(), before);
     EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"6.old", "index.0", "index.1"}));
+    EXPECT_EQ(f.Reopened(), before);
+}
+
+TEST(HistoryStore, AStepIsRefusedAsSoonAsWhatItKeepsPassesTheLimit)
+{
+    Fixture f;
+    HistoryStore store(f.channels, f.state, 64 << 10);
+    ASSERT_TRUE(store.Attach(f.Now()));
+    // Ten megabytes of input held all along pack into far less than the limit.
+    const Bytes held(10 << 20, 0xFF);
+    AddFinished(store, InsertStep(1, 3'500'000, held.size()), held, f.Now());
+    const Contents kept = ContentsOf(store);
+    ASSERT_EQ(kept.steps.size(), 1u);
+    EXPECT_EQ(kept.olds[0], held);
+
+    // Bytes that do not repeat: their first block alone passes the limit.
+    const Bytes noise = Pattern(3 << 20, 8);
+    ASSERT_TRUE(store.StartStep(InsertStep(9, 9, noise.size())));
+    EXPECT_EQ(store.AppendOld(std::span(noise).first(1 << 20)).Error(), FileErrorCodes::FileTooLarge);
+    EXPECT_EQ(store.AppendOld(std::span(noise).subspan(1 << 20, 1 << 20)).Error(), kMisuse)
+        << "the step was given up";
+    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"1.old", "index.0", "index.1"}));
+    EXPECT_EQ(ContentsOf(store), kept);
+    EXPECT_EQ(f.Reopened(), kept);
+}
+
+TEST(HistoryStore, AHistoryAsVersionOneWroteItReadsOn)
+{
+    TempDir dir;
+    const std::string base = dir.File("state");
+    const MovieStateFolder folder(base, testing::kVersionOneMovie);
+    const auto put = [&](const std::string& name, std::span<const std::uint8_t> bytes) {
+        dir.Write(folder.Entry(name).substr(dir.Path().size() + 1), Bytes(bytes.begin(), bytes.end()));
+    };
+    ASSERT_EQ(::mkdir(base.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(folder.Path().c_str(), 0700), 0);
+    put("index.0", testing::kVersionOneIndex0);
+    put("index.1", testing::kVersionOneIndex1);
+    put("1.old", testing::kVersionOneData1);
+    put("2.old", testing::kVersionOneData2);
+
+    HistoryStep insert{"Insert into frames 2 to 9",
+                       MaskedWrite::Make(RecordEdit{2, 9, 3, {0x00, 0xF0, 0xFF}, {0x12, 0x03, 0x00}})};
+    insert.lengthBefore = 80;
+    insert.oldOffset = 67;
+    insert.oldSize = 16;
+    HistoryStep flag{"2-Player format", FlagChange::Make(0x27, 0x07)};
+    flag.lengthBefore = 80;
+    flag.oldOffset = 22;
+    flag.oldSize = 1;
+    Bytes old(16);
+    for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<std::uint8_t>(0x40 + i % 5);
+
+    FileChannels channels;
+    HistoryStore store(channels, base);
+    const Result<HistoryStore::AttachReport> report = store.Attach(testing::kVersionOneMovie);
+    ASSERT_TRUE(report);
+    EXPECT_FALSE(report.Value().setAside);
+    EXPECT_EQ(ContentsOf(store), (Contents{{insert, flag}, {old, {0x27}}, 1, Unfinished::None}));
+    EXPECT_EQ(TempDir::Read(folder.Entry("index.0")),
+              Bytes(std::begin(testing::kVersionOneIndex0), std::end(testing::kVersionOneIndex0)));
+
+    // And it goes on: the redo is written to the other slot, both steps stay.
+    ASSERT_TRUE(store.StartRedo());
+    ASSERT_TRUE(store.Finish(testing::kVersionOneMovie));
+    store.Detach();
+    ASSERT_TRUE(store.Attach(testing::kVersionOneMovie));
+    EXPECT_EQ(ContentsOf(store), (Contents{{insert, flag}, {old, {0x27}}, 2, Unfinished::None}));
+}
+
+TEST(HistoryStore, DataFilesNoSlotNamesAreRemovedWhenAttaching)
+{
+    Fixture f;
+    {
+        HistoryStore store(f.channels, f.state);
+        ASSERT_TRUE(store.Attach(f.Now()));
+        AddFinished(store, InsertStep(1, 1, 3), Pattern(3, 1), f.Now());
+        AddFinished(store, InsertStep(2, 2, 3), Pattern(3, 2), f.Now());
+        Undo(store, f.Now());
+    }
+    const Bytes second = TempDir::Read(f.Folder() + "/2.old");
+    {
+        // A new step drops the undone one, and the program stops before the
+        // change is finished.
+        HistoryStore store(f.channels, f.state);
+        ASSERT_TRUE(store.Attach(f.Now()));
+        ASSERT_TRUE(Add(store, FlagStep(0, 1), {0}));
+    }
+    // Killed after that index write, before the dropped step's file went: the
+    // slot before still names it. Killed while saving the next step's bytes,
+    // and somewhen before that: files nothing names. And what is not ours.
+    f.Put("2.old", second);
+    f.Put("4.old", Pattern(30, 4));
+    f.Put("17.old", Pattern(30, 17));
+    for (const char* name : {"notes", "5.old.part", "05.old", "index.2"}) f.Put(name, {1});
+    const Contents unfinished{
+        {InsertStep(1, 1, 3), FlagStep(0, 1)}, {Pattern(3, 1), {0}}, 1, Unfinished::Applying};
+
+    HistoryStore store(f.channels, f.state);
+    ASSERT_TRUE(store.Attach(f.Now()));
+    EXPECT_EQ(ContentsOf(store), unfinished);
+    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"05.old", "1.old", "2.old", "3.old", "5.old.part",
+                                                           "index.0", "index.1", "index.2", "notes"}));
+    // Once a newer index is durable, the slot before no longer names it either.
+    ASSERT_TRUE(store.Resolve(true, f.Now()));
+    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"05.old", "1.old", "3.old", "5.old.part",
+                                                           "index.0", "index.1", "index.2", "notes"}));
+    Contents resolved = unfinished;
+    resolved.pending = Unfinished::None;
+    EXPECT_EQ(f.Reopened(), resolved);
+}
+
+TEST(HistoryStore, EveryFailingOperationOfAStepIsReportedButClosingTheIndex)
+{
+    // A step in a new history makes the movie's folder and the first index
+    // slot, the next one the second slot, a third neither. Every new name
+    // is synced into its folder before the index counts on it, and a sync
+    // that fails fails the step. Only the index's close comes after the
+    // step is durable.
+    for (int before = 0; before < 3; ++before) {
+        SCOPED_TRACE(std::to_string(before) + " steps before");
+        int unreported = 0;
+        for (std::uint64_t n = 1;; ++n) {
+            SCOPED_TRACE("operation " + std::to_string(n) + " failing");
+            Fixture f;
+            HistoryStore store(f.channels, f.state);
+            ASSERT_TRUE(store.Attach(f.Now()));
+            for (int i = 1; i <= before; ++i) AddFinished(store, InsertStep(i, i, 3), Pattern(3, i), f.Now());
+            const Contents was = f.Reopened();
+            f.channels.Faults().Arm(n, 57);
+            const Status added = Add(store, InsertStep(9, 9, 3), Pattern(3, 9));
+            const bool fired = f.channels.Faults().Fired();
+            f.channels.Faults().Disarm();
+            if (!fired) {
+                EXPECT_TRUE(added);
+                break;
+            }
+            if (added) {
+                ++unreported;
+                continue;
+            }
+            EXPECT_EQ(added.Error(), 57);
+            EXPECT_EQ(f.Reopened(), was);
+        }
+        EXPECT_EQ(unreported, 1);
+    }
+}
+
+TEST(HistoryStore, EveryNewNameIsSyncedIntoItsFolderBeforeTheIndexCountsOnIt)
+{
+    // A folder one may write in but not read cannot be synced (a sync needs
+    // it open), so where a sync is made the call fails with 75, and where
+    // one is missing it would succeed.
+    const struct {
+        const char* why;
+        bool baseUnreadable;  // else the movie's own folder
+        bool stepBefore;      // so both index slots are there already
+        bool step;            // else a commit that adds no data file
+    } cases[] = {
+        {"the movie's folder, made in the base", true, false, true},
+        {"a step's data file", false, true, true},
+        {"a new index slot", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Fixture f;
+        ASSERT_EQ(::chmod(f.dir.Path().c_str(), 0755), 0);
+        ASSERT_EQ(::mkdir(f.state.c_str(), 0700), 0);
+        if (c.stepBefore) {
+            HistoryStore store(f.channels, f.state);
+            ASSERT_TRUE(store.Attach(f.Now()));
+            AddFinished(store, FlagStep(0, 1), {0}, f.Now());
+            for (const std::string& name : f.FolderEntries())
+                ASSERT_EQ(::chmod((f.Folder() + "/" + name).c_str(), 0666), 0);
+        } else if (!c.baseUnreadable) {
+            ASSERT_EQ(::mkdir(f.Folder().c_str(), 0700), 0);
+        }
+        const Contents was = f.Reopened();
+        ASSERT_EQ(::chmod(f.state.c_str(), c.baseUnreadable ? 0333 : 0755), 0);
+        if (!c.baseUnreadable) {
+            ASSERT_EQ(::chmod(f.Folder().c_str(), 0333), 0);
+        }
+        {
+            testing::UnprivilegedUser user;
+            if (!user.SkipReason().empty()) GTEST_SKIP() << user.SkipReason();
+            HistoryStore store(f.channels, f.state);
+            ASSERT_TRUE(store.Attach(f.Now()));
+            const Status done =
+                c.step ? Add(store, InsertStep(1, 1, 3), Pattern(3, 1)) : store.Clear(f.Now());
+            EXPECT_EQ(done.Error(), FileErrorCodes::PathFileAccessError);
+        }
+        ASSERT_EQ(::chmod(f.state.c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(f.Folder().c_str(), 0755), 0);
+        EXPECT_EQ(f.Reopened(), was);
+        const std::vector<std::string> left = f.FolderEntries();
+        EXPECT_EQ(std::ranges::count_if(left, [](const std::string& name) { return name.ends_with(".old"); }),
+                  static_cast<std::ptrdiff_t>(was.steps.size()));
+    }
 }
 
 TEST(HistoryStore, TheStepCountIsBoundedEvenForStepsWithoutOldBytes)
@@ -321,12 +516,12 @@ TEST(HistoryStore, TheStepCountIsBoundedEvenForStepsWithoutOldBytes)
     ASSERT_TRUE(store.Attach(f.Now()));
     for (std::int32_t i = 1; i <= static_cast<std::int32_t>(kSteps) + 2; ++i)
         AddFinished(store, InsertStep(i, i, 0), {}, f.Now());
+    EXPECT_EQ(f.FolderEntries().size(), kSteps + 2) << "their files went with them";
     const Contents found = f.Reopened();
     ASSERT_EQ(found.steps.size(), kSteps);
     EXPECT_EQ(found.applied, kSteps);
     EXPECT_EQ(found.steps.front(), InsertStep(3, 3, 0)) << "the two oldest went";
     EXPECT_EQ(found.steps.back(), InsertStep(kSteps + 2, kSteps + 2, 0));
-    EXPECT_EQ(f.FolderEntries().size(), kSteps + 2) << "their files went with them";
 }
 
 TEST(HistoryStore, CallsOutOfOrderAreRefusedAndLeaveNoFileBehind)
@@ -383,11 +578,11 @@ TEST(HistoryStore, CallsOutOfOrderAreRefusedAndLeaveNoFileBehind)
         EXPECT_EQ(c.call(store, f.Now()).Error(), kMisuse);
         // Whatever was under way stays recorded as it was, with no stray file.
         const Contents now = ContentsOf(store);
-        EXPECT_EQ(f.Reopened(), now);
         if (::access(f.Folder().c_str(), F_OK) == 0) {
             for (const std::string& name : f.FolderEntries())
                 EXPECT_TRUE(name.starts_with("index.") || (name == "1.old" && !now.steps.empty())) << name;
         }
+        EXPECT_EQ(f.Reopened(), now);
     }
 
     FileChannels channels;
@@ -622,8 +817,8 @@ TEST(HistoryStore, AMovieChangedElsewhereLosesItsHistoryUnlessAChangeWasUnfinish
     ASSERT_TRUE(store.Attach(f.Now()));
     EXPECT_TRUE(store.Steps().empty());
     AddFinished(store, InsertStep(1, 1, 3), {1, 2, 3}, f.Now());
-    EXPECT_EQ(f.Reopened(), (Contents{{InsertStep(1, 1, 3)}, {{1, 2, 3}}, 1, Unfinished::None}));
     EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"3.old", "index.0", "index.1"}));
+    EXPECT_EQ(f.Reopened(), (Contents{{InsertStep(1, 1, 3)}, {{1, 2, 3}}, 1, Unfinished::None}));
 }
 
 TEST(HistoryStore, ResolvingAnUnfinishedChangeKeepsOrDropsItsStep)
@@ -734,7 +929,7 @@ TEST(HistoryStore, EveryFailingFileOperationLeavesTheHistoryBeforeOrAfterAStage)
     };
     const FaultSeam::Mode modes[] = {FaultSeam::Mode::Transient, FaultSeam::Mode::Persistent,
                                      FaultSeam::Mode::ShortWrite};
-    const std::uint64_t limit = old.size() + 40;
+    const std::uint64_t limit = StoredSize(old) + StoredSize(Pattern(40, 1));
     for (const Scenario& scenario : scenarios) {
         SCOPED_TRACE(scenario.name);
         // The states passed without failures: before, then after each stage.
@@ -819,44 +1014,6 @@ TEST(HistoryStore, AFailingReadWhileAttachingNeverSetsTheHistoryAside)
             if (!fired) break;
         }
     }
-}
-
-TEST(HistoryStore, TheDefaultFolderFollowsXdgStateHome)
-{
-    const char* savedState = std::getenv("XDG_STATE_HOME");
-    const std::string keptState = savedState ? savedState : "";
-    const char* savedHome = std::getenv("HOME");
-    const std::string keptHome = savedHome ? savedHome : "";
-    ::setenv("HOME", "/home/tester", 1);
-
-    const struct {
-        const char* why;
-        const char* state;  // nullptr: unset
-        std::string folder;
-    } cases[] = {
-        {"set", "/var/state", "/var/state/plix-tindrel"},
-        {"unset", nullptr, "/home/tester/.local/state/plix-tindrel"},
-        {"empty", "", "/home/tester/.local/state/plix-tindrel"},
-        {"relative, which the convention says to ignore", "relative/state",
-         "/home/tester/.local/state/plix-tindrel"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        if (c.state)
-            ::setenv("XDG_STATE_HOME", c.state, 1);
-        else
-            ::unsetenv("XDG_STATE_HOME");
-        EXPECT_EQ(HistoryStore::DefaultFolder(), c.folder);
-    }
-
-    if (savedState)
-        ::setenv("XDG_STATE_HOME", keptState.c_str(), 1);
-    else
-        ::unsetenv("XDG_STATE_HOME");
-    if (savedHome)
-        ::setenv("HOME", keptHome.c_str(), 1);
-    else
-        ::unsetenv("HOME");
 }
 
 }  // namespace

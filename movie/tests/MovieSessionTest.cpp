@@ -471,7 +471,9 @@ TEST_F(MovieSessionTest, UndoAndRedoAreRefusedWhenTheFramesAreNoLongerAsLeft)
 
 TEST_F(MovieSessionTest, AChangeTooLargeForTheHistoryAsksFirst)
 {
-    StartProgram(30);  // old bytes: at most 30
+    // The movie's bytes do not repeat, so they take about their size in the
+    // history: two frames' fit, twenty frames' do not.
+    StartProgram(64);
     const Bytes movie = MovieOfFrames(40);
     const std::string path = OpenNew(movie);
 
@@ -489,15 +491,45 @@ TEST_F(MovieSessionTest, AChangeTooLargeForTheHistoryAsksFirst)
 
 TEST_F(MovieSessionTest, TheLimitDropsTheOldestStepsFirst)
 {
-    StartProgram(3 * 10);
+    // The data files of two 4-frame steps fit, of three not.
+    StartProgram(100);
     OpenNew(MovieOfFrames(40));
-    ASSERT_EQ(session->Overwrite(1, 4, kPattern, kAllBytes), MovieSession::Outcome::Done);    // 12 bytes
-    ASSERT_EQ(session->Overwrite(11, 14, kPattern, kAllBytes), MovieSession::Outcome::Done);  // 24
-    ASSERT_EQ(session->Overwrite(21, 24, kPattern, kAllBytes),
-              MovieSession::Outcome::Done);  // 36: drops the first
+    ASSERT_EQ(session->Overwrite(1, 4, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    ASSERT_EQ(session->Overwrite(11, 14, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    ASSERT_EQ(session->Overwrite(21, 24, kPattern, kAllBytes), MovieSession::Outcome::Done);  // drops the first
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
     EXPECT_EQ(UndoText(), "");
+}
+
+TEST_F(MovieSessionTest, TheLimitCountsWhatTheHistoryKeepsPacked)
+{
+    // A movie of a million frames, all but the first 2000 never written:
+    // zeros, which pack into little. The first 2000 frames do not repeat.
+    constexpr std::int64_t kFrames = 1'000'000;
+    StartProgram(4096);
+    const std::string path = dir.Write("sparse.pxr", MovieOfFrames(2000));
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(64 + 3 * kFrames)), 0);
+    const Bytes movie = TempDir::Read(path);
+    ASSERT_TRUE(OpenPath(path));
+
+    ASSERT_EQ(session->Overwrite(1, 4, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    // Almost 3 MB of old bytes, far over the limit unpacked: kept without a question.
+    ASSERT_EQ(session->Overwrite(2001, kFrames, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    EXPECT_EQ(UndoText(), Msg::OverwriteDescription(2001, kFrames));
+
+    // 6000 bytes that do not repeat pass the limit, found while they are packed.
+    prompter.ExpectQuestion("Warning", Msg::kTooLargeForUndoText, false);
+    const Bytes changed = TempDir::Read(path);
+    EXPECT_EQ(session->Overwrite(1, 2000, kPattern, kAllBytes), MovieSession::Outcome::Refused);
+    EXPECT_EQ(TempDir::Read(path), changed);
+    EXPECT_TRUE(prompter.Done());
+
+    // The large step did not push out the small one before it.
+    ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
+    EXPECT_EQ(UndoText(), Msg::OverwriteDescription(1, 4));
+    ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
+    EXPECT_EQ(TempDir::Read(path), movie);
 }
 
 TEST_F(MovieSessionTest, AHistoryThatCannotBeWrittenAsksWithItsCode)

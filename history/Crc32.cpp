@@ -1,4 +1,4 @@
-#include "movie/Crc32.h"
+#include "history/Crc32.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "movie/RunPacking.h"
+#include "history/RunPacking.h"
 
 #include <gtest/gtest.h>
 

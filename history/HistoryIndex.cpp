@@ -1,0 +1,116 @@
+#include "history/HistoryIndex.h"
+
+#include "history/ByteCodec.h"
+#include "history/Crc32.h"
+
+#include <algorithm>
+#include <array>
+
+namespace plix {
+namespace {
+
+constexpr std::array<std::uint8_t, HistoryIndex::kMagicBytes> kMagic{'P', 'L', 'I', 'X', 'H', 'I', 'S', 'T'};
+constexpr std::uint32_t kVersion = 1;
+// Magic, version and length come before the record; its checksum after.
+constexpr std::size_t kHeadBytes = kMagic.size() + 4 + 4;
+constexpr std::size_t kChecksumBytes = 4;
+
+}  // namespace
+
+std::vector<std::uint8_t> HistoryIndex::Serialize(const HistoryRecord& record) const
+{
+    std::vector<std::uint8_t> bytes;
+    ByteWriter out(bytes);
+    out.Raw(kMagic);
+    out.U32(kVersion);
+    out.U32(0);  // the length, known at the end
+    out.U64(record.sequence);
+    out.U64(record.identity.device);
+    out.U64(record.identity.inode);
+    out.U64(record.identity.size);
+    out.I64(record.identity.modifiedNs);
+    out.U64(record.applied);
+    out.U8(static_cast<std::uint8_t>(record.pending));
+    out.U64(record.nextFileId);
+    out.U32(static_cast<std::uint32_t>(record.steps.size()));
+    for (const IndexedStep& step : record.steps) {
+        out.U32(static_cast<std::uint32_t>(step.description.size()));
+        out.Raw({reinterpret_cast<const std::uint8_t*>(step.description.data()), step.description.size()});
+        out.U8(step.kind);
+        out.Raw(step.params);
+        out.U64(step.lengthBefore);
+        out.U64(step.oldOffset);
+        out.U64(step.oldSize);
+        out.U64(step.file.id);
+        out.U32(step.file.checksum);
+    }
+    const auto length = static_cast<std::uint32_t>(bytes.size() + kChecksumBytes);
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[kMagic.size() + 4 + i] = static_cast<std::uint8_t>(length >> (8 * i));
+    out.U32(Crc32::Of(bytes));
+    return bytes;
+}
+
+std::optional<HistoryRecord> HistoryIndex::Parse(std::span<const std::uint8_t> bytes) const
+{
+    ByteReader head(bytes);
+    const auto magic = head.Raw(kMagic.size());
+    const std::uint32_t version = head.U32();
+    const std::uint32_t length = head.U32();
+    if (!head.Ok() || !std::ranges::equal(magic, kMagic) || version != kVersion) return std::nullopt;
+    if (length > bytes.size() || length < kHeadBytes + kChecksumBytes) return std::nullopt;
+    const auto body = bytes.first(length - kChecksumBytes);
+    ByteReader crc(bytes.subspan(length - kChecksumBytes, kChecksumBytes));
+    if (crc.U32() != Crc32::Of(body)) return std::nullopt;
+
+    ByteReader in(body.subspan(kHeadBytes));
+    HistoryRecord record;
+    record.sequence = in.U64();
+    record.identity.device = in.U64();
+    record.identity.inode = in.U64();
+    record.identity.size = in.U64();
+    record.identity.modifiedNs = in.I64();
+    const std::uint64_t applied = in.U64();
+    const std::uint8_t pending = in.U8();
+    record.nextFileId = in.U64();
+    const std::uint32_t count = in.U32();
+    if (!in.Ok() || count > kMaxSteps) return std::nullopt;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        IndexedStep step;
+        const std::uint32_t textLength = in.U32();
+        if (textLength > kMaxDescriptionBytes) return std::nullopt;
+        const auto text = in.Raw(textLength);
+        step.description.assign(text.begin(), text.end());
+        step.kind = in.U8();
+        if (step.kind >= m_paramBytes.size()) return std::nullopt;
+        const auto params = in.Raw(m_paramBytes[step.kind]);
+        step.params.assign(params.begin(), params.end());
+        step.lengthBefore = in.U64();
+        step.oldOffset = in.U64();
+        step.oldSize = in.U64();
+        step.file.id = in.U64();
+        step.file.checksum = in.U32();
+        if (!in.Ok()) return std::nullopt;
+        record.steps.push_back(std::move(step));
+    }
+    if (!in.Ok() || !in.AtEnd()) return std::nullopt;
+
+    if (applied > count || pending > static_cast<std::uint8_t>(Unfinished::Reverting)) return std::nullopt;
+    record.applied = static_cast<std::size_t>(applied);
+    record.pending = static_cast<Unfinished>(pending);
+    if (record.pending == Unfinished::Applying && record.applied == count) return std::nullopt;
+    if (record.pending == Unfinished::Reverting && record.applied == 0) return std::nullopt;
+
+    // Two steps sharing a file would undo each other's bytes.
+    std::vector<std::uint64_t> ids;
+    for (const IndexedStep& step : record.steps) ids.push_back(step.file.id);
+    std::sort(ids.begin(), ids.end());
+    if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) return std::nullopt;
+    if (!ids.empty() && ids.back() >= record.nextFileId) {
+        if (ids.back() == UINT64_MAX) return std::nullopt;
+        record.nextFileId = ids.back() + 1;
+    }
+    return record;
+}
+
+}  // namespace plix

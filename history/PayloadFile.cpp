@@ -1,0 +1,261 @@
+#include "history/PayloadFile.h"
+
+#include "fileio/FileChannels.h"
+#include "fileio/FileErrorCodes.h"
+#include "history/ByteCodec.h"
+#include "history/RunPacking.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+namespace plix {
+
+using namespace FileErrorCodes;
+
+namespace {
+
+using PayloadFile::kBlockBytes;
+
+constexpr std::array<std::uint8_t, 8> kMagic{'P', 'L', 'I', 'X', 'O', 'L', 'D', 'B'};
+constexpr std::size_t kBlockHeaderBytes = 4 + 4;
+constexpr std::size_t kTrailerBytes = 8 + 8 + 4;
+constexpr std::string_view kSuffix = ".old";
+
+std::vector<std::uint8_t> Trailer(std::uint64_t size, std::uint32_t checksum)
+{
+    std::vector<std::uint8_t> bytes;
+    ByteWriter out(bytes);
+    out.Raw(kMagic);
+    out.U64(size);
+    out.U32(checksum);
+    return bytes;
+}
+
+bool Missing(int code)
+{
+    return code == FileNotFound || code == PathNotFound;
+}
+
+}  // namespace
+
+std::string PayloadFile::PathOf(const std::string& folder, std::uint64_t id)
+{
+    return folder + "/" + std::to_string(id) + std::string(kSuffix);
+}
+
+int PayloadFile::DamagedCode()
+{
+    return FromErrno(EBADMSG);
+}
+
+std::optional<std::uint64_t> PayloadFile::IdOf(std::string_view name)
+{
+    if (!name.ends_with(kSuffix)) return std::nullopt;
+    const std::string_view digits = name.substr(0, name.size() - kSuffix.size());
+    std::uint64_t id = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+    // Only the names PathOf makes: no sign, no leading zeros, nothing after.
+    if (error != std::errc{} || end != digits.data() + digits.size() || std::to_string(id) != digits)
+        return std::nullopt;
+    return id;
+}
+
+Result<std::optional<std::uint64_t>> PayloadFile::Check(FileChannels& channels, int channel,
+                                                        const std::string& path, std::uint64_t size,
+                                                        std::uint32_t checksum)
+{
+    using Checked = std::optional<std::uint64_t>;
+    PayloadReader reader(channels, channel);
+    const Result<bool> opened = reader.Open(path, size);
+    if (!opened) {
+        if (Missing(opened.Error())) return Checked{};
+        return FileError{opened.Error()};
+    }
+    if (!opened.Value()) return Checked{};
+    const auto check = [&]() -> Result<bool> {
+        const std::uint64_t stored = reader.TrailerAt();
+        std::vector<std::uint8_t> buffer(
+            static_cast<std::size_t>(std::min<std::uint64_t>(kBlockBytes, stored)));
+        Crc32 crc;
+        for (std::uint64_t at = 0; at < stored;) {
+            const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), stored - at));
+            const Result<std::size_t> got = channels.Read(channel, at, std::span(buffer).first(want));
+            if (!got) return FileError{got.Error()};
+            if (got.Value() != want) return false;
+            crc.Update(std::span(buffer).first(want));
+            at += want;
+        }
+        std::array<std::uint8_t, kTrailerBytes> trailer{};
+        const Result<std::size_t> got = channels.Read(channel, stored, trailer);
+        if (!got) return FileError{got.Error()};
+        return got.Value() == trailer.size() && crc.Value() == checksum &&
+               std::ranges::equal(trailer, Trailer(size, checksum));
+    };
+    const Result<bool> intact = check();
+    const Status closed = reader.Close();
+    if (!intact) return FileError{intact.Error()};
+    if (!closed) return FileError{closed.Error()};
+    if (!intact.Value()) return Checked{};
+    return Checked{reader.TrailerAt() + kTrailerBytes};
+}
+
+void PayloadFile::RemoveOthers(FileChannels& channels, const std::string& folder,
+                               std::span<const std::uint64_t> keep)
+{
+    const Result<std::vector<std::string>> names = channels.FolderEntries(folder);
+    if (!names) return;
+    for (const std::string& name : names.Value()) {
+        const std::optional<std::uint64_t> id = IdOf(name);
+        if (!id || std::ranges::find(keep, *id) != keep.end()) continue;
+        (void)channels.Delete(PathOf(folder, *id));
+    }
+}
+
+Status PayloadWriter::Create(const std::string& path, std::uint64_t maxFileBytes)
+{
+    m_maxFileBytes = maxFileBytes;
+    m_taken = 0;
+    m_fileSize = 0;
+    m_checksum = Crc32{};
+    m_block.clear();
+    if (Status removed = m_channels.Delete(path); !removed && removed.Error() != FileNotFound) return removed;
+    return m_channels.OpenExclusive(m_channel, path);
+}
+
+Status PayloadWriter::Append(std::span<const std::uint8_t> bytes)
+{
+    m_taken += bytes.size();
+    while (!bytes.empty()) {
+        Status written = Succeeded();
+        if (m_block.empty() && bytes.size() >= kBlockBytes) {
+            // A whole block in the caller's bytes is packed from there.
+            written = WriteBlock(bytes.first(kBlockBytes));
+            bytes = bytes.subspan(kBlockBytes);
+        } else {
+            const std::size_t count = std::min(bytes.size(), kBlockBytes - m_block.size());
+            m_block.insert(m_block.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
+            bytes = bytes.subspan(count);
+            if (m_block.size() == kBlockBytes) written = WriteBlock(m_block);
+        }
+        if (!written) return written;
+    }
+    return Succeeded();
+}
+
+Status PayloadWriter::WriteBlock(std::span<const std::uint8_t> raw)
+{
+    m_packed.clear();
+    m_packed.reserve(kBlockHeaderBytes + RunPacking::MaxPackedSize(raw.size()));
+    m_packed.resize(kBlockHeaderBytes);
+    RunPacking::Pack(raw, m_packed);
+    // Refused before it is written: the bound is what the file may take.
+    if (m_fileSize + m_packed.size() + kTrailerBytes > m_maxFileBytes) return FileError{FileTooLarge};
+    const auto packedSize = static_cast<std::uint32_t>(m_packed.size() - kBlockHeaderBytes);
+    for (int i = 0; i < 4; ++i) {
+        m_packed[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(raw.size() >> (8 * i));
+        m_packed[static_cast<std::size_t>(4 + i)] = static_cast<std::uint8_t>(packedSize >> (8 * i));
+    }
+    if (Status written = m_channels.Write(m_channel, m_fileSize, m_packed); !written) return written;
+    m_checksum.Update(m_packed);
+    m_fileSize += m_packed.size();
+    m_block.clear();
+    return Succeeded();
+}
+
+Result<PayloadWriter::Sealed> PayloadWriter::Seal(const std::string& folder)
+{
+    Status done = m_block.empty() ? Succeeded() : WriteBlock(m_block);
+    if (done && m_fileSize + kTrailerBytes > m_maxFileBytes) done = FileError{FileTooLarge};
+    const Sealed sealed{m_checksum.Value(), m_fileSize + kTrailerBytes};
+    if (done) done = m_channels.Write(m_channel, m_fileSize, Trailer(m_taken, sealed.checksum));
+    if (done) done = m_channels.Sync(m_channel);
+    if (done) done = m_channels.Close(m_channel);
+    // The index is about to name the file: its name must be as durable as its bytes.
+    if (done) done = m_channels.SyncFolder(folder);
+    if (!done) {
+        Close();
+        return FileError{done.Error()};
+    }
+    return sealed;
+}
+
+void PayloadWriter::Close()
+{
+    (void)m_channels.Close(m_channel);
+}
+
+Result<bool> PayloadReader::Open(const std::string& path, std::uint64_t size)
+{
+    (void)Close();
+    if (Status opened = m_channels.OpenForReading(m_channel, path); !opened) return FileError{opened.Error()};
+    m_open = true;
+    const Result<bool> headers = ReadHeaders(size);
+    if (!headers || !headers.Value()) (void)Close();
+    return headers;
+}
+
+Result<bool> PayloadReader::ReadHeaders(std::uint64_t size)
+{
+    m_blocks.clear();
+    m_cached = kNone;
+    m_size = size;
+    const Result<std::uint64_t> length = m_channels.Length(m_channel);
+    if (!length) return FileError{length.Error()};
+    std::uint64_t at = 0;
+    for (std::uint64_t made = 0; made < size;) {
+        const auto rawSize = static_cast<std::uint32_t>(std::min<std::uint64_t>(kBlockBytes, size - made));
+        std::array<std::uint8_t, kBlockHeaderBytes> header{};
+        if (length.Value() - at < header.size() + kTrailerBytes) return false;
+        const Result<std::size_t> got = m_channels.Read(m_channel, at, header);
+        if (!got) return FileError{got.Error()};
+        ByteReader fields(header);
+        const std::uint32_t storedRaw = fields.U32();
+        const std::uint32_t packed = fields.U32();
+        if (got.Value() != header.size() || storedRaw != rawSize ||
+            packed > RunPacking::MaxPackedSize(rawSize) ||
+            length.Value() - at - header.size() - kTrailerBytes < packed)
+            return false;
+        m_blocks.push_back(Block{at + header.size(), packed, rawSize});
+        at += header.size() + packed;
+        made += rawSize;
+    }
+    m_trailerAt = at;
+    return length.Value() - at == kTrailerBytes;
+}
+
+Result<std::size_t> PayloadReader::Read(std::uint64_t at, std::span<std::uint8_t> into)
+{
+    std::size_t done = 0;
+    while (done < into.size() && at < m_size) {
+        const auto index = static_cast<std::size_t>(at / kBlockBytes);
+        if (m_cached != index) {
+            const Block& block = m_blocks[index];
+            m_cached = kNone;
+            m_packed.resize(block.packedSize);
+            const Result<std::size_t> got = m_channels.Read(m_channel, block.fileOffset, m_packed);
+            if (!got) return got;
+            m_raw.resize(block.rawSize);
+            if (got.Value() != m_packed.size() || !RunPacking::Unpack(m_packed, m_raw))
+                return FileError{PayloadFile::DamagedCode()};
+            m_cached = index;
+        }
+        const std::size_t from = static_cast<std::size_t>(at - std::uint64_t{index} * kBlockBytes);
+        const std::size_t count = std::min(into.size() - done, m_raw.size() - from);
+        std::memcpy(into.data() + done, m_raw.data() + from, count);
+        done += count;
+        at += count;
+    }
+    return done;
+}
+
+Status PayloadReader::Close()
+{
+    if (!m_open) return Succeeded();
+    m_open = false;
+    return m_channels.Close(m_channel);
+}
+
+}  // namespace plix

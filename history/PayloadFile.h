@@ -1,0 +1,120 @@
+#pragma once
+
+#include "fileio/Result.h"
+#include "history/Crc32.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plix {
+
+class FileChannels;
+
+// A step's data file, "<id>.old" in the history's folder: its old bytes in
+// blocks of kBlockBytes (the last one shorter), each packed and headed by
+// its raw and packed sizes (4 bytes each), then a trailer: its magic, the
+// old byte count and the CRC-32 of the blocks as stored (so checking it
+// costs what the file's size costs).
+namespace PayloadFile {
+
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
+std::string PathOf(const std::string& folder, std::uint64_t id);
+
+// The code for old bytes that no longer read as written (1074).
+int DamagedCode();
+
+// The id of a data file's name; nothing for every other name.
+std::optional<std::uint64_t> IdOf(std::string_view name);
+
+// The file's size when it holds `size` old bytes with this checksum, read
+// on `channel`; nothing when it is missing or damaged.
+Result<std::optional<std::uint64_t>> Check(FileChannels& channels, int channel, const std::string& path,
+                                           std::uint64_t size, std::uint32_t checksum);
+
+// Removes the data files in `folder` that are none of `keep`, leaving every
+// other name alone. Best effort: what cannot be listed or removed stays.
+void RemoveOthers(FileChannels& channels, const std::string& folder, std::span<const std::uint64_t> keep);
+
+}  // namespace PayloadFile
+
+// Writes one data file on a channel, block by block as the old bytes come.
+class PayloadWriter {
+public:
+    PayloadWriter(FileChannels& channels, int channel) : m_channels(channels), m_channel(channel) {}
+
+    // Starts a new file at `path`, in place of any there. The whole file,
+    // trailer included, may take at most `maxFileBytes`: past that the
+    // writing fails with FileTooLarge before anything beyond is written.
+    Status Create(const std::string& path, std::uint64_t maxFileBytes);
+    Status Append(std::span<const std::uint8_t> bytes);
+    // How many old bytes were appended.
+    std::uint64_t Taken() const { return m_taken; }
+
+    struct Sealed {
+        std::uint32_t checksum = 0;
+        std::uint64_t fileBytes = 0;
+    };
+    // Writes what is left and the trailer, makes the file durable and
+    // closes it, then makes its name in `folder` durable too.
+    Result<Sealed> Seal(const std::string& folder);
+
+    // Gives the file up: closes the channel, leaving the file to be removed.
+    void Close();
+
+private:
+    Status WriteBlock(std::span<const std::uint8_t> raw);
+
+    FileChannels& m_channels;
+    int m_channel;
+    std::uint64_t m_maxFileBytes = 0;
+    std::uint64_t m_taken = 0;
+    std::uint64_t m_fileSize = 0;       // bytes written to the file
+    Crc32 m_checksum;                   // of the bytes written
+    std::vector<std::uint8_t> m_block;  // old bytes not yet packed
+    std::vector<std::uint8_t> m_packed;
+};
+
+// Reads a data file's old bytes back on a channel, one unpacked block at a
+// time, keeping the last one for the reads that follow.
+class PayloadReader {
+public:
+    PayloadReader(FileChannels& channels, int channel) : m_channels(channels), m_channel(channel) {}
+
+    // Opens the file and reads its block headers: false (and closed) when
+    // it does not hold `size` bytes in blocks followed by a trailer.
+    Result<bool> Open(const std::string& path, std::uint64_t size);
+    // Up to into.size() bytes from `at`; fewer only at the end; 1074 when a
+    // block does not unpack.
+    Result<std::size_t> Read(std::uint64_t at, std::span<std::uint8_t> into);
+    Status Close();
+
+    // Where the trailer starts: the size of the blocks as stored.
+    std::uint64_t TrailerAt() const { return m_trailerAt; }
+
+private:
+    Result<bool> ReadHeaders(std::uint64_t size);
+
+    static constexpr std::size_t kNone = SIZE_MAX;
+    struct Block {
+        std::uint64_t fileOffset;
+        std::uint32_t packedSize;
+        std::uint32_t rawSize;
+    };
+    FileChannels& m_channels;
+    int m_channel;
+    bool m_open = false;
+    std::vector<Block> m_blocks;
+    std::uint64_t m_size = 0;
+    std::uint64_t m_trailerAt = 0;
+    std::size_t m_cached = kNone;
+    std::vector<std::uint8_t> m_packed;
+    std::vector<std::uint8_t> m_raw;
+};
+
+}  // namespace plix

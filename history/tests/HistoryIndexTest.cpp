@@ -1,0 +1,94 @@
+#include "history/HistoryIndex.h"
+
+#include "history/tests/VersionOneHistory.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace plix {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The movie's two kinds: a record edit's 18 parameter bytes, a flag edit's 2.
+constexpr std::array<std::size_t, 2> kMovieKinds{18, 2};
+
+IndexedStep Step(std::uint8_t kind, Bytes params, std::uint64_t fileId)
+{
+    IndexedStep step;
+    step.description = "step " + std::to_string(fileId);
+    step.kind = kind;
+    step.params = std::move(params);
+    step.lengthBefore = 100 + fileId;
+    step.oldOffset = 64 + fileId;
+    step.oldSize = 3 * fileId;
+    step.file = {fileId, static_cast<std::uint32_t>(0xC0DE0000 + fileId)};
+    return step;
+}
+
+TEST(HistoryIndex, AVersionOneIndexReadsAndIsWrittenByteForByteTheSame)
+{
+    const HistoryIndex format(kMovieKinds);
+    const std::optional<HistoryRecord> record = format.Parse(testing::kVersionOneIndex0);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->identity, testing::kVersionOneMovie);
+    EXPECT_EQ(record->sequence, 6u);
+    EXPECT_EQ(record->applied, 1u);
+    EXPECT_EQ(record->pending, Unfinished::None);
+    EXPECT_EQ(record->nextFileId, 3u);
+    ASSERT_EQ(record->steps.size(), 2u);
+    const IndexedStep& insert = record->steps[0];
+    EXPECT_EQ(insert.description, "Insert into frames 2 to 9");
+    EXPECT_EQ(insert.kind, 0);
+    EXPECT_EQ(insert.params, (Bytes{2, 0, 0, 0, 9, 0, 0, 0, 3, 0, 0, 0, 0x00, 0xF0, 0xFF, 0x12, 0x03, 0x00}));
+    EXPECT_EQ(insert.lengthBefore, 80u);
+    EXPECT_EQ(insert.oldOffset, 67u);
+    EXPECT_EQ(insert.oldSize, 16u);
+    EXPECT_EQ(insert.file.id, 1u);
+    const IndexedStep& flag = record->steps[1];
+    EXPECT_EQ(flag.description, "2-Player format");
+    EXPECT_EQ(flag.kind, 1);
+    EXPECT_EQ(flag.params, (Bytes{0x27, 0x07}));
+    EXPECT_EQ(flag.oldOffset, 22u);
+    EXPECT_EQ(flag.oldSize, 1u);
+    EXPECT_EQ(flag.file.id, 2u);
+    EXPECT_EQ(format.Serialize(*record),
+              Bytes(std::begin(testing::kVersionOneIndex0), std::end(testing::kVersionOneIndex0)));
+
+    const std::optional<HistoryRecord> before = format.Parse(testing::kVersionOneIndex1);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->sequence, 5u);
+    EXPECT_EQ(before->pending, Unfinished::Reverting);
+    EXPECT_EQ(format.Serialize(*before),
+              Bytes(std::begin(testing::kVersionOneIndex1), std::end(testing::kVersionOneIndex1)));
+}
+
+TEST(HistoryIndex, EachKindCarriesTheParameterBytesItsTableGives)
+{
+    // Kinds of 0, 1 and 5 parameter bytes: a wrong length would misread every field after it.
+    constexpr std::array<std::size_t, 3> kinds{0, 1, 5};
+    const HistoryIndex format(kinds);
+    HistoryRecord record;
+    record.identity = {1, 2, 3, 4};
+    record.steps = {Step(2, {1, 2, 3, 4, 5}, 1), Step(0, {}, 2), Step(1, {9}, 3)};
+    record.applied = 2;
+    record.pending = Unfinished::Applying;
+    record.nextFileId = 4;
+    record.sequence = 7;
+    const Bytes bytes = format.Serialize(record);
+    EXPECT_EQ(format.Parse(bytes), record);
+
+    // A table that knows fewer kinds reads no index with the others.
+    constexpr std::array<std::size_t, 2> fewer{0, 1};
+    EXPECT_EQ(HistoryIndex(fewer).Parse(bytes), std::nullopt);
+    // One that gives another length reads no index either: its fields stop fitting.
+    constexpr std::array<std::size_t, 3> longer{0, 1, 6};
+    EXPECT_EQ(HistoryIndex(longer).Parse(bytes), std::nullopt);
+}
+
+}  // namespace
+}  // namespace plix
