@@ -11,10 +11,10 @@
 #include "movie/FrameBytes.h"
 #include "movie/FrameRange.h"
 #include "movie/FrameSelection.h"
-#include "movie/OverwriteRange.h"
 #include "movie/MovieFile.h"
 #include "movie/MovieMessages.h"
 #include "movie/MovieSession.h"
+#include "movie/OverwriteRange.h"
 #include "pattern/PatternEditor.h"
 
 #include <QAction>
@@ -70,7 +70,8 @@ void MovieCommands::ConnectWidgets()
     connect(c.txtStart, &QLineEdit::textChanged, this, &MovieCommands::OnStartChange);
     connect(c.txtDuration, &QLineEdit::textChanged, this, &MovieCommands::OnDurationChange);
     connect(c.txtEnd, &QLineEdit::textChanged, this, &MovieCommands::MirrorSelection);
-    for (QCheckBox* box : ByteBoxes()) connect(box, &QCheckBox::toggled, this, &MovieCommands::MirrorSelection);
+    for (QCheckBox* box : ByteBoxes())
+        connect(box, &QCheckBox::toggled, this, &MovieCommands::MirrorSelection);
     connect(c.mnu2Player, &QAction::triggered, this, &MovieCommands::OnMnu2PlayerClick);
     connect(c.mnu3Player, &QAction::triggered, this, &MovieCommands::OnMnu3PlayerClick);
 }
@@ -218,7 +219,8 @@ void MovieCommands::OnInsertClick()
     }
     const InRange& range = std::get<InRange>(check);
     const FrameBytes bytes = BuildFrameBytes(m_editor.Cells());
-    if (m_session.Overwrite(range.first, range.last, bytes, m_selection.Bytes()) != MovieSession::Outcome::Done)
+    if (m_session.Overwrite(range.first, range.last, bytes, m_selection.Bytes()) !=
+        MovieSession::Outcome::Done)
         return;
     // The next insertion starts on the frame where this one ended.
     c.txtStart->setText(QString::fromStdString(TrimmedNumberText(range.last)));
@@ -286,7 +288,8 @@ void MovieCommands::MovieChanged(const ChangeNotice& notice)
 
 void MovieCommands::ShowLength()
 {
-    m_controls.lblFrame[3]->setText(QString::fromStdString(MovieMessages::MovieLengthText(m_session.FrameCount())));
+    m_controls.lblFrame[3]->setText(
+        QString::fromStdString(MovieMessages::MovieLengthText(m_session.FrameCount())));
 }
 
 std::string MovieCommands::StartText() const

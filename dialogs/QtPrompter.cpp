@@ -3,6 +3,7 @@
 #include "common/WindowGeometry.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
@@ -41,16 +42,28 @@ QMessageBox::StandardButton Run(QWidget* owner, const std::string& title, const 
 
 }  // namespace
 
+QWidget* QtPrompter::Owner() const
+{
+    // A box belongs over the window where the action happened: one of the
+    // owner's own windows (the Frames window, a dialog of it) when that is
+    // the active one.
+    // isAncestorOf() stops at a window's edge; windows are walked up by hand.
+    QWidget* active = QApplication::activeWindow();
+    for (QWidget* up = active; up && m_owner; up = up->parentWidget())
+        if (up == m_owner->window()) return active;
+    return m_owner;
+}
+
 void QtPrompter::ShowMessage(const std::string& title, const std::string& text)
 {
-    Run(m_owner, title, text, QMessageBox::Ok, QMessageBox::Ok);
+    Run(Owner(), title, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtPrompter::AskYesNo(const std::string& title, const std::string& text, Default byDefault)
 {
     const QMessageBox::StandardButton preferred =
         byDefault == Default::Yes ? QMessageBox::Yes : QMessageBox::No;
-    return Run(m_owner, title, text, QMessageBox::Yes | QMessageBox::No, preferred) == QMessageBox::Yes;
+    return Run(Owner(), title, text, QMessageBox::Yes | QMessageBox::No, preferred) == QMessageBox::Yes;
 }
 
 }  // namespace plix

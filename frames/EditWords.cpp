@@ -3,8 +3,8 @@
 #include "common/NumberText.h"
 #include "frames/ButtonEdits.h"
 #include "frames/FrameColumns.h"
-#include "movie/OverwriteRange.h"
 #include "movie/MaskedWrite.h"
+#include "movie/OverwriteRange.h"
 #include "movie/RecordEdits.h"
 #include "pattern/PatternButtons.h"
 
@@ -67,8 +67,8 @@ std::string PlayersEditText(const RecordEdit& edit, bool threePlayer)
 }
 
 std::string OverwritePreviewText(const std::string& startText, const std::string& endText,
-                              std::int32_t frameCount, const FrameBytes& bytes,
-                              const ByteSelection& selection, bool threePlayer)
+                                 std::int32_t frameCount, const FrameBytes& bytes,
+                                 const ByteSelection& selection, bool threePlayer)
 {
     const OverwriteRangeCheck check = CheckOverwriteRange(startText, endText, frameCount);
     if (std::holds_alternative<NoRange>(check)) return "Insert needs a Starting Frame and a Duration";

@@ -139,9 +139,9 @@ void frmFrames::UpdatePreview()
 {
     if (!m_session.IsOpen()) return;
     const FrameBytes bytes = m_links.patternBytes ? m_links.patternBytes() : kNothingHeld;
-    lblPreview->setText(Text(OverwritePreviewText(m_selection.StartText(), m_selection.EndText(),
-                                                  m_session.FrameCount(), bytes, m_selection.Bytes(),
-                                                  m_session.Is3Player())));
+    lblPreview->setText(
+        Text(OverwritePreviewText(m_selection.StartText(), m_selection.EndText(), m_session.FrameCount(),
+                                  bytes, m_selection.Bytes(), m_session.Is3Player())));
 }
 
 void frmFrames::SelectionChanged()

@@ -36,7 +36,10 @@ struct ChangeRegion {
     std::uint64_t beforeSize = 0;
     std::uint64_t afterSize = 0;
 
-    std::uint64_t LengthAfter(std::uint64_t lengthBefore) const { return lengthBefore - beforeSize + afterSize; }
+    std::uint64_t LengthAfter(std::uint64_t lengthBefore) const
+    {
+        return lengthBefore - beforeSize + afterSize;
+    }
 };
 
 // The before-side of a region, wherever it is kept: the movie itself, or

@@ -6,8 +6,8 @@
 #include "movie/FrameBytes.h"
 #include "movie/HistoryStore.h"
 #include "movie/MovieChange.h"
-#include "movie/RecordEdit.h"
 #include "movie/MovieFile.h"
+#include "movie/RecordEdit.h"
 
 #include <cstdint>
 #include <optional>
@@ -135,7 +135,8 @@ private:
     // why it cannot be kept.
     bool GoOnWithoutUndo(const HistoryStep& step, int code);
     Outcome MakeChange(const HistoryStep& step);
-    Status WriteSideFromHistory(const HistoryStep& step, Side side, std::size_t index, Meter* meter = nullptr);
+    Status WriteSideFromHistory(const HistoryStep& step, Side side, std::size_t index,
+                                Meter* meter = nullptr);
     // How the movie's bytes and length in step `index`'s region stand to the step.
     struct StepSides {
         bool allBefore = true;  // exactly as before it

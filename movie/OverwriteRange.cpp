@@ -8,7 +8,7 @@
 namespace plix {
 
 OverwriteRangeCheck CheckOverwriteRange(const std::string& startText, const std::string& endText,
-                                  std::int32_t movieLength)
+                                        std::int32_t movieLength)
 {
     // The range rules keep the ending frame empty unless both texts are frame
     // numbers; a text that is not one is treated as no range all the same.

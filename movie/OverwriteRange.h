@@ -32,6 +32,6 @@ using OverwriteRangeCheck = std::variant<NoRange, BeyondMovie, InRange>;
 // are compared as doubles, so any frame-number text, however long, is refused
 // past the movie's end instead of overflowing.
 OverwriteRangeCheck CheckOverwriteRange(const std::string& startText, const std::string& endText,
-                                  std::int32_t movieLength);
+                                        std::int32_t movieLength);
 
 }  // namespace plix

@@ -35,7 +35,7 @@ std::uint64_t RecordOffset(std::int64_t frame)
 }  // namespace
 
 RecordEdit OverwriteEdit(std::int32_t first, std::int32_t last, const FrameBytes& bytes,
-                      const ByteSelection& selection)
+                         const ByteSelection& selection)
 {
     RecordEdit edit;
     edit.first = first;
@@ -141,7 +141,8 @@ void TransformBytes(const RecordEdit& edit, std::uint64_t offset, std::span<std:
     }
 }
 
-Status ApplyRecordEdit(MovieFile& movie, const RecordEdit& edit, std::int32_t chunkFrames, const ChunkDone& done)
+Status ApplyRecordEdit(MovieFile& movie, const RecordEdit& edit, std::int32_t chunkFrames,
+                       const ChunkDone& done)
 {
     assert(edit.first >= 1 && edit.every >= 1 && chunkFrames >= 1);
     const EditSpan span = SpanOf(edit);
@@ -151,7 +152,8 @@ Status ApplyRecordEdit(MovieFile& movie, const RecordEdit& edit, std::int32_t ch
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min(chunkBytes, span.size)));
     for (std::uint64_t finished = 0; finished < span.size;) {
         const std::uint64_t start = span.offset + finished;
-        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), span.size - finished));
+        const auto size =
+            static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), span.size - finished));
         const std::span<std::uint8_t> region(buffer.data(), size);
         const Result<std::size_t> read = movie.Read(start, region);
         if (!read) return FileError{read.Error()};

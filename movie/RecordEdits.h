@@ -25,7 +25,7 @@ struct EditSpan {
 
 // What Insert writes: `bytes` over the selected input bytes of frames first..last.
 RecordEdit OverwriteEdit(std::int32_t first, std::int32_t last, const FrameBytes& bytes,
-                      const ByteSelection& selection);
+                         const ByteSelection& selection);
 
 bool TouchesByte(const RecordEdit& edit, std::size_t byteIndex);
 // The last frame the edit changes (first, first + every, ...); first - 1 when none.

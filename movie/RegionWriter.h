@@ -22,8 +22,8 @@ constexpr std::size_t kRegionChunkBytes = std::size_t{1} << 20;
 
 // Writes the change's after-side over its region from `before`, front to
 // back or back to front, then cuts the file to its new length and syncs it.
-Status WriteAfterSide(MovieFile& movie, const ChangeKind& kind, std::uint64_t lengthBefore, RegionSource& before,
-                      bool backToFront, const ChunkDone& done);
+Status WriteAfterSide(MovieFile& movie, const ChangeKind& kind, std::uint64_t lengthBefore,
+                      RegionSource& before, bool backToFront, const ChunkDone& done);
 
 // Writes the region's before-side back from `before` (the kept old bytes),
 // cuts the file to `lengthBefore` and syncs it.

@@ -57,11 +57,13 @@ MovieSession::Outcome SelectionMemory::Undo()
     const std::optional<Record> kept = record ? std::optional<Record>(*record) : std::nullopt;
     // A step of an earlier run: Insert's frames come back selected.
     const auto* masked = step ? dynamic_cast<const MaskedWrite*>(&step->change.Kind()) : nullptr;
-    const std::optional<RecordEdit> frames = masked ? std::optional<RecordEdit>(masked->Edit()) : std::nullopt;
+    const std::optional<RecordEdit> frames =
+        masked ? std::optional<RecordEdit>(masked->Edit()) : std::nullopt;
     const MovieSession::Outcome outcome = m_session.Undo();
     if (outcome != MovieSession::Outcome::Done) return outcome;
     if (kept) {
-        if (kept->after && *kept->after != kept->before) m_selection.SetTexts(kept->before.start, kept->before.duration);
+        if (kept->after && *kept->after != kept->before)
+            m_selection.SetTexts(kept->before.start, kept->before.duration);
     } else if (frames) {
         m_selection.Pick(frames->first, frames->last);
     }

@@ -1,11 +1,11 @@
 // The question whether to change the movie anyway, when its old bytes cannot be kept for undo, as the real
 // message box of each window that changes the movie asks it.
 #include "app/ViewCommands.h"
+#include "dialogs/QtPrompter.h"
 #include "fileio/FaultSeam.h"
+#include "fileio/FileChannels.h"
 #include "frames/FrameGrid.h"
 #include "frames/frmFrames.h"
-#include "dialogs/QtPrompter.h"
-#include "fileio/FileChannels.h"
 #include "movie/HistoryStore.h"
 #include "movie/MovieFile.h"
 #include "movie/MovieMessages.h"

@@ -118,5 +118,34 @@ TEST(QtPrompterTest, BoxIsWideEnoughForItsTitleAndTheTitleBarButtons)
     }
 }
 
+// A box caused in a second window of the program comes up over that window, not over the main one;
+// a window of another owner does not take it.
+TEST(QtPrompterTest, ABoxComesUpOverTheOwnersWindowThatIsActive)
+{
+    QWidget main;
+    QWidget second(&main, Qt::Window);
+    QWidget stranger;
+    QtPrompter prompter(&main);
+    const struct {
+        const char* fault;
+        QWidget* active;
+        const QWidget* expected;
+    } cases[] = {
+        {"the main window loses its own box", &main, &main},
+        {"the box goes over the main window from the owner's second window", &second, &second},
+        {"a stranger's window takes the box", &stranger, &main},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        for (QWidget* window : {&main, &second, &stranger}) window->show();
+        c.active->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.active));
+        BoxAnswerer answerer([](QMessageBox& b) { b.button(QMessageBox::Ok)->click(); });
+        prompter.ShowMessage("File I/O Error", "Error 57 when trying to read file");
+        ASSERT_TRUE(answerer.Seen().shown);
+        EXPECT_EQ(answerer.Seen().parent, c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace plix

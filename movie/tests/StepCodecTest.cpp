@@ -36,7 +36,8 @@ TEST(StepCodec, EveryKindComesBackAsItWentInWithItsKindsLength)
         MovieChange change;
     } cases[] = {
         {"an insertion", MaskedWrite::Make(RecordEdit{2, 9, 1, {0x00, 0xF0, 0xFF}, {0x12, 0x03, 0x00}})},
-        {"extreme frame numbers and a step", MaskedWrite::Make(RecordEdit{1, kMax, kMax, {0x80, 0x01, 0x7F}, {0xFF, 0x00, 0x81}})},
+        {"extreme frame numbers and a step",
+         MaskedWrite::Make(RecordEdit{1, kMax, kMax, {0x80, 0x01, 0x7F}, {0xFF, 0x00, 0x81}})},
         {"a flag edit", FlagChange::Make(0x27, 0x07)},
         {"a flag edit of the top bits", FlagChange::Make(0xFF, 0x80)},
         {"blank frames", Made<InsertFrames>(kMax, 7)},
@@ -69,8 +70,10 @@ TEST(StepCodec, AKindLengthOrParametersNoChangeHasDecodeToNothing)
     EXPECT_EQ(StepCodec::Decode(shorter), std::nullopt);
 
     // Frame 0 and a run that steps by 0 are no change the program makes.
-    EXPECT_EQ(StepCodec::Decode(StepCodec::Encode(StepOf(MaskedWrite::Make(RecordEdit{0, 5, 1})))), std::nullopt);
-    EXPECT_EQ(StepCodec::Decode(StepCodec::Encode(StepOf(MaskedWrite::Make(RecordEdit{1, 5, 0})))), std::nullopt);
+    EXPECT_EQ(StepCodec::Decode(StepCodec::Encode(StepOf(MaskedWrite::Make(RecordEdit{0, 5, 1})))),
+              std::nullopt);
+    EXPECT_EQ(StepCodec::Decode(StepCodec::Encode(StepOf(MaskedWrite::Make(RecordEdit{1, 5, 0})))),
+              std::nullopt);
     EXPECT_EQ(StepCodec::Decode(StepCodec::Encode(StepOf(Made<DeleteFrames>(0, 5)))), std::nullopt);
     EXPECT_EQ(StepCodec::Decode(StepCodec::Encode(StepOf(Made<CloneFrames>(5, 10, 1, 30)))), std::nullopt);
 }

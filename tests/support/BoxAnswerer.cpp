@@ -24,6 +24,7 @@ void BoxAnswerer::Poll()
         m_seen.buttons = box->standardButtons();
         m_seen.defaultButton = box->standardButton(box->defaultButton());
         m_seen.width = box->width();
+        m_seen.parent = box->parentWidget();
         for (QAbstractButton* button : box->buttons()) m_seen.buttonIcons |= !button->icon().isNull();
         m_answer(*box);
     } else if (m_clock.elapsed() > 5000) {

@@ -21,6 +21,7 @@ struct SeenBox {
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     bool buttonIcons = false;
     int width = 0;
+    const QWidget* parent = nullptr;
 };
 
 // Waits in the box's own modal loop for it to show, records it, then runs
