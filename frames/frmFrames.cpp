@@ -199,7 +199,7 @@ void frmFrames::AskGoToFrame()
                                std::get<GoToRefusal>(CheckGoToFrame("", m_session.FrameCount())).text);
         return;
     }
-    m_goTo->Ask(m_session.FrameCount());
+    m_goTo->Ask(m_session.FrameCount(), grdFrames->FocusFrame());
 }
 
 void frmFrames::OnGoToConfirmed(const QString& text)

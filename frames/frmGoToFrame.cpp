@@ -39,11 +39,12 @@ frmGoToFrame::frmGoToFrame(QWidget* parent) : QDialog(parent)
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmGoToFrame::Ask(std::int32_t frameCount)
+void frmGoToFrame::Ask(std::int32_t frameCount, std::int32_t current)
 {
     lblFrame->setText(QStringLiteral("&Frame number (1 to %1):")
                           .arg(QString::fromStdString(TrimmedNumberText(frameCount))));
-    txtFrame->clear();
+    txtFrame->setText(QString::fromStdString(TrimmedNumberText(current)));
+    txtFrame->selectAll();
     open();
     activateWindow();
     txtFrame->setFocus(Qt::OtherFocusReason);

@@ -18,8 +18,9 @@ public:
     explicit frmGoToFrame(QWidget* parent);
 
     QLineEdit& FrameField() { return *txtFrame; }
-    // Opens the box window-modally with the field emptied and focused.
-    void Ask(std::int32_t frameCount);
+    // Opens the box window-modally, the field holding `current` (the
+    // focused frame), selected so that typing replaces it, and focused.
+    void Ask(std::int32_t frameCount, std::int32_t current);
 
 signals:
     void Confirmed(const QString& text);

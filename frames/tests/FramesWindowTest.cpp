@@ -494,7 +494,9 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&Frames().GoToBox()));
         QLineEdit& field = Frames().GoToBox().FrameField();
         EXPECT_TRUE(field.hasFocus());
+        // The box starts with the focused frame: what is typed takes its place.
         QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&field, Qt::Key_Delete);
         QTest::keyClicks(&field, QString::fromStdString(text));
         QTest::keyClick(&field, Qt::Key_Return);
         if (!Frames().GoToBox().isVisible()) {
@@ -520,6 +522,18 @@ TEST_F(FramesGoToTest, MovesFocusAndSelectionToTheFrameSoShiftArrowsExtendFromTh
     Key(Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(Controls().txtDuration->text().toStdString(), "2");
     EXPECT_EQ(Controls().txtEnd->text().toStdString(), "501");
+}
+
+TEST_F(FramesGoToTest, TheBoxStartsWithTheFocusedFrameSelectedSoTypingReplacesIt)
+{
+    Open(MovieOfFrames(1000));
+    ShowFrames();
+    AskAndType("321");
+    QTest::keyClick(&Frames(), Qt::Key_G, Qt::ControlModifier);
+    QLineEdit& field = Frames().GoToBox().FrameField();
+    EXPECT_EQ(field.text().toStdString(), "321");
+    EXPECT_EQ(field.selectedText(), field.text()) << "typing would add to the number";
+    QTest::keyClick(&field, Qt::Key_Escape);
 }
 
 TEST_F(FramesGoToTest, InvalidOrOutOfRangeInputIsExplainedAndMovesNothing)
