@@ -6,6 +6,7 @@
 #include "pattern/PatternEditor.h"
 
 #include <QAction>
+#include <QShortcut>
 
 namespace plix {
 
@@ -50,6 +51,13 @@ void ViewCommands::OnFramesClick()
         links.undo = m_controls.mnuUndo;
         links.redo = m_controls.mnuRedo;
         m_frames = new frmFrames(std::move(links), m_mainWindow);
+        // Ctrl+F goes there from the main window; F6 comes back.
+        auto* back = new QShortcut(QKeySequence(Qt::Key_F6), m_frames);
+        back->setContext(Qt::WindowShortcut);
+        connect(back, &QShortcut::activated, this, [this] {
+            m_mainWindow.raise();
+            m_mainWindow.activateWindow();
+        });
     }
     m_frames->show();
     m_frames->raise();

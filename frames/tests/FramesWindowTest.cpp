@@ -401,6 +401,19 @@ TEST_F(FramesFollowTest, AFormatChangeRelabelsTheColumns)
     EXPECT_EQ(Grid().CellText(1, Column(3, 1)), "Frame 1, player 3, Up held");
 }
 
+TEST_F(FramesFollowTest, CtrlFGoesToTheFramesWindowAndF6ComesBack)
+{
+    Open(MovieOfFrames(20));
+    ShowFrames();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        QTest::keyClick(&Frames(), Qt::Key_F6);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << "F6 did not bring the main window back";
+        QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Frames())) << "Ctrl+F did not raise the open Frames window";
+    }
+}
+
 TEST_F(FramesFollowTest, ItEmptiesWhenTheMovieClosesFollowsTheNextAndClosesWithTheMainWindow)
 {
     EXPECT_EQ(Controls().mnuView->title().toStdString(), "&View");
