@@ -241,8 +241,9 @@ void frmFrames::MovieChanged(const ChangeNotice& notice)
         grdFrames->FramesChanged(moved.firstFrame, moved.lastFrame);
     }
     if (!notice.finished) return;
-    if (moved.flagChanged) return;
+    // A format change is the last change too: the line no longer names the other format's players.
     lblWritten->setText(Text(WrittenText(notice, m_session.Is3Player())));
+    if (moved.flagChanged) return;
     if (moved.Shifts())
         grdFrames->SetHot(moved.firstFrame, moved.firstFrame + moved.framesInserted - 1);
     else

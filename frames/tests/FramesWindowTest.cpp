@@ -384,18 +384,22 @@ TEST_F(FramesFollowTest, InsertAndUndoShowAtOnceWithTheirRowsMarked)
               std::string("Frame 12, player 1, Up ") + (upHeld ? "held" : "released"));
 }
 
-TEST_F(FramesFollowTest, AFormatChangeRelabelsTheColumns)
+TEST_F(FramesFollowTest, AFormatChangeRelabelsTheColumnsAndTheLastChangesLine)
 {
     Bytes movie = MovieOfFrames(10);
     RecordByte(movie, 1, 2) = 0xFE;
     Open(movie);
     ShowFrames();
     EXPECT_EQ(Grid().CellText(1, Column(3, 1)), "Frame 1, player 3, Up held");
+    EnterRange("2", "2");
+    Click(Controls().cmdInsert);
+    ASSERT_NE(Frames().Written().text().indexOf(QStringLiteral("player 3")), -1);
     prompter.ExpectQuestion(MovieMessages::kWarningTitle, FormatWarningText(false), true);
     Trigger(Controls().mnu2Player);
     ASSERT_FALSE(Grid().Is3Player());
     EXPECT_EQ(Grid().CellText(1, Column(1, 9)), "Frame 1, player 1, X held");
     EXPECT_EQ(Grid().CellText(1, Column(2, 9)), "Frame 1, player 2, X released");
+    EXPECT_EQ(Frames().Written().text().toStdString(), "2-Player format") << "a player the format has not";
     Undo();
     EXPECT_TRUE(Grid().Is3Player());
     EXPECT_EQ(Grid().CellText(1, Column(3, 1)), "Frame 1, player 3, Up held");
