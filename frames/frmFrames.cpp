@@ -213,6 +213,14 @@ void frmFrames::OnGoToConfirmed(const QString& text)
     }
     m_goTo->accept();
     grdFrames->GoToFrame(std::get<std::int32_t>(check));
+    CheckForOutsideChange();
+}
+
+void frmFrames::CheckForOutsideChange()
+{
+    if (!m_session.ChangedElsewhere()) return;
+    lblWritten->setText(Text(MovieMessages::kMovieChangedText));
+    grdFrames->FramesShifted(1, m_session.FrameCount());
 }
 
 void frmFrames::MovieOpened()
@@ -254,6 +262,12 @@ void frmFrames::SaveGeometry()
 {
     QSettings settings(QString::fromLatin1(kSettingsOrganization), QString::fromLatin1(kSettingsApplication));
     settings.setValue(QString::fromLatin1(kGeometryKey), saveGeometry());
+}
+
+void frmFrames::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) CheckForOutsideChange();
 }
 
 void frmFrames::hideEvent(QHideEvent* event)

@@ -58,6 +58,7 @@ public:
     void AskGoToFrame();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -71,6 +72,8 @@ private:
     void OnHeaderClicked(int column);
     void OnReadFailed(int code);
     void OnGoToConfirmed(const QString& text);
+    // Rows another program changed are read again, and the line says so.
+    void CheckForOutsideChange();
     void SaveGeometry();
 
     void MovieOpened() override;

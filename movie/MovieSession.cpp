@@ -274,13 +274,10 @@ void MovieSession::RememberIdentity()
     if (now) m_identity = now.Value();
 }
 
-bool MovieSession::StillTheSameFile()
+Result<bool> MovieSession::CompareIdentity()
 {
     const Result<FileIdentity> held = m_channels.Identity(MovieFile::kChannel);
-    if (!held) {
-        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(held.Error()));
-        return false;
-    }
+    if (!held) return FileError{held.Error()};
     if (m_identityUnknown && held.Value().SameFile(m_identity)) {
         m_identity = held.Value();
         m_identityUnknown = false;
@@ -289,13 +286,26 @@ bool MovieSession::StillTheSameFile()
     const Result<FileIdentity> named = m_channels.IdentityOf(m_path);
     const bool gone = !named && (named.Error() == FileErrorCodes::FileNotFound ||
                                  named.Error() == FileErrorCodes::PathNotFound);
-    if (!named && !gone) {
-        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(named.Error()));
+    if (!named && !gone) return FileError{named.Error()};
+    return !gone && held.Value() == m_identity && named.Value().SameFile(m_identity);
+}
+
+bool MovieSession::StillTheSameFile()
+{
+    const Result<bool> same = CompareIdentity();
+    if (!same) {
+        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(same.Error()));
         return false;
     }
-    const bool same = !gone && held.Value() == m_identity && named.Value().SameFile(m_identity);
-    if (!same) m_prompter.ShowMessage(MovieMessages::kMovieChangedTitle, MovieMessages::kMovieChangedText);
-    return same;
+    if (!same.Value()) m_prompter.ShowMessage(MovieMessages::kMovieChangedTitle, MovieMessages::kMovieChangedText);
+    return same.Value();
+}
+
+bool MovieSession::ChangedElsewhere()
+{
+    if (!m_open) return false;
+    const Result<bool> same = CompareIdentity();
+    return same && !same.Value();
 }
 
 bool MovieSession::FramesInMovie(std::int64_t first, std::int64_t last)

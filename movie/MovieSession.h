@@ -114,6 +114,11 @@ public:
     const std::vector<HistoryStep>& HistorySteps() const;
     std::size_t AppliedSteps() const;
 
+    // Whether another program changed or replaced the open movie since this
+    // program last wrote it (what the next change would refuse); asks and
+    // says nothing.
+    bool ChangedElsewhere();
+
     // Reads `into.size()` bytes of frame records from frame `first` on; bytes
     // past the end of the file read as 0. Returns how many came from the file.
     Result<std::size_t> ReadRecords(std::int32_t first, std::span<std::uint8_t> into);
@@ -122,6 +127,8 @@ private:
     enum class Side { Before, After };
     class Meter;
 
+    // Whether the file is the one opened here, as this program left it.
+    Result<bool> CompareIdentity();
     bool StillTheSameFile();
     void RememberIdentity();
     // Whether frames first..last are all in the movie; reports them when not.

@@ -476,6 +476,29 @@ TEST_F(FramesFollowTest, ReadFailuresAreShownOnceAndTheRowsComeBackWhenTheFileRe
     Settle();
 }
 
+// Rows another program rewrote are read again when the window comes back to the front, and the
+// line under the grid says the movie changed.
+TEST_F(FramesFollowTest, ActivatingTheWindowShowsAMovieChangedElsewhere)
+{
+    Bytes movie = MovieOfFrames(50);
+    RecordByte(movie, 5, 0) = 0xFF;
+    Open(movie);
+    ShowFrames();
+    ASSERT_EQ(Grid().CellText(5, Column(1, 1)), "Frame 5, player 1, Up released");
+    {
+        std::fstream file(m_path, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(64 + 3 * 4);
+        file.put(static_cast<char>(0xFE));
+    }
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    Frames().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frames()));
+    Settle();
+    EXPECT_EQ(Grid().CellText(5, Column(1, 1)), "Frame 5, player 1, Up held");
+    EXPECT_EQ(Frames().Written().text().toStdString(), MovieMessages::kMovieChangedText);
+}
+
 TEST_F(FramesFollowTest, AFileCutShortByAnotherProgramShowsItsMissingFramesAsUnreadable)
 {
     const Bytes movie = MovieOfFrames(3000);
