@@ -1,0 +1,31 @@
+#pragma once
+
+#include "fileio/FileChannels.h"
+#include "movie/MovieSession.h"
+
+#include <string>
+
+namespace plix {
+class Prompter;
+}
+
+namespace plix::testing {
+
+// One run of the program: its own channels and session over a state folder
+// that outlives it, so that a second run on the same folder is a restart.
+class SessionRun {
+public:
+    SessionRun(const std::string& stateFolder, Prompter& prompter);
+
+    // Acquires `path` on channel 1 as the chooser does, then opens it.
+    bool Open(const std::string& path);
+
+    // The words of the step Undo and Redo would take; "" when none.
+    std::string UndoWords() const;
+    std::string RedoWords() const;
+
+    FileChannels channels;
+    MovieSession session;
+};
+
+}  // namespace plix::testing
