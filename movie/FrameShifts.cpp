@@ -27,12 +27,14 @@ std::uint64_t FramesBytes(std::int32_t count)
 // Fills the part of `into` (the after-side from `at` on) that falls in
 // [from, from + size) with `fill(position)`, positions relative to `from`.
 template <typename Fill>
-Status Segment(std::uint64_t at, std::span<std::uint8_t> into, std::uint64_t from, std::uint64_t size, Fill fill)
+Status Segment(std::uint64_t at, std::span<std::uint8_t> into, std::uint64_t from, std::uint64_t size,
+               Fill fill)
 {
     const std::uint64_t start = std::max(at, from);
     const std::uint64_t end = std::min(at + into.size(), from + size);
     if (start >= end) return Succeeded();
-    return fill(start - from, into.subspan(static_cast<std::size_t>(start - at), static_cast<std::size_t>(end - start)));
+    return fill(start - from,
+                into.subspan(static_cast<std::size_t>(start - at), static_cast<std::size_t>(end - start)));
 }
 
 }  // namespace
@@ -141,19 +143,20 @@ Status CloneFrames::After(const ChangeRegion& region, RegionSource& before, std:
     // missing bytes are copied as blank ones. Put in before the last frame
     // of the block (a short last record stays last), they start with that
     // frame, so the frames still follow in the block's order.
-    const Status copied = Segment(at, into, lead, copies, [&](std::uint64_t from, std::span<std::uint8_t> part) {
-        while (!part.empty()) {
-            const std::uint64_t in = (lead + from) % block;
-            const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(part.size(), block - in));
-            const std::span<std::uint8_t> piece = part.first(size);
-            if (Status read = before.Read(in, piece); !read) return read;
-            for (std::size_t i = 0; i < size; ++i)
-                if (in + i >= region.beforeSize) piece[i] = kBlank;
-            part = part.subspan(size);
-            from += size;
-        }
-        return Succeeded();
-    });
+    const Status copied =
+        Segment(at, into, lead, copies, [&](std::uint64_t from, std::span<std::uint8_t> part) {
+            while (!part.empty()) {
+                const std::uint64_t in = (lead + from) % block;
+                const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(part.size(), block - in));
+                const std::span<std::uint8_t> piece = part.first(size);
+                if (Status read = before.Read(in, piece); !read) return read;
+                for (std::size_t i = 0; i < size; ++i)
+                    if (in + i >= region.beforeSize) piece[i] = kBlank;
+                part = part.subspan(size);
+                from += size;
+            }
+            return Succeeded();
+        });
     if (!copied) return copied;
     return Segment(at, into, lead + copies, region.beforeSize - std::min(lead, region.beforeSize),
                    fromBefore(lead));

@@ -5,8 +5,8 @@
 #include "movie/FrameBytes.h"
 #include "movie/HistoryStore.h"
 #include "movie/MovieChange.h"
-#include "movie/RecordEdit.h"
 #include "movie/MovieFile.h"
+#include "movie/RecordEdit.h"
 
 #include <cstdint>
 #include <optional>
@@ -123,6 +123,10 @@ private:
 
     bool StillTheSameFile();
     void RememberIdentity();
+    // When the identity could not be read right after our own write, takes
+    // `held` (read later) on trust if it is still the same file, and has the
+    // history record it too.
+    void TakeOnTrust(const Result<FileIdentity>& held);
     // Whether frames first..last are all in the movie; reports them when not.
     bool FramesInMovie(std::int64_t first, std::int64_t last);
     // Whether the movie may grow by `frames` frames; reports the limit when not.
@@ -134,7 +138,8 @@ private:
     // why it cannot be kept.
     bool GoOnWithoutUndo(const HistoryStep& step, int code);
     Outcome MakeChange(const HistoryStep& step);
-    Status WriteSideFromHistory(const HistoryStep& step, Side side, std::size_t index, Meter* meter = nullptr);
+    Status WriteSideFromHistory(const HistoryStep& step, Side side, std::size_t index,
+                                Meter* meter = nullptr);
     // How the movie's bytes and length in step `index`'s region stand to the step.
     struct StepSides {
         bool allBefore = true;  // exactly as before it
