@@ -472,21 +472,24 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step)
     } else if (written) {
         if (!m_history.Finish(m_identity)) ReloadHistory();
     }
-    const Side now = written || !kept ? Side::After : SettleStopped(step, index, Side::Before, written);
+    const Side now = written || !kept ? Side::After : SettleStopped(step, index, ChangeCause::Made, written);
     FollowFile(step, now, written.Ok());
     NotifyChanged(step, ChangeCause::Made, now == Side::After);
     NotifyHistory();
     return Report(written, step, ChangeCause::Made);
 }
 
-MovieSession::Side MovieSession::SettleStopped(const HistoryStep& step, std::size_t index, Side from,
+MovieSession::Side MovieSession::SettleStopped(const HistoryStep& step, std::size_t index, ChangeCause cause,
                                                Status& written)
 {
+    const Side from = cause == ChangeCause::Undone ? Side::After : Side::Before;
     const Side to = from == Side::Before ? Side::After : Side::Before;
     // A failure may strike after the last byte (a sync) or before the
     // first: the history then says what the movie holds. Cancel always
-    // goes back.
+    // goes back, and a new change cancelled is forgotten, as when Cancel
+    // comes before the movie is touched: the history is as it was.
     const bool cancelled = written.Error() == kCancelled;
+    const bool keepStep = !(cancelled && cause == ChangeCause::Made);
     const Result<StepSides> sides = CompareWithStep(step, index);
     const auto on = [&](Side side) {
         return sides && (side == Side::Before ? sides.Value().allBefore : sides.Value().allAfter);
@@ -497,10 +500,10 @@ MovieSession::Side MovieSession::SettleStopped(const HistoryStep& step, std::siz
         settled = m_history.Finish(m_identity);
         now = to;
     } else if (on(from)) {
-        settled = m_history.Resolve(true, m_identity);
+        settled = m_history.Resolve(keepStep, m_identity);
     } else if (Status back = WriteSideFromHistory(step, from, index); back) {
         RememberIdentity();
-        settled = m_history.Resolve(true, m_identity);
+        settled = m_history.Resolve(keepStep, m_identity);
     } else {
         // Neither side, and it cannot be put back: it stays unfinished for
         // the next Open to settle.
@@ -659,13 +662,12 @@ MovieSession::Outcome MovieSession::Replay(std::size_t index, bool undo)
     }
     Status written = WriteSideFromHistory(step, undo ? Side::Before : Side::After, index, &meter);
     RememberIdentity();
-    const Side from = undo ? Side::After : Side::Before;
     const Side to = undo ? Side::Before : Side::After;
     Side now = to;
     if (written) {
         if (!m_history.Finish(m_identity)) ReloadHistory();
     } else {
-        now = SettleStopped(step, index, from, written);
+        now = SettleStopped(step, index, cause, written);
     }
     FollowFile(step, now, written.Ok());
     NotifyChanged(step, cause, now == to);

@@ -26,4 +26,12 @@ std::string SessionRun::RedoWords() const
     return step ? step->description : "";
 }
 
+std::vector<std::string> SessionRun::HistoryWords() const
+{
+    std::vector<std::string> words;
+    for (const HistoryStep& step : session.HistorySteps()) words.push_back(step.description);
+    words.push_back(std::to_string(session.AppliedSteps()) + " done");
+    return words;
+}
+
 }  // namespace plix::testing

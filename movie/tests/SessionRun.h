@@ -4,6 +4,7 @@
 #include "movie/MovieSession.h"
 
 #include <string>
+#include <vector>
 
 namespace plix {
 class Prompter;
@@ -23,6 +24,9 @@ public:
     // The words of the step Undo and Redo would take; "" when none.
     std::string UndoWords() const;
     std::string RedoWords() const;
+    // The words of every step in the history, oldest first, and the count
+    // of those done: what the history says, readable when a test fails.
+    std::vector<std::string> HistoryWords() const;
 
     FileChannels channels;
     MovieSession session;
