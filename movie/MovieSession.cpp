@@ -372,9 +372,15 @@ MovieSession::Outcome MovieSession::Truncate(std::int32_t frames)
                                MovieMessages::NotInMovieText(frames, frames, m_frameCount));
         return Outcome::Refused;
     }
-    // Truncating to the length or beyond removes nothing, but is still the step asked for.
-    const std::int32_t removed = std::max(0, m_frameCount - frames);
-    return Change(MovieChange(std::make_shared<plix::DeleteFrames>(frames + 1, removed)),
+    // Truncating to the length or beyond removes nothing, but is still the
+    // step asked for: it starts after the last frame, a frame number the
+    // history can keep (frames + 1 would pass the frame limit).
+    const auto removed =
+        static_cast<std::int32_t>(std::max<std::int64_t>(0, std::int64_t{m_frameCount} - frames));
+    const auto afterLast =
+        std::clamp<std::int64_t>(std::int64_t{m_frameCount} + 1, 1, MovieFile::kMaxFrameCount);
+    const auto first = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{frames} + 1, afterLast));
+    return Change(MovieChange(std::make_shared<plix::DeleteFrames>(first, removed)),
                   MovieMessages::TruncateDescription(frames));
 }
 

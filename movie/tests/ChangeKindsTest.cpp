@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -218,7 +219,9 @@ std::vector<Row> Rows()
         {"truncated to the middle", Whole(), TruncateTo(8), WithoutFrames(whole, 9, 12), 8,
          Msg::TruncateDescription(8), Moved(9, 12, 0)},
         {"truncated to more than its length: a step that changes nothing", Whole(), TruncateTo(30), whole, 20,
-         Msg::TruncateDescription(30), Moved(31, 0, 0)},
+         Msg::TruncateDescription(30), Moved(21, 0, 0)},
+        {"truncated to the frame limit", Whole(), TruncateTo(std::numeric_limits<std::int32_t>::max()), whole,
+         20, Msg::TruncateDescription(std::numeric_limits<std::int32_t>::max()), Moved(21, 0, 0)},
 
         {"appended frames go before a short last record", ShortLast(), Insert(22, 2),
          WithBlanks(shortLast, 21, 2), 23, Msg::InsertFramesDescription(21, 2), Moved(21, 0, 2)},
@@ -319,8 +322,8 @@ TEST_F(ChangeKindsTest, UndoAndRedoStayExactWhenTheProgramWasRestartedBetween)
     for (const Row& row : Rows()) Check(row, true);
 }
 
-// The session's state folder and one movie path, for the refusals.
-class RefusedChangeTest : public ::testing::Test {
+// Frame numbers at the edges: outside the movie, and at the frame limit.
+class FrameNumberLimitsTest : public ::testing::Test {
 protected:
     std::unique_ptr<testing::SessionRun> OpenRun(const std::string& path)
     {
@@ -370,7 +373,7 @@ void ExpectRefused(testing::SessionRun& run, testing::ScriptedPrompter& prompter
     EXPECT_TRUE(run.session.HistorySteps().empty());
 }
 
-TEST_F(RefusedChangeTest, FramesOutsideTheMovieAreRefusedWithTheirNumbers)
+TEST_F(FrameNumberLimitsTest, FramesOutsideTheMovieAreRefusedWithTheirNumbers)
 {
     const Bytes movie = testing::MovieOfNumberedFrames(20);
     const std::string path = dir.Write("movie.pxr", movie);
@@ -393,7 +396,7 @@ TEST_F(RefusedChangeTest, FramesOutsideTheMovieAreRefusedWithTheirNumbers)
     EXPECT_TRUE(testing::SameBytes(TempDir::Read(path), movie));
 }
 
-TEST_F(RefusedChangeTest, AMovieAtTheFrameLimitTakesNoFrameMore)
+TEST_F(FrameNumberLimitsTest, AMovieAtTheFrameLimitTakesNoFrameMore)
 {
     constexpr auto kLimit = static_cast<std::int32_t>(MovieFile::kMaxFrameCount);
     const std::string path = SparseMovie(kLimit);
@@ -410,7 +413,27 @@ TEST_F(RefusedChangeTest, AMovieAtTheFrameLimitTakesNoFrameMore)
     for (const Refusal& refusal : refusals) ExpectRefused(*run, prompter, notices, refusal, path);
 }
 
-TEST_F(RefusedChangeTest, AMovieOneFrameBelowTheLimitTakesExactlyOneFrameMore)
+TEST_F(FrameNumberLimitsTest, TruncatingAMovieAtTheFrameLimitToItsLengthIsAStepTheHistoryKeeps)
+{
+    constexpr auto kLimit = static_cast<std::int32_t>(MovieFile::kMaxFrameCount);
+    const std::string path = SparseMovie(kLimit);
+    {
+        const auto run = OpenRun(path);
+        ASSERT_EQ(run->session.Truncate(kLimit), Outcome::Done);
+        EXPECT_EQ(run->session.FrameCount(), kLimit);
+    }
+    // Its frame numbers read back: the next run has it to undo, and no
+    // damaged history to set aside.
+    const auto run = OpenRun(path);
+    EXPECT_EQ(run->UndoWords(), Msg::TruncateDescription(kLimit));
+    EXPECT_EQ(run->session.Undo(), Outcome::Done);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_size, MovieFile::FrameOffset(std::int64_t{kLimit} + 1));
+    EXPECT_TRUE(prompter.Done());
+}
+
+TEST_F(FrameNumberLimitsTest, AMovieOneFrameBelowTheLimitTakesExactlyOneFrameMore)
 {
     constexpr auto kLimit = static_cast<std::int32_t>(MovieFile::kMaxFrameCount);
     const std::string path = SparseMovie(kLimit - 1);
