@@ -453,17 +453,23 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step)
 {
     // The old bytes are durable before the first byte of the movie changes;
     // when they cannot be, the user decides whether to go on without undo.
-    Meter meter(m_progress, step.description, step.oldSize + step.Region().afterSize, true);
+    // Known beforehand, that is asked before the progress shows, which then
+    // has only the movie's writes to count and offers no Cancel.
+    const int cannotKeep = m_historyFailure != 0           ? m_historyFailure
+                           : !m_history.Fits(step.oldSize) ? HistoryStore::TooLargeCode()
+                                                           : 0;
+    if (cannotKeep != 0 && !GoOnWithoutUndo(step, cannotKeep)) return Outcome::Refused;
+    Meter meter(m_progress, step.description, (cannotKeep == 0 ? step.oldSize : 0) + step.Region().afterSize,
+                cannotKeep == 0);
     bool kept = false;
-    if (m_historyFailure != 0) {
-        if (!GoOnWithoutUndo(step, m_historyFailure)) return Outcome::Refused;
-    } else if (!m_history.Fits(step.oldSize)) {
-        if (!GoOnWithoutUndo(step, HistoryStore::TooLargeCode())) return Outcome::Refused;
-    } else if (const Status saved = SaveOldBytes(step, meter); !saved) {
-        if (saved.Error() == kCancelled) return Report(saved, step, ChangeCause::Made);
-        if (!GoOnWithoutUndo(step, saved.Error())) return Outcome::Refused;
-    } else {
-        kept = true;
+    if (cannotKeep == 0) {
+        if (const Status saved = SaveOldBytes(step, meter); saved) {
+            kept = true;
+        } else if (saved.Error() == kCancelled) {
+            return Report(saved, step, ChangeCause::Made);
+        } else if (!GoOnWithoutUndo(step, saved.Error())) {
+            return Outcome::Refused;
+        }
     }
     // Without the old bytes, a change stopped half-way could not be put back.
     if (!kept) meter.ForbidCancel();

@@ -34,15 +34,21 @@ constexpr std::int32_t kFrames = 1'200'000;
 constexpr std::int32_t kShifted = 1000;
 static_assert(3 * std::uint64_t{kFrames} > 3 * kRegionChunkBytes);
 
-// Asks to stop at its `stopAt`-th Advance, and counts what it was told.
+// Asks to stop at its `stopAt`-th Advance, and counts what it was told;
+// with a prompter, also how many boxes had been shown when it began.
 class StoppingProgress : public ChangeProgress {
 public:
-    explicit StoppingProgress(std::uint64_t stopAt) : m_stopAt(stopAt) {}
+    explicit StoppingProgress(std::uint64_t stopAt, const testing::ScriptedPrompter* prompter = nullptr)
+        : m_stopAt(stopAt), m_prompter(prompter)
+    {
+    }
 
-    void Begin(const std::string&, std::uint64_t, bool cancellable) override
+    void Begin(const std::string&, std::uint64_t totalFrames, bool cancellable) override
     {
         ++begun;
         offeredCancel = cancellable;
+        frames = totalFrames;
+        if (m_prompter) boxesBefore = m_prompter->Shown().size();
     }
     bool Advance(std::uint64_t) override { return ++advanced != m_stopAt; }
     void End() override { ++ended; }
@@ -50,10 +56,13 @@ public:
     int begun = 0;
     int ended = 0;
     bool offeredCancel = false;
+    std::uint64_t frames = 0;
     std::uint64_t advanced = 0;
+    std::size_t boxesBefore = 0;
 
 private:
     std::uint64_t m_stopAt;
+    const testing::ScriptedPrompter* m_prompter;
 };
 
 // What Cancel stops: a shift, or the undo or redo of one.
@@ -182,6 +191,31 @@ TEST_F(ChangeCancelTest, CancelAnywhereInARedoLeavesTheStepToRedo)
 {
     CancelEverywhere(kInsert, Stopped::Redo);
     CancelEverywhere(kDelete, Stopped::Redo);
+}
+
+TEST(ChangeWithoutUndoTest, IsAskedAboutBeforeItsProgressShowsAndOffersNoCancel)
+{
+    TempDir dir;
+    const Bytes movie = testing::MovieOfNumberedFrames(kFrames);
+    const std::string path = dir.Write("movie.pxr", movie);
+    testing::ScriptedPrompter prompter;
+    // A history that holds no shift of this movie.
+    testing::SessionRun run(dir.File("state"), prompter, 1024);
+    ASSERT_TRUE(run.Open(path));
+    StoppingProgress progress(1, &prompter);
+    run.session.SetProgress(&progress);
+    prompter.ExpectQuestion(Msg::kWarningTitle, Msg::kTooLargeShiftText, true);
+    EXPECT_EQ(kDelete.shift(run.session), Outcome::Done) << "a Cancel it did not offer is not taken";
+    EXPECT_TRUE(prompter.Done());
+    EXPECT_EQ(progress.boxesBefore, 1u) << "the question came while the progress showed";
+    EXPECT_FALSE(progress.offeredCancel);
+    EXPECT_EQ(progress.ended, 1);
+    // Only the movie's writes are left to show.
+    EXPECT_EQ(progress.frames, std::uint64_t{kFrames - 1 - kShifted});
+    Bytes after = movie;
+    after.erase(after.begin() + MovieFile::FrameOffset(2),
+                after.begin() + MovieFile::FrameOffset(2 + kShifted));
+    EXPECT_TRUE(SameBytes(TempDir::Read(path), after));
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 namespace plix::testing {
 
-SessionRun::SessionRun(const std::string& stateFolder, Prompter& prompter)
-    : session(channels, prompter, stateFolder)
+SessionRun::SessionRun(const std::string& stateFolder, Prompter& prompter, std::uint64_t historyLimit)
+    : session(channels, prompter, stateFolder, historyLimit)
 {
 }
 

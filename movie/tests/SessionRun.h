@@ -3,6 +3,7 @@
 #include "fileio/FileChannels.h"
 #include "movie/MovieSession.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ namespace plix::testing {
 // that outlives it, so that a second run on the same folder is a restart.
 class SessionRun {
 public:
-    SessionRun(const std::string& stateFolder, Prompter& prompter);
+    SessionRun(const std::string& stateFolder, Prompter& prompter,
+               std::uint64_t historyLimit = HistoryStore::kDefaultLimitBytes);
 
     // Acquires `path` on channel 1 as the chooser does, then opens it.
     bool Open(const std::string& path);
