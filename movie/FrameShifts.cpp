@@ -141,11 +141,13 @@ Status CloneFrames::After(const ChangeRegion& region, RegionSource& before, std:
     };
     if (Status s = Segment(at, into, 0, lead, fromBefore(0)); !s) return s;
     // The copies, one block of records at a time; a short last record's
-    // missing bytes are copied as blank ones.
+    // missing bytes are copied as blank ones. Put in before the last frame
+    // of the block (a short last record stays last), they start with that
+    // frame, so the frames still follow in the block's order.
     const Status copied =
         Segment(at, into, lead, copies, [&](std::uint64_t from, std::span<std::uint8_t> part) {
             while (!part.empty()) {
-                const std::uint64_t in = from % block;
+                const std::uint64_t in = (lead + from) % block;
                 const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(part.size(), block - in));
                 const std::span<std::uint8_t> piece = part.first(size);
                 if (Status read = before.Read(in, piece); !read) return read;

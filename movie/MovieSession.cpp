@@ -63,33 +63,45 @@ std::uint64_t OffsetOf(std::int64_t frame)
 // whether the person asked to stop.
 class MovieSession::Meter {
 public:
+    explicit Meter(ChangeProgress* progress) : m_progress(progress) {}
     Meter(ChangeProgress* progress, const std::string& what, std::uint64_t totalBytes, bool cancellable)
-        : m_progress(progress), m_cancellable(cancellable)
+        : m_progress(progress)
     {
-        if (m_progress) m_progress->Begin(what, totalBytes / MovieFile::FrameRecordSize, cancellable);
+        Begin(what, totalBytes, cancellable);
     }
-    ~Meter()
-    {
-        if (m_progress) m_progress->End();
-    }
+    ~Meter() { End(); }
     Meter(const Meter&) = delete;
     Meter& operator=(const Meter&) = delete;
 
-    // From here on stopping would leave the movie half changed.
-    void ForbidCancel() { m_cancellable = false; }
+    // A progress of its own for each part that is shown as one: a question
+    // between two parts comes when none shows.
+    void Begin(const std::string& what, std::uint64_t totalBytes, bool cancellable)
+    {
+        End();
+        m_cancellable = cancellable;
+        m_done = 0;
+        m_shown = m_progress != nullptr;
+        if (m_shown) m_progress->Begin(what, totalBytes / MovieFile::FrameRecordSize, cancellable);
+    }
+    void End()
+    {
+        if (m_shown) m_progress->End();
+        m_shown = false;
+    }
 
     ChunkDone Done()
     {
         return [this](std::uint64_t bytes) {
             m_done += bytes;
-            const bool goOn = !m_progress || m_progress->Advance(m_done / MovieFile::FrameRecordSize);
+            const bool goOn = !m_shown || m_progress->Advance(m_done / MovieFile::FrameRecordSize);
             return goOn || !m_cancellable;
         };
     }
 
 private:
     ChangeProgress* m_progress;
-    bool m_cancellable;
+    bool m_shown = false;
+    bool m_cancellable = false;
     std::uint64_t m_done = 0;
 };
 
@@ -102,7 +114,12 @@ MovieSession::MovieSession(FileChannels& channels, Prompter& prompter, std::stri
 {
 }
 
-MovieSession::~MovieSession() = default;
+MovieSession::~MovieSession()
+{
+    // Left open by a program that quits: the history still learns the
+    // identity it may lack. Observers may be gone, so this is no Close.
+    if (m_identityUnknown) TakeOnTrust(m_channels.Identity(MovieFile::kChannel));
+}
 
 void MovieSession::Subscribe(MovieObserver& observer)
 {
@@ -257,12 +274,24 @@ void MovieSession::Close()
 {
     // Every change was synced when it was made, and the channel is released
     // even when closing fails, so there is nothing left to report.
+    if (m_identityUnknown) TakeOnTrust(m_channels.Identity(MovieFile::kChannel));
     m_history.Detach();
     (void)m_movie.Close();
     const bool wasOpen = std::exchange(m_open, false);
     if (!wasOpen) return;
     for (MovieObserver* observer : m_observers) observer->MovieClosed();
     NotifyHistory();
+}
+
+void MovieSession::TakeOnTrust(const Result<FileIdentity>& held)
+{
+    if (!m_identityUnknown || !held || !held.Value().SameFile(m_identity)) return;
+    m_identity = held.Value();
+    m_identityUnknown = false;
+    // The history still names the file as it was before that write: left
+    // so, the next Open would take it for another file's and drop it.
+    if (m_historyFailure == 0 && m_history.Attached() && m_history.Pending() == Unfinished::None)
+        (void)m_history.Finish(m_identity);
 }
 
 void MovieSession::RememberIdentity()
@@ -278,10 +307,7 @@ Result<bool> MovieSession::CompareIdentity()
 {
     const Result<FileIdentity> held = m_channels.Identity(MovieFile::kChannel);
     if (!held) return FileError{held.Error()};
-    if (m_identityUnknown && held.Value().SameFile(m_identity)) {
-        m_identity = held.Value();
-        m_identityUnknown = false;
-    }
+    TakeOnTrust(held);
     // A path that names no file, or another one, no longer leads to ours.
     const Result<FileIdentity> named = m_channels.IdentityOf(m_path);
     const bool gone = !named && (named.Error() == FileErrorCodes::FileNotFound ||
@@ -297,7 +323,8 @@ bool MovieSession::StillTheSameFile()
         m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(same.Error()));
         return false;
     }
-    if (!same.Value()) m_prompter.ShowMessage(MovieMessages::kMovieChangedTitle, MovieMessages::kMovieChangedText);
+    if (!same.Value())
+        m_prompter.ShowMessage(MovieMessages::kMovieChangedTitle, MovieMessages::kMovieChangedText);
     return same.Value();
 }
 
@@ -369,9 +396,15 @@ MovieSession::Outcome MovieSession::Truncate(std::int32_t frames)
                                MovieMessages::NotInMovieText(frames, frames, m_frameCount));
         return Outcome::Refused;
     }
-    // Truncating to the length or beyond removes nothing, but is still the step asked for.
-    const std::int32_t removed = std::max(0, m_frameCount - frames);
-    return Change(MovieChange(std::make_shared<plix::DeleteFrames>(frames + 1, removed)),
+    // Truncating to the length or beyond removes nothing, but is still the
+    // step asked for: it starts after the last frame, a frame number the
+    // history can keep (frames + 1 would pass the frame limit).
+    const auto removed =
+        static_cast<std::int32_t>(std::max<std::int64_t>(0, std::int64_t{m_frameCount} - frames));
+    const auto afterLast =
+        std::clamp<std::int64_t>(std::int64_t{m_frameCount} + 1, 1, MovieFile::kMaxFrameCount);
+    const auto first = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{frames} + 1, afterLast));
+    return Change(MovieChange(std::make_shared<plix::DeleteFrames>(first, removed)),
                   MovieMessages::TruncateDescription(frames));
 }
 
@@ -446,19 +479,25 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step)
 {
     // The old bytes are durable before the first byte of the movie changes;
     // when they cannot be, the user decides whether to go on without undo,
-    // and Enter pressed in passing leaves the movie alone.
-    Meter meter(m_progress, step.description, step.oldSize + step.Region().afterSize, true);
+    // and Enter pressed in passing leaves the movie alone. The question never
+    // comes while a progress shows; the movie's writes then show one of
+    // their own, with no Cancel, since nothing could put them back.
+    const std::uint64_t afterBytes = step.Region().afterSize;
+    Meter meter(m_progress);
     bool kept = false;
     if (m_historyFailure != 0) {
         if (!GoOnWithoutUndo(step, m_historyFailure)) return Outcome::Refused;
-    } else if (const Status saved = SaveOldBytes(step, meter); !saved) {
-        if (saved.Error() == kCancelled) return Report(saved, step, ChangeCause::Made);
-        if (!GoOnWithoutUndo(step, saved.Error())) return Outcome::Refused;
     } else {
-        kept = true;
+        meter.Begin(step.description, step.oldSize + afterBytes, true);
+        const Status saved = SaveOldBytes(step, meter);
+        if (!saved && saved.Error() == kCancelled) return Report(saved, step, ChangeCause::Made);
+        kept = saved.Ok();
+        if (!kept) {
+            meter.End();
+            if (!GoOnWithoutUndo(step, saved.Error())) return Outcome::Refused;
+        }
     }
-    // Without the old bytes, a change stopped half-way could not be put back.
-    if (!kept) meter.ForbidCancel();
+    if (!kept) meter.Begin(step.description, afterBytes, false);
 
     const std::size_t index = m_history.Applied();
     Status written = step.change->Apply(m_movie, step.lengthBefore, meter.Done());
@@ -470,21 +509,24 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step)
     } else if (written) {
         if (!m_history.Finish(m_identity)) ReloadHistory();
     }
-    const Side now = written || !kept ? Side::After : SettleStopped(step, index, Side::Before, written);
+    const Side now = written || !kept ? Side::After : SettleStopped(step, index, ChangeCause::Made, written);
     FollowFile(step, now, written.Ok());
     NotifyChanged(step, ChangeCause::Made, now == Side::After);
     NotifyHistory();
     return Report(written, step, ChangeCause::Made);
 }
 
-MovieSession::Side MovieSession::SettleStopped(const HistoryStep& step, std::size_t index, Side from,
+MovieSession::Side MovieSession::SettleStopped(const HistoryStep& step, std::size_t index, ChangeCause cause,
                                                Status& written)
 {
+    const Side from = cause == ChangeCause::Undone ? Side::After : Side::Before;
     const Side to = from == Side::Before ? Side::After : Side::Before;
     // A failure may strike after the last byte (a sync) or before the
     // first: the history then says what the movie holds. Cancel always
-    // goes back.
+    // goes back, and a new change cancelled is forgotten, as when Cancel
+    // comes before the movie is touched: the history is as it was.
     const bool cancelled = written.Error() == kCancelled;
+    const bool keepStep = !(cancelled && cause == ChangeCause::Made);
     const Result<StepSides> sides = CompareWithStep(step, index);
     const auto on = [&](Side side) {
         return sides && (side == Side::Before ? sides.Value().allBefore : sides.Value().allAfter);
@@ -495,10 +537,10 @@ MovieSession::Side MovieSession::SettleStopped(const HistoryStep& step, std::siz
         settled = m_history.Finish(m_identity);
         now = to;
     } else if (on(from)) {
-        settled = m_history.Resolve(true, m_identity);
+        settled = m_history.Resolve(keepStep, m_identity);
     } else if (Status back = WriteSideFromHistory(step, from, index); back) {
         RememberIdentity();
-        settled = m_history.Resolve(true, m_identity);
+        settled = m_history.Resolve(keepStep, m_identity);
     } else {
         // Neither side, and it cannot be put back: it stays unfinished for
         // the next Open to settle.
@@ -657,13 +699,12 @@ MovieSession::Outcome MovieSession::Replay(std::size_t index, bool undo)
     }
     Status written = WriteSideFromHistory(step, undo ? Side::Before : Side::After, index, &meter);
     RememberIdentity();
-    const Side from = undo ? Side::After : Side::Before;
     const Side to = undo ? Side::Before : Side::After;
     Side now = to;
     if (written) {
         if (!m_history.Finish(m_identity)) ReloadHistory();
     } else {
-        now = SettleStopped(step, index, from, written);
+        now = SettleStopped(step, index, cause, written);
     }
     FollowFile(step, now, written.Ok());
     NotifyChanged(step, cause, now == to);

@@ -131,6 +131,10 @@ private:
     Result<bool> CompareIdentity();
     bool StillTheSameFile();
     void RememberIdentity();
+    // When the identity could not be read right after our own write, takes
+    // `held` (read later) on trust if it is still the same file, and has the
+    // history record it too.
+    void TakeOnTrust(const Result<FileIdentity>& held);
     // Whether frames first..last are all in the movie; reports them when not.
     bool FramesInMovie(std::int64_t first, std::int64_t last);
     // Whether the movie may grow by `frames` frames; reports the limit when not.
@@ -150,12 +154,12 @@ private:
         bool allAfter = true;   // exactly as after it
     };
     Result<StepSides> CompareWithStep(const HistoryStep& step, std::size_t index, Meter* meter = nullptr);
-    // A change, undo or redo from side `from` that failed or was cancelled
+    // A change, undo or redo (`cause`) that failed or was cancelled
     // (`written`): the history is made to say what the movie holds, writing
-    // it back to `from` when it holds neither side; when even that fails,
-    // `written` says so and the step stays unfinished for the next Open.
-    // Returns the side the movie is on.
-    Side SettleStopped(const HistoryStep& step, std::size_t index, Side from, Status& written);
+    // it back to the side it started from when it holds neither; when even
+    // that fails, `written` says so and the step stays unfinished for the
+    // next Open. Returns the side the movie is on.
+    Side SettleStopped(const HistoryStep& step, std::size_t index, ChangeCause cause, Status& written);
     bool RecoverUnfinished();
     void ReloadHistory();
     // Forgets a history whose steps do not fit the movie's bytes.

@@ -181,7 +181,8 @@ TEST_F(MovieSessionTest, InsertUndoAndRedoRestoreTheFileByteForByte)
         const std::string path = session->Path();
         const Bytes after = Inserted(row.movie, row.first, row.last, row.selection);
 
-        EXPECT_EQ(session->Overwrite(row.first, row.last, kPattern, row.selection), MovieSession::Outcome::Done);
+        EXPECT_EQ(session->Overwrite(row.first, row.last, kPattern, row.selection),
+                  MovieSession::Outcome::Done);
         EXPECT_EQ(TempDir::Read(path), after);
         EXPECT_EQ(UndoText(), Msg::OverwriteDescription(row.first, row.last));
         EXPECT_EQ(RedoText(), "");

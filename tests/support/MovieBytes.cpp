@@ -23,6 +23,15 @@ Bytes MovieOfFrames(std::int64_t frames, std::uint8_t flag)
     return MovieOfLength(static_cast<std::size_t>(64 + 3 * frames), flag);
 }
 
+Bytes MovieOfNumberedFrames(std::int64_t frames, std::uint8_t flag)
+{
+    Bytes bytes = MovieOfLength(64, flag);
+    bytes.reserve(static_cast<std::size_t>(64 + 3 * frames));
+    for (std::int64_t frame = 1; frame <= frames; ++frame)
+        for (int b = 0; b < 3; ++b) bytes.push_back(static_cast<std::uint8_t>(frame >> (8 * b)));
+    return bytes;
+}
+
 Bytes AfterSingleWrites(Bytes file, std::int64_t first, std::int64_t last, const RecordBytes& bytes,
                         const ByteChoice& selection, std::size_t count)
 {

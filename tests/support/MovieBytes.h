@@ -16,6 +16,10 @@ Bytes MovieBytes(std::size_t length);
 Bytes MovieOfLength(std::size_t length, std::uint8_t flag = 0x27);
 // A movie of `frames` whole records.
 Bytes MovieOfFrames(std::int64_t frames, std::uint8_t flag = 0x27);
+// A movie whose every record holds its own frame number (low byte first), so
+// a frame moved by any distance shows; the pattern above repeats every 256
+// bytes, which a shift of a multiple of 256 bytes would hide.
+Bytes MovieOfNumberedFrames(std::int64_t frames, std::uint8_t flag = 0x27);
 
 // Input bytes 1..3 of a record, and which of them an insertion writes.
 using RecordBytes = std::array<std::uint8_t, 3>;

@@ -43,9 +43,14 @@ std::string TempDir::Write(const std::string& name, const Bytes& bytes) const
 
 Bytes TempDir::Read(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    // Read whole, not byte by byte: tests compare movies of many megabytes.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     EXPECT_TRUE(in.good()) << "cannot read " << path;
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    Bytes bytes(in.good() ? static_cast<std::size_t>(in.tellg()) : 0);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    EXPECT_TRUE(in.good() || bytes.empty()) << "cannot read " << path;
+    return bytes;
 }
 
 std::vector<std::string> TempDir::Entries() const
