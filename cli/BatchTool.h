@@ -1,6 +1,9 @@
 #pragma once
 
+#include "cli/TerminalProgress.h"
+
 #include <QStringList>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -14,7 +17,8 @@ class ToolOutput;
 class BatchTool {
 public:
     // `historyFolder` is where undo histories live (the window's by default).
-    BatchTool(ToolOutput& out, std::ostream& err, std::string historyFolder);
+    // When `errIsTerminal`, changes show their progress on `err`.
+    BatchTool(ToolOutput& out, std::ostream& err, std::string historyFolder, bool errIsTerminal);
 
     // `arguments` as the process got them, the program's name first. Closes
     // `out`: a run whose output could not all be written fails.
@@ -27,6 +31,7 @@ private:
     std::ostream m_out;
     std::ostream& m_err;
     std::string m_historyFolder;
+    std::optional<TerminalProgress> m_progress;
 };
 
 }  // namespace plix

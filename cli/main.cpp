@@ -33,6 +33,6 @@ int main(int argc, char** argv)
     // QtCore only for the arguments: no display, no event loop.
     QCoreApplication application(argc, argv);
     plix::ToolOutput out(STDOUT_FILENO);
-    plix::BatchTool tool(out, std::cerr, plix::HistoryStore::DefaultFolder());
+    plix::BatchTool tool(out, std::cerr, plix::HistoryStore::DefaultFolder(), ::isatty(STDERR_FILENO) == 1);
     return tool.Run(QCoreApplication::arguments());
 }
