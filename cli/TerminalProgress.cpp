@@ -17,6 +17,8 @@ void TerminalProgress::Begin(const std::string& what, std::uint64_t totalFrames,
 
 bool TerminalProgress::Advance(std::uint64_t doneFrames)
 {
+    // A change of no whole frame (the format flag) has nothing to count.
+    if (m_total == 0) return true;
     m_done = doneFrames;
     // The first count shows at once; after that the line changes only as often as a person can read it.
     if (!m_lineOpen || m_clock() - m_drawnAt >= kRedrawInterval) Draw();
