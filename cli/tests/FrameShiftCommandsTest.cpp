@@ -276,6 +276,43 @@ TEST_F(FrameShiftCommandsTest, WhatTheMovieCannotTakeIsRefused)
     EXPECT_EQ(Run({"history", path}).out, "");
 }
 
+TEST_F(FrameShiftCommandsTest, AMoveTheHistoryCannotKeepNeedsForce)
+{
+    struct Row {
+        std::vector<std::string> command;
+        std::function<Bytes(const Bytes&)> reference;
+    };
+    const Row rows[] = {
+        {{"insert-frames", "--at", "2", "--count", "2"}, [](const Bytes& m) { return Inserted(m, 2, 2); }},
+        {{"clone-frames", "--start", "3", "--duration", "2", "--times", "2"},
+         [](const Bytes& m) { return Cloned(m, 3, 2, 2); }},
+        {{"delete-frames", "--start", "4", "--duration", "3"},
+         [](const Bytes& m) { return Deleted(m, 4, 3); }},
+        {{"truncate", "--frames", "6"}, [](const Bytes& m) { return Truncated(m, 6); }},
+    };
+    // A file where the state folder should be: the history cannot be written.
+    const std::string blocked = dir.Write("blocked", Bytes{1});
+    const Bytes movie = MovieOfFrames(10);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.command.front());
+        const std::string path = dir.Write(row.command.front() + ".pxr", movie);
+        std::vector<std::string> arguments = row.command;
+        arguments.insert(arguments.begin() + 1, path);
+        CliRun run = RunCli(arguments, blocked);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err.rfind("plix-tindrel-cli: This change cannot be kept for undo (Error ", 0), 0u)
+            << run.err;
+        EXPECT_NE(run.err.find("Change the movie anyway? No: nothing was written"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(TempDir::Read(path), movie);
+
+        arguments.push_back("--force");
+        run = RunCli(arguments, blocked);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(TempDir::Read(path), row.reference(movie));
+    }
+}
+
 TEST_F(FrameShiftCommandsTest, AMovieAtTheFrameLimitTakesNoMoreFrames)
 {
     // 2147483647 frames, sparse: only the header holds bytes.
