@@ -15,9 +15,10 @@
 
 namespace plix {
 
-BatchTool::BatchTool(ToolOutput& out, std::ostream& err, std::string historyFolder)
+BatchTool::BatchTool(ToolOutput& out, std::ostream& err, std::string historyFolder, bool errIsTerminal)
     : m_output(out), m_out(&out), m_err(err), m_historyFolder(std::move(historyFolder))
 {
+    if (errIsTerminal) m_progress.emplace(err);
 }
 
 int BatchTool::Run(const std::vector<std::string>& arguments)
@@ -59,7 +60,10 @@ int BatchTool::Dispatch(const QStringList& arguments)
               << ToolUsage();
         return ExitStatus::kBadUsage;
     }
-    return command->run(CommandContext{m_out, m_err, m_historyFolder}, rest);
+    // On a terminal a message must not land at the end of a progress line.
+    std::ostream& err = m_progress ? m_progress->Messages() : m_err;
+    ChangeProgress* progress = m_progress ? &*m_progress : nullptr;
+    return command->run(CommandContext{m_out, err, m_historyFolder, progress}, rest);
 }
 
 }  // namespace plix

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "cli/TerminalProgress.h"
+
 #include <QStringList>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,7 +18,8 @@ class ToolOutput;
 class BatchTool {
 public:
     // `historyFolder` is where undo histories live (the window's by default).
-    BatchTool(ToolOutput& out, std::ostream& err, std::string historyFolder);
+    // When `errIsTerminal`, changes show their progress on `err`.
+    BatchTool(ToolOutput& out, std::ostream& err, std::string historyFolder, bool errIsTerminal);
 
     // `arguments` as the process got them (its bytes), the program's name
     // first. Closes `out`: a run whose output could not all be written fails.
@@ -28,6 +32,7 @@ private:
     std::ostream m_out;
     std::ostream& m_err;
     std::string m_historyFolder;
+    std::optional<TerminalProgress> m_progress;
 };
 
 }  // namespace plix

@@ -60,6 +60,32 @@ std::string CommandLine::Text(const char* name) const
     return FromArgument(m_parser.value(QString::fromLatin1(name)));
 }
 
+std::optional<std::int32_t> CommandLine::Whole(const char* name, WholeKind kind, std::ostream& err,
+                                               int& status) const
+{
+    const std::string option = std::string("--") + name;
+    if (!IsSet(name)) {
+        status = Fail(err, option + " is missing");
+        return std::nullopt;
+    }
+    const std::string text = Text(name);
+    if (kind == WholeKind::FrameCount && text == "0") return 0;
+    if (const std::optional<std::int32_t> value = FrameNumber(text)) return value;
+    // A number too long for a number text ("99999999999999999999") is still a whole number.
+    const bool digits = !text.empty() && text.front() != '0' &&
+                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (IsPositiveWhole(text) || digits) {
+        status = Fail(err, option + ": \"" + text + "\" is too large (at most " +
+                               std::to_string(std::numeric_limits<std::int32_t>::max()) + ")");
+        return std::nullopt;
+    }
+    const char* what = kind == WholeKind::Frame   ? "a frame number"
+                       : kind == WholeKind::Count ? "a positive whole number"
+                                                  : "0 or a positive whole number";
+    status = Fail(err, option + ": \"" + text + "\" is not " + what);
+    return std::nullopt;
+}
+
 int CommandLine::Fail(std::ostream& err, const std::string& message) const
 {
     err << CliPrompter::kPrefix << m_name << ": " << message << '\n'

@@ -15,6 +15,14 @@ namespace plix {
 
 inline constexpr char kCliProgram[] = "plix-tindrel-cli";
 
+// What a whole-number option counts, which decides its least value and the
+// words for a value that is not one.
+enum class WholeKind {
+    Frame,       // a frame number, from 1
+    Count,       // how many, from 1
+    FrameCount,  // how many frames a movie keeps, from 0
+};
+
 // One subcommand's command line: its options, its positional names, its help.
 class CommandLine {
 public:
@@ -30,6 +38,11 @@ public:
 
     bool IsSet(const char* name) const;
     std::string Text(const char* name) const;
+
+    // Option `name`'s value as a whole number of that kind, up to 2147483647.
+    // nullopt when it is missing or not one, after reporting the usage error
+    // (its status in `status`).
+    std::optional<std::int32_t> Whole(const char* name, WholeKind kind, std::ostream& err, int& status) const;
 
     // Reports a usage error with the subcommand's synopsis; the exit status.
     int Fail(std::ostream& err, const std::string& message) const;

@@ -1,13 +1,17 @@
 #include "cli/CommandTable.h"
 
+#include "cli/CloneFramesCommand.h"
+#include "cli/DeleteFramesCommand.h"
 #include "cli/FormatCommand.h"
 #include "cli/HistoryCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/InsertCommand.h"
+#include "cli/InsertFramesCommand.h"
 #include "cli/PatternCommand.h"
 #include "cli/RecoverCommand.h"
 #include "cli/ShowCommand.h"
 #include "cli/StepCommand.h"
+#include "cli/TruncateCommand.h"
 
 #include <algorithm>
 #include <array>
@@ -22,6 +26,16 @@ const std::array kSubcommands = {
                "  insert MOVIE --start N --duration N (--pattern FILE.pat | --hold BUTTONS)\n"
                "         [--bytes 1,2,3] [--mode replace|press|release] [--every K] [--clamp] [--force]\n",
                &RunInsert},
+    Subcommand{"insert-frames",
+               "  insert-frames MOVIE --at N --count K [--force]  inserts blank frames before frame N\n",
+               &RunInsertFrames},
+    Subcommand{
+        "clone-frames",
+        "  clone-frames MOVIE --start N --duration K [--times T] [--force]  copies frames after them\n",
+        &RunCloneFrames},
+    Subcommand{"delete-frames", "  delete-frames MOVIE --start N --duration K [--force]  removes frames\n",
+               &RunDeleteFrames},
+    Subcommand{"truncate", "  truncate MOVIE --frames N [--force]  keeps the first N frames\n", &RunTruncate},
     Subcommand{"format", "  format MOVIE --players 2|3        switches the controller format\n", &RunFormat},
     Subcommand{"pattern",
                "  pattern FILE.pat [--players 2|3 --hold BUTTONS]  prints or writes a pattern file\n",

@@ -24,6 +24,7 @@ int RunFormat(const CommandContext& context, const QStringList& arguments)
         return line.Fail(context.err, "--players: \"" + line.Text("players") + "\" is not 2 or 3");
 
     OpenedMovie movie(context, FromArgument(given->at(0)));
+    movie.session.SetProgress(context.progress);
     movie.prompter.AgreeToFormatChange();
     if (!movie.Open()) return ExitStatus::kRefused;
     // Already in that format: the window's menu would not ask either.

@@ -4,13 +4,14 @@
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
 #include "cli/HeldButtons.h"
+#include "cli/MovieChangeRun.h"
 #include "cli/OpenedMovie.h"
 #include "cli/ReadPattern.h"
 #include "common/NumberText.h"
 #include "movie/FrameBytes.h"
 #include "movie/FrameRange.h"
-#include "movie/OverwriteRange.h"
 #include "movie/MovieMessages.h"
+#include "movie/OverwriteRange.h"
 #include "movie/RecordEdits.h"
 #include "patfile/PatternLoad.h"
 #include "pattern/PatternCells.h"
@@ -45,7 +46,7 @@ int RunInsert(const CommandContext& context, const QStringList& arguments)
                "every other bit) or release (releases the named buttons, keeps every other bit).");
     line.Value("every", "K", "Writes only every K-th frame of the range, from the first.");
     line.Flag("clamp", "Trims a range that reaches past the end to the movie's end.");
-    line.Flag("force", "Makes a change the undo history cannot keep, without undo.");
+    AddForceFlag(line);
     int status = 0;
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
     if (!given) return status;
@@ -87,6 +88,7 @@ int RunInsert(const CommandContext& context, const QStringList& arguments)
 
     const std::string movieFile = FromArgument(given->at(0));
     OpenedMovie movie(context, movieFile);
+    movie.session.SetProgress(context.progress);
     if (line.IsSet("force")) movie.prompter.GoOnWithoutUndo();
     if (!movie.Open()) return ExitStatus::kRefused;
     const bool threePlayer = movie.session.Is3Player();
@@ -121,8 +123,8 @@ int RunInsert(const CommandContext& context, const QStringList& arguments)
         // The window's correction: the starting frame (when past the end) and the duration.
         if (beyond->startText) startText = *beyond->startText;
         durationText = beyond->durationText;
-        range =
-            CheckOverwriteRange(startText, EndingFrameText(startText, durationText), movie.session.FrameCount());
+        range = CheckOverwriteRange(startText, EndingFrameText(startText, durationText),
+                                    movie.session.FrameCount());
         if (!std::holds_alternative<InRange>(range)) {
             // Only an empty movie has no frame to trim to.
             movie.prompter.Error(beyond->prompt);

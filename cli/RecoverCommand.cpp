@@ -21,6 +21,7 @@ int RunRecover(const CommandContext& context, const QStringList& arguments)
     if (line.IsSet("restore") == line.IsSet("keep"))
         return line.Fail(context.err, "give one of --restore and --keep");
     OpenedMovie movie(context, FromArgument(given->at(0)));
+    movie.session.SetProgress(context.progress);
     movie.session.SetAskAboutUnfinished(true);
     movie.prompter.AnswerUnfinished(line.IsSet("restore"));
     if (!movie.Open()) return ExitStatus::kRefused;

@@ -18,6 +18,7 @@ int Step(const CommandContext& context, const QStringList& arguments, bool undo)
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
     if (!given) return status;
     OpenedMovie movie(context, FromArgument(given->at(0)));
+    movie.session.SetProgress(context.progress);
     if (!movie.Open()) return ExitStatus::kRefused;
     const HistoryStep* step = undo ? movie.session.UndoStep() : movie.session.RedoStep();
     if (!step) {

@@ -35,7 +35,7 @@ int main(int argc, char** argv)
     // QtCore only for the arguments: no display, no event loop.
     QCoreApplication application(argc, argv);
     plix::ToolOutput out(STDOUT_FILENO);
-    plix::BatchTool tool(out, std::cerr, plix::MovieStateFolder::DefaultBase());
+    plix::BatchTool tool(out, std::cerr, plix::MovieStateFolder::DefaultBase(), ::isatty(STDERR_FILENO) == 1);
     // The bytes themselves, which QCoreApplication::arguments() would decode.
     return tool.Run(std::vector<std::string>(argv, argv + argc));
 }

@@ -98,6 +98,11 @@ pid_t StartProgram(const std::string& program, const std::vector<std::string>& a
     return Spawn(program, arguments, stateHome, folder, -1, -1);
 }
 
+pid_t StartCli(const std::vector<std::string>& arguments, const std::string& stateHome, int err)
+{
+    return Spawn(CliPath(), arguments, stateHome, {}, -1, err);
+}
+
 CliRun RunCli(const std::vector<std::string>& arguments, const std::string& stateHome,
               const std::string& folder)
 {

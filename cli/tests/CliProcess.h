@@ -34,6 +34,11 @@ pid_t StartProgram(const std::string& program, const std::vector<std::string>& a
 CliRun RunWindowProgramWithoutDisplay(const std::vector<std::string>& arguments, const std::string& stateHome,
                                       const std::string& output = {});
 
+// Starts plix-tindrel-cli as RunCli runs it, its output dropped and its
+// standard error on `err` (a terminal or a pipe the caller reads), without
+// waiting for it.
+pid_t StartCli(const std::vector<std::string>& arguments, const std::string& stateHome, int err);
+
 // The built programs.
 std::string CliPath();
 std::string WindowProgramPath();

@@ -1,6 +1,7 @@
 // The window and the batch tool make the same changes and share one history.
 #include "app/MainControls.h"
 #include "cli/tests/CliProcess.h"
+#include "movie/MovieMessages.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/WindowDriver.h"
 
@@ -116,6 +117,39 @@ TEST_F(WindowAndToolTest, EachUndoesWhatTheOtherDid)
     EXPECT_EQ(Tool({"history", path}).out, "1 Insert into frames 2 to 5\n2 2-Player format (undone)\n");
     ASSERT_EQ(Tool({"redo", path}).status, 0);
     EXPECT_EQ(TempDir::Read(path), twoPlayer);
+    EXPECT_TRUE(prompter.Done());
+}
+
+TEST_F(WindowAndToolTest, TheWindowTakesBackAndRemakesTheToolsFrameMoves)
+{
+    const Bytes movie = MovieOfFrames(10, 0x27);
+    const std::string path = dir.Write("moved.pxr", movie);
+    ASSERT_EQ(Tool({"insert-frames", path, "--at=4", "--count=3"}).status, 0);
+    const Bytes inserted = TempDir::Read(path);
+    ASSERT_EQ(Tool({"delete-frames", path, "--start=1", "--duration=2"}).status, 0);
+    const Bytes deleted = TempDir::Read(path);
+    ASSERT_NE(inserted, movie);
+    ASSERT_NE(deleted, inserted);
+
+    OpenMovieAt(path);
+    EXPECT_EQ(State().movieLength, MovieMessages::MovieLengthText(11));
+    EXPECT_EQ(State().mnuUndoCaption, "&Undo Delete frames 1 to 2");
+    Trigger(Controls().mnuUndo);
+    EXPECT_EQ(TempDir::Read(path), inserted);
+    EXPECT_EQ(State().movieLength, MovieMessages::MovieLengthText(13));
+    Trigger(Controls().mnuUndo);
+    EXPECT_EQ(TempDir::Read(path), movie);
+    EXPECT_EQ(State().movieLength, MovieMessages::MovieLengthText(10));
+    Trigger(Controls().mnuRedo);
+    EXPECT_EQ(TempDir::Read(path), inserted);
+    CloseMovie();
+
+    // The tool goes on where the window stopped.
+    EXPECT_EQ(Tool({"history", path}).out,
+              "1 Insert 3 blank frames at frame 4\n2 Delete frames 1 to 2 (undone)\n");
+    const CliRun run = Tool({"redo", path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(TempDir::Read(path), deleted);
     EXPECT_TRUE(prompter.Done());
 }
 

@@ -1,0 +1,33 @@
+#include "cli/CloneFramesCommand.h"
+
+#include "cli/CommandLine.h"
+#include "cli/MovieChangeRun.h"
+
+namespace plix {
+
+int RunCloneFrames(const CommandContext& context, const QStringList& arguments)
+{
+    CommandLine line("clone-frames", "MOVIE --start N --duration K [--times T] [--force]",
+                     "Inserts T copies of frames N..N+K-1 right after them (one copy unless --times is\n"
+                     "given); the frames after them move on.\n"
+                     "A change the undo history cannot keep is refused unless --force is given.");
+    line.Value("start", "N", "The first frame copied.");
+    line.Value("duration", "K", "How many frames are copied.");
+    line.Value("times", "T", "How many copies (1 unless given).");
+    AddForceFlag(line);
+    int status = 0;
+    const auto given = line.Parse(arguments, 1, context.out, context.err, status);
+    if (!given) return status;
+    const auto start = line.Whole("start", WholeKind::Frame, context.err, status);
+    if (!start) return status;
+    const auto duration = line.Whole("duration", WholeKind::Count, context.err, status);
+    if (!duration) return status;
+    std::optional<std::int32_t> times = 1;
+    if (line.IsSet("times")) times = line.Whole("times", WholeKind::Count, context.err, status);
+    if (!times) return status;
+    return RunMovieChange(context, line, given->at(0), [&](MovieSession& session) {
+        return session.CloneFrames(*start, *duration, *times);
+    });
+}
+
+}  // namespace plix

@@ -1,0 +1,27 @@
+#include "cli/DeleteFramesCommand.h"
+
+#include "cli/CommandLine.h"
+#include "cli/MovieChangeRun.h"
+
+namespace plix {
+
+int RunDeleteFrames(const CommandContext& context, const QStringList& arguments)
+{
+    CommandLine line("delete-frames", "MOVIE --start N --duration K [--force]",
+                     "Removes frames N..N+K-1; the frames after them move back by K.\n"
+                     "A change the undo history cannot keep is refused unless --force is given.");
+    line.Value("start", "N", "The first frame removed.");
+    line.Value("duration", "K", "How many frames are removed.");
+    AddForceFlag(line);
+    int status = 0;
+    const auto given = line.Parse(arguments, 1, context.out, context.err, status);
+    if (!given) return status;
+    const auto start = line.Whole("start", WholeKind::Frame, context.err, status);
+    if (!start) return status;
+    const auto duration = line.Whole("duration", WholeKind::Count, context.err, status);
+    if (!duration) return status;
+    return RunMovieChange(context, line, given->at(0),
+                          [&](MovieSession& session) { return session.DeleteFrames(*start, *duration); });
+}
+
+}  // namespace plix

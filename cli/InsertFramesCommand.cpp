@@ -1,0 +1,29 @@
+#include "cli/InsertFramesCommand.h"
+
+#include "cli/CommandLine.h"
+#include "cli/MovieChangeRun.h"
+
+namespace plix {
+
+int RunInsertFrames(const CommandContext& context, const QStringList& arguments)
+{
+    CommandLine line("insert-frames", "MOVIE --at N --count K [--force]",
+                     "Inserts K blank frames (no button held) before frame N; frame N and every later frame\n"
+                     "move on by K. N one past the last frame appends them, before a short last record,\n"
+                     "which stays last.\n"
+                     "A change the undo history cannot keep is refused unless --force is given.");
+    line.Value("at", "N", "The frame the blank frames go before (the frame count + 1 appends).");
+    line.Value("count", "K", "How many blank frames.");
+    AddForceFlag(line);
+    int status = 0;
+    const auto given = line.Parse(arguments, 1, context.out, context.err, status);
+    if (!given) return status;
+    const auto at = line.Whole("at", WholeKind::Frame, context.err, status);
+    if (!at) return status;
+    const auto count = line.Whole("count", WholeKind::Count, context.err, status);
+    if (!count) return status;
+    return RunMovieChange(context, line, given->at(0),
+                          [&](MovieSession& session) { return session.InsertFrames(*at, *count); });
+}
+
+}  // namespace plix

@@ -1,0 +1,360 @@
+// insert-frames, clone-frames, delete-frames and truncate run as real
+// processes: the movie's bytes against the move written out here, the
+// history step each keeps, its undo and redo, and what each refuses.
+#include "cli/tests/CliProcess.h"
+#include "movie/MovieMessages.h"
+#include "tests/support/MovieBytes.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+
+namespace plix::testing {
+namespace {
+
+constexpr std::size_t kHeader = 64;
+constexpr std::uint8_t kBlank = 0xFF;
+
+std::ptrdiff_t At(std::int64_t frame)
+{
+    return static_cast<std::ptrdiff_t>(kHeader + 3 * static_cast<std::size_t>(frame - 1));
+}
+
+Bytes Inserted(Bytes movie, std::int64_t at, std::int64_t count)
+{
+    movie.insert(movie.begin() + At(at), static_cast<std::size_t>(3 * count), kBlank);
+    return movie;
+}
+
+Bytes Cloned(Bytes movie, std::int64_t first, std::int64_t count, int times)
+{
+    const Bytes block(movie.begin() + At(first), movie.begin() + At(first + count));
+    for (int copy = 0; copy < times; ++copy)
+        movie.insert(movie.begin() + At(first + count), block.begin(), block.end());
+    return movie;
+}
+
+Bytes Deleted(Bytes movie, std::int64_t first, std::int64_t count)
+{
+    movie.erase(movie.begin() + At(first), movie.begin() + At(first + count));
+    return movie;
+}
+
+Bytes Truncated(Bytes movie, std::int64_t frames)
+{
+    movie.resize(std::min(movie.size(), static_cast<std::size_t>(At(frames + 1))));
+    return movie;
+}
+
+std::string FirstLine(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+class FrameShiftCommandsTest : public ::testing::Test {
+protected:
+    CliRun Run(const std::vector<std::string>& arguments) { return RunCli(arguments, dir.File("state")); }
+
+    // `command` and its options on the movie at `path`.
+    CliRun RunOn(const std::string& path, std::vector<std::string> command)
+    {
+        command.insert(command.begin() + 1, path);
+        return Run(command);
+    }
+
+    TempDir dir;
+};
+
+TEST_F(FrameShiftCommandsTest, EachMoveItsUndoAndItsRedo)
+{
+    // 10 whole frames; with the short record, an 11th of 2 bytes.
+    const Bytes whole = MovieOfFrames(10);
+    Bytes withShortLast = MovieOfFrames(11);
+    withShortLast.pop_back();
+    struct Row {
+        const char* name;
+        bool shortLast;
+        std::vector<std::string> command;
+        std::string step;
+        std::function<Bytes(const Bytes&)> reference;
+    };
+    const Row rows[] = {
+        {"insert at the first frame",
+         false,
+         {"insert-frames", "--at", "1", "--count", "2"},
+         "Insert 2 blank frames at frame 1",
+         [](const Bytes& m) { return Inserted(m, 1, 2); }},
+        {"insert in the middle",
+         false,
+         {"insert-frames", "--at", "6", "--count", "3"},
+         "Insert 3 blank frames at frame 6",
+         [](const Bytes& m) { return Inserted(m, 6, 3); }},
+        {"append",
+         false,
+         {"insert-frames", "--at", "11", "--count", "1"},
+         "Insert 1 blank frame at frame 11",
+         [](const Bytes& m) { return Inserted(m, 11, 1); }},
+        {"append keeps a short last record short and last",
+         true,
+         {"insert-frames", "--at", "12", "--count", "2"},
+         "Insert 2 blank frames at frame 11",
+         [](const Bytes& m) { return Inserted(m, 11, 2); }},
+        {"clone once",
+         false,
+         {"clone-frames", "--start", "4", "--duration", "2"},
+         "Clone frames 4 to 5",
+         [](const Bytes& m) { return Cloned(m, 4, 2, 1); }},
+        {"clone 3 times",
+         false,
+         {"clone-frames", "--start", "2", "--duration", "3", "--times", "3"},
+         "Clone frames 2 to 4 3 times",
+         [](const Bytes& m) { return Cloned(m, 2, 3, 3); }},
+        {"clone the last frame",
+         false,
+         {"clone-frames", "--start", "10", "--duration", "1", "--times", "2"},
+         "Clone frame 10 2 times",
+         [](const Bytes& m) { return Cloned(m, 10, 1, 2); }},
+        {"delete the first frame",
+         false,
+         {"delete-frames", "--start", "1", "--duration", "1"},
+         "Delete frame 1",
+         [](const Bytes& m) { return Deleted(m, 1, 1); }},
+        {"delete in the middle",
+         false,
+         {"delete-frames", "--start", "3", "--duration", "4"},
+         "Delete frames 3 to 6",
+         [](const Bytes& m) { return Deleted(m, 3, 4); }},
+        {"delete the last frame",
+         false,
+         {"delete-frames", "--start", "10", "--duration", "1"},
+         "Delete frame 10",
+         [](const Bytes& m) { return Deleted(m, 10, 1); }},
+        {"delete every frame",
+         false,
+         {"delete-frames", "--start", "1", "--duration", "10"},
+         "Delete frames 1 to 10",
+         [](const Bytes& m) { return Deleted(m, 1, 10); }},
+        {"truncate to 0",
+         false,
+         {"truncate", "--frames", "0"},
+         "Truncate movie to 0 frames",
+         [](const Bytes& m) { return Truncated(m, 0); }},
+        {"truncate in the middle",
+         false,
+         {"truncate", "--frames", "4"},
+         "Truncate movie to 4 frames",
+         [](const Bytes& m) { return Truncated(m, 4); }},
+        {"truncate to more than the length",
+         false,
+         {"truncate", "--frames", "25"},
+         "Truncate movie to 25 frames",
+         [](const Bytes& m) { return m; }},
+    };
+    int made = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Bytes& movie = row.shortLast ? withShortLast : whole;
+        // A file of its own each: a history belongs to one file.
+        const std::string path = dir.Write("moved" + std::to_string(++made) + ".pxr", movie);
+        const Bytes moved = row.reference(movie);
+
+        CliRun run = RunOn(path, row.command);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(TempDir::Read(path), moved);
+        EXPECT_EQ(Run({"history", path}).out, "1 " + row.step + "\n");
+
+        run = Run({"undo", path});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "Undo " + row.step + "\n");
+        EXPECT_EQ(TempDir::Read(path), movie);
+        run = Run({"redo", path});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "Redo " + row.step + "\n");
+        EXPECT_EQ(TempDir::Read(path), moved);
+    }
+}
+
+TEST_F(FrameShiftCommandsTest, BadNumbersAreUsageErrors)
+{
+    struct Row {
+        std::vector<std::string> command;
+        std::string message;  // after "plix-tindrel-cli: COMMAND: "
+    };
+    const Row rows[] = {
+        {{"insert-frames", "--count", "1"}, "--at is missing"},
+        {{"insert-frames", "--at", "1"}, "--count is missing"},
+        {{"insert-frames", "--at", "0", "--count", "1"}, "--at: \"0\" is not a frame number"},
+        {{"insert-frames", "--at", "-1", "--count", "1"}, "--at: \"-1\" is not a frame number"},
+        {{"insert-frames", "--at", "1", "--count", "0"}, "--count: \"0\" is not a positive whole number"},
+        {{"insert-frames", "--at", "1", "--count", "-2"}, "--count: \"-2\" is not a positive whole number"},
+        {{"insert-frames", "--at", "1", "--count", "2.5"}, "--count: \"2.5\" is not a positive whole number"},
+        {{"insert-frames", "--at", "2147483648", "--count", "1"},
+         "--at: \"2147483648\" is too large (at most 2147483647)"},
+        {{"insert-frames", "--at", "1", "--count", "99999999999999999999"},
+         "--count: \"99999999999999999999\" is too large (at most 2147483647)"},
+        {{"clone-frames", "--start", "1"}, "--duration is missing"},
+        {{"clone-frames", "--start", "07", "--duration", "1"}, "--start: \"07\" is not a frame number"},
+        {{"clone-frames", "--start", "1", "--duration", "1", "--times", "0"},
+         "--times: \"0\" is not a positive whole number"},
+        {{"clone-frames", "--start", "1", "--duration", "1", "--times", "3000000000"},
+         "--times: \"3000000000\" is too large (at most 2147483647)"},
+        {{"delete-frames", "--duration", "1"}, "--start is missing"},
+        {{"delete-frames", "--start", "1", "--duration", "-1"},
+         "--duration: \"-1\" is not a positive whole number"},
+        {{"delete-frames", "--start", "1E+15", "--duration", "1"},
+         "--start: \"1E+15\" is too large (at most 2147483647)"},
+        {{"truncate"}, "--frames is missing"},
+        {{"truncate", "--frames", "-1"}, "--frames: \"-1\" is not 0 or a positive whole number"},
+        {{"truncate", "--frames", "00"}, "--frames: \"00\" is not 0 or a positive whole number"},
+        {{"truncate", "--frames", "2147483648"},
+         "--frames: \"2147483648\" is too large (at most 2147483647)"},
+    };
+    const Bytes movie = MovieOfFrames(10);
+    const std::string path = dir.Write("kept.pxr", movie);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.message);
+        const CliRun run = RunOn(path, row.command);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(FirstLine(run.err), "plix-tindrel-cli: " + row.command.front() + ": " + row.message);
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(TempDir::Read(path), movie);
+    EXPECT_EQ(Run({"history", path}).out, "");
+
+    // Each one's usage line, in its errors and its help.
+    const std::pair<std::string, std::string> usages[] = {
+        {"insert-frames", "MOVIE --at N --count K [--force]"},
+        {"clone-frames", "MOVIE --start N --duration K [--times T] [--force]"},
+        {"delete-frames", "MOVIE --start N --duration K [--force]"},
+        {"truncate", "MOVIE --frames N [--force]"},
+    };
+    for (const auto& [command, synopsis] : usages) {
+        const CliRun help = Run({command, "--help"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(FirstLine(help.out), "Usage: plix-tindrel-cli " + command + " " + synopsis);
+        EXPECT_NE(Run({"--help"}).out.find("  " + command + " " + synopsis), std::string::npos) << command;
+    }
+}
+
+TEST_F(FrameShiftCommandsTest, WhatTheMovieCannotTakeIsRefused)
+{
+    struct Row {
+        std::vector<std::string> command;
+        std::string message;
+    };
+    const std::string limit = MovieMessages::kFrameLimitText;
+    const Row rows[] = {
+        {{"insert-frames", "--at", "12", "--count", "1"},
+         "Frame 12 is not in the movie, which has 10 frames."},
+        {{"clone-frames", "--start", "9", "--duration", "3"},
+         "Frames 9 to 11 are not in the movie, which has 10 frames."},
+        {{"clone-frames", "--start", "11", "--duration", "1"},
+         "Frame 11 is not in the movie, which has 10 frames."},
+        {{"delete-frames", "--start", "11", "--duration", "1"},
+         "Frame 11 is not in the movie, which has 10 frames."},
+        {{"delete-frames", "--start", "5", "--duration", "2147483647"},
+         "Frames 5 to 2147483651 are not in the movie, which has 10 frames."},
+        {{"insert-frames", "--at", "1", "--count", "2147483647"}, limit},
+        {{"clone-frames", "--start", "1", "--duration", "2", "--times", "1073741819"}, limit},
+    };
+    const Bytes movie = MovieOfFrames(10);
+    const std::string path = dir.Write("refusing.pxr", movie);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.message);
+        const CliRun run = RunOn(path, row.command);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "plix-tindrel-cli: " + path + ": " + row.message + "\n");
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(TempDir::Read(path), movie);
+    EXPECT_EQ(Run({"history", path}).out, "");
+}
+
+TEST_F(FrameShiftCommandsTest, AMoveTheHistoryCannotKeepNeedsForce)
+{
+    struct Row {
+        std::vector<std::string> command;
+        std::function<Bytes(const Bytes&)> reference;
+    };
+    const Row rows[] = {
+        {{"insert-frames", "--at", "2", "--count", "2"}, [](const Bytes& m) { return Inserted(m, 2, 2); }},
+        {{"clone-frames", "--start", "3", "--duration", "2", "--times", "2"},
+         [](const Bytes& m) { return Cloned(m, 3, 2, 2); }},
+        {{"delete-frames", "--start", "4", "--duration", "3"},
+         [](const Bytes& m) { return Deleted(m, 4, 3); }},
+        {{"truncate", "--frames", "6"}, [](const Bytes& m) { return Truncated(m, 6); }},
+    };
+    // A file where the state folder should be: the history cannot be written.
+    const std::string blocked = dir.Write("blocked", Bytes{1});
+    const Bytes movie = MovieOfFrames(10);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.command.front());
+        const std::string path = dir.Write(row.command.front() + ".pxr", movie);
+        std::vector<std::string> arguments = row.command;
+        arguments.insert(arguments.begin() + 1, path);
+        CliRun run = RunCli(arguments, blocked);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(
+            run.err.rfind("plix-tindrel-cli: " + path + ": This change cannot be kept for undo (Error ", 0),
+            0u)
+            << run.err;
+        EXPECT_NE(run.err.find("Change the movie anyway? No: nothing was written"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(TempDir::Read(path), movie);
+
+        arguments.push_back("--force");
+        run = RunCli(arguments, blocked);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(TempDir::Read(path), row.reference(movie));
+    }
+}
+
+TEST_F(FrameShiftCommandsTest, AMovieAtTheFrameLimitTakesNoMoreFrames)
+{
+    // 2147483647 frames, sparse: only the header holds bytes.
+    const Bytes header = MovieOfFrames(0);
+    const std::string path = dir.Write("longest.pxr", header);
+    const off_t length = static_cast<off_t>(kHeader) + 3 * off_t{2147483647};
+    ASSERT_EQ(::truncate(path.c_str(), length), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    ASSERT_EQ(Run({"info", path}).out,
+              "Frames: 2147483647\nFormat: 3-player\nSize: " + std::to_string(length) + " bytes\n");
+
+    const std::string limit =
+        "plix-tindrel-cli: " + path + ": " + std::string(MovieMessages::kFrameLimitText) + "\n";
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"insert-frames", "--at", "1", "--count", "1"},
+          {"clone-frames", "--start", "1", "--duration", "1"}}) {
+        SCOPED_TRACE(command.front());
+        const CliRun run = RunOn(path, command);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, limit);
+    }
+    // Appending would need a frame number past the limit.
+    const CliRun append = RunOn(path, {"insert-frames", "--at", "2147483648", "--count", "1"});
+    EXPECT_EQ(append.status, 2);
+    EXPECT_EQ(FirstLine(append.err),
+              "plix-tindrel-cli: insert-frames: --at: \"2147483648\" is too large (at most 2147483647)");
+
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_blocks, before.st_blocks);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    Bytes start(header.size());
+    std::ifstream(path, std::ios::binary)
+        .read(reinterpret_cast<char*>(start.data()), std::streamsize(start.size()));
+    EXPECT_EQ(start, header);
+    EXPECT_EQ(Run({"history", path}).out, "");
+}
+
+}  // namespace
+}  // namespace plix::testing
