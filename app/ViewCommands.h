@@ -11,6 +11,7 @@ class FrameSelection;
 class MovieSession;
 class PatternEditor;
 class Prompter;
+class QtChangeProgress;
 class frmFrames;
 struct MainControls;
 
@@ -22,7 +23,8 @@ class ViewCommands : public QObject {
 
 public:
     ViewCommands(const MainControls& controls, MovieSession& session, FrameSelection& selection,
-                 Prompter& prompter, const PatternEditor& editor, QWidget& mainWindow);
+                 Prompter& prompter, QtChangeProgress& progress, const PatternEditor& editor,
+                 QWidget& mainWindow);
     ~ViewCommands() override;
 
     // Null until Frames was first chosen.
@@ -37,6 +39,7 @@ private:
     MovieSession& m_session;
     FrameSelection& m_selection;
     Prompter& m_prompter;
+    QtChangeProgress& m_progress;
     const PatternEditor& m_editor;
     QWidget& m_mainWindow;
     QPointer<frmFrames> m_frames;

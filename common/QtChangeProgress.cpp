@@ -65,6 +65,11 @@ QtChangeProgress::Over::~Over()
     if (m_progress) m_progress->m_actedIn = m_before;
 }
 
+QProgressDialog* QtChangeProgress::Dialog() const
+{
+    return m_dialog.data();
+}
+
 QWidget& QtChangeProgress::ActedIn() const
 {
     if (m_actedIn) return *m_actedIn;

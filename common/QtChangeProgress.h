@@ -52,7 +52,7 @@ public:
     };
 
     // The box while a change runs and it has come up; null otherwise.
-    QProgressDialog* Dialog() const { return m_dialog.data(); }
+    QProgressDialog* Dialog() const;
 
 private:
     // The window named by Over, or else the active one.

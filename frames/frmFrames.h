@@ -10,21 +10,26 @@
 
 class QAction;
 class QLabel;
+class QMenu;
+class QPoint;
 
 namespace plix {
 
 class FrameGrid;
+class FrameShiftCommands;
 class MovieSession;
 class Prompter;
+class QtChangeProgress;
 class frmGoToFrame;
 
 // What the Frames window uses of the main window: the open movie, its
-// message boxes, the selection (the range and byte boxes), the pattern as
-// Insert would write it, and the Edit menu's Undo and Redo, whose keys then
-// work in this window too.
+// message boxes and the progress of its long changes, the selection (the
+// range and byte boxes), the pattern as Insert would write it, and the Edit
+// menu's Undo and Redo, which this window's Edit menu holds too.
 struct FramesLinks {
     MovieSession* session = nullptr;
     Prompter* prompter = nullptr;
+    QtChangeProgress* progress = nullptr;
     FrameSelection* selection = nullptr;
     std::function<FrameBytes()> patternBytes;
     QAction* undo = nullptr;
@@ -32,9 +37,11 @@ struct FramesLinks {
 };
 
 // The Frames window: the open movie's frames as a grid, the range boxes'
-// rows highlighted and picked in it, single buttons edited in it, and a line
-// saying what Insert would do and what the last change wrote. Non-modal; it
-// follows the session's notifications and closes with `mainWindow`.
+// rows highlighted and picked in it, single buttons edited in it, frames
+// inserted, cloned and deleted from its Edit menu and the grid's context
+// menu, and a line saying what Insert would do and what the last change
+// wrote. Non-modal; it follows the session's notifications and closes with
+// `mainWindow`.
 class frmFrames : public QWidget, private MovieObserver, private FrameSelection::Listener {
     Q_OBJECT
 
@@ -51,6 +58,10 @@ public:
     QLabel& Preview() { return *lblPreview; }
     QLabel& Written() { return *lblWritten; }
     frmGoToFrame& GoToBox() { return *m_goTo; }
+    QMenu& EditMenu() { return *mnuEdit; }
+    // The grid's context menu: the commands that move frames.
+    QMenu& GridMenu() { return *mnuGrid; }
+    FrameShiftCommands& Shifts() { return *m_shifts; }
 
     // The pattern changed: the preview follows.
     void PatternChanged();
@@ -62,6 +73,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void CreateMenus();
     void ConnectWidgets();
     void ShowSession();
     void UpdatePreview();
@@ -71,6 +83,7 @@ private:
     void OnHeaderClicked(int column);
     void OnReadFailed(int code);
     void OnGoToConfirmed(const QString& text);
+    void OnGridMenuRequested(const QPoint& at);
     void SaveGeometry();
 
     void MovieOpened() override;
@@ -85,6 +98,9 @@ private:
     QLabel* lblPreview = nullptr;
     QLabel* lblWritten = nullptr;
     frmGoToFrame* m_goTo = nullptr;
+    FrameShiftCommands* m_shifts = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QMenu* mnuGrid = nullptr;
 };
 
 }  // namespace plix
