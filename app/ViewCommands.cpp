@@ -10,13 +10,11 @@
 namespace plix {
 
 ViewCommands::ViewCommands(const MainControls& controls, MovieSession& session, FrameSelection& selection,
-                           Prompter& prompter, QtChangeProgress& progress, const PatternEditor& editor,
-                           QWidget& mainWindow)
+                           Prompter& prompter, const PatternEditor& editor, QWidget& mainWindow)
     : m_controls(controls),
       m_session(session),
       m_selection(selection),
       m_prompter(prompter),
-      m_progress(progress),
       m_editor(editor),
       m_mainWindow(mainWindow)
 {
@@ -47,7 +45,6 @@ void ViewCommands::OnFramesClick()
         FramesLinks links;
         links.session = &m_session;
         links.prompter = &m_prompter;
-        links.progress = &m_progress;
         links.selection = &m_selection;
         links.patternBytes = [this] { return BuildFrameBytes(m_editor.Cells()); };
         links.undo = m_controls.mnuUndo;

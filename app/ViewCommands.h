@@ -11,7 +11,6 @@ class FrameSelection;
 class MovieSession;
 class PatternEditor;
 class Prompter;
-class QtChangeProgress;
 class frmFrames;
 struct MainControls;
 
@@ -23,8 +22,7 @@ class ViewCommands : public QObject {
 
 public:
     ViewCommands(const MainControls& controls, MovieSession& session, FrameSelection& selection,
-                 Prompter& prompter, QtChangeProgress& progress, const PatternEditor& editor,
-                 QWidget& mainWindow);
+                 Prompter& prompter, const PatternEditor& editor, QWidget& mainWindow);
     ~ViewCommands() override;
 
     // Null until Frames was first chosen.
@@ -39,7 +37,6 @@ private:
     MovieSession& m_session;
     FrameSelection& m_selection;
     Prompter& m_prompter;
-    QtChangeProgress& m_progress;
     const PatternEditor& m_editor;
     QWidget& m_mainWindow;
     QPointer<frmFrames> m_frames;

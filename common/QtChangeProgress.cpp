@@ -41,6 +41,14 @@ private:
     bool m_cancellable;
 };
 
+// The window named by the innermost Over; like the active window, one for
+// the whole program.
+QPointer<QWidget>& ActingWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
 }  // namespace
 
 QtChangeProgress::QtChangeProgress(QWidget& fallback, Clock clock, std::chrono::milliseconds showAfter)
@@ -53,16 +61,14 @@ QtChangeProgress::~QtChangeProgress()
     delete m_dialog.data();
 }
 
-QtChangeProgress::Over::Over(QtChangeProgress* progress, QWidget& window) : m_progress(progress)
+QtChangeProgress::Over::Over(QWidget& window) : m_before(ActingWindow())
 {
-    if (!m_progress) return;
-    m_before = m_progress->m_actedIn;
-    m_progress->m_actedIn = &window;
+    ActingWindow() = &window;
 }
 
 QtChangeProgress::Over::~Over()
 {
-    if (m_progress) m_progress->m_actedIn = m_before;
+    ActingWindow() = m_before;
 }
 
 QProgressDialog* QtChangeProgress::Dialog() const
@@ -72,7 +78,7 @@ QProgressDialog* QtChangeProgress::Dialog() const
 
 QWidget& QtChangeProgress::ActedIn() const
 {
-    if (m_actedIn) return *m_actedIn;
+    if (QWidget* acting = ActingWindow()) return *acting;
     // A key or a menu item acts in the active window.
     QWidget* active = QApplication::activeWindow();
     return active && active->isVisible() ? *active : m_fallback;

@@ -38,16 +38,16 @@ public:
 
     // Changes begun while it lasts show over `window`, whichever window is
     // active: a box that asked for the change may just have closed, and the
-    // window system says later which window is active then.
+    // window system says only later which window is active then. A window
+    // says so around its own commands.
     class Over {
     public:
-        Over(QtChangeProgress* progress, QWidget& window);
+        explicit Over(QWidget& window);
         ~Over();
         Over(const Over&) = delete;
         Over& operator=(const Over&) = delete;
 
     private:
-        QtChangeProgress* m_progress;
         QPointer<QWidget> m_before;
     };
 
@@ -63,7 +63,6 @@ private:
     QWidget& m_fallback;
     Clock m_clock;
     std::chrono::milliseconds m_showAfter;
-    QPointer<QWidget> m_actedIn;
     bool m_running = false;
     std::string m_what;
     std::uint64_t m_totalFrames = 0;

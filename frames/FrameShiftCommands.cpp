@@ -13,13 +13,8 @@
 namespace plix {
 
 FrameShiftCommands::FrameShiftCommands(MovieSession& session, Prompter& prompter, FrameSelection& selection,
-                                       QtChangeProgress* progress, QWidget& window)
-    : QObject(&window),
-      m_session(session),
-      m_prompter(prompter),
-      m_selection(selection),
-      m_progress(progress),
-      m_window(window)
+                                       QWidget& window)
+    : QObject(&window), m_session(session), m_prompter(prompter), m_selection(selection), m_window(window)
 {
     // Each key is given as itself: on X11 the standard Copy and Paste keys
     // include Ctrl+Insert and Shift+Insert, which Clone must not share.
@@ -71,7 +66,7 @@ void FrameShiftCommands::UpdateEnabled()
 
 void FrameShiftCommands::Run(const std::function<MovieSession::Outcome()>& change)
 {
-    const QtChangeProgress::Over over(m_progress, m_window);
+    const QtChangeProgress::Over over(m_window);
     m_made.reset();
     // The selection moves once the command is over, so that undo and redo
     // find it there.

@@ -15,7 +15,6 @@ class QWidget;
 namespace plix {
 
 class Prompter;
-class QtChangeProgress;
 class frmInsertFrames;
 
 // The Frames window's commands that move frames, on the frames of the movie
@@ -29,9 +28,8 @@ class FrameShiftCommands : public QObject, private MovieObserver, private FrameS
     Q_OBJECT
 
 public:
-    // `progress` shows the long ones over `window`.
-    FrameShiftCommands(MovieSession& session, Prompter& prompter, FrameSelection& selection,
-                       QtChangeProgress* progress, QWidget& window);
+    // Long changes show their progress over `window`.
+    FrameShiftCommands(MovieSession& session, Prompter& prompter, FrameSelection& selection, QWidget& window);
     ~FrameShiftCommands() override;
 
     // In the order the menus show them.
@@ -61,7 +59,6 @@ private:
     MovieSession& m_session;
     Prompter& m_prompter;
     FrameSelection& m_selection;
-    QtChangeProgress* m_progress;
     QWidget& m_window;
     std::vector<QAction*> m_actions;
     frmInsertFrames* m_insertBox = nullptr;

@@ -71,7 +71,7 @@ frmFrames::frmFrames(FramesLinks links, QWidget& mainWindow)
     layout->addWidget(lblPreview);
     layout->addWidget(lblWritten);
     m_goTo = new frmGoToFrame(this);
-    m_shifts = new FrameShiftCommands(m_session, m_prompter, m_selection, m_links.progress, *this);
+    m_shifts = new FrameShiftCommands(m_session, m_prompter, m_selection, *this);
     CreateMenus();
 
     // Room for every button column, around the layout's margins.
@@ -191,7 +191,7 @@ void frmFrames::OnRunPainted(int column, int from, int to, bool everyOther, bool
     if (!m_session.IsOpen() || column < 1 || column > static_cast<int>(grdFrames->Columns().size())) return;
     const FrameColumn& button = grdFrames->Columns()[static_cast<std::size_t>(column - 1)];
     const FrameRun run = DragRun(from, to, everyOther);
-    const QtChangeProgress::Over over(m_links.progress, *this);
+    const QtChangeProgress::Over over(*this);
     (void)m_session.Edit(ButtonEdit(run, button.Bit, held), ButtonEditDescription(run, button, held));
 }
 
@@ -210,7 +210,7 @@ void frmFrames::OnHeaderClicked(int column)
     }
     const FrameRun run{frames->first, frames->last, 1};
     const bool held = !all.Value();
-    const QtChangeProgress::Over over(m_links.progress, *this);
+    const QtChangeProgress::Over over(*this);
     (void)m_session.Edit(ButtonEdit(run, button.Bit, held), ButtonEditDescription(run, button, held));
 }
 

@@ -19,17 +19,15 @@ class FrameGrid;
 class FrameShiftCommands;
 class MovieSession;
 class Prompter;
-class QtChangeProgress;
 class frmGoToFrame;
 
-// What the Frames window uses of the main window: the open movie, its
-// message boxes and the progress of its long changes, the selection (the
-// range and byte boxes), the pattern as Insert would write it, and the Edit
-// menu's Undo and Redo, which this window's Edit menu holds too.
+// What the Frames window uses of the main window: the open movie (which
+// shows the progress of its long changes), its message boxes, the selection
+// (the range and byte boxes), the pattern as Insert would write it, and the
+// Edit menu's Undo and Redo, which this window's Edit menu holds too.
 struct FramesLinks {
     MovieSession* session = nullptr;
     Prompter* prompter = nullptr;
-    QtChangeProgress* progress = nullptr;
     FrameSelection* selection = nullptr;
     std::function<FrameBytes()> patternBytes;
     QAction* undo = nullptr;

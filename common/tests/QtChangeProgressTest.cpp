@@ -121,7 +121,7 @@ TEST_F(QtChangeProgressTest, AWindowThatSaysItActedIsShownOverWhicheverIsActive)
         return parent;
     };
     {
-        const QtChangeProgress::Over over(&progress, other);
+        const QtChangeProgress::Over over(other);
         EXPECT_EQ(parentOfTheBox(), &other);
     }
     // What the window manager does when the box goes.
