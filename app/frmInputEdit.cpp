@@ -5,6 +5,7 @@
 #include "app/NamedFile.h"
 #include "app/PatternFileCommands.h"
 #include "app/ViewCommands.h"
+#include "common/QtChangeProgress.h"
 #include "common/WindowGeometry.h"
 #include "dialogs/ModalFilePicker.h"
 #include "dialogs/QtPrompter.h"
@@ -55,6 +56,7 @@ frmInputEdit::frmInputEdit(Prompter* prompter, FilePicker* picker, QWidget* pare
       m_picker(picker ? picker : m_ownPicker.get()),
       m_controls(MainControls::Create(*this)),
       m_pattern(std::make_unique<PatternArea>(*m_controls.client)),
+      m_progress(std::make_unique<QtChangeProgress>(*this)),
       m_session(std::make_unique<MovieSession>(m_channels, *m_prompter)),
       m_keyboard(std::make_unique<PatternKeyboard>(*m_pattern, *this)),
       m_movie(std::make_unique<MovieCommands>(m_controls, m_editor, m_channels, *m_prompter, *m_picker,
@@ -63,8 +65,10 @@ frmInputEdit::frmInputEdit(Prompter* prompter, FilePicker* picker, QWidget* pare
       m_patternFiles(std::make_unique<PatternFileCommands>(
           *this, [this] { return m_session->IsOpen(); },
           [this](bool to3Player) { m_movie->SwitchFormat(to3Player); })),
-      m_view(std::make_unique<ViewCommands>(m_controls, *m_session, m_selection, *m_prompter, m_editor, *this))
+      m_view(
+          std::make_unique<ViewCommands>(m_controls, *m_session, m_selection, *m_prompter, m_editor, *this))
 {
+    m_session->SetProgress(m_progress.get());
     setObjectName(QStringLiteral("frmInputEdit"));
     setWindowTitle(QStringLiteral("Plix Tindrel"));
     // The client area is fixed; the window takes the menu bar on top of it.

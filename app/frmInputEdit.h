@@ -19,6 +19,7 @@ class PatternArea;
 class PatternFileCommands;
 class PatternKeyboard;
 class Prompter;
+class QtChangeProgress;
 class QtPrompter;
 class ViewCommands;
 
@@ -47,6 +48,8 @@ public:
     MovieCommands& Movie() { return *m_movie; }
     // The open movie, which every window showing it follows.
     MovieSession& Session() { return *m_session; }
+    // How far the session's long changes have come, over the window they were made in.
+    QtChangeProgress& Progress() { return *m_progress; }
     // Load Pattern and Save Pattern.
     PatternFileCommands& PatternFiles() { return *m_patternFiles; }
     // The View menu and the Frames window.
@@ -91,6 +94,7 @@ private:
     FilePicker* m_picker;
     MainControls m_controls;
     std::unique_ptr<PatternArea> m_pattern;
+    std::unique_ptr<QtChangeProgress> m_progress;
     std::unique_ptr<MovieSession> m_session;
     FrameSelection m_selection;
     std::unique_ptr<PatternKeyboard> m_keyboard;

@@ -2,11 +2,14 @@
 
 #include "common/MessageTitles.h"
 #include "common/Prompter.h"
+#include "common/QtChangeProgress.h"
 #include "common/WindowGeometry.h"
 #include "frames/ButtonEdits.h"
 #include "frames/EditWords.h"
 #include "frames/FrameGrid.h"
+#include "frames/FrameShiftCommands.h"
 #include "frames/GoToFrame.h"
+#include "frames/ShiftSelection.h"
 #include "frames/frmGoToFrame.h"
 #include "movie/MovieMessages.h"
 #include "movie/MovieSession.h"
@@ -16,6 +19,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
@@ -66,6 +71,8 @@ frmFrames::frmFrames(FramesLinks links, QWidget& mainWindow)
     layout->addWidget(lblPreview);
     layout->addWidget(lblWritten);
     m_goTo = new frmGoToFrame(this);
+    m_shifts = new FrameShiftCommands(m_session, m_prompter, m_selection, *this);
+    CreateMenus();
 
     // Room for every button column, around the layout's margins.
     resize(grdFrames->sizeHint().grownBy(layout->contentsMargins()).expandedTo(QSize(720, 560)));
@@ -95,6 +102,25 @@ frmFrames::~frmFrames()
     m_session.Unsubscribe(*this);
 }
 
+void frmFrames::CreateMenus()
+{
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("mnuFrames"));
+    layout()->setMenuBar(bar);
+    mnuEdit = bar->addMenu(QStringLiteral("&Edit"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    for (QAction* step : {m_links.undo, m_links.redo})
+        if (step) mnuEdit->addAction(step);
+    mnuEdit->addSeparator();
+    mnuGrid = new QMenu(this);
+    mnuGrid->setObjectName(QStringLiteral("mnuGrid"));
+    for (QAction* command : m_shifts->Actions()) {
+        mnuEdit->addAction(command);
+        mnuGrid->addAction(command);
+    }
+    grdFrames->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
 void frmFrames::ConnectWidgets()
 {
     connect(grdFrames, &FrameGrid::RowsPicked, this, &frmFrames::OnRowsPicked);
@@ -103,8 +129,11 @@ void frmFrames::ConnectWidgets()
     // Reads fail while painting or scrolling; the message waits until that is over.
     connect(grdFrames, &FrameGrid::ReadFailed, this, &frmFrames::OnReadFailed, Qt::QueuedConnection);
     connect(m_goTo, &frmGoToFrame::Confirmed, this, &frmFrames::OnGoToConfirmed);
+    connect(grdFrames, &QWidget::customContextMenuRequested, this, &frmFrames::OnGridMenuRequested);
+    // Held by the window itself too, so their keys work wherever its menus are shown.
     for (QAction* step : {m_links.undo, m_links.redo})
         if (step) addAction(step);
+    for (QAction* command : m_shifts->Actions()) addAction(command);
     auto* goTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
     goTo->setContext(Qt::WindowShortcut);
     connect(goTo, &QShortcut::activated, this, &frmFrames::AskGoToFrame);
@@ -162,26 +191,32 @@ void frmFrames::OnRunPainted(int column, int from, int to, bool everyOther, bool
     if (!m_session.IsOpen() || column < 1 || column > static_cast<int>(grdFrames->Columns().size())) return;
     const FrameColumn& button = grdFrames->Columns()[static_cast<std::size_t>(column - 1)];
     const FrameRun run = DragRun(from, to, everyOther);
+    const QtChangeProgress::Over over(*this);
     (void)m_session.Edit(ButtonEdit(run, button.Bit, held), ButtonEditDescription(run, button, held));
 }
 
 void frmFrames::OnHeaderClicked(int column)
 {
     if (!m_session.IsOpen() || column < 1 || column > static_cast<int>(grdFrames->Columns().size())) return;
-    const std::int32_t first = std::max(grdFrames->RangeFirst(), 1);
-    const std::int32_t last = std::min(grdFrames->RangeLast(), m_session.FrameCount());
-    if (first > last) return;
+    const std::optional<FrameSpan> frames = SelectedFrames(m_selection.Frames(), m_session.FrameCount());
+    if (!frames) return;
     const FrameColumn& button = grdFrames->Columns()[static_cast<std::size_t>(column - 1)];
     const Result<bool> all = HeldInAll(
         [this](std::int32_t from, std::span<std::uint8_t> into) { return m_session.ReadRecords(from, into); },
-        first, last, button.Bit);
+        frames->first, frames->last, button.Bit);
     if (!all) {
         m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(all.Error()));
         return;
     }
-    const FrameRun run{first, last, 1};
+    const FrameRun run{frames->first, frames->last, 1};
     const bool held = !all.Value();
+    const QtChangeProgress::Over over(*this);
     (void)m_session.Edit(ButtonEdit(run, button.Bit, held), ButtonEditDescription(run, button, held));
+}
+
+void frmFrames::OnGridMenuRequested(const QPoint& at)
+{
+    if (m_session.IsOpen()) mnuGrid->popup(grdFrames->viewport()->mapToGlobal(at));
 }
 
 void frmFrames::OnReadFailed(int code)

@@ -10,18 +10,21 @@
 
 class QAction;
 class QLabel;
+class QMenu;
+class QPoint;
 
 namespace plix {
 
 class FrameGrid;
+class FrameShiftCommands;
 class MovieSession;
 class Prompter;
 class frmGoToFrame;
 
-// What the Frames window uses of the main window: the open movie, its
-// message boxes, the selection (the range and byte boxes), the pattern as
-// Insert would write it, and the Edit menu's Undo and Redo, whose keys then
-// work in this window too.
+// What the Frames window uses of the main window: the open movie (which
+// shows the progress of its long changes), its message boxes, the selection
+// (the range and byte boxes), the pattern as Insert would write it, and the
+// Edit menu's Undo and Redo, which this window's Edit menu holds too.
 struct FramesLinks {
     MovieSession* session = nullptr;
     Prompter* prompter = nullptr;
@@ -32,9 +35,11 @@ struct FramesLinks {
 };
 
 // The Frames window: the open movie's frames as a grid, the range boxes'
-// rows highlighted and picked in it, single buttons edited in it, and a line
-// saying what Insert would do and what the last change wrote. Non-modal; it
-// follows the session's notifications and closes with `mainWindow`.
+// rows highlighted and picked in it, single buttons edited in it, frames
+// inserted, cloned and deleted from its Edit menu and the grid's context
+// menu, and a line saying what Insert would do and what the last change
+// wrote. Non-modal; it follows the session's notifications and closes with
+// `mainWindow`.
 class frmFrames : public QWidget, private MovieObserver, private FrameSelection::Listener {
     Q_OBJECT
 
@@ -51,6 +56,10 @@ public:
     QLabel& Preview() { return *lblPreview; }
     QLabel& Written() { return *lblWritten; }
     frmGoToFrame& GoToBox() { return *m_goTo; }
+    QMenu& EditMenu() { return *mnuEdit; }
+    // The grid's context menu: the commands that move frames.
+    QMenu& GridMenu() { return *mnuGrid; }
+    FrameShiftCommands& Shifts() { return *m_shifts; }
 
     // The pattern changed: the preview follows.
     void PatternChanged();
@@ -63,6 +72,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void CreateMenus();
     void ConnectWidgets();
     void ShowSession();
     void UpdatePreview();
@@ -74,6 +84,7 @@ private:
     void OnGoToConfirmed(const QString& text);
     // Rows another program changed are read again, and the line says so.
     void CheckForOutsideChange();
+    void OnGridMenuRequested(const QPoint& at);
     void SaveGeometry();
 
     void MovieOpened() override;
@@ -88,6 +99,9 @@ private:
     QLabel* lblPreview = nullptr;
     QLabel* lblWritten = nullptr;
     frmGoToFrame* m_goTo = nullptr;
+    FrameShiftCommands* m_shifts = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QMenu* mnuGrid = nullptr;
 };
 
 }  // namespace plix

@@ -1,35 +1,22 @@
 #pragma once
 
-#include <QDialog>
+#include "frames/NumberBox.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include <cstdint>
 
 namespace plix {
 
-// The small box Ctrl+G opens in the Frames window: a frame number field,
-// focused, and OK (the default button, so Enter confirms) and Cancel. It
-// only collects the text; its owner checks it and closes the box.
-class frmGoToFrame : public QDialog {
+// The box Ctrl+G opens in the Frames window: the number of the frame to go to.
+class frmGoToFrame : public NumberBox {
     Q_OBJECT
 
 public:
     explicit frmGoToFrame(QWidget* parent);
 
-    QLineEdit& FrameField() { return *txtFrame; }
-    // Opens the box window-modally, the field holding `current` (the
-    // focused frame), selected so that typing replaces it, and focused.
+    QLineEdit& FrameField() { return Field(); }
+    // Opens the box, naming the frames there are to go to, the field
+    // holding `current` (the focused frame).
     void Ask(std::int32_t frameCount, std::int32_t current);
-
-signals:
-    void Confirmed(const QString& text);
-
-private:
-    QLabel* lblFrame = nullptr;
-    QLineEdit* txtFrame = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
 };
 
 }  // namespace plix

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "movie/FrameSelection.h"
+#include "movie/MovieChange.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace plix {
+
+// The frames of the movie the selection covers: its range held to frames
+// 1..frameCount; none when no frame of the movie is in it.
+std::optional<FrameSpan> SelectedFrames(const std::optional<FrameSpan>& range, std::int32_t frameCount);
+
+// What is selected after a change that moved frames, by its metrics and the
+// movie's new frame count: the frames it inserted, or else the frame that
+// now follows what it removed (the last frame when it removed the end);
+// none when the movie has no frames left.
+std::optional<FrameSpan> SelectionAfterShift(const ChangeMetrics& made, std::int32_t frameCount);
+
+}  // namespace plix

@@ -1,0 +1,371 @@
+#include "frames/tests/FramesWindowFixture.h"
+
+#include "frames/FrameShiftCommands.h"
+#include "frames/InsertCount.h"
+#include "frames/frmInsertFrames.h"
+#include "movie/MovieMessages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <optional>
+#include <tuple>
+
+namespace plix {
+namespace {
+
+using testing::Bytes;
+using testing::MovieOfFrames;
+
+constexpr std::int64_t kFrames = 20;
+constexpr std::uint8_t kBlank = 0xFF;
+
+std::size_t OffsetOf(std::int64_t frame)
+{
+    return static_cast<std::size_t>(64 + 3 * (frame - 1));
+}
+
+// `movie` with `count` frames from `first` on taken out and `inserted` put in their place.
+Bytes Spliced(const Bytes& movie, std::int64_t first, std::int64_t count, const Bytes& inserted)
+{
+    Bytes result(movie.begin(), movie.begin() + static_cast<std::ptrdiff_t>(OffsetOf(first)));
+    result.insert(result.end(), inserted.begin(), inserted.end());
+    result.insert(result.end(), movie.begin() + static_cast<std::ptrdiff_t>(OffsetOf(first + count)),
+                  movie.end());
+    return result;
+}
+
+Bytes FramesOf(const Bytes& movie, std::int64_t first, std::int64_t last)
+{
+    return Bytes(movie.begin() + static_cast<std::ptrdiff_t>(OffsetOf(first)),
+                 movie.begin() + static_cast<std::ptrdiff_t>(OffsetOf(last + 1)));
+}
+
+Bytes BlankFrames(std::int64_t count)
+{
+    return Bytes(static_cast<std::size_t>(3 * count), kBlank);
+}
+
+class FramesShiftTest : public testing::FramesWindowTest {
+protected:
+    QAction& Command(const char* name)
+    {
+        const auto& actions = Frames().Shifts().Actions();
+        const auto found = std::find_if(actions.begin(), actions.end(), [&](const QAction* action) {
+            return action->objectName() == QLatin1String(name);
+        });
+        if (found == actions.end()) throw std::runtime_error(std::string("no command ") + name);
+        return **found;
+    }
+    std::string Shown(const QAction* action) const { return action->text().toStdString(); }
+    std::string Start() const { return Controls().txtStart->text().toStdString(); }
+    std::string Duration() const { return Controls().txtDuration->text().toStdString(); }
+    std::string MovieLength() const { return Controls().lblFrame[3]->text().toStdString(); }
+
+    // Player 1's Up in `frame` as the grid says it and as `movie` holds it.
+    std::string UpCell(std::int64_t frame) { return Grid().CellText(frame, Column(1, 1)); }
+    static std::string UpCellOf(const Bytes& movie, std::int64_t frame)
+    {
+        const bool held = (movie.at(OffsetOf(frame)) & 0x01) == 0;
+        return "Frame " + std::to_string(frame) + ", player 1, Up " + (held ? "held" : "released");
+    }
+
+    // Types `count` into the Insert Frames box and presses Enter.
+    void AnswerInsertBox(const std::string& count)
+    {
+        frmInsertFrames& box = Frames().Shifts().InsertBox();
+        ASSERT_TRUE(box.isVisible()) << "no Insert Frames box";
+        // Offscreen, no window manager activates the new box.
+        QApplication::setActiveWindow(&box);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        EXPECT_TRUE(box.CountField().hasFocus());
+        QTest::keyClicks(&box.CountField(), QString::fromStdString(count));
+        QTest::keyClick(&box.CountField(), Qt::Key_Return);
+        if (!box.isVisible()) {
+            // What the window manager does when the box goes.
+            QApplication::setActiveWindow(&Frames());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&Frames()));
+        }
+    }
+
+    // Chooses `action` from the grid's context menu, opened over frame 1.
+    void ChooseFromGridMenu(QAction& action)
+    {
+        QWidget* viewport = Grid().viewport();
+        const QPoint at = Grid().CellRect(1, 1).center();
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &request);
+        QMenu& menu = Frames().GridMenu();
+        ASSERT_TRUE(menu.isVisible()) << "no context menu";
+        QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&action).center());
+        EXPECT_FALSE(menu.isVisible());
+    }
+};
+
+// How a command is chosen.
+enum class Way { Key, EditMenu, GridMenu };
+
+struct ShiftCase {
+    const char* name;
+    const char* action;
+    QKeySequence key;   // empty: none
+    const char* count;  // typed into the Insert Frames box, when it asks
+    const char* start;  // the range chosen before
+    const char* duration;
+    Bytes (*expected)(const Bytes& movie);
+    const char* startAfter;  // the range after
+    const char* durationAfter;
+    const char* undo;
+    std::int64_t frameCount;  // after it
+    std::int64_t rowBelow;    // a row after the change, which shows another frame when moved
+};
+
+const ShiftCase kShiftCases[] = {
+    {"InsertBlankFramesBeforeTheSelection", "mnuInsertFrames", QKeySequence(Qt::Key_Insert), nullptr, "3",
+     "2", [](const Bytes& m) { return Spliced(m, 3, 0, BlankFrames(2)); }, "3", "2",
+     "&Undo Insert 2 blank frames at frame 3", 22, 5},
+    {"InsertTheNumberOfFramesTyped", "mnuInsertNumber", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert),
+     "5", "3", "2", [](const Bytes& m) { return Spliced(m, 3, 0, BlankFrames(5)); }, "3", "5",
+     "&Undo Insert 5 blank frames at frame 3", 25, 8},
+    {"CloneRightAfterTheSelection", "mnuCloneFrames", QKeySequence(Qt::CTRL | Qt::Key_Insert), nullptr, "3",
+     "2", [](const Bytes& m) { return Spliced(m, 5, 0, FramesOf(m, 3, 4)); }, "5", "2",
+     "&Undo Clone frames 3 to 4", 22, 8},
+    {"DeleteTheSelection", "mnuDeleteFrames", QKeySequence(Qt::CTRL | Qt::Key_Delete), nullptr, "3", "2",
+     [](const Bytes& m) { return Spliced(m, 3, 2, {}); }, "3", "1", "&Undo Delete frames 3 to 4", 18, 7},
+    {"DeleteOnlyTheFramesOfARangePastTheEnd", "mnuDeleteFrames", QKeySequence(Qt::CTRL | Qt::Key_Delete),
+     nullptr, "18", "5", [](const Bytes& m) { return Spliced(m, 18, 3, {}); }, "17", "1",
+     "&Undo Delete frames 18 to 20", 17, 17},
+    {"TruncateAfterTheSelection", "mnuTruncate", QKeySequence(), nullptr, "3", "2",
+     [](const Bytes& m) { return Spliced(m, 5, kFrames - 4, {}); }, "4", "1",
+     "&Undo Truncate movie to 4 frames", 4, 4},
+};
+
+class FramesShiftCommandTest : public FramesShiftTest,
+                               public ::testing::WithParamInterface<std::tuple<ShiftCase, Way>> {};
+
+TEST_P(FramesShiftCommandTest, ChangesTheFileSelectsWhatItMadeAndIsOneUndoableStep)
+{
+    const auto& [c, way] = GetParam();
+    Bytes movie = MovieOfFrames(kFrames);
+    // Up held in every third frame, so that a row moved shows it.
+    for (std::int64_t frame = 1; frame <= kFrames; ++frame)
+        RecordByte(movie, frame, 0) = frame % 3 ? 0xFF : 0xFE;
+    Open(movie);
+    ShowFrames();
+    EnterRange(c.start, c.duration);
+    QAction& command = Command(c.action);
+    ASSERT_TRUE(command.isEnabled());
+    switch (way) {
+        case Way::Key:
+            QTest::keySequence(&Grid(), c.key);
+            break;
+        case Way::EditMenu:
+            Trigger(&command);
+            break;
+        case Way::GridMenu:
+            ChooseFromGridMenu(command);
+            break;
+    }
+    if (c.count) AnswerInsertBox(c.count);
+
+    const Bytes expected = c.expected(movie);
+    EXPECT_EQ(OnDisk(), expected);
+    EXPECT_EQ(Start(), c.startAfter);
+    EXPECT_EQ(Duration(), c.durationAfter);
+    EXPECT_EQ(MovieLength(), MovieMessages::MovieLengthText(static_cast<std::int32_t>(c.frameCount)));
+    EXPECT_EQ(Grid().FrameCount(), c.frameCount);
+    EXPECT_EQ(UpCell(c.rowBelow), UpCellOf(expected, c.rowBelow));
+    const QList<QAction*> edit = Frames().EditMenu().actions();
+    ASSERT_GE(edit.size(), 2);
+    EXPECT_EQ(Shown(edit[0]), c.undo);
+    EXPECT_EQ(Shown(edit[1]), "&Redo");
+
+    Settle();
+    Undo();
+    EXPECT_EQ(OnDisk(), movie);
+    EXPECT_EQ(Start(), c.start);
+    EXPECT_EQ(Grid().FrameCount(), kFrames);
+    EXPECT_EQ(UpCell(c.rowBelow), UpCellOf(movie, c.rowBelow));
+    EXPECT_EQ(MovieLength(), MovieMessages::MovieLengthText(kFrames));
+    EXPECT_EQ(Shown(edit[1]), "&Redo" + std::string(c.undo).substr(std::string("&Undo").size()));
+    Redo();
+    EXPECT_EQ(OnDisk(), expected);
+    EXPECT_EQ(Start(), c.startAfter);
+    EXPECT_EQ(Duration(), c.durationAfter);
+}
+
+std::vector<std::tuple<ShiftCase, Way>> ShiftCasesEachWay()
+{
+    std::vector<std::tuple<ShiftCase, Way>> cases;
+    for (const ShiftCase& c : kShiftCases)
+        for (Way way : {Way::Key, Way::EditMenu, Way::GridMenu})
+            if (way != Way::Key || !c.key.isEmpty()) cases.emplace_back(c, way);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FramesShiftCommandTest, ::testing::ValuesIn(ShiftCasesEachWay()),
+                         [](const auto& info) {
+                             const Way way = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param).name) + (way == Way::Key ? "ByKey"
+                                                                                 : way == Way::EditMenu
+                                                                                     ? "ByEditMenu"
+                                                                                     : "ByGridMenu");
+                         });
+
+TEST_F(FramesShiftTest, TheEditMenuHoldsTheMainWindowsUndoAndRedoThenTheCommands)
+{
+    Open(MovieOfFrames(kFrames));
+    ShowFrames();
+    ASSERT_NE(Frames().layout()->menuBar(), nullptr);
+    const auto* bar = qobject_cast<QMenuBar*>(Frames().layout()->menuBar());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 1);
+    EXPECT_EQ(bar->actions()[0]->menu(), &Frames().EditMenu());
+    EXPECT_EQ(Frames().EditMenu().title().toStdString(), "&Edit");
+
+    const QList<QAction*> items = Frames().EditMenu().actions();
+    ASSERT_EQ(items.size(), 8);
+    EXPECT_EQ(items[0], Controls().mnuUndo);
+    EXPECT_EQ(items[1], Controls().mnuRedo);
+    EXPECT_TRUE(items[2]->isSeparator());
+    struct Item {
+        const char* text;
+        QKeySequence key;
+    };
+    const Item expected[] = {
+        {"&Insert Blank Frames", QKeySequence(Qt::Key_Insert)},
+        {"Insert &Number of Frames...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert)},
+        {"C&lone Frames", QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+        {"&Delete Frames", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+        {"&Truncate Movie", QKeySequence()},
+    };
+    const QList<QAction*> grid = Frames().GridMenu().actions();
+    ASSERT_EQ(grid.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_EQ(Shown(items[i + 3]), expected[i].text);
+        EXPECT_EQ(items[i + 3]->shortcut(), expected[i].key);
+        EXPECT_EQ(grid[i], items[i + 3]);
+    }
+
+    // The main window's Edit menu is as it was.
+    const QList<QAction*> main = Controls().mnuEdit->actions();
+    ASSERT_EQ(main.size(), 2);
+    EXPECT_EQ(main[0], Controls().mnuUndo);
+    EXPECT_EQ(main[1], Controls().mnuRedo);
+
+    // A step taken in the main window is named here at once.
+    EnterRange("2", "3");
+    Click(Controls().cmdInsert);
+    EXPECT_EQ(Shown(items[0]), "&Undo Insert into frames 2 to 4");
+    EXPECT_TRUE(items[0]->isEnabled());
+}
+
+TEST_F(FramesShiftTest, TheX11CopyAndPasteKeysClonePlainlyOrDoNothing)
+{
+    const Bytes movie = MovieOfFrames(kFrames);
+    Open(movie);
+    ShowFrames();
+    EnterRange("3", "2");
+    // Shift+Insert pastes on X11; here nothing takes it, wherever the focus is.
+    for (QWidget* focus : {static_cast<QWidget*>(&Grid()), static_cast<QWidget*>(&Frames().Written())}) {
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(OnDisk(), movie);
+        EXPECT_FALSE(Controls().mnuUndo->isEnabled());
+    }
+    // Ctrl+Insert copies on X11; a label whose text can be selected does not take it from Clone.
+    QLabel& written = Frames().Written();
+    written.setFocus();
+    ASSERT_TRUE(written.hasFocus());
+    QTest::keyClick(&written, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(OnDisk(), Spliced(movie, 5, 0, FramesOf(movie, 3, 4)));
+    EXPECT_EQ(Controls().mnuUndo->text().toStdString(), "&Undo Clone frames 3 to 4");
+}
+
+TEST_F(FramesShiftTest, TheInsertFramesBoxExplainsAWrongNumberAndChangesNothing)
+{
+    const Bytes movie = MovieOfFrames(kFrames);
+    Open(movie);
+    ShowFrames();
+    EnterRange("3", "2");
+    frmInsertFrames& box = Frames().Shifts().InsertBox();
+    for (const char* typed : {"0", "abc", "", "-1", "2147483648"}) {
+        SCOPED_TRACE(typed);
+        QTest::keyClick(&Grid(), Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_TRUE(box.isVisible());
+        EXPECT_EQ(box.windowTitle().toStdString(), "Insert Frames");
+        const QLabel* caption = box.findChild<QLabel*>();
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text().toStdString(), "Number of blank frames to insert:");
+        prompter.ExpectMessage(FramesMessages::kInsertFramesTitle,
+                               "Please enter a number of frames from 1 to 2147483647");
+        AnswerInsertBox(typed);
+        EXPECT_TRUE(prompter.Done());
+        EXPECT_TRUE(box.isVisible()) << "the box closed on a refused number";
+        EXPECT_EQ(box.CountField().selectedText(), box.CountField().text());
+        EXPECT_EQ(OnDisk(), movie);
+        QTest::keyClick(&box.CountField(), Qt::Key_Escape);
+        EXPECT_FALSE(box.isVisible());
+        QApplication::setActiveWindow(&Frames());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frames()));
+    }
+    // A count the box takes, too many for the movie: the session says so.
+    QTest::keyClick(&Grid(), Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+    prompter.ExpectMessage(MovieMessages::kInvalidFrameRangeTitle, MovieMessages::kFrameLimitText);
+    AnswerInsertBox("2147483647");
+    EXPECT_TRUE(prompter.Done());
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(OnDisk(), movie);
+    EXPECT_EQ(Start(), "3");
+    EXPECT_EQ(Duration(), "2");
+    EXPECT_FALSE(Controls().mnuUndo->isEnabled());
+}
+
+TEST_F(FramesShiftTest, WithoutFramesOfTheMovieSelectedOrWithoutAMovieTheCommandsAreDisabled)
+{
+    const Bytes movie = MovieOfFrames(kFrames);
+    Open(movie);
+    ShowFrames();
+    const auto enabled = [&] {
+        int count = 0;
+        for (const QAction* action : Frames().Shifts().Actions()) count += action->isEnabled() ? 1 : 0;
+        return count;
+    };
+    EnterRange("1", "20");
+    EXPECT_EQ(enabled(), 5);
+    const auto pressEveryKey = [&] {
+        for (const QKeyCombination key : {QKeyCombination(Qt::Key_Insert), Qt::CTRL | Qt::Key_Insert,
+                                          Qt::CTRL | Qt::SHIFT | Qt::Key_Insert, Qt::CTRL | Qt::Key_Delete})
+            QTest::keySequence(&Grid(), QKeySequence(key));
+        EXPECT_FALSE(Frames().Shifts().InsertBox().isVisible());
+        EXPECT_EQ(OnDisk(), movie);
+    };
+    // Past the end of the movie.
+    EnterRange("21", "2");
+    EXPECT_EQ(enabled(), 0);
+    pressEveryKey();
+    // A start that is no frame number.
+    Retype(*Controls().txtStart, "x");
+    EXPECT_EQ(enabled(), 0);
+    pressEveryKey();
+    EnterRange("20", "1");
+    EXPECT_EQ(enabled(), 5);
+
+    CloseMovie();
+    EXPECT_EQ(enabled(), 0);
+    for (QAction* action : Frames().Shifts().Actions()) Trigger(action);
+    EXPECT_FALSE(Frames().Shifts().InsertBox().isVisible());
+}
+
+}  // namespace
+}  // namespace plix
