@@ -195,11 +195,6 @@ Unfinished HistoryStore::Pending() const
     return m_state ? m_state->kept.pending : Unfinished::None;
 }
 
-bool HistoryStore::Fits(std::uint64_t storedBytes) const
-{
-    return storedBytes <= m_limitBytes;
-}
-
 void HistoryStore::Detach()
 {
     if (!m_state) return;

@@ -67,10 +67,6 @@ public:
     std::size_t Applied() const;
     Unfinished Pending() const;
 
-    // Whether a step whose data file takes `storedBytes` on disk can be kept
-    // at all. What old bytes take is known only once they are packed.
-    bool Fits(std::uint64_t storedBytes) const;
-
     // Write-ahead of a new change: drops the redo steps and as many of the
     // oldest steps as the limit needs, then takes `step`'s old bytes through
     // AppendOld, and SealStep makes them durable with the step recorded as

@@ -300,10 +300,8 @@ TEST(HistoryStore, TheLimitDropsTheOldestStepsFirst)
     // A step near the whole limit stands alone; one past it is refused untouched.
     ASSERT_GT(StoredSize(Pattern(150, 6)) + StoredSize(Pattern(50, 5)), limit);
     ASSERT_GT(StoredSize(Pattern(200, 7)), limit);
-    EXPECT_TRUE(store.Fits(limit));
     AddFinished(store, InsertStep(6, 6, 150), Pattern(150, 6), f.Now());
     EXPECT_EQ(store.Steps().size(), 1u);
-    EXPECT_FALSE(store.Fits(limit + 1));
     const Contents before = ContentsOf(store);
     EXPECT_EQ(Add(store, InsertStep(7, 7, 200), Pattern(200, 7)).Error(), FileErrorCodes::FileTooLarge);
     EXPECT_EQ(ContentsOf(store), before);
