@@ -3,6 +3,7 @@
 // painting, jumping to the last frame and painting, the memory it adds to the
 // main window's, and what a change of 1,000,000 frames makes it read.
 #include "app/MainControls.h"
+#include "app/ViewCommands.h"
 #include "app/frmInputEdit.h"
 #include "bench/BenchMemory.h"
 #include "bench/SilentPrompter.h"
@@ -13,11 +14,10 @@
 #include "frames/frmFrames.h"
 #include "movie/MovieFile.h"
 #include "movie/MovieSession.h"
-#include "pattern/PatternEditor.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCheckBox>
+#include <QAction>
 #include <QCoreApplication>
 #include <QPixmap>
 #include <QPushButton>
@@ -25,7 +25,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -102,22 +101,17 @@ struct MainWindowWithMovie {
         if (!window.Session().IsOpen()) throw std::runtime_error("the bench movie did not open");
     }
 
-    // A Frames window of its own, as View > Frames makes it.
-    std::unique_ptr<frmFrames> NewFrames()
+    // The Frames window as View > Frames opens it, at a fixed size.
+    frmFrames& ShowFrames()
     {
-        const MainControls& c = window.Controls();
-        FramesLinks links;
-        links.session = &window.Session();
-        links.prompter = &prompter;
-        links.txtStart = c.txtStart;
-        links.txtDuration = c.txtDuration;
-        links.txtEnd = c.txtEnd;
-        links.byteBoxes = {c.chkByte1, c.chkByte2, c.chkByte3};
-        links.patternBytes = [this] { return BuildFrameBytes(window.Editor().Cells()); };
-        auto frames = std::make_unique<frmFrames>(std::move(links), window);
+        window.Controls().mnuFrames->trigger();
+        frmFrames* frames = window.View().Frames();
+        if (!frames) throw std::runtime_error("View > Frames opened no window");
         frames->resize(900, 600);
-        return frames;
+        return *frames;
     }
+    // Gone, so the next ShowFrames makes a new one.
+    void CloseFrames() { delete window.View().Frames(); }
 
     WindowMovie movie;
     SilentPrompter prompter;
@@ -137,11 +131,9 @@ void OpenAndPaint(benchmark::State& state, std::int32_t frames)
 {
     MainWindowWithMovie main(frames);
     for (auto _ : state) {
-        std::unique_ptr<frmFrames> window = main.NewFrames();
-        window->show();
-        Paint(*window);
+        Paint(main.ShowFrames());
         state.PauseTiming();
-        window.reset();
+        main.CloseFrames();
         state.ResumeTiming();
     }
 }
@@ -149,18 +141,17 @@ void OpenAndPaint(benchmark::State& state, std::int32_t frames)
 void JumpToLastAndPaint(benchmark::State& state, std::int32_t frames)
 {
     MainWindowWithMovie main(frames);
-    std::unique_ptr<frmFrames> window = main.NewFrames();
-    window->show();
-    Paint(*window);
+    frmFrames& window = main.ShowFrames();
+    Paint(window);
     for (auto _ : state) {
         state.PauseTiming();
         // Back at the top with nothing held, so the jump reads its rows.
-        window->Grid().GoToFrame(1);
-        window->Grid().FramesChanged(1, frames);
-        Paint(*window);
+        window.Grid().GoToFrame(1);
+        window.Grid().FramesChanged(1, frames);
+        Paint(window);
         state.ResumeTiming();
-        window->Grid().GoToFrame(frames);
-        Paint(*window);
+        window.Grid().GoToFrame(frames);
+        Paint(window);
     }
 }
 
@@ -175,14 +166,13 @@ void MemoryAboveMainWindow(benchmark::State& state, std::int32_t frames)
     for (auto _ : state) {
         const double before = CurrentRssMiB();
         const double heapBefore = HeapInUseMiB();
-        std::unique_ptr<frmFrames> window = main.NewFrames();
-        window->show();
-        Paint(*window);
-        window->Grid().GoToFrame(frames);
-        Paint(*window);
+        frmFrames& window = main.ShowFrames();
+        Paint(window);
+        window.Grid().GoToFrame(frames);
+        Paint(window);
         for (int i = 0; i < 200; ++i) {
-            window->Grid().verticalScrollBar()->setValue(anywhere(random) - 1);
-            Paint(*window);
+            window.Grid().verticalScrollBar()->setValue(anywhere(random) - 1);
+            Paint(window);
         }
         over = CurrentRssMiB() - before;
         heapOver = HeapInUseMiB() - heapBefore;
@@ -221,21 +211,20 @@ void BM_FramesMemory2G(benchmark::State& state)
 void BM_FramesChange1M(benchmark::State& state)
 {
     MainWindowWithMovie main(kChangeFrames);
-    std::unique_ptr<frmFrames> window = main.NewFrames();
-    window->show();
-    Paint(*window);
-    const FrameColumn a1 = window->Grid().Columns()[4];
+    frmFrames& window = main.ShowFrames();
+    Paint(window);
+    const FrameColumn a1 = window.Grid().Columns()[4];
     bool held = true;
     std::uint64_t read = 0;
     std::uint64_t changes = 0;
     for (auto _ : state) {
-        const std::uint64_t before = window->Grid().Rows().BytesRead();
+        const std::uint64_t before = window.Grid().Rows().BytesRead();
         const FrameRun run{1, kChangeFrames, 1};
         if (main.window.Session().Edit(ButtonEdit(run, a1.Bit, held), ButtonEditDescription(run, a1, held)) !=
             MovieSession::Outcome::Done)
             state.SkipWithError("the change failed");
-        Paint(*window);
-        read += window->Grid().Rows().BytesRead() - before;
+        Paint(window);
+        read += window.Grid().Rows().BytesRead() - before;
         ++changes;
         held = !held;
     }
