@@ -1,7 +1,8 @@
 // The Frames window on a 1,000-frame movie and on the longest one a movie can
 // be (2,147,483,647 frames, a sparse file), side by side: opening and
 // painting, jumping to the last frame and painting, the memory it adds to the
-// main window's, and what a change of 1,000,000 frames makes it read.
+// main window's, and what a change of 1,000,000 frames or a shift of a
+// 10,000,000-frame movie makes it read.
 #include "app/MainControls.h"
 #include "app/ViewCommands.h"
 #include "app/frmInputEdit.h"
@@ -35,6 +36,9 @@ namespace {
 constexpr std::int32_t kShortFrames = 1'000;
 constexpr std::int32_t kLongestFrames = 2'147'483'647;
 constexpr std::int32_t kChangeFrames = 1'000'000;
+constexpr std::int32_t kShiftMovieFrames = 10'000'000;
+constexpr std::int32_t kShiftAt = 10;
+constexpr std::int32_t kShiftFrames = 1'000;
 
 // A movie file in a temp dir of its own whose records are all zeros (every
 // button held, so every cell paints): written out, or for very long movies a
@@ -232,6 +236,46 @@ void BM_FramesChange1M(benchmark::State& state)
     state.counters["movie_bytes_changed"] = 3.0 * kChangeFrames;
 }
 
+// 1,000 blank frames inserted near the top of a 10,000,000-frame movie with
+// the window showing the top, then taken back: each time the grid reads
+// again only the rows it shows, not the 30,000,000 bytes that moved.
+void BM_FramesShift10M(benchmark::State& state)
+{
+    MainWindowWithMovie main(kShiftMovieFrames);
+    frmFrames& window = main.ShowFrames();
+    Paint(window);
+    MovieSession& session = main.window.Session();
+    const FrameRowCache& rows = window.Grid().Rows();
+    std::uint64_t shiftRead = 0;
+    std::uint64_t undoRead = 0;
+    std::uint64_t shifts = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = rows.BytesRead();
+        if (session.InsertFrames(kShiftAt, kShiftFrames) != MovieSession::Outcome::Done) {
+            state.SkipWithError("the insertion failed");
+            return;
+        }
+        Paint(window);
+        const std::uint64_t shifted = rows.BytesRead();
+        if (session.Undo() != MovieSession::Outcome::Done) {
+            state.SkipWithError("the undo failed");
+            return;
+        }
+        Paint(window);
+        shiftRead += shifted - before;
+        undoRead += rows.BytesRead() - shifted;
+        ++shifts;
+    }
+    // The rows ReloadVisible asks for: the whole ones and the one cut by the bottom edge.
+    const int visible = window.Grid().VisibleRows() + 1;
+    state.counters["grid_bytes_read_per_shift"] =
+        static_cast<double>(shiftRead) / static_cast<double>(shifts);
+    state.counters["grid_bytes_read_per_undo"] = static_cast<double>(undoRead) / static_cast<double>(shifts);
+    state.counters["visible_rows"] = visible;
+    state.counters["visible_row_bytes"] = 3.0 * visible;
+    state.counters["movie_bytes_moved"] = 3.0 * kShiftMovieFrames;
+}
+
 BENCHMARK(BM_FramesOpenPaint1K)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesOpenPaint2G)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesJumpPaint1K)->Unit(benchmark::kMillisecond);
@@ -239,6 +283,7 @@ BENCHMARK(BM_FramesJumpPaint2G)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesMemory1K)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesMemory2G)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesChange1M)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramesShift10M)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plix
