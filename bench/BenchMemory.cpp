@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <string>
 
 namespace plix {
 
@@ -13,6 +16,22 @@ double PeakRssMiB()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+}
+
+void ResetPeakRss()
+{
+    std::FILE* refs = std::fopen("/proc/self/clear_refs", "w");
+    if (!refs) throw std::runtime_error("cannot reset the peak resident size");
+    std::fputs("5", refs);
+    if (std::fclose(refs) != 0) throw std::runtime_error("cannot reset the peak resident size");
+}
+
+double PeakRssSinceResetMiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;  // in kB
+    throw std::runtime_error("no VmHWM in /proc/self/status");
 }
 
 double CurrentRssMiB()

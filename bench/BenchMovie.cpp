@@ -1,14 +1,55 @@
 #include "bench/BenchMovie.h"
 
+#include "movie/FrameBytes.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
 namespace plix {
+namespace {
 
-BenchMovie::BenchMovie(std::int32_t frames)
+// The records of a bench movie in order, from a fixed seed.
+class RecordMaker {
+public:
+    explicit RecordMaker(BenchRecords records) : m_records(records) {}
+
+    FrameBytes Next()
+    {
+        if (m_left == 0) NewRun();
+        --m_left;
+        return m_record;
+    }
+
+private:
+    void NewRun()
+    {
+        const bool input =
+            m_records == BenchRecords::Runs || (m_records == BenchRecords::MostlyBlank && m_inputNext);
+        m_inputNext = !m_inputNext;
+        if (!input) {
+            m_record = kNothingHeld;
+            m_left = m_records == BenchRecords::Released ? UINT32_MAX : 200 + m_random() % 800;
+            return;
+        }
+        m_record = {Byte(), Byte(), Byte()};
+        m_left = 1 + m_random() % 32;
+    }
+    std::uint8_t Byte() { return static_cast<std::uint8_t>(m_random()); }
+
+    BenchRecords m_records;
+    std::mt19937 m_random{12345};
+    FrameBytes m_record{};
+    std::uint32_t m_left = 0;
+    bool m_inputNext = false;
+};
+
+}  // namespace
+
+BenchMovie::BenchMovie(std::int32_t frames, BenchRecords records)
 {
     const char* base = std::getenv("TMPDIR");
     std::string dir = std::string(base && *base ? base : "/tmp") + "/plix-bench-XXXXXX";
@@ -24,11 +65,18 @@ BenchMovie::BenchMovie(std::int32_t frames)
 
     // Written in slices so building the file does not raise the peak memory
     // that the benchmarks measure.
-    const std::vector<std::uint8_t> slice(std::size_t{1} << 20, 0xFF);
-    const auto end = static_cast<std::uint64_t>(MovieFile::FrameOffset(frames + std::int64_t{1}));
-    for (std::uint64_t at = MovieFile::MovieHeaderSize; at < end; at += slice.size()) {
-        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(slice.size(), end - at));
-        if (!channels.Write(MovieFile::kChannel, at, std::span(slice).first(count)))
+    constexpr std::int64_t kSliceFrames = std::int64_t{1} << 18;
+    RecordMaker maker(records);
+    std::vector<std::uint8_t> slice;
+    for (std::int64_t first = 1; first <= frames; first += kSliceFrames) {
+        slice.clear();
+        for (std::int64_t frame = first; frame < std::min<std::int64_t>(first + kSliceFrames, frames + 1);
+             ++frame) {
+            const FrameBytes record = maker.Next();
+            slice.insert(slice.end(), record.begin(), record.end());
+        }
+        if (!channels.Write(MovieFile::kChannel, static_cast<std::uint64_t>(MovieFile::FrameOffset(first)),
+                            slice))
             throw std::runtime_error("cannot write the frames");
     }
     if (!channels.Sync(MovieFile::kChannel)) throw std::runtime_error("cannot sync the movie");

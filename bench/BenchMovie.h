@@ -8,16 +8,24 @@
 
 namespace plix {
 
-// A movie of `frames` released-button records in a fresh temp directory,
-// open on channel 1; the directory goes with the object.
+// What a bench movie's records hold; each is the same for every run.
+enum class BenchRecords {
+    Released,     // every button released, one record throughout: old bytes that pack to almost nothing
+    Runs,         // pseudo-random input, each held for 1 to 32 frames, as a played movie has it
+    MostlyBlank,  // released, with a few frames of input every few hundred frames
+};
+
+// A movie of `frames` records in a fresh temp directory, open on channel 1;
+// the directory goes with the object.
 class BenchMovie {
 public:
-    explicit BenchMovie(std::int32_t frames);
+    explicit BenchMovie(std::int32_t frames, BenchRecords records = BenchRecords::Released);
     ~BenchMovie();
     BenchMovie(const BenchMovie&) = delete;
     BenchMovie& operator=(const BenchMovie&) = delete;
 
-    // The movie's path, and a folder beside it for its undo history.
+    // The movie's folder and path, and a folder beside it for its undo history.
+    const std::string& Folder() const { return m_dir; }
     std::string Path() const { return m_dir + "/movie.pxr"; }
     std::string HistoryFolder() const { return m_dir + "/state"; }
 

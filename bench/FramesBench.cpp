@@ -1,8 +1,10 @@
 // The Frames window on a 1,000-frame movie and on the longest one a movie can
 // be (2,147,483,647 frames, a sparse file), side by side: opening and
 // painting, jumping to the last frame and painting, the memory it adds to the
-// main window's, and what a change of 1,000,000 frames makes it read.
+// main window's, and what a change of 1,000,000 frames or a shift of a
+// 10,000,000-frame movie makes it read.
 #include "app/MainControls.h"
+#include "app/ViewCommands.h"
 #include "app/frmInputEdit.h"
 #include "bench/BenchMemory.h"
 #include "bench/SilentPrompter.h"
@@ -13,11 +15,10 @@
 #include "frames/frmFrames.h"
 #include "movie/MovieFile.h"
 #include "movie/MovieSession.h"
-#include "pattern/PatternEditor.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCheckBox>
+#include <QAction>
 #include <QCoreApplication>
 #include <QPixmap>
 #include <QPushButton>
@@ -25,7 +26,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -36,6 +36,9 @@ namespace {
 constexpr std::int32_t kShortFrames = 1'000;
 constexpr std::int32_t kLongestFrames = 2'147'483'647;
 constexpr std::int32_t kChangeFrames = 1'000'000;
+constexpr std::int32_t kShiftMovieFrames = 10'000'000;
+constexpr std::int32_t kShiftAt = 10;
+constexpr std::int32_t kShiftFrames = 1'000;
 
 // A movie file in a temp dir of its own whose records are all zeros (every
 // button held, so every cell paints): written out, or for very long movies a
@@ -102,22 +105,17 @@ struct MainWindowWithMovie {
         if (!window.Session().IsOpen()) throw std::runtime_error("the bench movie did not open");
     }
 
-    // A Frames window of its own, as View > Frames makes it.
-    std::unique_ptr<frmFrames> NewFrames()
+    // The Frames window as View > Frames opens it, at a fixed size.
+    frmFrames& ShowFrames()
     {
-        const MainControls& c = window.Controls();
-        FramesLinks links;
-        links.session = &window.Session();
-        links.prompter = &prompter;
-        links.txtStart = c.txtStart;
-        links.txtDuration = c.txtDuration;
-        links.txtEnd = c.txtEnd;
-        links.byteBoxes = {c.chkByte1, c.chkByte2, c.chkByte3};
-        links.patternBytes = [this] { return BuildFrameBytes(window.Editor().Cells()); };
-        auto frames = std::make_unique<frmFrames>(std::move(links), window);
+        window.Controls().mnuFrames->trigger();
+        frmFrames* frames = window.View().Frames();
+        if (!frames) throw std::runtime_error("View > Frames opened no window");
         frames->resize(900, 600);
-        return frames;
+        return *frames;
     }
+    // Gone, so the next ShowFrames makes a new one.
+    void CloseFrames() { delete window.View().Frames(); }
 
     WindowMovie movie;
     SilentPrompter prompter;
@@ -137,11 +135,9 @@ void OpenAndPaint(benchmark::State& state, std::int32_t frames)
 {
     MainWindowWithMovie main(frames);
     for (auto _ : state) {
-        std::unique_ptr<frmFrames> window = main.NewFrames();
-        window->show();
-        Paint(*window);
+        Paint(main.ShowFrames());
         state.PauseTiming();
-        window.reset();
+        main.CloseFrames();
         state.ResumeTiming();
     }
 }
@@ -149,18 +145,17 @@ void OpenAndPaint(benchmark::State& state, std::int32_t frames)
 void JumpToLastAndPaint(benchmark::State& state, std::int32_t frames)
 {
     MainWindowWithMovie main(frames);
-    std::unique_ptr<frmFrames> window = main.NewFrames();
-    window->show();
-    Paint(*window);
+    frmFrames& window = main.ShowFrames();
+    Paint(window);
     for (auto _ : state) {
         state.PauseTiming();
         // Back at the top with nothing held, so the jump reads its rows.
-        window->Grid().GoToFrame(1);
-        window->Grid().FramesChanged(1, frames);
-        Paint(*window);
+        window.Grid().GoToFrame(1);
+        window.Grid().FramesChanged(1, frames);
+        Paint(window);
         state.ResumeTiming();
-        window->Grid().GoToFrame(frames);
-        Paint(*window);
+        window.Grid().GoToFrame(frames);
+        Paint(window);
     }
 }
 
@@ -175,14 +170,13 @@ void MemoryAboveMainWindow(benchmark::State& state, std::int32_t frames)
     for (auto _ : state) {
         const double before = CurrentRssMiB();
         const double heapBefore = HeapInUseMiB();
-        std::unique_ptr<frmFrames> window = main.NewFrames();
-        window->show();
-        Paint(*window);
-        window->Grid().GoToFrame(frames);
-        Paint(*window);
+        frmFrames& window = main.ShowFrames();
+        Paint(window);
+        window.Grid().GoToFrame(frames);
+        Paint(window);
         for (int i = 0; i < 200; ++i) {
-            window->Grid().verticalScrollBar()->setValue(anywhere(random) - 1);
-            Paint(*window);
+            window.Grid().verticalScrollBar()->setValue(anywhere(random) - 1);
+            Paint(window);
         }
         over = CurrentRssMiB() - before;
         heapOver = HeapInUseMiB() - heapBefore;
@@ -221,26 +215,65 @@ void BM_FramesMemory2G(benchmark::State& state)
 void BM_FramesChange1M(benchmark::State& state)
 {
     MainWindowWithMovie main(kChangeFrames);
-    std::unique_ptr<frmFrames> window = main.NewFrames();
-    window->show();
-    Paint(*window);
-    const FrameColumn a1 = window->Grid().Columns()[4];
+    frmFrames& window = main.ShowFrames();
+    Paint(window);
+    const FrameColumn a1 = window.Grid().Columns()[4];
     bool held = true;
     std::uint64_t read = 0;
     std::uint64_t changes = 0;
     for (auto _ : state) {
-        const std::uint64_t before = window->Grid().Rows().BytesRead();
+        const std::uint64_t before = window.Grid().Rows().BytesRead();
         const FrameRun run{1, kChangeFrames, 1};
         if (main.window.Session().Edit(ButtonEdit(run, a1.Bit, held), ButtonEditDescription(run, a1, held)) !=
             MovieSession::Outcome::Done)
             state.SkipWithError("the change failed");
-        Paint(*window);
-        read += window->Grid().Rows().BytesRead() - before;
+        Paint(window);
+        read += window.Grid().Rows().BytesRead() - before;
         ++changes;
         held = !held;
     }
     state.counters["grid_bytes_read_per_change"] = static_cast<double>(read) / static_cast<double>(changes);
     state.counters["movie_bytes_changed"] = 3.0 * kChangeFrames;
+}
+
+// 1,000 blank frames inserted near the top of a 10,000,000-frame movie with
+// the window showing the top, then taken back: each time the grid reads
+// again only the rows it shows, not the 30,000,000 bytes that moved.
+void BM_FramesShift10M(benchmark::State& state)
+{
+    MainWindowWithMovie main(kShiftMovieFrames);
+    frmFrames& window = main.ShowFrames();
+    Paint(window);
+    MovieSession& session = main.window.Session();
+    const FrameRowCache& rows = window.Grid().Rows();
+    std::uint64_t shiftRead = 0;
+    std::uint64_t undoRead = 0;
+    std::uint64_t shifts = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = rows.BytesRead();
+        if (session.InsertFrames(kShiftAt, kShiftFrames) != MovieSession::Outcome::Done) {
+            state.SkipWithError("the insertion failed");
+            return;
+        }
+        Paint(window);
+        const std::uint64_t shifted = rows.BytesRead();
+        if (session.Undo() != MovieSession::Outcome::Done) {
+            state.SkipWithError("the undo failed");
+            return;
+        }
+        Paint(window);
+        shiftRead += shifted - before;
+        undoRead += rows.BytesRead() - shifted;
+        ++shifts;
+    }
+    // The rows ReloadVisible asks for: the whole ones and the one cut by the bottom edge.
+    const int visible = window.Grid().VisibleRows() + 1;
+    state.counters["grid_bytes_read_per_shift"] =
+        static_cast<double>(shiftRead) / static_cast<double>(shifts);
+    state.counters["grid_bytes_read_per_undo"] = static_cast<double>(undoRead) / static_cast<double>(shifts);
+    state.counters["visible_rows"] = visible;
+    state.counters["visible_row_bytes"] = 3.0 * visible;
+    state.counters["movie_bytes_moved"] = 3.0 * kShiftMovieFrames;
 }
 
 BENCHMARK(BM_FramesOpenPaint1K)->Unit(benchmark::kMillisecond);
@@ -250,6 +283,7 @@ BENCHMARK(BM_FramesJumpPaint2G)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesMemory1K)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesMemory2G)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesChange1M)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramesShift10M)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plix

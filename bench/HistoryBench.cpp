@@ -2,14 +2,9 @@
 // first keeps its old bytes in the undo history, and the undo of them.
 #include "bench/HistoryBench.h"
 #include "bench/BenchMemory.h"
-#include "bench/BenchMovie.h"
-#include "bench/SilentPrompter.h"
-#include "movie/MovieSession.h"
+#include "bench/SessionMovie.h"
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
-#include <stdexcept>
 
 namespace plix {
 namespace {
@@ -17,20 +12,6 @@ namespace {
 constexpr std::int32_t kFrames = 1'000'000;
 constexpr std::int32_t kLongFrames = 10'000'000;
 constexpr FrameBytes kPattern{0x00, 0x5A, 0xFF};
-
-// A bench movie open in a session with a history folder of its own.
-struct SessionMovie {
-    explicit SessionMovie(std::int32_t frames)
-        : bench(frames), session(bench.channels, prompter, bench.HistoryFolder())
-    {
-        if (session.CheckAcquired(bench.Path()) != MovieSession::OpenStep::Ready || !session.EnterOpen())
-            throw std::runtime_error("the bench movie did not open");
-    }
-
-    BenchMovie bench;
-    SilentPrompter prompter;
-    MovieSession session;
-};
 
 SessionMovie& Movie()
 {

@@ -50,13 +50,19 @@ void RatioReporter::Finalize()
         ratio("BM_FramesOpenPaint2G", "BM_FramesOpenPaint1K");
         ratio("BM_FramesJumpPaint2G", "BM_FramesJumpPaint1K");
     }
+    if (m_counters.count("BM_Shift10MRuns/write_ms") || m_counters.count("BM_Shift10MMostlyBlank/write_ms"))
+        std::printf(
+            "\nFrame shifts: the *_x_write counters are each operation's median over the median of the "
+            "write of the 30,000,000 bytes that move (target <= 3), *_peak_MiB its peak memory above its "
+            "start (target <= 64)\n");
     std::printf("\n");
     for (const auto& [name, value] : m_counters) std::printf("%-53s = %8.2f\n", name.c_str(), value);
     std::printf(
         "(targets: the peak memory of each 10,000,000-frame insertion under 64 MiB above its start; the "
         "Frames "
         "window at most 32 MiB above the main window; a 1,000,000-frame change read again by the grid only "
-        "in the blocks it shows, 768 bytes each; the batch tool's show at most 16 MiB and at least 20 "
+        "in the blocks it shows, 768 bytes each, and a shift of a 10,000,000-frame movie likewise; the batch "
+        "tool's show at most 16 MiB and at least 20 "
         "MB/s)\n");
 }
 

@@ -1,6 +1,8 @@
 #include "history/RunPacking.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace plix::RunPacking {
@@ -39,10 +41,51 @@ void PutLiterals(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>&
 std::size_t RepeatLength(const std::uint8_t* p, std::size_t at, std::size_t size, std::size_t distance)
 {
     std::size_t length = 0;
-    while (at + length + 8 <= size && Load64(p + at + length) == Load64(p + at + length - distance))
+    while (at + length + 8 <= size) {
+        // Eight bytes at a time; where they differ, the first differing byte
+        // is the first set byte of the difference in memory order.
+        const std::uint64_t differ = Load64(p + at + length) ^ Load64(p + at + length - distance);
+        if (differ != 0) {
+            const int bits = std::endian::native == std::endian::little ? std::countr_zero(differ)
+                                                                        : std::countl_zero(differ);
+            return length + static_cast<std::size_t>(bits / 8);
+        }
         length += 8;
+    }
     while (at + length < size && p[at + length] == p[at + length - distance]) ++length;
     return length;
+}
+
+// For each distance, the place in one period of each of 16 bytes.
+constexpr auto kPeriodPlace = [] {
+    std::array<std::array<std::uint8_t, 16>, kMaxDistance + 1> places{};
+    for (std::size_t distance = 1; distance <= kMaxDistance; ++distance)
+        for (std::size_t i = 0; i < 16; ++i) places[distance][i] = static_cast<std::uint8_t>(i % distance);
+    return places;
+}();
+// The most whole periods in 16 bytes, for each distance.
+constexpr auto kStride = [] {
+    std::array<std::uint8_t, kMaxDistance + 1> strides{};
+    for (std::size_t distance = 1; distance <= kMaxDistance; ++distance)
+        strides[distance] = static_cast<std::uint8_t>(16 / distance * distance);
+    return strides;
+}();
+
+// Makes `count` bytes at `to` repeat the `distance` bytes before it, writing
+// nothing beyond `room` (at least `count`) bytes from `to`.
+void Repeat(std::uint8_t* to, std::size_t distance, std::size_t count, std::size_t room)
+{
+    // The run's first 16 bytes, made from its period, start again every
+    // whole number of periods: stored there, never read back, they cost a
+    // short run (the usual one) no more than a store or two. What a store
+    // puts past the run's end, whatever follows writes over.
+    const std::uint8_t* period = to - distance;
+    std::uint8_t first[16];
+    for (std::size_t i = 0; i < sizeof first; ++i) first[i] = period[kPeriodPlace[distance][i]];
+    std::size_t at = 0;
+    for (; at < count && at + sizeof first <= room; at += kStride[distance])
+        std::memcpy(to + at, first, sizeof first);
+    for (; at < count; ++at) to[at] = *(to + at - distance);
 }
 
 }  // namespace
@@ -60,6 +103,10 @@ void Pack(std::span<const std::uint8_t> raw, std::vector<std::uint8_t>& out)
         std::size_t bestDistance = 0;
         for (std::size_t distance = 1; distance <= kMaxDistance; ++distance) {
             if (Load64(p + at - distance) != here) continue;
+            // It is longer than the best so far only if it also repeats the
+            // byte where that one stops: a long run is measured once, not
+            // again for every distance it also repeats at.
+            if (best != 0 && (at + best == size || p[at + best] != p[at + best - distance])) continue;
             const std::size_t length = RepeatLength(p, at, size, distance);
             if (length > best) {
                 best = length;
@@ -97,7 +144,12 @@ bool Unpack(std::span<const std::uint8_t> packed, std::span<std::uint8_t> raw)
         if (tag < kRepeatTag) {
             const std::size_t count = std::size_t{tag} + 1;
             if (count > packed.size() - in || count > raw.size() - made) return false;
-            std::memcpy(raw.data() + made, packed.data() + in, count);
+            // A short one is copied as 16 bytes where both sides have room;
+            // whatever follows writes over the rest.
+            if (count <= 16 && packed.size() - in >= 16 && raw.size() - made >= 16)
+                std::memcpy(raw.data() + made, packed.data() + in, 16);
+            else
+                std::memcpy(raw.data() + made, packed.data() + in, count);
             in += count;
             made += count;
             continue;
@@ -108,15 +160,7 @@ bool Unpack(std::span<const std::uint8_t> packed, std::span<std::uint8_t> raw)
         for (int i = 0; i < 4; ++i) count |= std::size_t{packed[in + static_cast<std::size_t>(i)]} << (8 * i);
         in += 4;
         if (count > raw.size() - made) return false;
-        // The output repeats with period `distance`: copy whole periods from
-        // just before the run, doubling what is copied each time, so every
-        // copy reads bytes already made and never overlaps its target.
-        std::uint8_t* to = raw.data() + made;
-        for (std::size_t done = 0; done < count;) {
-            const std::size_t piece = std::min(distance + done, count - done);
-            std::memcpy(to + done, to - distance, piece);
-            done += piece;
-        }
+        Repeat(raw.data() + made, distance, count, raw.size() - made);
         made += count;
     }
     return made == raw.size();

@@ -73,6 +73,19 @@ TEST(RunPacking, EveryKindOfContentComesBackExactlyAndRunsShrink)
              return b;
          }(),
          0},
+        {"runs of every period and length, each between other bytes",
+         [] {
+             Bytes b;
+             for (std::size_t distance = 1; distance <= 8; ++distance) {
+                 for (std::size_t run = 1; run <= 48; ++run) {
+                     const Bytes period = Random(distance, static_cast<std::uint32_t>(distance * 100 + run));
+                     b.insert(b.end(), period.begin(), period.end());
+                     for (std::size_t i = 0; i < run; ++i) b.push_back(period[i % distance]);
+                 }
+             }
+             return b;
+         }(),
+         0},
         {"runs that change period mid-way",
          Joined({Periodic(1000, {1, 2}), Periodic(1001, {3, 4, 5}), Bytes(999, 9), Periodic(1003, {1, 2})}),
          64},
