@@ -253,6 +253,31 @@ TEST_F(FramesEditTest, AClickTogglesOneBitAndIsOneUndoableStep)
     EXPECT_EQ(OnDisk(), expected);
 }
 
+// Undo puts the range boxes back as they were before the change it takes back, redo as they were after
+// it; a change that did not move them leaves them alone both ways.
+TEST_F(FramesEditTest, UndoAndRedoPutTheRangeBackAsItWasOnTheirSideOfTheStep)
+{
+    EnterRange("1", "6");
+    ClickCell(6, Column(1, 5));
+    for (const bool undo : {true, false}) {
+        SCOPED_TRACE(undo ? "undo of a click" : "redo of a click");
+        undo ? Undo() : Redo();
+        EXPECT_EQ(Controls().txtStart->text().toStdString(), "1") << "the click's frame took the range";
+        EXPECT_EQ(Controls().txtDuration->text().toStdString(), "6");
+    }
+
+    // Insert moves the start on to the frame where it ended.
+    EnterRange("10", "5");
+    Click(Controls().cmdInsert);
+    ASSERT_EQ(Controls().txtStart->text().toStdString(), "14");
+    Undo();
+    EXPECT_EQ(Controls().txtStart->text().toStdString(), "10");
+    EXPECT_EQ(Controls().txtDuration->text().toStdString(), "5");
+    Redo();
+    EXPECT_EQ(Controls().txtStart->text().toStdString(), "14");
+    EXPECT_EQ(Controls().txtDuration->text().toStdString(), "5");
+}
+
 TEST_F(FramesEditTest, ADragSetsItsRunToTheStateTheFirstClickGave)
 {
     // ^ of player 1 (bit 0) is held (0) in frames divisible by 3: frame 3 is held.
