@@ -1,9 +1,9 @@
 #include "movie/MovieSession.h"
 
+#include "common/ChangeProgress.h"
 #include "common/Prompter.h"
 #include "fileio/FileChannels.h"
 #include "fileio/FileErrorCodes.h"
-#include "common/ChangeProgress.h"
 #include "movie/FlagChange.h"
 #include "movie/FormatSwitch.h"
 #include "movie/FrameShifts.h"
@@ -55,6 +55,12 @@ std::int32_t FrameCountOfLength(std::uint64_t length)
 std::uint64_t OffsetOf(std::int64_t frame)
 {
     return static_cast<std::uint64_t>(MovieFile::FrameOffset(frame));
+}
+
+// The question about a step cut short; a refusal shows it as its reason.
+std::string UnfinishedQuestion(const HistoryStep& step, bool undoing)
+{
+    return MovieMessages::UnfinishedText(step.description, undoing, !step.change->Metrics().flagChanged);
 }
 
 }  // namespace
@@ -121,107 +127,184 @@ void MovieSession::Refuse(const std::string& title, const std::string& text)
     (void)m_movie.Close();
 }
 
-MovieSession::OpenStep MovieSession::CheckAcquired(const std::string& path)
+bool MovieSession::CheckMovie(const std::string& path)
 {
     const Result<bool> signature = m_movie.HasMovieSignature();
     if (!signature) {
         Refuse(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(signature.Error()));
-        return OpenStep::Refused;
+        return false;
     }
     // Frame numbers are signed 32-bit: a longer movie would wrap its count.
     const Result<std::int64_t> frames = m_movie.FrameCount();
     if (!frames) {
         Refuse(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(frames.Error()));
-        return OpenStep::Refused;
+        return false;
     }
     if (!signature.Value() || frames.Value() > MovieFile::kMaxFrameCount) {
         Refuse(MessageTitles::kInvalidFile, MovieMessages::kInvalidFileText);
-        return OpenStep::Refused;
+        return false;
     }
 
     m_path = path;
     m_checkedFrameCount = static_cast<std::int32_t>(frames.Value());
     RememberIdentity();
-    // Without a history the movie still opens; each change then asks first.
     m_historyFailure = 0;
+    return true;
+}
+
+MovieSession::OpenStep MovieSession::CheckAcquired(const std::string& path)
+{
+    if (!CheckMovie(path)) return OpenStep::Refused;
+    // Without a history the movie still opens; each change then asks first.
     const Result<HistoryStore::AttachReport> attached = m_history.Attach(m_identity);
     if (!attached)
         m_historyFailure = attached.Error();
     else if (attached.Value().setAside)
         m_prompter.ShowMessage(MovieMessages::kHistoryTitle, MovieMessages::kHistorySetAsideText);
-    if (!RecoverUnfinished()) return OpenStep::Refused;
-    DropHistoryOfAnotherFile();
+    const Recovery recovery = RecoverUnfinished();
+    if (recovery.refused) return OpenStep::Refused;
+    if (!recovery.settled) {
+        // Changed while its history still called the change unfinished, the
+        // movie could have the next open put frames back over those changes.
+        Refuse(MessageTitles::kFileIoError, MovieMessages::WriteFailureText(recovery.settled.Error()));
+        return OpenStep::Refused;
+    }
+    if (DropHistoryOfAnotherFile() && recovery.keptAsLeft)
+        m_prompter.ShowMessage(MovieMessages::kHistoryTitle, MovieMessages::kEarlierStepsForgottenText);
     // The count takes effect once the format is read.
     return OpenStep::Ready;
 }
 
-bool MovieSession::RecoverUnfinished()
+MovieSession::OpenStep MovieSession::CheckLookedAt(const std::string& path)
 {
-    if (m_historyFailure != 0 || m_history.Pending() == Unfinished::None) return true;
+    if (!CheckMovie(path)) return OpenStep::Refused;
+    // Unreadable, the history is only not shown.
+    const Result<HistoryStore::AttachReport> looked = m_history.Look(m_identity);
+    if (!looked) m_historyFailure = looked.Error();
+    return OpenStep::Ready;
+}
+
+std::optional<std::size_t> MovieSession::UnfinishedStep() const
+{
+    if (HistorySteps().empty() || m_history.Pending() == Unfinished::None) return std::nullopt;
+    return m_history.Pending() == Unfinished::Reverting ? m_history.Applied() - 1 : m_history.Applied();
+}
+
+bool MovieSession::LooksFinished()
+{
+    const std::optional<std::size_t> index = UnfinishedStep();
+    if (!index) return true;
+    const Result<bool> held = m_channels.HeldElsewhere(MovieFile::kChannel);
+    if (!held) {
+        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(held.Error()));
+        return false;
+    }
+    // Its frames are changing as they are read.
+    if (held.Value()) {
+        m_prompter.ShowMessage(MovieMessages::kMovieChangedTitle, MovieMessages::kChangeUnderWayText);
+        return false;
+    }
+    // Cut short, and no one settles it while no one holds the movie.
+    const HistoryStep& step = m_history.Steps()[*index];
+    const Result<StepSides> sides = CompareWithStep(step, *index);
+    if (!sides) {
+        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(sides.Error()));
+        return false;
+    }
+    if (sides.Value().allBefore || sides.Value().allAfter) return true;
+    m_prompter.ShowMessage(MovieMessages::kUnfinishedTitle,
+                           UnfinishedQuestion(step, m_history.Pending() == Unfinished::Reverting));
+    return false;
+}
+
+bool MovieSession::UnchangedSinceLooked()
+{
+    const Result<bool> history = m_history.Attached() ? m_history.UnchangedOnDisk() : Result<bool>(true);
+    const Result<FileIdentity> movie = m_channels.Identity(MovieFile::kChannel);
+    if (!history || !movie) {
+        m_prompter.ShowMessage(MessageTitles::kFileIoError,
+                               MovieMessages::ReadFailureText(!history ? history.Error() : movie.Error()));
+        return false;
+    }
+    if (history.Value() && movie.Value() == m_identity) return true;
+    m_prompter.ShowMessage(MovieMessages::kMovieChangedTitle, MovieMessages::kChangeUnderWayText);
+    return false;
+}
+
+MovieSession::Recovery MovieSession::RecoverUnfinished()
+{
+    Recovery recovery;
+    if (m_historyFailure != 0 || m_history.Pending() == Unfinished::None) return recovery;
     const bool undoing = m_history.Pending() == Unfinished::Reverting;
     const std::size_t index = undoing ? m_history.Applied() - 1 : m_history.Applied();
     const HistoryStep step = m_history.Steps()[index];
     const Result<StepSides> sides = CompareWithStep(step, index);
     if (!sides) {
         Refuse(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(sides.Error()));
-        return false;
+        recovery.refused = true;
+        return recovery;
     }
 
     // Stopped before its first byte or after its last, the movie is whole on
     // one side: there is nothing to ask, only the history to bring in line.
-    Status settled = Succeeded();
     if (sides.Value().allBefore || sides.Value().allAfter) {
         const bool reachedEnd = undoing ? sides.Value().allBefore : sides.Value().allAfter;
         if (reachedEnd)
-            settled = m_history.Finish(m_identity);
+            recovery.settled = m_history.Finish(m_identity);
         else
-            settled = m_history.Resolve(undoing, m_identity);
+            recovery.settled = m_history.Resolve(undoing, m_identity);
     } else {
-        const std::string question =
-            MovieMessages::UnfinishedText(step.description, undoing, !step.change->Metrics().flagChanged);
+        const std::string question = UnfinishedQuestion(step, undoing);
         if (!m_askAboutUnfinished) {
             Refuse(MovieMessages::kUnfinishedTitle, question);
-            return false;
+            recovery.refused = true;
+            return recovery;
         }
-        const bool restore = m_prompter.AskYesNo(MovieMessages::kUnfinishedTitle, question, Prompter::Default::Yes);
+        const bool restore =
+            m_prompter.AskYesNo(MovieMessages::kUnfinishedTitle, question, Prompter::Default::Yes);
         if (restore) {
             const Status written = WriteSideFromHistory(step, undoing ? Side::After : Side::Before, index);
             RememberIdentity();
             if (!written) {
                 Refuse(MessageTitles::kFileIoError, MovieMessages::WriteFailureText(written.Error()));
-                return false;
+                recovery.refused = true;
+                return recovery;
             }
             // Putting back a change that moved frames changes the count.
             m_checkedFrameCount = FrameCountOfLength(undoing ? step.LengthAfter() : step.lengthBefore);
         }
-        settled = m_history.Resolve(restore, m_identity);
+        recovery.keptAsLeft = !restore;
+        recovery.settled = m_history.Resolve(restore, m_identity);
     }
-    if (!settled) {
+    if (!recovery.settled) {
         // The history stays unfinished on disk and asks again next time.
         m_history.Detach();
-        m_historyFailure = settled.Error();
+        m_historyFailure = recovery.settled.Error();
     }
-    return true;
+    return recovery;
 }
 
-void MovieSession::DropHistoryOfAnotherFile()
+bool MovieSession::DropHistoryOfAnotherFile()
 {
-    if (m_historyFailure != 0 || m_history.Pending() != Unfinished::None || m_history.Steps().empty()) return;
+    if (m_historyFailure != 0 || m_history.Pending() != Unfinished::None || m_history.Steps().empty())
+        return false;
     // Device, inode, size and time can all repeat when a new file takes a
     // deleted one's inode within one clock tick; the bytes of the step next
     // to the movie's state tell.
     const bool undoable = m_history.Applied() > 0;
     const std::size_t index = undoable ? m_history.Applied() - 1 : 0;
     const Result<StepSides> sides = CompareWithStep(m_history.Steps()[index], index);
+    const bool fits = sides && (undoable ? sides.Value().allAfter : sides.Value().allBefore);
     Status settled = Succeeded();
     if (!sides)
         settled = FileError{sides.Error()};
-    else if (!(undoable ? sides.Value().allAfter : sides.Value().allBefore))
+    else if (!fits)
         settled = m_history.Clear(m_identity);
     if (!settled) {
         m_history.Detach();
         m_historyFailure = settled.Error();
     }
+    return sides && !fits;
 }
 
 void MovieSession::ReloadHistory()
@@ -315,7 +398,8 @@ bool MovieSession::RoomFor(std::int64_t frames)
 MovieSession::Outcome MovieSession::Overwrite(std::int32_t first, std::int32_t last, const FrameBytes& bytes,
                                               const ByteSelection& selection)
 {
-    return Edit(OverwriteEdit(first, last, bytes, selection), MovieMessages::OverwriteDescription(first, last));
+    return Edit(OverwriteEdit(first, last, bytes, selection),
+                MovieMessages::OverwriteDescription(first, last));
 }
 
 MovieSession::Outcome MovieSession::Edit(const RecordEdit& edit, const std::string& description)
@@ -328,8 +412,7 @@ MovieSession::Outcome MovieSession::InsertFrames(std::int32_t at, std::int32_t c
     if (at != std::int64_t{m_frameCount} + 1 && !FramesInMovie(at, at)) return Outcome::Refused;
     if (!RoomFor(count)) return Outcome::Refused;
     // Appended frames go before a short last record, which stays last.
-    const std::int32_t frame =
-        OffsetOf(at) > m_identity.size && m_identity.size >= OffsetOf(1) ? at - 1 : at;
+    const std::int32_t frame = OffsetOf(at) > m_identity.size && m_identity.size >= OffsetOf(1) ? at - 1 : at;
     return Change(MovieChange(std::make_shared<plix::InsertFrames>(frame, count)),
                   MovieMessages::InsertFramesDescription(frame, count));
 }
@@ -394,8 +477,8 @@ MovieSession::FormatOutcome MovieSession::SwitchFormat(bool to3Player)
     }
     const std::optional<std::uint8_t> changed = SwitchedFlag(flag.Value(), to3Player);
     if (!changed) return FormatOutcome::AlreadyInFormat;
-    if (MakeChange(StepOf(FlagChange::Make(flag.Value(), *changed), MovieMessages::FormatDescription(to3Player))) !=
-        Outcome::Done)
+    if (MakeChange(StepOf(FlagChange::Make(flag.Value(), *changed),
+                          MovieMessages::FormatDescription(to3Player))) != Outcome::Done)
         return m_open ? FormatOutcome::Declined : FormatOutcome::Failed;
     return FormatOutcome::Switched;
 }
@@ -404,7 +487,8 @@ Status MovieSession::SaveOldBytes(const HistoryStep& step, Meter& meter)
 {
     if (Status started = m_history.StartStep(step); !started) return started;
     const ChunkDone done = meter.Done();
-    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, step.oldSize)));
+    std::vector<std::uint8_t> buffer(
+        static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, step.oldSize)));
     for (std::uint64_t at = 0; at < step.oldSize;) {
         const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), step.oldSize - at));
         const std::span<std::uint8_t> chunk(buffer.data(), size);
@@ -503,11 +587,12 @@ MovieSession::Side MovieSession::SettleStopped(const HistoryStep& step, std::siz
 
 void MovieSession::FollowFile(const HistoryStep& step, Side side, bool written)
 {
-    m_frameCount = FrameCountOfLength(m_identityUnknown ? (side == Side::After ? step.LengthAfter() : step.lengthBefore)
-                                                        : m_identity.size);
+    m_frameCount = FrameCountOfLength(
+        m_identityUnknown ? (side == Side::After ? step.LengthAfter() : step.lengthBefore) : m_identity.size);
     const auto* flag = dynamic_cast<const FlagChange*>(&step.change.Kind());
     if (!written || !flag) return;
-    m_threePlayer = ((side == Side::After ? flag->FlagAfter() : flag->FlagBefore()) & MovieFile::ThreePlayerBit) != 0;
+    m_threePlayer =
+        ((side == Side::After ? flag->FlagAfter() : flag->FlagBefore()) & MovieFile::ThreePlayerBit) != 0;
 }
 
 MovieSession::Outcome MovieSession::Report(const Status& written, const HistoryStep& step, ChangeCause cause)
@@ -517,7 +602,8 @@ MovieSession::Outcome MovieSession::Report(const Status& written, const HistoryS
         const char* doing = cause == ChangeCause::Made     ? "The change"
                             : cause == ChangeCause::Undone ? "The undo of"
                                                            : "The redo of";
-        m_prompter.ShowMessage(MovieMessages::kCancelledTitle, MovieMessages::CancelledText(step.description, doing));
+        m_prompter.ShowMessage(MovieMessages::kCancelledTitle,
+                               MovieMessages::CancelledText(step.description, doing));
         return Outcome::Cancelled;
     }
     if (cause == ChangeCause::Made && step.change->Metrics().flagChanged) {
@@ -551,7 +637,8 @@ Result<MovieSession::StepSides> MovieSession::CompareWithStep(const HistoryStep&
 
     const ChangeRegion region = step.Region();
     PayloadSource kept(m_history, index, step.oldSize);
-    MovieRegionSource movie(m_movie, ChangeRegion{region.offset, length.Value() - std::min(length.Value(), region.offset), 0});
+    MovieRegionSource movie(
+        m_movie, ChangeRegion{region.offset, length.Value() - std::min(length.Value(), region.offset), 0});
     const ChunkDone done = meter ? meter->Done() : ChunkDone{};
     const std::uint64_t size = std::max(region.beforeSize, region.afterSize);
     std::vector<std::uint8_t> now(static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, size)));
@@ -559,12 +646,14 @@ Result<MovieSession::StepSides> MovieSession::CompareWithStep(const HistoryStep&
     for (std::uint64_t at = 0; at < size && (sides.allBefore || sides.allAfter);) {
         const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(now.size(), size - at));
         const auto equalOver = [&](std::uint64_t end) {
-            const auto count = static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(chunk, end - std::min(end, at)));
+            const auto count =
+                static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(chunk, end - std::min(end, at)));
             return std::equal(now.begin(), now.begin() + count, side.begin());
         };
         if (Status read = movie.Read(at, std::span(now).first(chunk)); !read) return FileError{read.Error()};
         if (sides.allBefore) {
-            if (Status read = kept.Read(at, std::span(side).first(chunk)); !read) return FileError{read.Error()};
+            if (Status read = kept.Read(at, std::span(side).first(chunk)); !read)
+                return FileError{read.Error()};
             sides.allBefore = equalOver(region.beforeSize);
         }
         if (sides.allAfter) {
@@ -630,7 +719,8 @@ MovieSession::Outcome MovieSession::Replay(std::size_t index, bool undo)
         return Outcome::Refused;
     }
     if (!(undo ? sides.Value().allAfter : sides.Value().allBefore)) {
-        m_prompter.ShowMessage(MovieMessages::StepTitle(undo), MovieMessages::NotAsLeftText(step.description, undo));
+        m_prompter.ShowMessage(MovieMessages::StepTitle(undo),
+                               MovieMessages::NotAsLeftText(step.description, undo));
         return Outcome::Refused;
     }
     if (Status started = undo ? m_history.StartUndo() : m_history.StartRedo(); !started) {
@@ -661,7 +751,8 @@ Result<std::size_t> MovieSession::ReadRecords(std::int32_t first, std::span<std:
 void MovieSession::NotifyChanged(const HistoryStep& step, ChangeCause cause, bool finished)
 {
     const ChangeMetrics metrics = step.change->Metrics();
-    const ChangeNotice notice{cause, cause == ChangeCause::Undone ? metrics.Reversed() : metrics, step, finished};
+    const ChangeNotice notice{cause, cause == ChangeCause::Undone ? metrics.Reversed() : metrics, step,
+                              finished};
     for (MovieObserver* observer : m_observers) observer->MovieChanged(notice);
 }
 

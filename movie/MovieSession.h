@@ -6,8 +6,8 @@
 #include "movie/FrameBytes.h"
 #include "movie/HistoryStore.h"
 #include "movie/MovieChange.h"
-#include "movie/RecordEdit.h"
 #include "movie/MovieFile.h"
+#include "movie/RecordEdit.h"
 
 #include <cstdint>
 #include <optional>
@@ -49,6 +49,12 @@ public:
     // its frame count. After Ready the caller lays itself out, then calls
     // EnterOpen.
     OpenStep CheckAcquired(const std::string& path);
+    // CheckAcquired for a run that only reads the movie, on channels that
+    // only look (FileChannels::Reach::LookOnly), while another program may
+    // hold it and be changing it: checks it is a movie and reads its history
+    // as it stands, settling, repairing and writing nothing. After Ready,
+    // EnterOpen.
+    OpenStep CheckLookedAt(const std::string& path);
     // Reads the format flag; on failure reports it, closes channel 1 and
     // returns false. Otherwise the movie is open and the observers hear so.
     bool EnterOpen();
@@ -114,6 +120,19 @@ public:
     const std::vector<HistoryStep>& HistorySteps() const;
     std::size_t AppliedSteps() const;
 
+    // The step of HistorySteps() that a change, undo or redo under way, or
+    // cut short, left unfinished; none when all are finished. Only a movie
+    // looked at can have one: opening settles it.
+    std::optional<std::size_t> UnfinishedStep() const;
+    // Looking: whether the movie holds what a finished change left, so its
+    // frames may be shown: no change is being made by the program holding
+    // it, and none cut short left it on neither side. Reports which when not.
+    bool LooksFinished();
+    // Looking: whether neither the movie nor its history changed since
+    // CheckLookedAt, so the frames read since are no change's half; reports
+    // that a change is being made when they did.
+    bool UnchangedSinceLooked();
+
     // Reads `into.size()` bytes of frame records from frame `first` on; bytes
     // past the end of the file read as 0. Returns how many came from the file.
     Result<std::size_t> ReadRecords(std::int32_t first, std::span<std::uint8_t> into);
@@ -122,6 +141,8 @@ private:
     enum class Side { Before, After };
     class Meter;
 
+    // The checks every open makes first: a movie whose frame count fits.
+    bool CheckMovie(const std::string& path);
     bool StillTheSameFile();
     void RememberIdentity();
     // Whether frames first..last are all in the movie; reports them when not.
@@ -135,7 +156,8 @@ private:
     // why it cannot be kept.
     bool GoOnWithoutUndo(const HistoryStep& step, int code);
     Outcome MakeChange(const HistoryStep& step);
-    Status WriteSideFromHistory(const HistoryStep& step, Side side, std::size_t index, Meter* meter = nullptr);
+    Status WriteSideFromHistory(const HistoryStep& step, Side side, std::size_t index,
+                                Meter* meter = nullptr);
     // How the movie's bytes and length in step `index`'s region stand to the step.
     struct StepSides {
         bool allBefore = true;  // exactly as before it
@@ -148,10 +170,17 @@ private:
     // `written` says so and the step stays unfinished for the next Open.
     // Returns the side the movie is on.
     Side SettleStopped(const HistoryStep& step, std::size_t index, Side from, Status& written);
-    bool RecoverUnfinished();
+    // What became of a change the history holds unfinished.
+    struct Recovery {
+        bool refused = false;          // reported, and channel 1 closed
+        bool keptAsLeft = false;       // the person chose to keep the movie as the change left it
+        Status settled = Succeeded();  // the history's write that records the outcome
+    };
+    Recovery RecoverUnfinished();
     void ReloadHistory();
-    // Forgets a history whose steps do not fit the movie's bytes.
-    void DropHistoryOfAnotherFile();
+    // Forgets a history whose steps do not fit the movie's bytes; true when
+    // it had steps to forget.
+    bool DropHistoryOfAnotherFile();
     // Undoes (`undo`) or redoes step `index`.
     Outcome Replay(std::size_t index, bool undo);
     void Refuse(const std::string& title, const std::string& text);

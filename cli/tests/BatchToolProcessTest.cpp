@@ -381,10 +381,10 @@ TEST_F(BatchToolProcessTest, AMovieOpenElsewhereIsRefusedAtOnce)
     FileChannels window;
     ASSERT_TRUE(window.OpenExclusive(1, path));
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"info", path},
-          {"insert", path, "--start=1", "--duration=1", "--hold=1:A"},
+         {std::vector<std::string>{"insert", path, "--start=1", "--duration=1", "--hold=1:A"},
           {"undo", path},
-          {"format", path, "--players=2"}}) {
+          {"format", path, "--players=2"},
+          {"recover", path, "--keep"}}) {
         const auto started = std::chrono::steady_clock::now();
         const CliRun run = Run(arguments);
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
