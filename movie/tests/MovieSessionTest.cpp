@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -518,6 +519,45 @@ TEST_F(MovieSessionTest, AnAnswerToAnUnfinishedChangeThatCannotBeRecordedRefuses
         EXPECT_EQ(RedoText(), "");
         EXPECT_EQ(UndoText(), "");
         session->Close();
+    }
+}
+
+// A run that only reads the movie learns of every change made after it
+// looked, by the program holding the movie or by any other, so it never
+// passes off frames read meanwhile as the movie's.
+TEST_F(MovieSessionTest, ALookAtAHeldMovieSeesEveryChangeMadeSince)
+{
+    struct Row {
+        const char* name;
+        std::function<void(const std::string& path)> change;
+    };
+    const Row rows[] = {
+        {"a change by the holder",
+         [&](const std::string&) {
+             ASSERT_EQ(session->Overwrite(3, 3, kPattern, kAllBytes), MovieSession::Outcome::Done);
+         }},
+        {"an undo by the holder",
+         [&](const std::string&) { ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done); }},
+        {"a write by a program that keeps no history",
+         [&](const std::string& path) { WriteElsewhere(path, 64, 0x11, false); }},
+    };
+    const std::string path = OpenNew(MovieOfFrames(10));
+    ASSERT_EQ(session->Overwrite(1, 2, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FileChannels lookingChannels(FileChannels::Reach::LookOnly);
+        testing::ScriptedPrompter told;
+        MovieSession looking(lookingChannels, told, StateFolder());
+        ASSERT_TRUE(lookingChannels.OpenForReading(MovieFile::kChannel, path));
+        ASSERT_EQ(looking.CheckLookedAt(path), MovieSession::OpenStep::Ready);
+        ASSERT_TRUE(looking.EnterOpen());
+        EXPECT_TRUE(looking.LooksFinished());
+        EXPECT_TRUE(looking.UnchangedSinceLooked());
+
+        row.change(path);
+        told.ExpectMessage(Msg::kMovieChangedTitle, Msg::kChangeUnderWayText);
+        EXPECT_FALSE(looking.UnchangedSinceLooked());
+        EXPECT_TRUE(told.Done());
     }
 }
 
