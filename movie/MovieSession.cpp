@@ -1,9 +1,9 @@
 #include "movie/MovieSession.h"
 
-#include "common/ChangeProgress.h"
 #include "common/Prompter.h"
 #include "fileio/FileChannels.h"
 #include "fileio/FileErrorCodes.h"
+#include "common/ChangeProgress.h"
 #include "movie/FlagChange.h"
 #include "movie/FormatSwitch.h"
 #include "movie/FrameShifts.h"
@@ -164,8 +164,8 @@ MovieSession::OpenStep MovieSession::CheckAcquired(const std::string& path)
     const Recovery recovery = RecoverUnfinished();
     if (recovery.refused) return OpenStep::Refused;
     if (!recovery.settled) {
-        // Changed while its history still called the change unfinished, the
-        // movie could have the next open put frames back over those changes.
+        // Open while its history still calls the change unfinished, the movie
+        // could be changed, and the next open put frames back over that.
         Refuse(MessageTitles::kFileIoError, MovieMessages::WriteFailureText(recovery.settled.Error()));
         return OpenStep::Refused;
     }
@@ -260,8 +260,7 @@ MovieSession::Recovery MovieSession::RecoverUnfinished()
             recovery.refused = true;
             return recovery;
         }
-        const bool restore =
-            m_prompter.AskYesNo(MovieMessages::kUnfinishedTitle, question, Prompter::Default::Yes);
+        const bool restore = m_prompter.AskYesNo(MovieMessages::kUnfinishedTitle, question, Prompter::Default::Yes);
         if (restore) {
             const Status written = WriteSideFromHistory(step, undoing ? Side::After : Side::Before, index);
             RememberIdentity();
@@ -398,8 +397,7 @@ bool MovieSession::RoomFor(std::int64_t frames)
 MovieSession::Outcome MovieSession::Overwrite(std::int32_t first, std::int32_t last, const FrameBytes& bytes,
                                               const ByteSelection& selection)
 {
-    return Edit(OverwriteEdit(first, last, bytes, selection),
-                MovieMessages::OverwriteDescription(first, last));
+    return Edit(OverwriteEdit(first, last, bytes, selection), MovieMessages::OverwriteDescription(first, last));
 }
 
 MovieSession::Outcome MovieSession::Edit(const RecordEdit& edit, const std::string& description)
@@ -412,7 +410,8 @@ MovieSession::Outcome MovieSession::InsertFrames(std::int32_t at, std::int32_t c
     if (at != std::int64_t{m_frameCount} + 1 && !FramesInMovie(at, at)) return Outcome::Refused;
     if (!RoomFor(count)) return Outcome::Refused;
     // Appended frames go before a short last record, which stays last.
-    const std::int32_t frame = OffsetOf(at) > m_identity.size && m_identity.size >= OffsetOf(1) ? at - 1 : at;
+    const std::int32_t frame =
+        OffsetOf(at) > m_identity.size && m_identity.size >= OffsetOf(1) ? at - 1 : at;
     return Change(MovieChange(std::make_shared<plix::InsertFrames>(frame, count)),
                   MovieMessages::InsertFramesDescription(frame, count));
 }
@@ -477,8 +476,8 @@ MovieSession::FormatOutcome MovieSession::SwitchFormat(bool to3Player)
     }
     const std::optional<std::uint8_t> changed = SwitchedFlag(flag.Value(), to3Player);
     if (!changed) return FormatOutcome::AlreadyInFormat;
-    if (MakeChange(StepOf(FlagChange::Make(flag.Value(), *changed),
-                          MovieMessages::FormatDescription(to3Player))) != Outcome::Done)
+    if (MakeChange(StepOf(FlagChange::Make(flag.Value(), *changed), MovieMessages::FormatDescription(to3Player))) !=
+        Outcome::Done)
         return m_open ? FormatOutcome::Declined : FormatOutcome::Failed;
     return FormatOutcome::Switched;
 }
@@ -487,8 +486,7 @@ Status MovieSession::SaveOldBytes(const HistoryStep& step, Meter& meter)
 {
     if (Status started = m_history.StartStep(step); !started) return started;
     const ChunkDone done = meter.Done();
-    std::vector<std::uint8_t> buffer(
-        static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, step.oldSize)));
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, step.oldSize)));
     for (std::uint64_t at = 0; at < step.oldSize;) {
         const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), step.oldSize - at));
         const std::span<std::uint8_t> chunk(buffer.data(), size);
@@ -587,12 +585,11 @@ MovieSession::Side MovieSession::SettleStopped(const HistoryStep& step, std::siz
 
 void MovieSession::FollowFile(const HistoryStep& step, Side side, bool written)
 {
-    m_frameCount = FrameCountOfLength(
-        m_identityUnknown ? (side == Side::After ? step.LengthAfter() : step.lengthBefore) : m_identity.size);
+    m_frameCount = FrameCountOfLength(m_identityUnknown ? (side == Side::After ? step.LengthAfter() : step.lengthBefore)
+                                                        : m_identity.size);
     const auto* flag = dynamic_cast<const FlagChange*>(&step.change.Kind());
     if (!written || !flag) return;
-    m_threePlayer =
-        ((side == Side::After ? flag->FlagAfter() : flag->FlagBefore()) & MovieFile::ThreePlayerBit) != 0;
+    m_threePlayer = ((side == Side::After ? flag->FlagAfter() : flag->FlagBefore()) & MovieFile::ThreePlayerBit) != 0;
 }
 
 MovieSession::Outcome MovieSession::Report(const Status& written, const HistoryStep& step, ChangeCause cause)
@@ -602,8 +599,7 @@ MovieSession::Outcome MovieSession::Report(const Status& written, const HistoryS
         const char* doing = cause == ChangeCause::Made     ? "The change"
                             : cause == ChangeCause::Undone ? "The undo of"
                                                            : "The redo of";
-        m_prompter.ShowMessage(MovieMessages::kCancelledTitle,
-                               MovieMessages::CancelledText(step.description, doing));
+        m_prompter.ShowMessage(MovieMessages::kCancelledTitle, MovieMessages::CancelledText(step.description, doing));
         return Outcome::Cancelled;
     }
     if (cause == ChangeCause::Made && step.change->Metrics().flagChanged) {
@@ -637,8 +633,7 @@ Result<MovieSession::StepSides> MovieSession::CompareWithStep(const HistoryStep&
 
     const ChangeRegion region = step.Region();
     PayloadSource kept(m_history, index, step.oldSize);
-    MovieRegionSource movie(
-        m_movie, ChangeRegion{region.offset, length.Value() - std::min(length.Value(), region.offset), 0});
+    MovieRegionSource movie(m_movie, ChangeRegion{region.offset, length.Value() - std::min(length.Value(), region.offset), 0});
     const ChunkDone done = meter ? meter->Done() : ChunkDone{};
     const std::uint64_t size = std::max(region.beforeSize, region.afterSize);
     std::vector<std::uint8_t> now(static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, size)));
@@ -646,14 +641,12 @@ Result<MovieSession::StepSides> MovieSession::CompareWithStep(const HistoryStep&
     for (std::uint64_t at = 0; at < size && (sides.allBefore || sides.allAfter);) {
         const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(now.size(), size - at));
         const auto equalOver = [&](std::uint64_t end) {
-            const auto count =
-                static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(chunk, end - std::min(end, at)));
+            const auto count = static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(chunk, end - std::min(end, at)));
             return std::equal(now.begin(), now.begin() + count, side.begin());
         };
         if (Status read = movie.Read(at, std::span(now).first(chunk)); !read) return FileError{read.Error()};
         if (sides.allBefore) {
-            if (Status read = kept.Read(at, std::span(side).first(chunk)); !read)
-                return FileError{read.Error()};
+            if (Status read = kept.Read(at, std::span(side).first(chunk)); !read) return FileError{read.Error()};
             sides.allBefore = equalOver(region.beforeSize);
         }
         if (sides.allAfter) {
@@ -719,8 +712,7 @@ MovieSession::Outcome MovieSession::Replay(std::size_t index, bool undo)
         return Outcome::Refused;
     }
     if (!(undo ? sides.Value().allAfter : sides.Value().allBefore)) {
-        m_prompter.ShowMessage(MovieMessages::StepTitle(undo),
-                               MovieMessages::NotAsLeftText(step.description, undo));
+        m_prompter.ShowMessage(MovieMessages::StepTitle(undo), MovieMessages::NotAsLeftText(step.description, undo));
         return Outcome::Refused;
     }
     if (Status started = undo ? m_history.StartUndo() : m_history.StartRedo(); !started) {
@@ -751,8 +743,7 @@ Result<std::size_t> MovieSession::ReadRecords(std::int32_t first, std::span<std:
 void MovieSession::NotifyChanged(const HistoryStep& step, ChangeCause cause, bool finished)
 {
     const ChangeMetrics metrics = step.change->Metrics();
-    const ChangeNotice notice{cause, cause == ChangeCause::Undone ? metrics.Reversed() : metrics, step,
-                              finished};
+    const ChangeNotice notice{cause, cause == ChangeCause::Undone ? metrics.Reversed() : metrics, step, finished};
     for (MovieObserver* observer : m_observers) observer->MovieChanged(notice);
 }
 

@@ -6,8 +6,8 @@
 #include "movie/FrameBytes.h"
 #include "movie/HistoryStore.h"
 #include "movie/MovieChange.h"
-#include "movie/MovieFile.h"
 #include "movie/RecordEdit.h"
+#include "movie/MovieFile.h"
 
 #include <cstdint>
 #include <optional>
@@ -156,8 +156,7 @@ private:
     // why it cannot be kept.
     bool GoOnWithoutUndo(const HistoryStep& step, int code);
     Outcome MakeChange(const HistoryStep& step);
-    Status WriteSideFromHistory(const HistoryStep& step, Side side, std::size_t index,
-                                Meter* meter = nullptr);
+    Status WriteSideFromHistory(const HistoryStep& step, Side side, std::size_t index, Meter* meter = nullptr);
     // How the movie's bytes and length in step `index`'s region stand to the step.
     struct StepSides {
         bool allBefore = true;  // exactly as before it
@@ -179,7 +178,7 @@ private:
     Recovery RecoverUnfinished();
     void ReloadHistory();
     // Forgets a history whose steps do not fit the movie's bytes; true when
-    // it had steps to forget.
+    // they did not.
     bool DropHistoryOfAnotherFile();
     // Undoes (`undo`) or redoes step `index`.
     Outcome Replay(std::size_t index, bool undo);

@@ -822,8 +822,7 @@ TEST(HistoryStore, AnIndexWriteCutOffLeavesTheStateBeforeIt)
         }
         AddFinished(store, FlagStep(1, 0), {1}, f.Now());
         Contents expected = found;
-        expected.steps.erase(expected.steps.begin() + static_cast<std::ptrdiff_t>(expected.applied),
-                             expected.steps.end());
+        expected.steps.erase(expected.steps.begin() + static_cast<std::ptrdiff_t>(expected.applied), expected.steps.end());
         expected.olds.resize(expected.applied);
         expected.steps.push_back(FlagStep(1, 0));
         expected.olds.push_back({1});

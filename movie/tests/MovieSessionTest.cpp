@@ -183,8 +183,7 @@ TEST_F(MovieSessionTest, InsertUndoAndRedoRestoreTheFileByteForByte)
         const std::string path = session->Path();
         const Bytes after = Inserted(row.movie, row.first, row.last, row.selection);
 
-        EXPECT_EQ(session->Overwrite(row.first, row.last, kPattern, row.selection),
-                  MovieSession::Outcome::Done);
+        EXPECT_EQ(session->Overwrite(row.first, row.last, kPattern, row.selection), MovieSession::Outcome::Done);
         EXPECT_EQ(TempDir::Read(path), after);
         EXPECT_EQ(UndoText(), Msg::OverwriteDescription(row.first, row.last));
         EXPECT_EQ(RedoText(), "");
@@ -643,8 +642,7 @@ TEST_F(MovieSessionTest, TheLimitDropsTheOldestStepsFirst)
     OpenNew(MovieOfFrames(40));
     ASSERT_EQ(session->Overwrite(1, 4, kPattern, kAllBytes), MovieSession::Outcome::Done);
     ASSERT_EQ(session->Overwrite(11, 14, kPattern, kAllBytes), MovieSession::Outcome::Done);
-    ASSERT_EQ(session->Overwrite(21, 24, kPattern, kAllBytes),
-              MovieSession::Outcome::Done);  // drops the first
+    ASSERT_EQ(session->Overwrite(21, 24, kPattern, kAllBytes), MovieSession::Outcome::Done);  // drops the first
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
     EXPECT_EQ(UndoText(), "");
