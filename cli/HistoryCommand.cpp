@@ -4,6 +4,8 @@
 #include "cli/ExitStatus.h"
 #include "cli/OpenedMovie.h"
 
+#include <optional>
+#include <sstream>
 #include <vector>
 
 namespace plix {
@@ -11,16 +13,25 @@ namespace plix {
 int RunHistory(const CommandContext& context, const QStringList& arguments)
 {
     CommandLine line("history", "MOVIE",
-                     "Lists the movie's undo history, oldest first; steps taken back are marked (undone).");
+                     "Lists the movie's undo history, oldest first; steps taken back are marked (undone),\n"
+                     "a step being made or taken back, or cut short, (unfinished).");
     int status = 0;
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
     if (!given) return status;
-    OpenedMovie movie(context, FromArgument(given->at(0)));
+    OpenedMovie movie(context, FromArgument(given->at(0)), OpenedMovie::Use::Read);
     if (!movie.Open()) return ExitStatus::kRefused;
     const std::vector<HistoryStep>& steps = movie.session.HistorySteps();
+    const std::optional<std::size_t> unfinished = movie.session.UnfinishedStep();
+    std::ostringstream listing;
     for (std::size_t i = 0; i < steps.size(); ++i)
-        context.out << i + 1 << ' ' << steps[i].description
-                    << (i < movie.session.AppliedSteps() ? "" : " (undone)") << '\n';
+        listing << i + 1 << ' ' << steps[i].description
+                << (i == unfinished                    ? " (unfinished)"
+                    : i < movie.session.AppliedSteps() ? ""
+                                                       : " (undone)")
+                << '\n';
+    // A history another program rewrote meanwhile may list steps it no longer has.
+    if (!movie.session.UnchangedSinceLooked()) return ExitStatus::kRefused;
+    context.out << listing.str();
     return ExitStatus::kDone;
 }
 

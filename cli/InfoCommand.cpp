@@ -15,13 +15,14 @@ int RunInfo(const CommandContext& context, const QStringList& arguments)
     int status = 0;
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
     if (!given) return status;
-    OpenedMovie movie(context, FromArgument(given->at(0)));
-    if (!movie.Open()) return ExitStatus::kRefused;
+    OpenedMovie movie(context, FromArgument(given->at(0)), OpenedMovie::Use::Read);
+    if (!movie.Open() || !movie.session.LooksFinished()) return ExitStatus::kRefused;
     const Result<std::uint64_t> size = movie.channels.Length(MovieFile::kChannel);
     if (!size) {
         movie.prompter.Error(MovieMessages::ReadFailureText(size.Error()));
         return ExitStatus::kRefused;
     }
+    if (!movie.session.UnchangedSinceLooked()) return ExitStatus::kRefused;
     context.out << "Frames: " << movie.session.FrameCount() << '\n'
                 << "Format: " << (movie.session.Is3Player() ? "3-player" : "2-player") << '\n'
                 << "Size: " << size.Value() << " bytes\n";

@@ -44,8 +44,8 @@ int RunShow(const CommandContext& context, const QStringList& arguments)
         return line.Fail(context.err,
                          "--count: \"" + line.Text("count") + "\" is not a positive whole number");
 
-    OpenedMovie movie(context, FromArgument(given->at(0)));
-    if (!movie.Open()) return ExitStatus::kRefused;
+    OpenedMovie movie(context, FromArgument(given->at(0)), OpenedMovie::Use::Read);
+    if (!movie.Open() || !movie.session.LooksFinished()) return ExitStatus::kRefused;
     const std::int32_t length = movie.session.FrameCount();
     if (*from > length && length > 0) {
         movie.prompter.Error("This movie is only" + NumberText(length) + " frames");
@@ -64,6 +64,11 @@ int RunShow(const CommandContext& context, const QStringList& arguments)
         if (!read) {
             context.out.flush();
             movie.prompter.Error(MovieMessages::ReadFailureText(read.Error()));
+            return ExitStatus::kRefused;
+        }
+        // Each chunk is printed only once it is known to be no change's half.
+        if (!movie.session.UnchangedSinceLooked()) {
+            context.out.flush();
             return ExitStatus::kRefused;
         }
         text.clear();

@@ -6,7 +6,7 @@
 namespace plix {
 
 // Lets a test make the Nth file-channel operation from now fail. Counted
-// operations: every open, read, write, length, sync, truncate, identity,
+// operations: every open, read, write, length, sync, truncate, identity, lock query,
 // delete, folder creation, folder sync, folder listing and rename, and every
 // close of a channel that holds a file.
 class FaultSeam {

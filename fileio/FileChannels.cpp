@@ -122,7 +122,7 @@ Status Lock(int fd, short type)
 
 // Whether another descriptor, here or in another process, holds a lock on
 // the file that a writer would have to wait for.
-Result<bool> HeldElsewhere(int fd)
+Result<bool> LockedElsewhere(int fd)
 {
     struct flock lock = WholeFile(F_WRLCK);
     if (::fcntl(fd, F_OFD_GETLK, &lock) != 0) return FileError{FromErrno(errno)};
@@ -223,7 +223,7 @@ void SyncDirectory(const std::string& directory)
 
 }  // namespace
 
-FileChannels::FileChannels() : m_faults(std::make_unique<FaultSeam>()) {}
+FileChannels::FileChannels(Reach reach) : m_faults(std::make_unique<FaultSeam>()), m_reach(reach) {}
 
 FileChannels::~FileChannels() = default;
 
@@ -242,6 +242,19 @@ bool FileChannels::IsOpen(int channel) const
 FaultSeam& FileChannels::Faults()
 {
     return *m_faults;
+}
+
+Status FileChannels::MayChange() const
+{
+    return m_reach == Reach::Full ? Succeeded() : Failed(PathFileAccessError);
+}
+
+Result<bool> FileChannels::HeldElsewhere(int channel)
+{
+    if (const int code = m_faults->Next(channel)) return FileError{code};
+    Channel* open = Slot(channel);
+    if (!open) return FileError{BadChannelNumber};
+    return LockedElsewhere(open->fd);
 }
 
 Status FileChannels::OpenForReading(int channel, const std::string& path)
@@ -264,12 +277,16 @@ Status FileChannels::Open(int channel, const std::string& path, int flags, short
     if (const int code = m_faults->Next(channel)) return Failed(code);
     if (channel < kFirstChannel || channel > kLastChannel) return Failed(BadChannelNumber);
     if (IsOpen(channel)) return Failed(FileAlreadyOpen);
+    if ((flags & O_ACCMODE) != O_RDONLY)
+        if (Status allowed = MayChange(); !allowed) return allowed;
 
     auto opened = std::make_unique<Channel>();
     const Result<int> fd = OpenRegular(path, flags);
     if (!fd) return Failed(fd.Error());
     opened->fd = fd.Value();
-    if (Status locked = Lock(opened->fd, lockType); !locked) return locked;
+    // Looking only, a reader must not keep the program that holds the file from changing it.
+    if (m_reach == Reach::Full)
+        if (Status locked = Lock(opened->fd, lockType); !locked) return locked;
     m_channels[static_cast<std::size_t>(channel - kFirstChannel)] = std::move(opened);
     return Succeeded();
 }
@@ -279,6 +296,7 @@ Status FileChannels::OpenReplacing(int channel, const std::string& target)
     if (const int code = m_faults->Next(channel)) return Failed(code);
     if (channel < kFirstChannel || channel > kLastChannel) return Failed(BadChannelNumber);
     if (IsOpen(channel)) return Failed(FileAlreadyOpen);
+    if (Status allowed = MayChange(); !allowed) return allowed;
 
     const Result<std::string> final = FinalTarget(target);
     if (!final) return Failed(final.Error());
@@ -291,7 +309,7 @@ Status FileChannels::OpenReplacing(int channel, const std::string& target)
         if (!existing) return Failed(existing.Error());
         struct stat info {};
         const int statResult = ::fstat(existing.Value(), &info);
-        const Result<bool> held = HeldElsewhere(existing.Value());
+        const Result<bool> held = LockedElsewhere(existing.Value());
         ::close(existing.Value());
         if (statResult != 0) return FailedErrno();
         if (!held) return Failed(held.Error());
@@ -343,6 +361,7 @@ Status FileChannels::Write(int channel, std::uint64_t offset, std::span<const st
     const int injected = m_faults->Next(channel);
     Channel* open = Slot(channel);
     if (!open) return Failed(injected ? injected : BadChannelNumber);
+    if (Status allowed = MayChange(); !allowed) return allowed;
     const Status written = injected ? Failed(injected) : WriteAll(*open, offset, bytes);
     if (injected && m_faults->ShortWriteDue()) {
         // Stands in for a disk that fills up part-way through.
@@ -414,7 +433,7 @@ Status FileChannels::Replace(Channel& open)
     // Someone may have acquired the target since this channel was opened.
     const Result<int> existing = OpenRegular(open.target, O_RDONLY);
     if (existing) {
-        const Result<bool> held = HeldElsewhere(existing.Value());
+        const Result<bool> held = LockedElsewhere(existing.Value());
         ::close(existing.Value());
         if (!held) return Failed(held.Error());
         if (held.Value()) return Failed(FileAlreadyOpen);
@@ -432,6 +451,7 @@ Status FileChannels::Replace(Channel& open)
 Status FileChannels::Delete(const std::string& path)
 {
     if (const int code = m_faults->Next()) return Failed(code);
+    if (Status allowed = MayChange(); !allowed) return allowed;
     if (::unlink(path.c_str()) != 0) return Failed(PathFailure(errno, path));
     return Succeeded();
 }
@@ -476,6 +496,7 @@ Status FileChannels::Truncate(int channel, std::uint64_t length)
     const int injected = m_faults->Next(channel);
     Channel* open = Slot(channel);
     if (!open) return Failed(injected ? injected : BadChannelNumber);
+    if (Status allowed = MayChange(); !allowed) return allowed;
     Status cut = Succeeded();
     if (injected)
         cut = Failed(injected);
@@ -508,6 +529,7 @@ Result<FileIdentity> FileChannels::IdentityOf(const std::string& path)
 Status FileChannels::MakeDirectories(const std::string& path)
 {
     if (const int code = m_faults->Next()) return Failed(code);
+    if (Status allowed = MayChange(); !allowed) return allowed;
     if (path.empty()) return Failed(FileNotFound);
     // Parents first, each as its own mkdir, so a folder made by someone else
     // meanwhile is simply found.
@@ -524,6 +546,7 @@ Status FileChannels::MakeDirectories(const std::string& path)
 Status FileChannels::SyncFolder(const std::string& path)
 {
     if (const int code = m_faults->Next()) return Failed(code);
+    if (Status allowed = MayChange(); !allowed) return allowed;
     if (const int error = FsyncFolder(path)) return Failed(PathFailure(error, path));
     return Succeeded();
 }
@@ -550,6 +573,7 @@ Result<std::vector<std::string>> FileChannels::FolderEntries(const std::string& 
 Status FileChannels::Rename(const std::string& from, const std::string& to)
 {
     if (const int code = m_faults->Next()) return Failed(code);
+    if (Status allowed = MayChange(); !allowed) return allowed;
     if (::rename(from.c_str(), to.c_str()) == 0) {
         SyncDirectory(ParentOf(to));
         return Succeeded();

@@ -24,12 +24,21 @@ public:
     // Channels 4 and 5 are the undo history's (its index and a step's bytes).
     static constexpr int kLastChannel = 5;
 
-    FileChannels();
+    // What the channels may do to files. Looking only, they read files that
+    // another program may hold and be changing without getting in its way:
+    // opening for reading takes no lock, and every operation that would
+    // create, write, remove or rename something fails with 75 and touches
+    // nothing.
+    enum class Reach { Full, LookOnly };
+
+    explicit FileChannels(Reach reach = Reach::Full);
     ~FileChannels();  // closes every channel; a pending replacement is discarded
     FileChannels(const FileChannels&) = delete;
     FileChannels& operator=(const FileChannels&) = delete;
 
     // Opens an existing regular file for reading; 53 when it does not exist.
+    // It holds a shared lock on it, which keeps out anyone who would change
+    // it, unless the channels only look.
     Status OpenForReading(int channel, const std::string& path);
 
     // Opens an existing regular file for reading and writing, never shortening
@@ -77,6 +86,10 @@ public:
 
     bool IsOpen(int channel) const;
 
+    // Whether a lock held elsewhere, in this process or another, would keep
+    // the file on the channel from being acquired to change it.
+    Result<bool> HeldElsewhere(int channel);
+
     // Removes a file by path.
     Status Delete(const std::string& path);
 
@@ -109,12 +122,15 @@ private:
     struct Channel;
     Channel* Slot(int channel);
     Status Open(int channel, const std::string& path, int flags, short lockType);
+    // 75 when the channels only look: nothing may change.
+    Status MayChange() const;
     static Status WriteAll(Channel& open, std::uint64_t offset, std::span<const std::uint8_t> bytes);
     static Status CloseDescriptor(Channel& open);
     static Status Replace(Channel& open);
 
     std::array<std::unique_ptr<Channel>, kLastChannel> m_channels;
     std::unique_ptr<FaultSeam> m_faults;
+    Reach m_reach;
 };
 
 }  // namespace plix

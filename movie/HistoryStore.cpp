@@ -124,6 +124,9 @@ struct HistoryStore::State {
     bool folderMade = false;
     IndexSlots slots;
     Kept kept;  // what the index on disk says
+    // The newest record's sequence as read, 0 for none: what a store that
+    // only looks compares with to learn that another program wrote since.
+    std::uint64_t readSequence = 0;
 
     // Files no index refers to any more, or only the slot before the newest
     // does: removed after the next durable index write, and tried again
@@ -205,6 +208,16 @@ void HistoryStore::Detach()
 
 Result<HistoryStore::AttachReport> HistoryStore::Attach(const FileIdentity& now)
 {
+    return Read(now, true);
+}
+
+Result<HistoryStore::AttachReport> HistoryStore::Look(const FileIdentity& now)
+{
+    return Read(now, false);
+}
+
+Result<HistoryStore::AttachReport> HistoryStore::Read(const FileIdentity& now, bool tidy)
+{
     Detach();
     auto state = std::make_unique<State>(m_channels, m_base, now);
     state->kept.identity = now;
@@ -215,6 +228,10 @@ Result<HistoryStore::AttachReport> HistoryStore::Attach(const FileIdentity& now)
     if (!read) return FileError{read.Error()};
     const IndexSlots::Found& found = read.Value();
     const std::optional<HistoryRecord>& record = found.newest;
+    state->readSequence = record ? record->sequence : 0;
+    const auto removeOthers = [&](std::span<const std::uint64_t> keep) {
+        if (tidy) PayloadFile::RemoveOthers(m_channels, folder, keep);
+    };
     // Files the slot before names stay until the next index write is durable.
     std::vector<std::uint64_t> named = found.otherFiles;
     state->garbage = found.otherFiles;
@@ -224,7 +241,7 @@ Result<HistoryStore::AttachReport> HistoryStore::Attach(const FileIdentity& now)
     // A lone slot that does not read is the very first write, cut off.
     if (found.present == 0 || (!record && found.present == 1)) {
         state->folderMade = found.present > 0;
-        PayloadFile::RemoveOthers(m_channels, folder, named);
+        removeOthers(named);
         m_state = std::move(state);
         return report;
     }
@@ -234,7 +251,7 @@ Result<HistoryStore::AttachReport> HistoryStore::Attach(const FileIdentity& now)
         for (const IndexedStep& step : record->steps) state->garbage.push_back(step.file.id);
         state->kept.nextFileId = record->nextFileId;
         state->kept.sequence = record->sequence;
-        PayloadFile::RemoveOthers(m_channels, folder, named);
+        removeOthers(named);
         m_state = std::move(state);
         return report;
     }
@@ -250,19 +267,29 @@ Result<HistoryStore::AttachReport> HistoryStore::Attach(const FileIdentity& now)
     std::optional<Kept> kept;
     if (record && storedBytes.size() == record->steps.size()) kept = FromRecord(*record, storedBytes);
     if (!kept) {
-        if (Status moved = DamagedHistory::SetAside(m_channels, folder); !moved)
+        // Looking, the damaged history stays where it is for the next Attach to set aside.
+        if (Status moved = tidy ? DamagedHistory::SetAside(m_channels, folder) : Succeeded(); !moved)
             return FileError{moved.Error()};
         state->folderMade = false;
         state->slots.Forget();
         state->garbage.clear();
-        report.setAside = true;
+        report.setAside = tidy;
         m_state = std::move(state);
         return report;
     }
-    PayloadFile::RemoveOthers(m_channels, folder, named);
+    removeOthers(named);
     state->kept = std::move(*kept);
     m_state = std::move(state);
     return report;
+}
+
+Result<bool> HistoryStore::UnchangedOnDisk()
+{
+    if (!m_state) return FileError{kMisuse};
+    const Result<IndexSlots::Found> read = m_state->slots.Read();
+    if (!read) return FileError{read.Error()};
+    const std::optional<HistoryRecord>& record = read.Value().newest;
+    return (record ? record->sequence : 0) == m_state->readSequence;
 }
 
 Status HistoryStore::State::EnsureFolder()

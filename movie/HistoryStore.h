@@ -59,6 +59,16 @@ public:
     // one is set aside and reported. A failure to read leaves it detached.
     // Data files no index slot names (left by a stop mid-change) are removed.
     Result<AttachReport> Attach(const FileIdentity& now);
+    // Reads the history as Attach does for a store that only looks (the
+    // movie may be held and changed by another program): nothing on disk is
+    // removed, moved or written. A damaged history is left where it is,
+    // for the next Attach to set aside; the store then holds no steps.
+    Result<AttachReport> Look(const FileIdentity& now);
+    // Whether the index on disk still holds the record read when attached or
+    // looked: no change, undo or redo began or ended since. The write-ahead
+    // records each before the movie changes, so frames read between the two
+    // reads of an unchanged history are no change's half.
+    Result<bool> UnchangedOnDisk();
     void Detach();
     bool Attached() const;
 
@@ -109,6 +119,8 @@ public:
 
 private:
     struct State;
+    // Attach, or Look when not `tidy`.
+    Result<AttachReport> Read(const FileIdentity& now, bool tidy);
     FileChannels& m_channels;
     std::string m_base;
     std::uint64_t m_limitBytes;

@@ -24,6 +24,13 @@ inline constexpr char kUnfinishedTitle[] = "Unfinished change";
 inline constexpr char kHistoryTitle[] = "Undo history";
 inline constexpr char kHistorySetAsideText[] =
     "The undo history kept for this movie is damaged and was set aside. The movie opens without it.";
+// After No to restoring an unfinished change, when the steps before it no longer fit the movie.
+inline constexpr char kEarlierStepsForgottenText[] =
+    "The movie was kept as the unfinished change left it. The earlier changes in its undo history no longer "
+    "fit it, so they were forgotten and cannot be undone.";
+// A run that only reads the movie found another program changing it.
+inline constexpr char kChangeUnderWayText[] =
+    "A change is being made to this movie; try again when it is finished";
 
 inline constexpr char kTooLargeShiftText[] =
     "This change is too large to keep for undo, so it cannot be taken back and a crash while it runs could "

@@ -57,6 +57,12 @@ std::uint64_t OffsetOf(std::int64_t frame)
     return static_cast<std::uint64_t>(MovieFile::FrameOffset(frame));
 }
 
+// The question about a step cut short; a refusal shows it as its reason.
+std::string UnfinishedQuestion(const HistoryStep& step, bool undoing)
+{
+    return MovieMessages::UnfinishedText(step.description, undoing, !step.change->Metrics().flagChanged);
+}
+
 }  // namespace
 
 // Tells the progress display how far a change has come, in frames, and
@@ -138,67 +144,138 @@ void MovieSession::Refuse(const std::string& title, const std::string& text)
     (void)m_movie.Close();
 }
 
-MovieSession::OpenStep MovieSession::CheckAcquired(const std::string& path)
+bool MovieSession::CheckMovie(const std::string& path)
 {
     const Result<bool> signature = m_movie.HasMovieSignature();
     if (!signature) {
         Refuse(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(signature.Error()));
-        return OpenStep::Refused;
+        return false;
     }
     // Frame numbers are signed 32-bit: a longer movie would wrap its count.
     const Result<std::int64_t> frames = m_movie.FrameCount();
     if (!frames) {
         Refuse(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(frames.Error()));
-        return OpenStep::Refused;
+        return false;
     }
     if (!signature.Value() || frames.Value() > MovieFile::kMaxFrameCount) {
         Refuse(MessageTitles::kInvalidFile, MovieMessages::kInvalidFileText);
-        return OpenStep::Refused;
+        return false;
     }
 
     m_path = path;
     m_checkedFrameCount = static_cast<std::int32_t>(frames.Value());
     RememberIdentity();
-    // Without a history the movie still opens; each change then asks first.
     m_historyFailure = 0;
+    return true;
+}
+
+MovieSession::OpenStep MovieSession::CheckAcquired(const std::string& path)
+{
+    if (!CheckMovie(path)) return OpenStep::Refused;
+    // Without a history the movie still opens; each change then asks first.
     const Result<HistoryStore::AttachReport> attached = m_history.Attach(m_identity);
     if (!attached)
         m_historyFailure = attached.Error();
     else if (attached.Value().setAside)
         m_prompter.ShowMessage(MovieMessages::kHistoryTitle, MovieMessages::kHistorySetAsideText);
-    if (!RecoverUnfinished()) return OpenStep::Refused;
-    DropHistoryOfAnotherFile();
+    const Recovery recovery = RecoverUnfinished();
+    if (recovery.refused) return OpenStep::Refused;
+    if (!recovery.settled) {
+        // Open while its history still calls the change unfinished, the movie
+        // could be changed, and the next open put frames back over that.
+        Refuse(MessageTitles::kFileIoError, MovieMessages::WriteFailureText(recovery.settled.Error()));
+        return OpenStep::Refused;
+    }
+    if (DropHistoryOfAnotherFile() && recovery.keptAsLeft)
+        m_prompter.ShowMessage(MovieMessages::kHistoryTitle, MovieMessages::kEarlierStepsForgottenText);
     // The count takes effect once the format is read.
     return OpenStep::Ready;
 }
 
-bool MovieSession::RecoverUnfinished()
+MovieSession::OpenStep MovieSession::CheckLookedAt(const std::string& path)
 {
-    if (m_historyFailure != 0 || m_history.Pending() == Unfinished::None) return true;
+    if (!CheckMovie(path)) return OpenStep::Refused;
+    // Unreadable, the history is only not shown.
+    const Result<HistoryStore::AttachReport> looked = m_history.Look(m_identity);
+    if (!looked) m_historyFailure = looked.Error();
+    return OpenStep::Ready;
+}
+
+std::optional<std::size_t> MovieSession::UnfinishedStep() const
+{
+    if (HistorySteps().empty() || m_history.Pending() == Unfinished::None) return std::nullopt;
+    return m_history.Pending() == Unfinished::Reverting ? m_history.Applied() - 1 : m_history.Applied();
+}
+
+bool MovieSession::LooksFinished()
+{
+    const std::optional<std::size_t> index = UnfinishedStep();
+    if (!index) return true;
+    const Result<bool> held = m_channels.HeldElsewhere(MovieFile::kChannel);
+    if (!held) {
+        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(held.Error()));
+        return false;
+    }
+    // Its frames are changing as they are read.
+    if (held.Value()) {
+        m_prompter.ShowMessage(MovieMessages::kMovieChangedTitle, MovieMessages::kChangeUnderWayText);
+        return false;
+    }
+    // Cut short, and no one settles it while no one holds the movie.
+    const HistoryStep& step = m_history.Steps()[*index];
+    const Result<StepSides> sides = CompareWithStep(step, *index);
+    if (!sides) {
+        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(sides.Error()));
+        return false;
+    }
+    if (sides.Value().allBefore || sides.Value().allAfter) return true;
+    m_prompter.ShowMessage(MovieMessages::kUnfinishedTitle,
+                           UnfinishedQuestion(step, m_history.Pending() == Unfinished::Reverting));
+    return false;
+}
+
+bool MovieSession::UnchangedSinceLooked()
+{
+    const Result<bool> history = m_history.Attached() ? m_history.UnchangedOnDisk() : Result<bool>(true);
+    const Result<FileIdentity> movie = m_channels.Identity(MovieFile::kChannel);
+    if (!history || !movie) {
+        m_prompter.ShowMessage(MessageTitles::kFileIoError,
+                               MovieMessages::ReadFailureText(!history ? history.Error() : movie.Error()));
+        return false;
+    }
+    if (history.Value() && movie.Value() == m_identity) return true;
+    m_prompter.ShowMessage(MovieMessages::kMovieChangedTitle, MovieMessages::kChangeUnderWayText);
+    return false;
+}
+
+MovieSession::Recovery MovieSession::RecoverUnfinished()
+{
+    Recovery recovery;
+    if (m_historyFailure != 0 || m_history.Pending() == Unfinished::None) return recovery;
     const bool undoing = m_history.Pending() == Unfinished::Reverting;
     const std::size_t index = undoing ? m_history.Applied() - 1 : m_history.Applied();
     const HistoryStep step = m_history.Steps()[index];
     const Result<StepSides> sides = CompareWithStep(step, index);
     if (!sides) {
         Refuse(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(sides.Error()));
-        return false;
+        recovery.refused = true;
+        return recovery;
     }
 
     // Stopped before its first byte or after its last, the movie is whole on
     // one side: there is nothing to ask, only the history to bring in line.
-    Status settled = Succeeded();
     if (sides.Value().allBefore || sides.Value().allAfter) {
         const bool reachedEnd = undoing ? sides.Value().allBefore : sides.Value().allAfter;
         if (reachedEnd)
-            settled = m_history.Finish(m_identity);
+            recovery.settled = m_history.Finish(m_identity);
         else
-            settled = m_history.Resolve(undoing, m_identity);
+            recovery.settled = m_history.Resolve(undoing, m_identity);
     } else {
-        const std::string question =
-            MovieMessages::UnfinishedText(step.description, undoing, !step.change->Metrics().flagChanged);
+        const std::string question = UnfinishedQuestion(step, undoing);
         if (!m_askAboutUnfinished) {
             Refuse(MovieMessages::kUnfinishedTitle, question);
-            return false;
+            recovery.refused = true;
+            return recovery;
         }
         const bool restore =
             m_prompter.AskYesNo(MovieMessages::kUnfinishedTitle, question, Prompter::Default::Yes);
@@ -207,39 +284,44 @@ bool MovieSession::RecoverUnfinished()
             RememberIdentity();
             if (!written) {
                 Refuse(MessageTitles::kFileIoError, MovieMessages::WriteFailureText(written.Error()));
-                return false;
+                recovery.refused = true;
+                return recovery;
             }
             // Putting back a change that moved frames changes the count.
             m_checkedFrameCount = FrameCountOfLength(undoing ? step.LengthAfter() : step.lengthBefore);
         }
-        settled = m_history.Resolve(restore, m_identity);
+        recovery.keptAsLeft = !restore;
+        recovery.settled = m_history.Resolve(restore, m_identity);
     }
-    if (!settled) {
+    if (!recovery.settled) {
         // The history stays unfinished on disk and asks again next time.
         m_history.Detach();
-        m_historyFailure = settled.Error();
+        m_historyFailure = recovery.settled.Error();
     }
-    return true;
+    return recovery;
 }
 
-void MovieSession::DropHistoryOfAnotherFile()
+bool MovieSession::DropHistoryOfAnotherFile()
 {
-    if (m_historyFailure != 0 || m_history.Pending() != Unfinished::None || m_history.Steps().empty()) return;
+    if (m_historyFailure != 0 || m_history.Pending() != Unfinished::None || m_history.Steps().empty())
+        return false;
     // Device, inode, size and time can all repeat when a new file takes a
     // deleted one's inode within one clock tick; the bytes of the step next
     // to the movie's state tell.
     const bool undoable = m_history.Applied() > 0;
     const std::size_t index = undoable ? m_history.Applied() - 1 : 0;
     const Result<StepSides> sides = CompareWithStep(m_history.Steps()[index], index);
+    const bool fits = sides && (undoable ? sides.Value().allAfter : sides.Value().allBefore);
     Status settled = Succeeded();
     if (!sides)
         settled = FileError{sides.Error()};
-    else if (!(undoable ? sides.Value().allAfter : sides.Value().allBefore))
+    else if (!fits)
         settled = m_history.Clear(m_identity);
     if (!settled) {
         m_history.Detach();
         m_historyFailure = settled.Error();
     }
+    return sides && !fits;
 }
 
 void MovieSession::ReloadHistory()

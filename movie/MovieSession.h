@@ -49,6 +49,12 @@ public:
     // its frame count. After Ready the caller lays itself out, then calls
     // EnterOpen.
     OpenStep CheckAcquired(const std::string& path);
+    // CheckAcquired for a run that only reads the movie, on channels that
+    // only look (FileChannels::Reach::LookOnly), while another program may
+    // hold it and be changing it: checks it is a movie and reads its history
+    // as it stands, settling, repairing and writing nothing. After Ready,
+    // EnterOpen.
+    OpenStep CheckLookedAt(const std::string& path);
     // Reads the format flag; on failure reports it, closes channel 1 and
     // returns false. Otherwise the movie is open and the observers hear so.
     bool EnterOpen();
@@ -118,6 +124,18 @@ public:
     // program last wrote it (what the next change would refuse); asks and
     // says nothing.
     bool ChangedElsewhere();
+    // The step of HistorySteps() that a change, undo or redo under way, or
+    // cut short, left unfinished; none when all are finished. Only a movie
+    // looked at can have one: opening settles it.
+    std::optional<std::size_t> UnfinishedStep() const;
+    // Looking: whether the movie holds what a finished change left, so its
+    // frames may be shown: no change is being made by the program holding
+    // it, and none cut short left it on neither side. Reports which when not.
+    bool LooksFinished();
+    // Looking: whether neither the movie nor its history changed since
+    // CheckLookedAt, so the frames read since are no change's half; reports
+    // that a change is being made when they did.
+    bool UnchangedSinceLooked();
 
     // Reads `into.size()` bytes of frame records from frame `first` on; bytes
     // past the end of the file read as 0. Returns how many came from the file.
@@ -129,6 +147,8 @@ private:
 
     // Whether the file is the one opened here, as this program left it.
     Result<bool> CompareIdentity();
+    // The checks every open makes first: a movie whose frame count fits.
+    bool CheckMovie(const std::string& path);
     bool StillTheSameFile();
     void RememberIdentity();
     // When the identity could not be read right after our own write, takes
@@ -160,10 +180,17 @@ private:
     // that fails, `written` says so and the step stays unfinished for the
     // next Open. Returns the side the movie is on.
     Side SettleStopped(const HistoryStep& step, std::size_t index, ChangeCause cause, Status& written);
-    bool RecoverUnfinished();
+    // What became of a change the history holds unfinished.
+    struct Recovery {
+        bool refused = false;          // reported, and channel 1 closed
+        bool keptAsLeft = false;       // the person chose to keep the movie as the change left it
+        Status settled = Succeeded();  // the history's write that records the outcome
+    };
+    Recovery RecoverUnfinished();
     void ReloadHistory();
-    // Forgets a history whose steps do not fit the movie's bytes.
-    void DropHistoryOfAnotherFile();
+    // Forgets a history whose steps do not fit the movie's bytes; true when
+    // they did not.
+    bool DropHistoryOfAnotherFile();
     // Undoes (`undo`) or redoes step `index`.
     Outcome Replay(std::size_t index, bool undo);
     void Refuse(const std::string& title, const std::string& text);

@@ -381,10 +381,10 @@ TEST_F(BatchToolProcessTest, AMovieOpenElsewhereIsRefusedAtOnce)
     FileChannels window;
     ASSERT_TRUE(window.OpenExclusive(1, path));
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"info", path},
-          {"insert", path, "--start=1", "--duration=1", "--hold=1:A"},
+         {std::vector<std::string>{"insert", path, "--start=1", "--duration=1", "--hold=1:A"},
           {"undo", path},
-          {"format", path, "--players=2"}}) {
+          {"format", path, "--players=2"},
+          {"recover", path, "--keep"}}) {
         const auto started = std::chrono::steady_clock::now();
         const CliRun run = Run(arguments);
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
@@ -403,11 +403,14 @@ TEST_F(BatchToolProcessTest, AReadOnlyMovieIsRefusedForAnOrdinaryUser)
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     UnprivilegedUser user;
     if (!user.SkipReason().empty()) GTEST_SKIP() << user.SkipReason();
-    const CliRun run =
-        RunCli({"insert", path, "--start=1", "--duration=1", "--hold=1:A"}, dir.File("state-user"));
+    CliRun run = RunCli({"insert", path, "--start=1", "--duration=1", "--hold=1:A"}, dir.File("state-user"));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, About(path, "Path/File access error"));
     EXPECT_EQ(TempDir::Read(path), movie);
+    // Only read, it needs no more than reading.
+    run = RunCli({"info", path}, dir.File("state-user"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Frames: 10\nFormat: 3-player\nSize: 94 bytes\n");
 }
 
 TEST_F(BatchToolProcessTest, ShowInfoAndFormat)

@@ -150,6 +150,51 @@ TEST_F(WindowAndToolTest, TheWindowTakesBackAndRemakesTheToolsFrameMoves)
     const CliRun run = Tool({"redo", path});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(TempDir::Read(path), deleted);
+}
+
+// While the window holds the movie, the commands that change nothing read
+// what it holds, and every change is still refused.
+TEST_F(WindowAndToolTest, TheToolReadsAMovieTheWindowHoldsAndChangesNothing)
+{
+    const Bytes movie = MovieOfFrames(10, 0x27);
+    const std::string path = dir.Write("open.pxr", movie);
+    const std::string pattern = dir.File("a.pat");
+    ASSERT_EQ(Tool({"pattern", pattern, "--players", "3", "--hold", "1:A"}).status, 0);
+    // What the tool prints about the same bytes where no one holds them.
+    const auto readFree = [&](const std::string& command, const Bytes& bytes) {
+        return Tool({command, dir.Write("free.pxr", bytes)}).out;
+    };
+    OpenMovieAt(path);
+    ClickPicking(Controls().cmdLoad, pattern);
+    EnterRange("2", "4");
+    Click(Controls().cmdInsert);
+    const Bytes inserted = TempDir::Read(path);
+    ASSERT_NE(inserted, movie);
+
+    for (const char* command : {"show", "info"}) {
+        SCOPED_TRACE(command);
+        const CliRun run = Tool({command, path});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, readFree(command, inserted));
+        EXPECT_EQ(run.err, "");
+    }
+    EXPECT_EQ(Tool({"history", path}).out, "1 Insert into frames 2 to 5\n");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"insert", path, "--start=1", "--duration=1", "--hold=1:B"},
+          {"undo", path},
+          {"format", path, "--players=2"},
+          {"recover", path, "--restore"}}) {
+        SCOPED_TRACE(arguments.front());
+        const CliRun run = Tool(arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "plix-tindrel-cli: " + path + ": File already open\n");
+    }
+    EXPECT_EQ(TempDir::Read(path), inserted);
+
+    Trigger(Controls().mnuUndo);
+    EXPECT_EQ(Tool({"show", path}).out, readFree("show", movie));
+    EXPECT_EQ(Tool({"history", path}).out, "1 Insert into frames 2 to 5 (undone)\n");
+    CloseMovie();
     EXPECT_TRUE(prompter.Done());
 }
 

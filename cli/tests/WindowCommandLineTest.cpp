@@ -99,28 +99,38 @@ TEST(WindowCommandLine, AnswersThatCannotBeWrittenFail)
     }
 }
 
+// A command that would change the movie, and changes nothing while the
+// movie is free: switching a 3-player movie to the format it has.
+std::vector<std::string> FormatUnchanged(const std::string& path)
+{
+    return {"format", path, "--players", "3"};
+}
+
 // The movie named (relative to the working folder) is open in the window:
-// the batch tool finds it held.
+// the batch tool finds it held, and may still read it.
 TEST(WindowCommandLine, TheMovieGivenIsOpenedOnceTheWindowIsUp)
 {
     TempDir dir;
     const std::string path = dir.Write("given.pxr", MovieOfFrames(4));
-    ASSERT_EQ(RunCli({"info", path}, dir.File("state")).status, 0);
+    ASSERT_EQ(RunCli(FormatUnchanged(path), dir.File("state")).status, 0);
     const pid_t window = StartProgram(WindowProgramPath(), {"given.pxr"}, dir.File("state"), dir.Path());
     ASSERT_GT(window, 0);
     CliRun run;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     do {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        run = RunCli({"info", path}, dir.File("state"));
+        run = RunCli(FormatUnchanged(path), dir.File("state"));
     } while (run.status == 0 && std::chrono::steady_clock::now() < deadline);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "plix-tindrel-cli: " + path + ": File already open\n");
+    run = RunCli({"info", path}, dir.File("state"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Frames: 4\nFormat: 3-player\nSize: 76 bytes\n");
     ::kill(window, SIGTERM);
     int status = 0;
     ::waitpid(window, &status, 0);
     // Released with the window.
-    EXPECT_EQ(RunCli({"info", path}, dir.File("state")).status, 0);
+    EXPECT_EQ(RunCli(FormatUnchanged(path), dir.File("state")).status, 0);
 }
 
 // A name that is not UTF-8, decoded and encoded again, would name the file
@@ -137,10 +147,10 @@ TEST(WindowCommandLine, ANameThatIsNotUtf8OpensTheFileOfItsBytes)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     do {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        run = RunCli({"info", path}, dir.File("state"));
+        run = RunCli(FormatUnchanged(path), dir.File("state"));
     } while (run.status == 0 && std::chrono::steady_clock::now() < deadline);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(RunCli({"info", decoy}, dir.File("state")).status, 0) << "the other file is not held";
+    EXPECT_EQ(RunCli(FormatUnchanged(decoy), dir.File("state")).status, 0) << "the other file is not held";
     ::kill(window, SIGTERM);
     int status = 0;
     ::waitpid(window, &status, 0);

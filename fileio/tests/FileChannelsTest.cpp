@@ -362,6 +362,62 @@ TEST(FileChannels, AFileHeldByAnotherProcessIsRefusedUntilThatProcessEnds)
     EXPECT_TRUE(channels.OpenExclusive(1, path));
 }
 
+// Channels that only look read a file another process holds, and neither
+// keep that process from changing it nor change a thing themselves.
+TEST(FileChannels, ChannelsThatOnlyLookReadAHeldFileAndChangeNothing)
+{
+    TempDir dir;
+    const std::string path = dir.Write("movie.pxr", {1, 2, 3});
+    const std::string other = dir.Write("other.pxr", {4});
+    ASSERT_EQ(::mkdir(dir.File("folder").c_str(), 0700), 0);
+    testing::LockingChild holder(path);
+    ASSERT_EQ(holder.AcquireCode(), 0);
+
+    FileChannels looking(FileChannels::Reach::LookOnly);
+    ASSERT_TRUE(looking.OpenForReading(1, path)) << "no lock asked for, so none refused";
+    EXPECT_EQ(ReadAll(looking, 1, 0, 3), (Bytes{1, 2, 3}));
+    ASSERT_TRUE(looking.HeldElsewhere(1));
+    EXPECT_TRUE(looking.HeldElsewhere(1).Value());
+    ASSERT_TRUE(looking.OpenForReading(2, other));
+    ASSERT_TRUE(looking.HeldElsewhere(2));
+    EXPECT_FALSE(looking.HeldElsewhere(2).Value());
+
+    const struct {
+        const char* why;
+        std::function<Status()> attempt;
+    } cases[] = {
+        {"a write", [&] { return looking.Write(2, 0, Bytes{9}); }},
+        {"a truncation", [&] { return looking.Truncate(2, 0); }},
+        {"an open for editing", [&] { return looking.OpenForEditing(3, other); }},
+        {"an exclusive open of a missing file",
+         [&] { return looking.OpenExclusive(3, dir.File("new.pxr")); }},
+        {"a replacement", [&] { return looking.OpenReplacing(3, other); }},
+        {"a removal", [&] { return looking.Delete(other); }},
+        {"a rename", [&] { return looking.Rename(other, dir.File("renamed.pxr")); }},
+        {"a new folder", [&] { return looking.MakeDirectories(dir.File("made/deeper")); }},
+        {"a folder sync", [&] { return looking.SyncFolder(dir.File("folder")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(CodeOf(c.attempt()), PathFileAccessError);
+    }
+    EXPECT_FALSE(looking.IsOpen(3));
+    EXPECT_EQ(TempDir::Read(other), Bytes{4});
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"folder", "movie.pxr", "other.pxr"}));
+
+    // The holder can still change it; an ordinary reader could not even open it.
+    FileChannels reading;
+    EXPECT_EQ(CodeOf(reading.OpenForReading(1, path)), FileAlreadyOpen);
+    holder.Release();
+    FileChannels editing;
+    ASSERT_TRUE(editing.OpenForEditing(1, path)) << "the looking reader holds no lock";
+    ASSERT_TRUE(editing.Write(1, 0, Bytes{7}));
+    EXPECT_EQ(ReadAll(looking, 1, 0, 3), (Bytes{7, 2, 3}));
+    EXPECT_TRUE(looking.HeldElsewhere(1).Value()) << "held by another channel table of this process";
+    ASSERT_TRUE(editing.Close(1));
+    EXPECT_FALSE(looking.HeldElsewhere(1).Value());
+}
+
 TEST(FileChannels, StartedProgramsDoNotInheritChannels)
 {
     TempDir dir;

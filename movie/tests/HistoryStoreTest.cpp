@@ -700,6 +700,61 @@ TEST(HistoryStore, ADamagedHistoryIsSetAsideAndTheStoreStartsEmpty)
     }
 }
 
+// Every file of the movie's history folder with its bytes.
+std::vector<std::pair<std::string, Bytes>> FolderFiles(Fixture& f)
+{
+    std::vector<std::pair<std::string, Bytes>> files;
+    for (const std::string& name : f.FolderEntries())
+        files.emplace_back(name, TempDir::Read(f.Folder() + "/" + name));
+    return files;
+}
+
+// A store that only looks, beside one that writes (another program holding
+// the movie): it reads the history as it stands, unfinished step and all,
+// removes, moves and writes nothing, and sees when the other store wrote.
+TEST(HistoryStore, LookingReadsTheHistoryAsItStandsAndSeesEveryLaterWrite)
+{
+    Fixture f;
+    HistoryStore writer(f.channels, f.state);
+    FileChannels lookingChannels(FileChannels::Reach::LookOnly);
+    HistoryStore looking(lookingChannels, f.state);
+    ASSERT_TRUE(looking.Look(f.Now()));
+    EXPECT_EQ(ContentsOf(looking), Contents{});
+    EXPECT_TRUE(looking.UnchangedOnDisk().Value()) << "no history yet, and still none";
+
+    ASSERT_TRUE(writer.Attach(f.Now()));
+    AddFinished(writer, InsertStep(1, 1, 3), Pattern(3, 1), f.Now());
+    EXPECT_FALSE(looking.UnchangedOnDisk().Value()) << "the first step";
+    ASSERT_TRUE(Add(writer, FlagStep(0, 1), {0}));
+    f.Put("17.old", Pattern(30, 17));
+    const auto files = FolderFiles(f);
+
+    ASSERT_TRUE(looking.Look(f.Now()));
+    const Contents unfinished{
+        {InsertStep(1, 1, 3), FlagStep(0, 1)}, {Pattern(3, 1), {0}}, 1, Unfinished::Applying};
+    EXPECT_EQ(ContentsOf(looking), unfinished);
+    EXPECT_TRUE(looking.UnchangedOnDisk().Value());
+    EXPECT_EQ(FolderFiles(f), files) << "a data file no slot names stays, and nothing is written";
+    ASSERT_TRUE(writer.Finish(f.Now()));
+    EXPECT_FALSE(looking.UnchangedOnDisk().Value()) << "the step finished";
+    EXPECT_EQ(ContentsOf(looking), unfinished) << "what was read stays as read";
+
+    // Damaged, the history is left where it is for the next Attach to set aside.
+    writer.Detach();
+    f.dir.Write("damaged", Flipped(TempDir::Read(f.Folder() + "/1.old"), 10));
+    ASSERT_EQ(::rename(f.dir.File("damaged").c_str(), (f.Folder() + "/1.old").c_str()), 0);
+    const auto damaged = FolderFiles(f);
+    const Result<HistoryStore::AttachReport> report = looking.Look(f.Now());
+    ASSERT_TRUE(report);
+    EXPECT_FALSE(report.Value().setAside);
+    EXPECT_EQ(ContentsOf(looking), Contents{});
+    EXPECT_EQ(FolderFiles(f), damaged);
+    EXPECT_TRUE(looking.UnchangedOnDisk().Value());
+    bool setAside = false;
+    EXPECT_EQ(f.Reopened(&setAside), Contents{});
+    EXPECT_TRUE(setAside);
+}
+
 TEST(HistoryStore, AnIndexWriteCutOffLeavesTheStateBeforeIt)
 {
     // After two finished steps the newest state is in index.0, the one before it (the second step

@@ -4,6 +4,7 @@
 #include "movie/MovieMessages.h"
 #include "movie/MovieObserver.h"
 #include "movie/MovieSession.h"
+#include "movie/tests/CutShortChange.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -413,6 +415,150 @@ TEST_F(MovieSessionTest, AHistoryWhoseStepsAreNotInTheMovieIsForgottenAtOpen)
         session->Close();
     }
     EXPECT_TRUE(prompter.Done());
+}
+
+// No to an unfinished change keeps the movie as the change left it, and the
+// earlier steps whose frames it left as they were; where it did not, they
+// are forgotten and the person is told.
+TEST_F(MovieSessionTest, NoToAnUnfinishedChangeKeepsTheEarlierStepsWhoseFramesStillFit)
+{
+    struct Row {
+        const char* name;
+        std::int32_t first;  // the earlier step's two frames
+        bool forgotten;
+    };
+    const Row rows[] = {
+        {"frames the unfinished change never reached", 8, false},
+        {"a frame the unfinished change wrote over", 2, true},
+    };
+    const Bytes movie = MovieOfFrames(10);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartProgram();
+        const std::string path = OpenNew(movie, std::to_string(row.first) + ".pxr");
+        ASSERT_EQ(session->Overwrite(row.first, row.first + 1, kPattern, kAllBytes),
+                  MovieSession::Outcome::Done);
+        session->Close();
+        Bytes left;
+        {
+            FileChannels stopped;
+            ASSERT_TRUE(stopped.OpenForEditing(MovieFile::kChannel, path));
+            left = testing::CutShortInsert(stopped, StateFolder(), 1, 4, 6);
+        }
+
+        StartProgram();
+        prompter.ExpectQuestion(Msg::kUnfinishedTitle,
+                                Msg::UnfinishedText(Msg::OverwriteDescription(1, 4), false, true), false);
+        if (row.forgotten) prompter.ExpectMessage("Undo history", Msg::kEarlierStepsForgottenText);
+        ASSERT_TRUE(OpenPath(path));
+        EXPECT_TRUE(prompter.Done());
+        EXPECT_EQ(TempDir::Read(path), left);
+        EXPECT_EQ(RedoText(), "");
+        if (row.forgotten) {
+            EXPECT_EQ(UndoText(), "");
+            continue;
+        }
+        EXPECT_EQ(UndoText(), Msg::OverwriteDescription(row.first, row.first + 1));
+        EXPECT_EQ(session->Undo(), MovieSession::Outcome::Done);
+        Bytes undone = left;
+        const auto frames = static_cast<std::ptrdiff_t>(64 + 3 * (row.first - 1));
+        std::copy_n(movie.begin() + frames, 6, undone.begin() + frames);
+        EXPECT_EQ(TempDir::Read(path), undone);
+    }
+}
+
+// The answer to the unfinished change's question that the history cannot
+// record refuses the movie with the write error: changed after that, the
+// movie would have the next open put frames back over the changes. The
+// history still holds the change, and the next open settles it.
+TEST_F(MovieSessionTest, AnAnswerToAnUnfinishedChangeThatCannotBeRecordedRefusesTheMovie)
+{
+    // Once answered, every write of the history's index fails.
+    class FailingIndexPrompter : public testing::ScriptedPrompter {
+    public:
+        explicit FailingIndexPrompter(FileChannels& channels) : m_channels(channels) {}
+        bool AskYesNo(const std::string& title, const std::string& text, Default byDefault) override
+        {
+            m_channels.Faults().Arm(1, kIoError, FaultSeam::Mode::Persistent, HistoryStore::kIndexChannel);
+            return ScriptedPrompter::AskYesNo(title, text, byDefault);
+        }
+
+    private:
+        FileChannels& m_channels;
+    };
+    const Bytes movie = MovieOfFrames(10);
+    const std::string question = Msg::UnfinishedText(Msg::OverwriteDescription(1, 4), false, true);
+    for (const bool restore : {true, false}) {
+        SCOPED_TRACE(restore ? "restore" : "keep");
+        const std::string path = dir.Write(restore ? "restore.pxr" : "keep.pxr", movie);
+        Bytes left;
+        {
+            FileChannels stopped;
+            ASSERT_TRUE(stopped.OpenForEditing(MovieFile::kChannel, path));
+            left = testing::CutShortInsert(stopped, StateFolder(), 1, 4, 6);
+        }
+        {
+            FileChannels failing;
+            FailingIndexPrompter answers(failing);
+            MovieSession refused(failing, answers, StateFolder());
+            answers.ExpectQuestion(Msg::kUnfinishedTitle, question, restore);
+            answers.ExpectMessage("File I/O Error", Msg::WriteFailureText(kIoError));
+            ASSERT_TRUE(failing.OpenForEditing(MovieFile::kChannel, path));
+            EXPECT_EQ(refused.CheckAcquired(path), MovieSession::OpenStep::Refused);
+            EXPECT_TRUE(answers.Done());
+            EXPECT_FALSE(failing.IsOpen(MovieFile::kChannel));
+            EXPECT_EQ(TempDir::Read(path), restore ? movie : left);
+        }
+
+        // Restored, the movie is whole before the change, as if it never began; kept, it is asked again.
+        StartProgram();
+        if (!restore) prompter.ExpectQuestion(Msg::kUnfinishedTitle, question, false);
+        ASSERT_TRUE(OpenPath(path));
+        EXPECT_TRUE(prompter.Done());
+        EXPECT_EQ(TempDir::Read(path), restore ? movie : left);
+        EXPECT_EQ(RedoText(), "");
+        EXPECT_EQ(UndoText(), "");
+        session->Close();
+    }
+}
+
+// A run that only reads the movie learns of every change made after it
+// looked, by the program holding the movie or by any other, so it never
+// passes off frames read meanwhile as the movie's.
+TEST_F(MovieSessionTest, ALookAtAHeldMovieSeesEveryChangeMadeSince)
+{
+    struct Row {
+        const char* name;
+        std::function<void(const std::string& path)> change;
+    };
+    const Row rows[] = {
+        {"a change by the holder",
+         [&](const std::string&) {
+             ASSERT_EQ(session->Overwrite(3, 3, kPattern, kAllBytes), MovieSession::Outcome::Done);
+         }},
+        {"an undo by the holder",
+         [&](const std::string&) { ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done); }},
+        {"a write by a program that keeps no history",
+         [&](const std::string& path) { WriteElsewhere(path, 64, 0x11, false); }},
+    };
+    const std::string path = OpenNew(MovieOfFrames(10));
+    ASSERT_EQ(session->Overwrite(1, 2, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FileChannels lookingChannels(FileChannels::Reach::LookOnly);
+        testing::ScriptedPrompter told;
+        MovieSession looking(lookingChannels, told, StateFolder());
+        ASSERT_TRUE(lookingChannels.OpenForReading(MovieFile::kChannel, path));
+        ASSERT_EQ(looking.CheckLookedAt(path), MovieSession::OpenStep::Ready);
+        ASSERT_TRUE(looking.EnterOpen());
+        EXPECT_TRUE(looking.LooksFinished());
+        EXPECT_TRUE(looking.UnchangedSinceLooked());
+
+        row.change(path);
+        told.ExpectMessage(Msg::kMovieChangedTitle, Msg::kChangeUnderWayText);
+        EXPECT_FALSE(looking.UnchangedSinceLooked());
+        EXPECT_TRUE(told.Done());
+    }
 }
 
 TEST_F(MovieSessionTest, AChangeOrReplacementByAnotherProgramIsRefusedWithoutWriting)
