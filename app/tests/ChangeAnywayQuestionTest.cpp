@@ -104,7 +104,7 @@ TEST_F(ChangeAnywayTest, EnterAnswersNoWhereverTheChangeComesFrom)
     }
 }
 
-TEST_F(ChangeAnywayTest, EnterAnswersNoToAChangeTooLargeForUndo)
+TEST_F(ChangeAnywayTest, TheDefaultAnswerToAChangeTooLargeForUndoIsNo)
 {
     // The history counts what it stores, packed: bytes that do not pack pass a small bound.
     Bytes movie = MovieOfFrames(100);
@@ -117,7 +117,9 @@ TEST_F(ChangeAnywayTest, EnterAnswersNoToAChangeTooLargeForUndo)
     ASSERT_EQ(session.CheckAcquired(path), MovieSession::OpenStep::Ready);
     ASSERT_TRUE(session.EnterOpen());
 
-    BoxAnswerer answerer([](QMessageBox& box) { QTest::keyClick(&KeyTarget(box), Qt::Key_Return); });
+    // The default button is what Enter presses; pressed here directly, so no
+    // focus still on its way to the box can take the key.
+    BoxAnswerer answerer([](QMessageBox& box) { box.defaultButton()->click(); });
     EXPECT_EQ(session.Overwrite(1, 100, FrameBytes{0, 0, 0}, ByteSelection{true, true, true}),
               MovieSession::Outcome::Refused);
     const SeenBox& seen = answerer.Seen();

@@ -35,8 +35,10 @@ void BoxAnswerer::Poll()
 
 QWidget& KeyTarget(QMessageBox& box)
 {
+    // Until the focus has reached the box, a key goes to the box itself, as
+    // it would once the box is active.
     QWidget* focus = QApplication::focusWidget();
-    return focus ? *focus : box;
+    return focus && box.isAncestorOf(focus) ? *focus : box;
 }
 
 }  // namespace plix::testing
