@@ -56,8 +56,8 @@ protected:
     // before, so the kill struck in the middle.
     bool KillMidInsert(const std::string& path, std::int64_t frames)
     {
-        PipedProgram driver({PLIX_OVERWRITE_DRIVER_PROGRAM, path, "1", std::to_string(frames)});
-        EXPECT_EQ(driver.ReadLine(), "inserting");
+        PipedProgram driver({PLIX_CHANGE_DRIVER_PROGRAM, path, "overwrite", "1", std::to_string(frames)});
+        EXPECT_EQ(driver.ReadLine(), "changing");
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (RecordOnDisk(path, 1) != kDriverPattern) {
             if (std::chrono::steady_clock::now() > deadline) {

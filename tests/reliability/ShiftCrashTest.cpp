@@ -98,8 +98,8 @@ public:
     void Kill(bool fromFirstWrite, Clock::duration delay)
     {
         PipedProgram driver(
-            {PLIX_SHIFT_DRIVER_PROGRAM, m_path, m_shift.kind, std::to_string(kAt), std::to_string(kShifted)});
-        ASSERT_EQ(driver.ReadLine(), "shifting");
+            {PLIX_CHANGE_DRIVER_PROGRAM, m_path, m_shift.kind, std::to_string(kAt), std::to_string(kShifted)});
+        ASSERT_EQ(driver.ReadLine(), "changing");
         const auto deadline = Clock::now() + std::chrono::seconds(30);
         const auto size = static_cast<off_t>(m_shift.before.size());
         std::array<std::uint8_t, 3> record{};
@@ -120,8 +120,8 @@ public:
     Clock::duration TimeWhole()
     {
         PipedProgram driver(
-            {PLIX_SHIFT_DRIVER_PROGRAM, m_path, m_shift.kind, std::to_string(kAt), std::to_string(kShifted)});
-        EXPECT_EQ(driver.ReadLine(), "shifting");
+            {PLIX_CHANGE_DRIVER_PROGRAM, m_path, m_shift.kind, std::to_string(kAt), std::to_string(kShifted)});
+        EXPECT_EQ(driver.ReadLine(), "changing");
         const auto start = Clock::now();
         EXPECT_EQ(driver.ReadLine(), "done");
         const auto took = Clock::now() - start;

@@ -1,8 +1,9 @@
-// A second process making one shift through the program's own movie
-// session: opens the movie given, answers Yes to every question, says
-// "shifting" on its output, then inserts COUNT blank frames before frame
-// FRAME ("insert") or deletes COUNT frames from FRAME on ("delete"), and
-// says "done". A test kills it part-way to see what a crash leaves.
+// A second process making one change through the program's own movie
+// session, for a test to kill part-way and see what a crash leaves: opens
+// MOVIE, answers Yes to every question, says "changing" on its output, then
+// writes a pattern over frames A..B ("overwrite"), inserts B blank frames
+// before frame A ("insert") or deletes B frames from A on ("delete"), and
+// says "done".
 #include "common/Prompter.h"
 #include "fileio/FileChannels.h"
 #include "movie/MovieFile.h"
@@ -28,8 +29,8 @@ public:
 int main(int argc, char** argv)
 {
     const std::string kind = argc == 5 ? argv[2] : "";
-    if (kind != "insert" && kind != "delete") {
-        std::fprintf(stderr, "usage: %s MOVIE insert|delete FRAME COUNT\n", argv[0]);
+    if (kind != "overwrite" && kind != "insert" && kind != "delete") {
+        std::fprintf(stderr, "usage: %s MOVIE overwrite|insert|delete A B\n", argv[0]);
         return 2;
     }
     const std::string path = argv[1];
@@ -41,12 +42,17 @@ int main(int argc, char** argv)
         std::printf("not opened\n");
         return 1;
     }
-    std::printf("shifting\n");
+    std::printf("changing\n");
     std::fflush(stdout);
-    const auto frame = static_cast<std::int32_t>(std::atol(argv[3]));
-    const auto count = static_cast<std::int32_t>(std::atol(argv[4]));
-    const auto outcome =
-        kind == "insert" ? session.InsertFrames(frame, count) : session.DeleteFrames(frame, count);
+    const auto a = static_cast<std::int32_t>(std::atol(argv[3]));
+    const auto b = static_cast<std::int32_t>(std::atol(argv[4]));
+    plix::MovieSession::Outcome outcome = plix::MovieSession::Outcome::Refused;
+    if (kind == "overwrite")
+        outcome = session.Overwrite(a, b, plix::FrameBytes{0x12, 0x34, 0x56}, {true, true, true});
+    else if (kind == "insert")
+        outcome = session.InsertFrames(a, b);
+    else
+        outcome = session.DeleteFrames(a, b);
     std::printf(outcome == plix::MovieSession::Outcome::Done ? "done\n" : "failed\n");
     return 0;
 }
