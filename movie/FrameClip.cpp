@@ -1,6 +1,7 @@
 #include "movie/FrameClip.h"
 
 #include "movie/FrameDecoder.h"
+#include "movie/MovieMessages.h"
 #include "pattern/PatternButtons.h"
 
 #include <vector>
@@ -109,7 +110,7 @@ std::optional<ClipFrame> FrameClipReader::Read(std::string_view line)
 
 std::string FrameClipReader::Finish()
 {
-    return m_frames == 0 ? "The clip holds no frames." : std::string();
+    return m_frames == 0 ? MovieMessages::kEmptyClipText : std::string();
 }
 
 }  // namespace plix
