@@ -22,7 +22,7 @@ namespace {
 
 const std::array kSubcommands = {
     Subcommand{"info", "  info MOVIE                        frame count, format and file size\n", &RunInfo},
-    Subcommand{"show", "  show MOVIE [--from N] [--count N] one line per frame\n", &RunShow},
+    Subcommand{"show", "  show MOVIE [--from N] [--count N] [--players LIST] one line per frame\n", &RunShow},
     Subcommand{"insert",
                "  insert MOVIE --start N --duration N (--pattern FILE.pat | --hold BUTTONS)\n"
                "         [--bytes 1,2,3] [--mode replace|press|release] [--every K] [--clamp] [--force]\n",

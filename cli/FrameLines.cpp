@@ -18,8 +18,8 @@ int Digits(std::int64_t value)
 
 }  // namespace
 
-FrameLines::FrameLines(bool threePlayer, std::int64_t lastFrame)
-    : m_threePlayer(threePlayer), m_width(std::max(kLeastWidth, Digits(lastFrame)))
+FrameLines::FrameLines(bool threePlayer, std::int64_t lastFrame, const PlayerSelection& players)
+    : m_threePlayer(threePlayer), m_players(players), m_width(std::max(kLeastWidth, Digits(lastFrame)))
 {
 }
 
@@ -45,7 +45,7 @@ std::string FrameLines::Fields(std::span<const std::uint8_t, 3> record) const
 
 void FrameLines::AppendFields(std::string& out, std::span<const std::uint8_t, 3> record) const
 {
-    AppendClipFields(out, {record[0], record[1], record[2]}, m_threePlayer);
+    AppendClipFields(out, {record[0], record[1], record[2]}, m_threePlayer, m_players);
 }
 
 }  // namespace plix

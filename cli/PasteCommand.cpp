@@ -119,8 +119,8 @@ int RunPaste(const CommandContext& context, const QStringList& arguments)
     return RunMovieChange(context, line, given->at(0), [&](MovieSession& session) {
         const bool threePlayer = session.Is3Player();
         if (line.IsSet("players") && !threePlayer && (*selection)[2]) {
-            context.err << CliPrompter::kPrefix << FromArgument(given->at(0))
-                        << ": --players: this movie is in the 2-player format, which has no player 3\n";
+            context.err << CliPrompter::kPrefix << FromArgument(given->at(0)) << ": " << kNoThirdPlayerText
+                        << '\n';
             return MovieSession::Outcome::Refused;
         }
         const ByteSelection bytes =

@@ -36,11 +36,15 @@ std::string Quoted(char c)
 
 }  // namespace
 
-void AppendClipFields(std::string& out, const FrameBytes& record, bool threePlayer)
+void AppendClipFields(std::string& out, const FrameBytes& record, bool threePlayer,
+                      const PlayerSelection& players)
 {
+    bool first = true;
     for (const PlayerInput& input : DecodeFrame(record, threePlayer)) {
-        if (input.Player > 1) out += '|';
+        if (!players[static_cast<std::size_t>(input.Player - 1)]) continue;
+        if (!first) out += '|';
         out += HeldLetters(input);
+        first = false;
     }
 }
 

@@ -15,8 +15,14 @@ namespace plix {
 // player's buttons in label order (U D L R A B C S, then X Y Z M in the
 // 2-player format), the letter when held and '.' when released.
 
-// Appends the player fields of one record: "...RA...|........|........".
-void AppendClipFields(std::string& out, const FrameBytes& record, bool threePlayer);
+// Which of players 1, 2 and 3 a text shows.
+using PlayerSelection = std::array<bool, 3>;
+inline constexpr PlayerSelection kEveryPlayer{true, true, true};
+
+// Appends the player fields of one record: "...RA...|........|........",
+// only those of `players`.
+void AppendClipFields(std::string& out, const FrameBytes& record, bool threePlayer,
+                      const PlayerSelection& players = kEveryPlayer);
 
 // One frame of a clip: the buttons each of its player fields holds, bit
 // b - 1 for button b (1..12 in label order).

@@ -28,6 +28,11 @@ Bytes Text(const std::string& text)
     return Bytes(text.begin(), text.end());
 }
 
+std::string FirstLine(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
 std::string Quoted(const std::string& text)
 {
     return "'" + text + "'";
@@ -175,6 +180,31 @@ TEST_F(PasteCommandTest, WhatTheMovieHasNoPlaceForIsSaid)
                   ": This movie is in the 3-player format: the X, Y, Z and M buttons in the clip were "
                   "left out.\n");
     EXPECT_EQ(Run({"show", movie3, "--count", "1"}).out.substr(0, 25), "     1|U.......|.D......|");
+}
+
+TEST_F(PasteCommandTest, ShowPrintsThePlayersNamedAndPasteTakesThemElsewhere)
+{
+    Bytes movie = MovieOfLength(64, k3PlayerFlag);
+    movie.insert(movie.end(), {0xFE, 0xFD, 0xFB, 0xFF, 0xFF, 0xFF});
+    const std::string path = dir.Write("movie.pxr", movie);
+    EXPECT_EQ(Run({"show", path, "--players", "1,3"}).out,
+              "     1|U.......|..L.....\n     2|........|........\n");
+    EXPECT_EQ(Run({"show", path, "--players", "2"}).out, "     1|.D......\n     2|........\n");
+    const CliRun moved = Shell("\"$CLI\" show " + Quoted(path) + " --players 2 --count 1 | \"$CLI\" paste " +
+                               Quoted(path) + " --start 2 --players 3");
+    EXPECT_EQ(moved.status, 0) << moved.err;
+    EXPECT_EQ(Run({"show", path}).out,
+              "     1|U.......|.D......|..L.....\n     2|........|........|.D......\n");
+
+    const std::string movie2 = dir.Write("two.pxr", MovieOfFrames(3, k2PlayerFlag));
+    const CliRun third = Run({"show", movie2, "--players", "3"});
+    EXPECT_EQ(third.status, 1);
+    EXPECT_EQ(third.err, "plix-tindrel-cli: " + movie2 +
+                             ": --players: this movie is in the 2-player format, which has no player 3\n");
+    EXPECT_EQ(third.out, "");
+    const CliRun fourth = Run({"show", movie2, "--players", "4"});
+    EXPECT_EQ(fourth.status, 2);
+    EXPECT_EQ(FirstLine(fourth.err), "plix-tindrel-cli: show: --players: \"4\" is not a list of 1, 2 and 3");
 }
 
 }  // namespace
