@@ -438,7 +438,10 @@ MovieSession::Outcome MovieSession::Paste(std::int32_t first, std::int32_t durat
     } else if (!FramesInMovie(first, first + count - 1)) {
         return Outcome::Refused;
     }
-    ClipPlacement placement = PlaceClip(shape, frames, m_threePlayer, selection);
+    // A clip longer than the frames it goes to keeps only what is used.
+    const std::span<const ClipFrame> used = frames.first(
+        static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(frames.size()))));
+    ClipPlacement placement = PlaceClip(shape, used, m_threePlayer, selection);
     const auto frameCount = static_cast<std::int32_t>(count);
     const Outcome outcome =
         Change(MovieChange(std::make_shared<PasteFrames>(at, frameCount, mode, std::move(placement.pasted))),
