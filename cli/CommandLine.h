@@ -72,5 +72,8 @@ std::optional<std::int32_t> FrameNumber(const std::string& text);
 std::optional<bool> PlayersOption(const std::string& text);
 // "1,2,3" and its parts, each byte once.
 std::optional<ByteSelection> BytesOption(const std::string& text);
+// What --players says of player 3 in a 2-player movie.
+inline constexpr char kNoThirdPlayerText[] =
+    "--players: this movie is in the 2-player format, which has no player 3";
 
 }  // namespace plix

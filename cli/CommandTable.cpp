@@ -7,6 +7,7 @@
 #include "cli/InfoCommand.h"
 #include "cli/InsertCommand.h"
 #include "cli/InsertFramesCommand.h"
+#include "cli/PasteCommand.h"
 #include "cli/PatternCommand.h"
 #include "cli/RecoverCommand.h"
 #include "cli/ShowCommand.h"
@@ -21,7 +22,7 @@ namespace {
 
 const std::array kSubcommands = {
     Subcommand{"info", "  info MOVIE                        frame count, format and file size\n", &RunInfo},
-    Subcommand{"show", "  show MOVIE [--from N] [--count N] one line per frame\n", &RunShow},
+    Subcommand{"show", "  show MOVIE [--from N] [--count N] [--players LIST] one line per frame\n", &RunShow},
     Subcommand{"insert",
                "  insert MOVIE --start N --duration N (--pattern FILE.pat | --hold BUTTONS)\n"
                "         [--bytes 1,2,3] [--mode replace|press|release] [--every K] [--clamp] [--force]\n",
@@ -35,6 +36,11 @@ const std::array kSubcommands = {
         &RunCloneFrames},
     Subcommand{"delete-frames", "  delete-frames MOVIE --start N --duration K [--force]  removes frames\n",
                &RunDeleteFrames},
+    Subcommand{
+        "paste",
+        "  paste MOVIE --start N [--duration K] [--insert | --merge] [--bytes 1,2,3 | --players LIST]\n"
+        "        [--clip FILE] [--force]  writes frames as show prints them\n",
+        &RunPaste},
     Subcommand{"truncate", "  truncate MOVIE --frames N [--force]  keeps the first N frames\n", &RunTruncate},
     Subcommand{"format", "  format MOVIE --players 2|3        switches the controller format\n", &RunFormat},
     Subcommand{"pattern",

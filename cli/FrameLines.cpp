@@ -1,6 +1,6 @@
 #include "cli/FrameLines.h"
 
-#include "movie/FrameDecoder.h"
+#include "movie/FrameClip.h"
 
 #include <algorithm>
 
@@ -18,8 +18,8 @@ int Digits(std::int64_t value)
 
 }  // namespace
 
-FrameLines::FrameLines(bool threePlayer, std::int64_t lastFrame)
-    : m_threePlayer(threePlayer), m_width(std::max(kLeastWidth, Digits(lastFrame)))
+FrameLines::FrameLines(bool threePlayer, std::int64_t lastFrame, const PlayerSelection& players)
+    : m_threePlayer(threePlayer), m_players(players), m_width(std::max(kLeastWidth, Digits(lastFrame)))
 {
 }
 
@@ -45,10 +45,7 @@ std::string FrameLines::Fields(std::span<const std::uint8_t, 3> record) const
 
 void FrameLines::AppendFields(std::string& out, std::span<const std::uint8_t, 3> record) const
 {
-    for (const PlayerInput& input : DecodeFrame({record[0], record[1], record[2]}, m_threePlayer)) {
-        if (input.Player > 1) out += '|';
-        out += HeldLetters(input);
-    }
+    AppendClipFields(out, {record[0], record[1], record[2]}, m_threePlayer, m_players);
 }
 
 }  // namespace plix

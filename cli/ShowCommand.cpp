@@ -26,12 +26,13 @@ constexpr std::int32_t kShowChunkFrames = 1 << 16;
 
 int RunShow(const CommandContext& context, const QStringList& arguments)
 {
-    CommandLine line("show", "MOVIE [--from N] [--count N]",
+    CommandLine line("show", "MOVIE [--from N] [--count N] [--players LIST]",
                      "Prints one line per frame: FRAME|P1|P2|P3 (3-player) or FRAME|P1|P2 (2-player), each\n"
                      "player's buttons U D L R A B C S (then X Y Z M in the 2-player format), the letter\n"
                      "when held and \".\" when released.");
     line.Value("from", "N", "The first frame shown (1 unless given).");
     line.Value("count", "N", "How many frames; up to the movie's end unless given.");
+    line.Value("players", "LIST", "Only these players' fields, e.g. 1,3 (every player's unless given).");
     int status = 0;
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
     if (!given) return status;
@@ -44,15 +45,25 @@ int RunShow(const CommandContext& context, const QStringList& arguments)
         return line.Fail(context.err,
                          "--count: \"" + line.Text("count") + "\" is not a positive whole number");
 
+    std::optional<PlayerSelection> players = kEveryPlayer;
+    if (line.IsSet("players")) players = BytesOption(line.Text("players"));
+    if (!players)
+        return line.Fail(context.err,
+                         "--players: \"" + line.Text("players") + "\" is not a list of 1, 2 and 3");
+
     OpenedMovie movie(context, FromArgument(given->at(0)), OpenedMovie::Use::Read);
     if (!movie.Open() || !movie.session.LooksFinished()) return ExitStatus::kRefused;
+    if (line.IsSet("players") && !movie.session.Is3Player() && (*players)[2]) {
+        movie.prompter.Error(kNoThirdPlayerText);
+        return ExitStatus::kRefused;
+    }
     const std::int32_t length = movie.session.FrameCount();
     if (*from > length && length > 0) {
         movie.prompter.Error("This movie is only" + NumberText(length) + " frames");
         return ExitStatus::kRefused;
     }
     const std::int64_t last = std::min<std::int64_t>(length, std::int64_t{*from} + *count - 1);
-    const FrameLines lines(movie.session.Is3Player(), length);
+    const FrameLines lines(movie.session.Is3Player(), length, *players);
     std::vector<std::uint8_t> records(static_cast<std::size_t>(kShowChunkFrames) *
                                       MovieFile::FrameRecordSize);
     std::string text;

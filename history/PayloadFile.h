@@ -15,11 +15,11 @@ namespace plix {
 
 class FileChannels;
 
-// A step's data file, "<id>.old" in the history's folder: its old bytes in
-// blocks of kBlockBytes (the last one shorter), each packed and headed by
-// its raw and packed sizes (4 bytes each), then a trailer: its magic, the
-// old byte count and the CRC-32 of the blocks as stored (so checking it
-// costs what the file's size costs).
+// A step's data file, "<id>.old" in the history's folder: its old bytes
+// (followed by any bytes the change added, which the movie cannot give
+// back; to this file they are all old bytes) in blocks of kBlockBytes (the last one shorter), each packed and
+// headed by its raw and packed sizes (4 bytes each), then a trailer: its magic, the old byte count and the
+// CRC-32 of the blocks as stored (so checking it costs what the file's size costs).
 namespace PayloadFile {
 
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;

@@ -3,6 +3,7 @@
 #include "movie/FlagChange.h"
 #include "movie/FrameShifts.h"
 #include "movie/MaskedWrite.h"
+#include "movie/PasteFrames.h"
 
 #include <array>
 
@@ -22,6 +23,7 @@ constexpr std::array kKinds{
     Entry{InsertFrames::kId, InsertFrames::kParamsSize, &InsertFrames::Decode},
     Entry{CloneFrames::kId, CloneFrames::kParamsSize, &CloneFrames::Decode},
     Entry{DeleteFrames::kId, DeleteFrames::kParamsSize, &DeleteFrames::Decode},
+    Entry{PasteFrames::kId, PasteFrames::kParamsSize, &PasteFrames::Decode},
 };
 
 constexpr bool CodesInOrder()

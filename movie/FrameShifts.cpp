@@ -2,6 +2,7 @@
 
 #include "history/ByteCodec.h"
 #include "movie/MovieFile.h"
+#include "movie/RegionSegment.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -29,19 +30,6 @@ std::uint64_t OffsetOf(std::int32_t frame)
 std::uint64_t FramesBytes(std::int32_t count)
 {
     return kRecord * static_cast<std::uint64_t>(count);
-}
-
-// Fills the part of `into` (the after-side from `at` on) that falls in
-// [from, from + size) with `fill(position)`, positions relative to `from`.
-template <typename Fill>
-Status Segment(std::uint64_t at, std::span<std::uint8_t> into, std::uint64_t from, std::uint64_t size,
-               Fill fill)
-{
-    const std::uint64_t start = std::max(at, from);
-    const std::uint64_t end = std::min(at + into.size(), from + size);
-    if (start >= end) return Succeeded();
-    return fill(start - from,
-                into.subspan(static_cast<std::size_t>(start - at), static_cast<std::size_t>(end - start)));
 }
 
 }  // namespace
@@ -89,10 +77,11 @@ Status InsertFrames::After(const ChangeRegion& region, RegionSource& before, std
             return Succeeded();
         };
     };
-    if (Status s = Segment(at, into, 0, gap, fillWith(0)); !s) return s;
-    if (Status s = Segment(at, into, gap, blank, fillWith(kBlank)); !s) return s;
-    return Segment(at, into, gap + blank, region.beforeSize,
-                   [&](std::uint64_t from, std::span<std::uint8_t> part) { return before.Read(from, part); });
+    if (Status s = FillSegment(at, into, 0, gap, fillWith(0)); !s) return s;
+    if (Status s = FillSegment(at, into, gap, blank, fillWith(kBlank)); !s) return s;
+    return FillSegment(
+        at, into, gap + blank, region.beforeSize,
+        [&](std::uint64_t from, std::span<std::uint8_t> part) { return before.Read(from, part); });
 }
 
 std::vector<std::uint8_t> CloneFrames::Params() const
@@ -139,13 +128,13 @@ Status CloneFrames::After(const ChangeRegion& region, RegionSource& before, std:
             return before.Read(from + shift, part);
         };
     };
-    if (Status s = Segment(at, into, 0, lead, fromBefore(0)); !s) return s;
+    if (Status s = FillSegment(at, into, 0, lead, fromBefore(0)); !s) return s;
     // The copies, one block of records at a time; a short last record's
     // missing bytes are copied as blank ones. Put in before the last frame
     // of the block (a short last record stays last), they start with that
     // frame, so the frames still follow in the block's order.
     const Status copied =
-        Segment(at, into, lead, copies, [&](std::uint64_t from, std::span<std::uint8_t> part) {
+        FillSegment(at, into, lead, copies, [&](std::uint64_t from, std::span<std::uint8_t> part) {
             while (!part.empty()) {
                 const std::uint64_t in = (lead + from) % block;
                 const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(part.size(), block - in));
@@ -159,8 +148,8 @@ Status CloneFrames::After(const ChangeRegion& region, RegionSource& before, std:
             return Succeeded();
         });
     if (!copied) return copied;
-    return Segment(at, into, lead + copies, region.beforeSize - std::min(lead, region.beforeSize),
-                   fromBefore(lead));
+    return FillSegment(at, into, lead + copies, region.beforeSize - std::min(lead, region.beforeSize),
+                       fromBefore(lead));
 }
 
 std::vector<std::uint8_t> DeleteFrames::Params() const

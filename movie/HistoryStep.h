@@ -17,6 +17,8 @@ struct HistoryStep {
     std::uint64_t oldSize = 0;       // how many old bytes are kept (those inside the file)
 
     ChangeRegion Region() const { return change->Region(lengthBefore); }
+    // What its data file holds: the old bytes, then the change's added ones.
+    std::uint64_t KeptSize() const { return oldSize + change->AddedSize(); }
     std::uint64_t LengthAfter() const { return Region().LengthAfter(lengthBefore); }
 
     bool operator==(const HistoryStep&) const = default;

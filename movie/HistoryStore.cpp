@@ -258,8 +258,11 @@ Result<HistoryStore::AttachReport> HistoryStore::Read(const FileIdentity& now, b
     std::vector<std::uint64_t> storedBytes;
     for (std::size_t i = 0; record && i < record->steps.size(); ++i) {
         const IndexedStep& step = record->steps[i];
+        // How much the file holds depends on the change (its added bytes).
+        const std::optional<HistoryStep> decoded = StepCodec::Decode(step);
+        if (!decoded) break;
         const Result<std::optional<std::uint64_t>> checked = PayloadFile::Check(
-            m_channels, kDataChannel, state->DataPath(step.file.id), step.oldSize, step.file.checksum);
+            m_channels, kDataChannel, state->DataPath(step.file.id), decoded->KeptSize(), step.file.checksum);
         if (!checked) return FileError{checked.Error()};
         if (!checked.Value()) break;
         storedBytes.push_back(*checked.Value());
@@ -383,7 +386,7 @@ Status HistoryStore::AppendOld(std::span<const std::uint8_t> bytes)
 {
     if (!m_state || !m_state->build) return Failed(kMisuse);
     State::Build& build = *m_state->build;
-    if (bytes.size() > build.step.oldSize - build.writer.Taken()) {
+    if (bytes.size() > build.step.KeptSize() - build.writer.Taken()) {
         m_state->AbandonBuild();
         return Failed(kMisuse);
     }
@@ -398,7 +401,7 @@ Status HistoryStore::SealStep()
 {
     if (!m_state || !m_state->build) return Failed(kMisuse);
     State::Build& build = *m_state->build;
-    if (build.writer.Taken() != build.step.oldSize) {
+    if (build.writer.Taken() != build.step.KeptSize()) {
         m_state->AbandonBuild();
         return Failed(kMisuse);
     }
@@ -433,18 +436,33 @@ Status HistoryStore::SealStep()
 
 Result<std::size_t> HistoryStore::ReadOld(std::size_t index, std::uint64_t at, std::span<std::uint8_t> into)
 {
-    if (!m_state || m_state->build || index >= m_state->kept.steps.size()) return FileError{kMisuse};
-    const std::uint64_t size = m_state->kept.steps[index].oldSize;
-    if (at >= size) return std::size_t{0};
+    if (!m_state || index >= m_state->kept.steps.size()) return FileError{kMisuse};
+    return ReadKept(index, at, m_state->kept.steps[index].oldSize, into);
+}
+
+Result<std::size_t> HistoryStore::ReadAdded(std::size_t index, std::uint64_t at, std::span<std::uint8_t> into)
+{
+    if (!m_state || index >= m_state->kept.steps.size()) return FileError{kMisuse};
+    const HistoryStep& step = m_state->kept.steps[index];
+    return ReadKept(index, step.oldSize + std::min(at, step.change->AddedSize()), step.KeptSize(), into);
+}
+
+Result<std::size_t> HistoryStore::ReadKept(std::size_t index, std::uint64_t at, std::uint64_t end,
+                                           std::span<std::uint8_t> into)
+{
+    if (m_state->build) return FileError{kMisuse};
+    if (at >= end) return std::size_t{0};
     const std::uint64_t id = m_state->kept.files[index].file.id;
     if (m_state->reading != id) {
         m_state->CloseReader();
-        const Result<bool> opened = m_state->reader.Open(m_state->DataPath(id), size);
+        const Result<bool> opened =
+            m_state->reader.Open(m_state->DataPath(id), m_state->kept.steps[index].KeptSize());
         if (!opened) return FileError{opened.Error()};
         if (!opened.Value()) return FileError{PayloadFile::DamagedCode()};
         m_state->reading = id;
     }
-    const Result<std::size_t> got = m_state->reader.Read(at, into);
+    const Result<std::size_t> got = m_state->reader.Read(
+        at, into.first(static_cast<std::size_t>(std::min<std::uint64_t>(into.size(), end - at))));
     if (!got) m_state->CloseReader();
     return got;
 }

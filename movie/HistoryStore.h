@@ -86,7 +86,9 @@ public:
     // either abandons the step (StartStep again to retry). The limit counts
     // what the steps' data files take, packed: once this step's would pass
     // it, AppendOld or SealStep fails with FileErrorCodes::FileTooLarge
-    // (104) and nothing of the step stays.
+    // (104) and nothing of the step stays. A change with added bytes
+    // (ChangeKind::AddedSize) has them appended after its old bytes, adding
+    // up to step.KeptSize().
     Status StartStep(const HistoryStep& step);
     Status AppendOld(std::span<const std::uint8_t> bytes);
     Status SealStep();
@@ -99,6 +101,8 @@ public:
     // than into.size() only at the step's end; 1074 when they were damaged
     // since.
     Result<std::size_t> ReadOld(std::size_t index, std::uint64_t at, std::span<std::uint8_t> into);
+    // The same of the step's added bytes, `at` bytes from their start.
+    Result<std::size_t> ReadAdded(std::size_t index, std::uint64_t at, std::span<std::uint8_t> into);
 
     // Undo and redo are recorded as Reverting / Applying before the movie changes.
     Status StartUndo();
@@ -118,6 +122,10 @@ public:
     Status Clear(const FileIdentity& after);
 
 private:
+    // Kept bytes [at, end) of step `index`'s data file, as far as they fit.
+    Result<std::size_t> ReadKept(std::size_t index, std::uint64_t at, std::uint64_t end,
+                                 std::span<std::uint8_t> into);
+
     struct State;
     // Attach, or Look when not `tidy`.
     Result<AttachReport> Read(const FileIdentity& now, bool tidy);

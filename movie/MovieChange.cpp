@@ -1,6 +1,9 @@
 #include "movie/MovieChange.h"
 
+#include "fileio/FileErrorCodes.h"
 #include "movie/RegionWriter.h"
+
+#include <cerrno>
 
 #include <utility>
 
@@ -11,6 +14,11 @@ ChangeMetrics ChangeMetrics::Reversed() const
     ChangeMetrics reversed = *this;
     std::swap(reversed.framesRemoved, reversed.framesInserted);
     return reversed;
+}
+
+Status RegionSource::ReadAdded(std::uint64_t, std::span<std::uint8_t>)
+{
+    return FileError{FileErrorCodes::FromErrno(EINVAL)};
 }
 
 Status ChangeKind::Apply(MovieFile& movie, std::uint64_t lengthBefore, const ChunkDone& done) const

@@ -49,6 +49,10 @@ class RegionSource {
 public:
     virtual ~RegionSource() = default;
     virtual Status Read(std::uint64_t at, std::span<std::uint8_t> into) = 0;
+    // The change's added bytes (ChangeKind::AddedSize) from `at` on, zeros
+    // beyond them: the kind's own while it is first made, the history's
+    // after. A source of a change that adds none refuses.
+    virtual Status ReadAdded(std::uint64_t at, std::span<std::uint8_t> into);
 };
 
 // Told of each chunk a long write has done (its bytes); answers false to
@@ -70,6 +74,14 @@ public:
 
     virtual ChangeRegion Region(std::uint64_t lengthBefore) const = 0;
     virtual ChangeMetrics Metrics() const = 0;
+
+    // Bytes the after-side takes from neither side of the movie (a pasted
+    // clip), too many for the parameters: the history keeps them after the
+    // old bytes, and After reads them through RegionSource::ReadAdded.
+    // Added() holds them in a change made here; one read back from the
+    // history knows only their count (and whatever its parameters say).
+    virtual std::uint64_t AddedSize() const { return 0; }
+    virtual std::span<const std::uint8_t> Added() const { return {}; }
 
     // Fills `into` with the region's after-side from `at` on.
     virtual Status After(const ChangeRegion& region, RegionSource& before, std::uint64_t at,

@@ -2,6 +2,8 @@
 
 #include "common/NumberText.h"
 
+#include <algorithm>
+
 namespace plix::MovieMessages {
 
 std::string ReadFailureText(int code)
@@ -55,6 +57,49 @@ std::string DeleteFramesDescription(std::int32_t first, std::int32_t count)
 std::string TruncateDescription(std::int32_t frames)
 {
     return "Truncate movie to " + CountText(frames, "frame", "frames");
+}
+
+std::string PasteDescription(PasteMode mode, std::int32_t first, std::int32_t count)
+{
+    if (mode == PasteMode::Insert)
+        return "Paste " + CountText(count, "frame", "frames") + " before frame " + TrimmedNumberText(first);
+    const std::string frames = FramesText(first, std::int64_t{first} + count - 1);
+    return (mode == PasteMode::Merge ? "Paste merged into " : "Paste into ") + frames;
+}
+
+namespace {
+
+// "player 3's input", "the input of players 2 and 3", "the input of players 1, 2 and 3"
+std::string PlayersInput(int first, int last)
+{
+    if (first == last) return "player " + TrimmedNumberText(first) + "'s input";
+    std::string players = "the input of players " + TrimmedNumberText(first);
+    for (int player = first + 1; player < last; ++player) players += ", " + TrimmedNumberText(player);
+    return players + " and " + TrimmedNumberText(last);
+}
+
+}  // namespace
+
+std::vector<std::string> PasteLeftOutTexts(int fields, int fieldsPlaced, int playersInFormat,
+                                           int playersTicked, bool extraButtonsLeftOut)
+{
+    std::vector<std::string> texts;
+    const int fitting = std::min(fields, playersInFormat);
+    if (fieldsPlaced < fitting) {
+        const std::string ticked = playersTicked == 0 ? "No player is ticked"
+                                   : playersTicked == 1
+                                       ? "Only 1 player is ticked"
+                                       : "Only " + TrimmedNumberText(playersTicked) + " players are ticked";
+        texts.push_back(ticked + ": " + PlayersInput(fieldsPlaced + 1, fitting) +
+                        " in the clip was left out.");
+    }
+    if (fields > playersInFormat)
+        texts.push_back("This movie is in the " + TrimmedNumberText(playersInFormat) + "-player format: " +
+                        PlayersInput(playersInFormat + 1, fields) + " in the clip was left out.");
+    if (extraButtonsLeftOut && fieldsPlaced > 0)
+        texts.push_back(
+            "This movie is in the 3-player format: the X, Y, Z and M buttons in the clip were left out.");
+    return texts;
 }
 
 std::string NotInMovieText(std::int64_t first, std::int64_t last, std::int32_t frameCount)

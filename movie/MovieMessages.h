@@ -1,9 +1,11 @@
 #pragma once
 
 #include "common/MessageTitles.h"
+#include "movie/PasteFrames.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Titles and texts of the message boxes about the open movie, so the window
 // and the logic that asks through Prompter show the very same words.
@@ -49,6 +51,17 @@ std::string CloneFramesDescription(std::int32_t first, std::int32_t count, std::
 std::string DeleteFramesDescription(std::int32_t first, std::int32_t count);
 // "Truncate movie to 500 frames"
 std::string TruncateDescription(std::int32_t frames);
+// "Paste into frames 900 to 949", "Paste merged into frames 900 to 949",
+// "Paste 50 frames before frame 900"
+std::string PasteDescription(PasteMode mode, std::int32_t first, std::int32_t count);
+
+// What a paste could not place, titled kPasteTitle: the clip's players past
+// the movie's format or its ticked players, and the buttons of the 2-player
+// format in a 3-player movie. Said after the paste; nothing when all fit.
+inline constexpr char kPasteTitle[] = "Paste";
+inline constexpr char kEmptyClipText[] = "The clip holds no frames.";
+std::vector<std::string> PasteLeftOutTexts(int fields, int fieldsPlaced, int playersInFormat,
+                                           int playersTicked, bool extraButtonsLeftOut);
 
 // "Frames 5 to 9 are not in the movie, which has 4 frames."
 std::string NotInMovieText(std::int64_t first, std::int64_t last, std::int32_t frameCount);

@@ -4,6 +4,7 @@
 #include "common/Prompter.h"
 #include "fileio/FileChannels.h"
 #include "fileio/FileErrorCodes.h"
+#include "movie/ClipPlacement.h"
 #include "movie/FlagChange.h"
 #include "movie/FormatSwitch.h"
 #include "movie/FrameShifts.h"
@@ -21,27 +22,38 @@ namespace {
 
 constexpr std::size_t kChunkBytes = kRegionChunkBytes;
 
-// A step's kept old bytes as the before-side of its region.
+// A step's kept old bytes as the before-side of its region, and its added bytes.
 class PayloadSource : public RegionSource {
 public:
-    PayloadSource(HistoryStore& history, std::size_t index, std::uint64_t size)
-        : m_history(history), m_index(index), m_size(size)
+    PayloadSource(HistoryStore& history, std::size_t index, const HistoryStep& step)
+        : m_history(history), m_index(index), m_size(step.oldSize), m_addedSize(step.change->AddedSize())
     {
     }
     Status Read(std::uint64_t at, std::span<std::uint8_t> into) override
     {
+        return Kept(&HistoryStore::ReadOld, m_size, at, into);
+    }
+    Status ReadAdded(std::uint64_t at, std::span<std::uint8_t> into) override
+    {
+        return Kept(&HistoryStore::ReadAdded, m_addedSize, at, into);
+    }
+
+private:
+    using Reader = Result<std::size_t> (HistoryStore::*)(std::size_t, std::uint64_t, std::span<std::uint8_t>);
+    Status Kept(Reader reader, std::uint64_t size, std::uint64_t at, std::span<std::uint8_t> into)
+    {
         std::fill(into.begin(), into.end(), std::uint8_t{0});
-        if (at >= m_size) return Succeeded();
-        const auto kept = static_cast<std::size_t>(std::min<std::uint64_t>(into.size(), m_size - at));
-        const Result<std::size_t> read = m_history.ReadOld(m_index, at, into.first(kept));
+        if (at >= size) return Succeeded();
+        const auto kept = static_cast<std::size_t>(std::min<std::uint64_t>(into.size(), size - at));
+        const Result<std::size_t> read = (m_history.*reader)(m_index, at, into.first(kept));
         if (!read) return FileError{read.Error()};
         return Succeeded();
     }
 
-private:
     HistoryStore& m_history;
     std::size_t m_index;
     std::uint64_t m_size;
+    std::uint64_t m_addedSize;
 };
 
 // A change never takes a movie past the frame limit; a file too short for a
@@ -490,6 +502,40 @@ MovieSession::Outcome MovieSession::Truncate(std::int32_t frames)
                   MovieMessages::TruncateDescription(frames));
 }
 
+MovieSession::Outcome MovieSession::Paste(std::int32_t first, std::int32_t duration, PasteMode mode,
+                                          const ClipShape& shape, std::span<const ClipFrame> frames,
+                                          const ByteSelection& selection)
+{
+    if (frames.empty()) {
+        m_prompter.ShowMessage(MovieMessages::kPasteTitle, MovieMessages::kEmptyClipText);
+        return Outcome::Refused;
+    }
+    const std::int64_t count = duration > 0 ? duration : static_cast<std::int64_t>(frames.size());
+    std::int32_t at = first;
+    if (mode == PasteMode::Insert) {
+        if (first != std::int64_t{m_frameCount} + 1 && !FramesInMovie(first, first)) return Outcome::Refused;
+        if (!RoomFor(count)) return Outcome::Refused;
+        // Appended frames go before a short last record, which stays last.
+        if (OffsetOf(first) > m_identity.size && m_identity.size >= OffsetOf(1)) at = first - 1;
+    } else if (!FramesInMovie(first, first + count - 1)) {
+        return Outcome::Refused;
+    }
+    // A clip longer than the frames it goes to keeps only what is used.
+    const std::span<const ClipFrame> used = frames.first(
+        static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(frames.size()))));
+    ClipPlacement placement = PlaceClip(shape, used, m_threePlayer, selection);
+    const auto frameCount = static_cast<std::int32_t>(count);
+    const Outcome outcome =
+        Change(MovieChange(std::make_shared<PasteFrames>(at, frameCount, mode, std::move(placement.pasted))),
+               MovieMessages::PasteDescription(mode, at, frameCount));
+    if (outcome != Outcome::Done) return outcome;
+    for (const std::string& text :
+         MovieMessages::PasteLeftOutTexts(shape.fields, placement.fieldsPlaced, placement.playersInFormat,
+                                          placement.playersTicked, placement.extraButtonsLeftOut))
+        m_prompter.ShowMessage(MovieMessages::kPasteTitle, text);
+    return outcome;
+}
+
 MovieSession::Outcome MovieSession::Change(const MovieChange& change, const std::string& description)
 {
     if (!StillTheSameFile()) return Outcome::Refused;
@@ -544,6 +590,20 @@ Status MovieSession::SaveOldBytes(const HistoryStep& step, Meter& meter)
         }
         at += size;
     }
+    // What the movie cannot give back goes with them: undo and redo after a
+    // restart rebuild the after-side from the history alone.
+    const std::span<const std::uint8_t> added = step.change->Added();
+    for (std::size_t at = 0; at < added.size();) {
+        const std::span<const std::uint8_t> chunk =
+            added.subspan(at, std::min(kChunkBytes, added.size() - at));
+        Status appended = m_history.AppendOld(chunk);
+        if (appended && !done(chunk.size())) appended = FileError{kCancelled};
+        if (!appended) {
+            m_history.AbandonStep();
+            return appended;
+        }
+        at += chunk.size();
+    }
     return m_history.SealStep();
 }
 
@@ -570,7 +630,7 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step)
     if (m_historyFailure != 0) {
         if (!GoOnWithoutUndo(step, m_historyFailure)) return Outcome::Refused;
     } else {
-        meter.Begin(step.description, step.oldSize + afterBytes, true);
+        meter.Begin(step.description, step.KeptSize() + afterBytes, true);
         const Status saved = SaveOldBytes(step, meter);
         if (!saved && saved.Error() == kCancelled) return Report(saved, step, ChangeCause::Made);
         kept = saved.Ok();
@@ -672,7 +732,7 @@ Status MovieSession::WriteSideFromHistory(const HistoryStep& step, Side side, st
 {
     // Either side is rebuilt from the kept old bytes alone, so it comes out
     // exact whatever a cut-short write left in the movie.
-    PayloadSource kept(m_history, index, step.oldSize);
+    PayloadSource kept(m_history, index, step);
     const ChunkDone done = meter ? meter->Done() : ChunkDone{};
     if (side == Side::Before) return WriteBeforeSide(m_movie, step.Region(), step.lengthBefore, kept, done);
     return WriteAfterSide(m_movie, step.change.Kind(), step.lengthBefore, kept, false, done);
@@ -688,7 +748,7 @@ Result<MovieSession::StepSides> MovieSession::CompareWithStep(const HistoryStep&
     sides.allAfter = length.Value() == step.LengthAfter();
 
     const ChangeRegion region = step.Region();
-    PayloadSource kept(m_history, index, step.oldSize);
+    PayloadSource kept(m_history, index, step);
     MovieRegionSource movie(
         m_movie, ChangeRegion{region.offset, length.Value() - std::min(length.Value(), region.offset), 0});
     const ChunkDone done = meter ? meter->Done() : ChunkDone{};

@@ -4,9 +4,11 @@
 #include "fileio/Result.h"
 #include "history/MovieStateFolder.h"
 #include "movie/FrameBytes.h"
+#include "movie/FrameClip.h"
 #include "movie/HistoryStore.h"
 #include "movie/MovieChange.h"
 #include "movie/MovieFile.h"
+#include "movie/PasteFrames.h"
 #include "movie/RecordEdit.h"
 
 #include <cstdint>
@@ -98,6 +100,12 @@ public:
     Outcome DeleteFrames(std::int32_t first, std::int32_t count);
     // Keeps the first `frames` frames.
     Outcome Truncate(std::int32_t frames);
+    // The clip `frames` (each of `shape`) into the ticked bytes' players of
+    // `duration` frames from frame `first` on (0: as many as the clip has;
+    // a shorter clip repeats), or inserted before it; then says what of the
+    // clip found no place.
+    Outcome Paste(std::int32_t first, std::int32_t duration, PasteMode mode, const ClipShape& shape,
+                  std::span<const ClipFrame> frames, const ByteSelection& selection);
 
     enum class FormatOutcome {
         Declined,         // refused or the user answered No; nothing written

@@ -181,22 +181,46 @@ const Case kInsert{"insert", [](MovieSession& s) { return s.InsertFrames(2, kShi
 const Case kDelete{"delete", [](MovieSession& s) { return s.DeleteFrames(2, kShifted); },
                    Msg::DeleteFramesDescription(2, kShifted)};
 
+// A clip whose records take more than a chunk of the history, so Cancel
+// can also come while they are saved.
+constexpr std::int32_t kClipFrames = 400'000;
+static_assert(3 * std::uint64_t{kClipFrames} > kRegionChunkBytes);
+const std::vector<ClipFrame>& LongClip()
+{
+    static const std::vector<ClipFrame> clip = [] {
+        std::vector<ClipFrame> frames(kClipFrames);
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            frames[i].held = {static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(i >> 8), 0x81};
+        return frames;
+    }();
+    return clip;
+}
+const Case kPaste{
+    "paste",
+    [](MovieSession& s) {
+        return s.Paste(2, 0, PasteMode::Insert, ClipShape{3, 8}, LongClip(), {true, true, true});
+    },
+    Msg::PasteDescription(PasteMode::Insert, 2, kClipFrames)};
+
 TEST_F(ChangeCancelTest, CancelAnywhereInAShiftLeavesTheMovieAndTheHistoryAsTheyWere)
 {
     CancelEverywhere(kInsert, Stopped::Change);
     CancelEverywhere(kDelete, Stopped::Change);
+    CancelEverywhere(kPaste, Stopped::Change);
 }
 
 TEST_F(ChangeCancelTest, CancelAnywhereInAnUndoLeavesTheStepToUndo)
 {
     CancelEverywhere(kInsert, Stopped::Undo);
     CancelEverywhere(kDelete, Stopped::Undo);
+    CancelEverywhere(kPaste, Stopped::Undo);
 }
 
 TEST_F(ChangeCancelTest, CancelAnywhereInARedoLeavesTheStepToRedo)
 {
     CancelEverywhere(kInsert, Stopped::Redo);
     CancelEverywhere(kDelete, Stopped::Redo);
+    CancelEverywhere(kPaste, Stopped::Redo);
 }
 
 // Whether the history can keep a change is known before it starts (the history cannot be used) or

@@ -3,6 +3,7 @@
 #include "movie/FlagChange.h"
 #include "movie/FrameShifts.h"
 #include "movie/MaskedWrite.h"
+#include "movie/PasteFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,8 @@ TEST(StepCodec, EveryKindComesBackAsItWentInWithItsKindsLength)
         {"blank frames", Made<InsertFrames>(kMax, 7)},
         {"clones", Made<CloneFrames>(5, 10, 3, 15)},
         {"a deletion", Made<DeleteFrames>(1, kMax)},
+        {"a paste", Made<PasteFrames>(5, kMax - 4, PasteMode::Merge,
+                                      PastedRecords{{1, 2, 3, 4, 5, 6}, {0xFF, 0, 0x0F}})},
     };
     const std::span<const std::size_t> lengths = StepCodec::ParamBytes();
     for (const auto& c : cases) {
@@ -57,6 +60,24 @@ TEST(StepCodec, EveryKindComesBackAsItWentInWithItsKindsLength)
     }
     EXPECT_NE(StepCodec::Encode(StepOf(MaskedWrite::Make(RecordEdit{}))).kind,
               StepCodec::Encode(StepOf(FlagChange::Make(0, 0))).kind);
+}
+
+// A paste's records are kept in its data file, not its parameters: read
+// back, it knows how many there are, and two clips' pastes stay apart.
+TEST(StepCodec, APasteComesBackKnowingItsRecordsButNotHoldingThem)
+{
+    const FrameBytes written{0xFF, 0xFF, 0xFF};
+    const MovieChange paste =
+        Made<PasteFrames>(7, 9, PasteMode::Insert, PastedRecords{{1, 2, 3, 4, 5, 6}, written});
+    const std::optional<HistoryStep> back = StepCodec::Decode(StepCodec::Encode(StepOf(paste)));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->change->AddedSize(), 6u);
+    EXPECT_TRUE(back->change->Added().empty());
+    EXPECT_EQ(back->KeptSize(), 3'000'000'006u);
+    EXPECT_FALSE(paste ==
+                 Made<PasteFrames>(7, 9, PasteMode::Insert, PastedRecords{{1, 2, 3, 4, 5, 7}, written}));
+    EXPECT_FALSE(paste ==
+                 Made<PasteFrames>(7, 9, PasteMode::Overwrite, PastedRecords{{1, 2, 3, 4, 5, 6}, written}));
 }
 
 TEST(StepCodec, AKindLengthOrParametersNoChangeHasDecodeToNothing)
@@ -76,6 +97,10 @@ TEST(StepCodec, AKindLengthOrParametersNoChangeHasDecodeToNothing)
               std::nullopt);
     EXPECT_EQ(StepCodec::Decode(StepCodec::Encode(StepOf(Made<DeleteFrames>(0, 5)))), std::nullopt);
     EXPECT_EQ(StepCodec::Decode(StepCodec::Encode(StepOf(Made<CloneFrames>(5, 10, 1, 30)))), std::nullopt);
+    IndexedStep badMode = StepCodec::Encode(
+        StepOf(Made<PasteFrames>(1, 1, PasteMode::Insert, PastedRecords{{1, 2, 3}, {0xFF, 0xFF, 0xFF}})));
+    badMode.params[8] = 3;
+    EXPECT_EQ(StepCodec::Decode(badMode), std::nullopt);
 }
 
 }  // namespace

@@ -1,0 +1,132 @@
+#include "cli/PasteCommand.h"
+
+#include "cli/CliPrompter.h"
+#include "cli/CommandLine.h"
+#include "cli/ExitStatus.h"
+#include "cli/MovieChangeRun.h"
+#include "movie/FrameClip.h"
+#include "movie/MovieFile.h"
+
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plix {
+namespace {
+
+struct Clip {
+    ClipShape shape;
+    std::vector<ClipFrame> frames;
+};
+
+// Reads the clip a line at a time; nothing after the malformed line's
+// message (`name` first) went to `err`.
+std::optional<Clip> ReadClip(std::istream& in, const std::string& name, std::ostream& err)
+{
+    FrameClipReader reader;
+    Clip clip;
+    std::string text;
+    std::string error;
+    while (error.empty() && std::getline(in, text)) {
+        if (clip.frames.size() >= static_cast<std::size_t>(MovieFile::kMaxFrameCount)) {
+            error = "Line " + std::to_string(clip.frames.size() + 1) + ": more frames than a movie can hold";
+        } else if (const std::optional<ClipFrame> frame = reader.Read(text)) {
+            clip.frames.push_back(*frame);
+        } else {
+            error = reader.Error();
+        }
+    }
+    if (error.empty() && in.bad()) error = "cannot be read";
+    if (error.empty()) error = reader.Finish();
+    if (!error.empty()) {
+        err << CliPrompter::kPrefix << name << ": " << error << '\n';
+        return std::nullopt;
+    }
+    clip.shape = reader.Shape();
+    return clip;
+}
+
+// The players named as the bytes that hold them: in the 2-player format
+// byte 3 holds both players' X Y Z M, so only both players name it.
+ByteSelection PlayersBytes(const ByteSelection& players, bool threePlayer)
+{
+    if (threePlayer) return players;
+    return {players[0], players[1], players[0] && players[1]};
+}
+
+}  // namespace
+
+int RunPaste(const CommandContext& context, const QStringList& arguments)
+{
+    CommandLine line("paste",
+                     "MOVIE --start N [--duration K] [--insert | --merge] [--bytes 1,2,3 | --players LIST]\n"
+                     "       [--clip FILE] [--force]",
+                     "Writes frames as show prints them (FRAME|P1|P2|P3, the frame number and spaces\n"
+                     "optional), read from FILE or standard input, over frames N..N+K-1 (K: the clip's\n"
+                     "length unless given; a shorter clip repeats), the clip's player fields going to the\n"
+                     "ticked players in order (a clip of one field to each). --merge keeps every button\n"
+                     "held that the frame or the clip holds; --insert puts the frames in before frame N.\n"
+                     "A malformed clip is refused with its line number, and nothing is written.\n"
+                     "A change the undo history cannot keep is refused unless --force is given.");
+    line.Value("start", "N", "The first frame written, or the frame the clip goes before.");
+    line.Value("duration", "K", "How many frames (the clip's length unless given).");
+    line.Flag("insert", "Inserts the frames before frame N, blank in the bytes not written.");
+    line.Flag("merge", "Holds each button the frame or the clip holds.");
+    line.Value("bytes", "1,2,3", "The input bytes written (all three unless given).");
+    line.Value("players", "LIST",
+               "The players written, e.g. 1,3 (in the 2-player format byte 3, both players'\n"
+               "X Y Z M, only when both are named).");
+    line.Value("clip", "FILE", "The clip to read (standard input unless given).");
+    AddForceFlag(line);
+    int status = 0;
+    const auto given = line.Parse(arguments, 1, context.out, context.err, status);
+    if (!given) return status;
+    const auto start = line.Whole("start", WholeKind::Frame, context.err, status);
+    if (!start) return status;
+    std::optional<std::int32_t> duration = 0;
+    if (line.IsSet("duration")) duration = line.Whole("duration", WholeKind::Count, context.err, status);
+    if (!duration) return status;
+    if (line.IsSet("insert") && line.IsSet("merge"))
+        return line.Fail(context.err, "give one of --insert and --merge");
+    if (line.IsSet("bytes") && line.IsSet("players"))
+        return line.Fail(context.err, "give one of --bytes and --players");
+    const char* ticked = line.IsSet("players") ? "players" : "bytes";
+    std::optional<ByteSelection> selection = ByteSelection{true, true, true};
+    if (line.IsSet(ticked)) selection = BytesOption(line.Text(ticked));
+    if (!selection)
+        return line.Fail(context.err, std::string("--") + ticked + ": \"" + line.Text(ticked) +
+                                          "\" is not a list of 1, 2 and 3");
+    const PasteMode mode = line.IsSet("insert")  ? PasteMode::Insert
+                           : line.IsSet("merge") ? PasteMode::Merge
+                                                 : PasteMode::Overwrite;
+
+    std::optional<Clip> clip;
+    if (line.IsSet("clip")) {
+        const std::string name = line.Text("clip");
+        std::ifstream file(Absolute(name), std::ios::binary);
+        if (!file) {
+            context.err << CliPrompter::kPrefix << name << ": cannot be read\n";
+            return ExitStatus::kRefused;
+        }
+        clip = ReadClip(file, name, context.err);
+    } else {
+        clip = ReadClip(std::cin, "standard input", context.err);
+    }
+    if (!clip) return ExitStatus::kBadUsage;
+
+    return RunMovieChange(context, line, given->at(0), [&](MovieSession& session) {
+        const bool threePlayer = session.Is3Player();
+        if (line.IsSet("players") && !threePlayer && (*selection)[2]) {
+            context.err << CliPrompter::kPrefix << FromArgument(given->at(0)) << ": " << kNoThirdPlayerText
+                        << '\n';
+            return MovieSession::Outcome::Refused;
+        }
+        const ByteSelection bytes =
+            line.IsSet("players") ? PlayersBytes(*selection, threePlayer) : *selection;
+        return session.Paste(*start, *duration, mode, clip->shape, clip->frames, bytes);
+    });
+}
+
+}  // namespace plix

@@ -1,0 +1,153 @@
+#include "movie/FrameClip.h"
+#include "movie/FrameDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace plix {
+namespace {
+
+struct ReadClip {
+    std::vector<ClipFrame> frames;
+    ClipShape shape;
+    std::string error;
+};
+
+// Splits at '\n' the way a stream is read, a line at a time.
+ReadClip ReadAll(const std::string& text)
+{
+    FrameClipReader reader;
+    ReadClip out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::optional<ClipFrame> frame = reader.Read(std::string_view(text).substr(start, end - start));
+        if (!frame) {
+            out.error = reader.Error();
+            return out;
+        }
+        out.frames.push_back(*frame);
+        start = end + 1;
+    }
+    out.error = reader.Finish();
+    out.shape = reader.Shape();
+    return out;
+}
+
+// Bits of a field, from its letters in label order.
+std::uint16_t Held(std::string_view letters)
+{
+    std::uint16_t bits = 0;
+    for (std::size_t b = 0; b < letters.size(); ++b)
+        if (letters[b] != '.') bits |= static_cast<std::uint16_t>(1u << b);
+    return bits;
+}
+
+ClipFrame Frame(std::string_view a, std::string_view b = {}, std::string_view c = {})
+{
+    return ClipFrame{{Held(a), Held(b), Held(c)}};
+}
+
+TEST(FrameClip, WellFormedClipsReadAsTheirLetters)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        ClipShape shape;
+        std::vector<ClipFrame> frames;
+    };
+    const std::vector<Case> cases = {
+        {"as show prints three players",
+         "  1000|...RA...|........|U......S\n  1001|UDLRABCS|........|........\n",
+         {3, 8},
+         {Frame("...RA...", "........", "U......S"), Frame("UDLRABCS", "........", "........")}},
+        {"frame numbers and spaces are optional",
+         "|...RA...|........|\n...RA...|........\n  7 | ...RA... | ........ |\n",
+         {2, 8},
+         {Frame("...RA..."), Frame("...RA..."), Frame("...RA...")}},
+        {"one field", "U.......\n.D......\n", {1, 8}, {Frame("U......."), Frame(".D......")}},
+        {"two players with X Y Z M",
+         "     3|U.......X...|.......S...M\n",
+         {2, 12},
+         {Frame("U.......X...", ".......S...M")}},
+        {"carriage returns before line ends",
+         "1|U.......|........\r\n2|........|.......S\r\n",
+         {2, 8},
+         {Frame("U......."), Frame("........", ".......S")}},
+        {"no line end after the last line", "UDLRABCSXYZM", {1, 12}, {Frame("UDLRABCSXYZM")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadClip read = ReadAll(c.text);
+        EXPECT_EQ(read.error, "");
+        EXPECT_EQ(read.shape, c.shape);
+        EXPECT_EQ(read.frames, c.frames);
+    }
+}
+
+TEST(FrameClip, MalformedLinesAreNamedWithWhatIsWrong)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"a letter that is no button", "U.......\n..Q.....\n",
+         "Line 2: player field 1 has 'Q' at place 3 where 'L' or '.' belongs"},
+        {"a letter in the wrong place", "........|A.......\n",
+         "Line 1: player field 2 has 'A' at place 1 where 'U' or '.' belongs"},
+        {"a lower-case letter", "u.......\n",
+         "Line 1: player field 1 has 'u' at place 1 where 'U' or '.' belongs"},
+        {"four fields of three-player letters", "........|........|........|........\n",
+         "Line 1: 4 player fields of 8 letters; a frame has at most 3"},
+        {"three fields of two-player letters", "............|............|............\n",
+         "Line 1: 3 player fields of 12 letters; a frame has at most 2"},
+        {"a field count other than the first line's", "........|........\n........\n",
+         "Line 2: 1 player field where line 1 has 2"},
+        {"a format other than the first line's", "........\n............\n",
+         "Line 2: 12 letters a field where line 1 has 8"},
+        {"a field too short", "U......\n", "Line 1: player field 1 has 7 letters, not 8 or 12"},
+        {"fields of different lengths", "........|............\n",
+         "Line 1: player field 2 has 12 letters where field 1 has 8"},
+        {"an empty field between bars", "........||........\n",
+         "Line 1: player field 2 has 0 letters where field 1 has 8"},
+        {"an empty line", "........\n\n........\n", "Line 2: no player fields"},
+        {"a number alone", "  1000\n", "Line 1: the frame number is not followed by '|'"},
+        {"a number run into the letters", "1000U.......\n",
+         "Line 1: the frame number is not followed by '|'"},
+        {"an empty clip", "", "The clip holds no frames."},
+        {"a line of carriage return alone", "\r\n", "Line 1: no player fields"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadAll(c.text).error, c.error);
+    }
+}
+
+// What show prints must read back as the frame it came from, in both formats.
+TEST(FrameClip, PrintedFieldsReadBackAsTheDecoderSeesThem)
+{
+    for (const bool threePlayer : {true, false}) {
+        SCOPED_TRACE(threePlayer ? "3-player" : "2-player");
+        for (const FrameBytes record : {FrameBytes{0xFF, 0xFF, 0xFF}, FrameBytes{0x00, 0x00, 0x00},
+                                        FrameBytes{0xFE, 0x7F, 0x7E}, FrameBytes{0xA5, 0x5A, 0xC3}}) {
+            std::string line = "    12|";
+            AppendClipFields(line, record, threePlayer);
+            FrameClipReader reader;
+            const std::optional<ClipFrame> frame = reader.Read(line);
+            ASSERT_TRUE(frame) << reader.Error();
+            const std::vector<PlayerInput> players = DecodeFrame(record, threePlayer);
+            ASSERT_EQ(reader.Shape(), (ClipShape{static_cast<int>(players.size()), threePlayer ? 8 : 12}));
+            for (const PlayerInput& player : players)
+                EXPECT_EQ(frame->held[static_cast<std::size_t>(player.Player - 1)], Held(HeldLetters(player)))
+                    << line;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace plix
