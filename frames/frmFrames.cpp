@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QSettings>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -78,16 +77,11 @@ frmFrames::frmFrames(FramesLinks links, QWidget& mainWindow)
     resize(grdFrames->sizeHint().grownBy(layout->contentsMargins()).expandedTo(QSize(720, 560)));
     const QSettings settings(QString::fromLatin1(kSettingsOrganization),
                              QString::fromLatin1(kSettingsApplication));
-    if (!restoreGeometry(settings.value(QString::fromLatin1(kGeometryKey)).toByteArray())) {
-        // A first opening: beside the main window where the screen has room,
-        // so both stay in sight. This window's frame is not known yet; the
-        // main window's stands in for it.
-        const QSize frame = mainWindow.frameGeometry().size() - mainWindow.geometry().size();
-        if (const QScreen* screen = mainWindow.screen())
-            if (const auto at =
-                    PlaceBeside(mainWindow.frameGeometry(), size() + frame, screen->availableGeometry()))
-                move(*at);
-    }
+    // A first opening goes beside the main window where the screen has room,
+    // so both stay in sight; a remembered place is kept while the screen
+    // still holds it whole.
+    OpenBeside(*this, mainWindow,
+               restoreGeometry(settings.value(QString::fromLatin1(kGeometryKey)).toByteArray()));
 
     ConnectWidgets();
     mainWindow.installEventFilter(this);
