@@ -11,6 +11,7 @@
 #include "frames/GoToFrame.h"
 #include "frames/ShiftSelection.h"
 #include "frames/frmGoToFrame.h"
+#include "movie/MovieChange.h"
 #include "movie/MovieMessages.h"
 #include "movie/MovieSession.h"
 
@@ -195,16 +196,25 @@ void frmFrames::OnHeaderClicked(int column)
     const std::optional<FrameSpan> frames = SelectedFrames(m_selection.Frames(), m_session.FrameCount());
     if (!frames) return;
     const FrameColumn& button = grdFrames->Columns()[static_cast<std::size_t>(column - 1)];
+    const FrameRun run{frames->first, frames->last, 1};
+    const QtChangeProgress::Over over(*this);
+    // Reading to decide is part of the click: it shows as the change does,
+    // and Cancel there leaves the movie as it was.
+    ChangeProgress* progress = m_session.Progress();
+    if (progress)
+        progress->Begin(HoldOrReleaseDescription(run, button),
+                        static_cast<std::uint64_t>(std::int64_t{run.last} - run.first + 1), true);
     const Result<bool> all = HeldInAll(
         [this](std::int32_t from, std::span<std::uint8_t> into) { return m_session.ReadRecords(from, into); },
-        frames->first, frames->last, button.Bit);
+        run.first, run.last, button.Bit,
+        [progress](std::uint64_t looked) { return !progress || progress->Advance(looked); });
+    if (progress) progress->End();
     if (!all) {
-        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(all.Error()));
+        if (all.Error() != kCancelled)
+            m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(all.Error()));
         return;
     }
-    const FrameRun run{frames->first, frames->last, 1};
     const bool held = !all.Value();
-    const QtChangeProgress::Over over(*this);
     (void)m_session.Edit(ButtonEdit(run, button.Bit, held), ButtonEditDescription(run, button, held));
 }
 
