@@ -121,6 +121,7 @@ void frmFrames::ConnectWidgets()
     connect(grdFrames, &FrameGrid::RowsPicked, this, &frmFrames::OnRowsPicked);
     connect(grdFrames, &FrameGrid::RunPainted, this, &frmFrames::OnRunPainted);
     connect(grdFrames, &FrameGrid::HeaderClicked, this, &frmFrames::OnHeaderClicked);
+    connect(m_shifts, &FrameShiftCommands::LeftPastTheEnd, this, &frmFrames::NotePastTheEnd);
     // Reads fail while painting or scrolling; the message waits until that is over.
     connect(grdFrames, &FrameGrid::ReadFailed, this, &frmFrames::OnReadFailed, Qt::QueuedConnection);
     connect(m_goTo, &frmGoToFrame::Confirmed, this, &frmFrames::OnGoToConfirmed);
@@ -163,9 +164,12 @@ void frmFrames::UpdatePreview()
 {
     if (!m_session.IsOpen()) return;
     const FrameBytes bytes = m_links.patternBytes ? m_links.patternBytes() : kNothingHeld;
-    lblPreview->setText(
-        Text(OverwritePreviewText(m_selection.StartText(), m_selection.EndText(), m_session.FrameCount(),
-                                  bytes, m_selection.Bytes(), m_session.Is3Player())));
+    std::string preview =
+        OverwritePreviewText(m_selection.StartText(), m_selection.EndText(), m_session.FrameCount(), bytes,
+                             m_selection.Bytes(), m_session.Is3Player());
+    if (FramesPastTheEnd(m_selection.Frames(), m_session.FrameCount()))
+        preview += CaptionClickInMovieText(*SelectedFrames(m_selection.Frames(), m_session.FrameCount()));
+    lblPreview->setText(Text(preview));
 }
 
 void frmFrames::SelectionChanged()
@@ -215,7 +219,16 @@ void frmFrames::OnHeaderClicked(int column)
         return;
     }
     const bool held = !all.Value();
-    (void)m_session.Edit(ButtonEdit(run, button.Bit, held), ButtonEditDescription(run, button, held));
+    const std::optional<FrameSpan> left = FramesPastTheEnd(m_selection.Frames(), m_session.FrameCount());
+    if (m_session.Edit(ButtonEdit(run, button.Bit, held), ButtonEditDescription(run, button, held)) ==
+            MovieSession::Outcome::Done &&
+        left)
+        NotePastTheEnd(*left);
+}
+
+void frmFrames::NotePastTheEnd(const FrameSpan& pastTheEnd)
+{
+    lblWritten->setText(lblWritten->text() + Text(PastTheEndText(pastTheEnd)));
 }
 
 void frmFrames::OnGridMenuRequested(const QPoint& at)
@@ -289,7 +302,7 @@ void frmFrames::MovieChanged(const ChangeNotice& notice)
     }
     if (!notice.finished) return;
     // A format change is the last change too: the line no longer names the other format's players.
-    lblWritten->setText(Text(WrittenText(notice, m_session.Is3Player())));
+    lblWritten->setText(Text(WrittenText(notice, m_session.FrameCount(), m_session.Is3Player())));
     if (moved.flagChanged) return;
     if (moved.Shifts())
         grdFrames->SetHot(moved.firstFrame, moved.firstFrame + moved.framesInserted - 1);
