@@ -1,10 +1,14 @@
 include(GoogleTest)
 
-# plix_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [GUI])
+# plix_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [GUI] [PLATFORM <platform>])
 # GUI tests get a main() that creates the QApplication (offscreen by default);
-# the others use GoogleTest's own main.
+# the others use GoogleTest's own main. PLATFORM is the QT_QPA_PLATFORM the
+# tests run on ("offscreen:configfile=<screens.json>" for other screens).
 function(plix_add_test)
-  cmake_parse_arguments(ARG "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "NAME;PLATFORM" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_PLATFORM)
+    set(ARG_PLATFORM offscreen)
+  endif()
   if(NOT BUILD_TESTING)
     return()
   endif()
@@ -17,6 +21,6 @@ function(plix_add_test)
     target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest_main)
   endif()
   gtest_discover_tests(${ARG_NAME}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${ARG_PLATFORM}" TIMEOUT 60
     DISCOVERY_TIMEOUT 30)
 endfunction()

@@ -39,6 +39,15 @@ QRect OuterFrame(const QWidget& window)
     return frame;
 }
 
+// How far the outer frame of `window` reaches past its inner rectangle.
+QMargins FrameMargins(const QWidget& window)
+{
+    const QRect frame = OuterFrame(window);
+    const QRect inner = window.geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
 // Moves the outer frame of `window` so it is centred in `area`.
 void CentreIn(QWidget& window, const QRect& area)
 {
@@ -113,6 +122,35 @@ std::optional<QPoint> PlaceBeside(const QRect& anchor, const QSize& size, const 
     // covering as little of the anchor as the screen allows; the left on a
     // tie, where the main window has labels rather than its buttons.
     return rightRoom > leftRoom ? QPoint(screen.right() + 1 - size.width(), top) : QPoint(screen.left(), top);
+}
+
+QRect OpeningFrame(const QRect& anchor, const QSize& size, const std::optional<QRect>& remembered,
+                   const QSize& least, const QRect& screen)
+{
+    if (remembered && screen.contains(*remembered) &&
+        remembered->size().expandedTo(least) == remembered->size())
+        return *remembered;
+    const QSize fitted = (remembered ? remembered->size() : size).boundedTo(screen.size()).expandedTo(least);
+    return {PlaceBeside(anchor, fitted, screen).value_or(screen.topLeft()), fitted};
+}
+
+void OpenBeside(QWidget& window, const QWidget& anchor, bool remembered)
+{
+    // Only asking the window manager creates the platform window before it
+    // shows: offscreen, a window created earlier is never activated.
+    QMargins frame = FrameMargins(window);
+    if (frame.isNull()) frame = FrameMargins(anchor);
+    const QRect inner = window.geometry();
+    const QScreen* screen = remembered ? QGuiApplication::screenAt(inner.center()) : nullptr;
+    if (!screen) screen = anchor.screen();
+    if (!screen) return;
+    const QSize edges(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize()) + edges;
+    const QRect outer = OpeningFrame(OuterFrame(anchor), inner.size() + edges,
+                                     remembered ? std::optional(inner.marginsAdded(frame)) : std::nullopt,
+                                     least, screen->availableGeometry());
+    // Placed by the inner rectangle, as CentreIn does.
+    window.setGeometry(outer.marginsRemoved(frame));
 }
 
 }  // namespace plix

@@ -43,6 +43,24 @@ void CentreOnScreen(QWidget& window);
 // little of the anchor as it must; nothing when the screen is too small for it.
 std::optional<QPoint> PlaceBeside(const QRect& anchor, const QSize& size, const QRect& screen);
 
+// The outer frame a window opens with on `screen` (a screen's available
+// area), never smaller than `least`. Where it was left (`remembered`) it
+// stays if it lies wholly on the screen. Otherwise (a first opening, or a
+// place since lost with a screen that shrank or went) its size, remembered
+// or `size`, is shrunk to the screen and placed by PlaceBeside, so that
+// `anchor` stays in sight where the screen has room for both. A window the
+// screen cannot hold keeps its top left corner on the screen, where its
+// title bar and menus are.
+QRect OpeningFrame(const QRect& anchor, const QSize& size, const std::optional<QRect>& remembered,
+                   const QSize& least, const QRect& screen);
+
+// Gives `window`, not shown yet, the outer frame OpeningFrame chooses on the
+// available area of its screen: at the size and place it has when
+// `remembered` (restored from the last run), else at its size beside
+// `anchor`. The frame is the one the window manager will give it, or, where
+// none says so before the window shows, `anchor`'s.
+void OpenBeside(QWidget& window, const QWidget& anchor, bool remembered);
+
 // The narrowest width at which a window manager shows `window`'s title whole:
 // the title in the bold system title font, plus the window menu, minimise,
 // maximise and close buttons, each about as wide as the title bar is high

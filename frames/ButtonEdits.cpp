@@ -1,11 +1,12 @@
 #include "frames/ButtonEdits.h"
 
 #include "common/NumberText.h"
+#include "movie/MovieChange.h"
 #include "movie/MovieFile.h"
 #include "pattern/PatternButtons.h"
 
 #include <algorithm>
-#include <vector>
+#include <memory>
 
 namespace plix {
 namespace {
@@ -14,9 +15,6 @@ std::string Number(std::int64_t value)
 {
     return TrimmedNumberText(static_cast<double>(value));
 }
-
-// The frames read per round when a whole selection has to be looked at.
-constexpr std::int32_t kRoundFrames = 1 << 16;
 
 }  // namespace
 
@@ -59,20 +57,34 @@ std::string ButtonEditDescription(const FrameRun& run, const FrameColumn& column
            " of player " + Number(column.Player) + " in " + RunText(run);
 }
 
+std::string HoldOrReleaseDescription(const FrameRun& run, const FrameColumn& column)
+{
+    return "Hold or release " + std::string(kButtonCaptions.at(column.Button - 1)) + " of player " +
+           Number(column.Player) + " in " + RunText(run);
+}
+
 Result<bool> HeldInAll(const FrameRowCache::Reader& reader, std::int32_t first, std::int32_t last,
-                       ButtonBit bit)
+                       ButtonBit bit, const FramesLooked& looked)
 {
     if (first > last) return false;
     constexpr auto kRecord = static_cast<std::size_t>(MovieFile::FrameRecordSize);
-    std::vector<std::uint8_t> buffer;
-    for (std::int64_t at = first; at <= last; at += kRoundFrames) {
-        const auto frames = static_cast<std::size_t>(std::min<std::int64_t>(kRoundFrames, last - at + 1));
-        buffer.assign(frames * kRecord, 0);
-        const Result<std::size_t> read = reader(static_cast<std::int32_t>(at), buffer);
+    const auto total = static_cast<std::uint64_t>(std::int64_t{last} - first + 1);
+    const auto roundFrames = static_cast<std::size_t>(std::min<std::uint64_t>(kHeldInAllRoundFrames, total));
+    // Each read fills what it reads; nothing is cleared between rounds.
+    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(roundFrames * kRecord);
+    const auto byte = static_cast<std::size_t>(bit.Byte);
+    const std::uint8_t mask = bit.Mask();
+    for (std::uint64_t done = 0; done < total;) {
+        const auto frames = static_cast<std::size_t>(std::min<std::uint64_t>(roundFrames, total - done));
+        const std::span<std::uint8_t> into(buffer.get(), frames * kRecord);
+        const Result<std::size_t> read = reader(static_cast<std::int32_t>(first + done), into);
         if (!read) return FileError{read.Error()};
-        for (std::size_t frame = 0; frame < frames; ++frame)
-            if ((buffer[frame * kRecord + static_cast<std::size_t>(bit.Byte)] & bit.Mask()) != 0)
-                return false;
+        // A held button is a 0 bit.
+        const std::uint8_t* records = into.data();
+        for (std::size_t at = byte; at < into.size(); at += kRecord)
+            if ((records[at] & mask) != 0) return false;
+        done += frames;
+        if (looked && !looked(done)) return FileError{kCancelled};
     }
     return true;
 }

@@ -3,9 +3,11 @@
 #include "fileio/Result.h"
 #include "frames/FrameColumns.h"
 #include "frames/FrameRowCache.h"
+#include "movie/MovieFile.h"
 #include "movie/RecordEdit.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace plix {
@@ -34,9 +36,23 @@ std::string ButtonEditDescription(const FrameRun& run, const FrameColumn& column
 // "frame 7", "frames 1000 to 1499", "every 2nd frame of 1000 to 1038".
 std::string RunText(const FrameRun& run);
 
+// The frames a header click reads per round, 4 MiB of records, while it
+// looks whether the button is held in the whole selection.
+inline constexpr auto kHeldInAllRoundFrames =
+    static_cast<std::int32_t>((4 << 20) / MovieFile::FrameRecordSize);
+
+// After each round of HeldInAll: how many frames it has looked at so far;
+// false stops it.
+using FramesLooked = std::function<bool(std::uint64_t frames)>;
+
 // Whether the button is held in every frame first..last, reading the movie
-// in bounded rounds and stopping at the first frame where it is not.
+// in rounds of kHeldInAllRoundFrames and stopping at the first frame where it
+// is not; kCancelled when `looked` stopped it.
 Result<bool> HeldInAll(const FrameRowCache::Reader& reader, std::int32_t first, std::int32_t last,
-                       ButtonBit bit);
+                       ButtonBit bit, const FramesLooked& looked = {});
+
+// What a header click shows while it reads to decide: "Hold or release A of
+// player 1 in frames 1000 to 1499".
+std::string HoldOrReleaseDescription(const FrameRun& run, const FrameColumn& column);
 
 }  // namespace plix

@@ -78,14 +78,16 @@ std::string OverwritePreviewText(const std::string& startText, const std::string
            PlayersEditText(OverwriteEdit(range.first, range.last, bytes, selection), threePlayer);
 }
 
-std::string WrittenText(const ChangeNotice& notice, bool threePlayer)
+std::string WrittenText(const ChangeNotice& notice, std::int32_t frameCount, bool threePlayer)
 {
     const ChangeMetrics& moved = notice.metrics;
     const bool tookBack = notice.cause == ChangeCause::Undone;
     if (moved.Shifts()) {
         const std::int64_t by = std::int64_t{moved.framesInserted} - moved.framesRemoved;
         const std::string words = tookBack ? "Took back " + notice.step.description : notice.step.description;
-        if (by == 0) return words;
+        // A change at the end of the movie, Truncate always, has no frames after it.
+        const bool followed = std::int64_t{moved.firstFrame} + moved.framesInserted <= frameCount;
+        if (by == 0 || !followed) return words;
         return words + ": the frames after it moved " + (by > 0 ? "down " : "up ") +
                TrimmedNumberText(static_cast<double>(by > 0 ? by : -by));
     }
@@ -95,6 +97,18 @@ std::string WrittenText(const ChangeNotice& notice, bool threePlayer)
     const std::string written = "Wrote " + RunText({frames.first, LastWritten(frames), frames.every});
     if (tookBack) return written + " (took back " + notice.step.description + ")";
     return written + " (" + notice.step.description + "): " + PlayersEditText(frames, threePlayer);
+}
+
+std::string CaptionClickInMovieText(const FrameSpan& inMovie)
+{
+    return "; a click on a caption writes only " + RunText({inMovie.first, inMovie.last, 1}) + ", " +
+           (inMovie.first == inMovie.last ? "the one" : "those") + " in the movie";
+}
+
+std::string PastTheEndText(const FrameSpan& pastTheEnd)
+{
+    return "; " + RunText({pastTheEnd.first, pastTheEnd.last, 1}) + " of the range " +
+           (pastTheEnd.first == pastTheEnd.last ? "was" : "were") + " past the end of the movie";
 }
 
 }  // namespace plix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "movie/FrameBytes.h"
+#include "movie/FrameSelection.h"
 #include "movie/HistoryStep.h"
 #include "movie/MovieObserver.h"
 #include "movie/RecordEdit.h"
@@ -21,13 +22,24 @@ std::string PlayersEditText(const RecordEdit& edit, bool threePlayer);
 // pattern and the ticked bytes as they are now, e.g. "Insert writes frames
 // 1000 to 1499: player 1 > A; player 2 unchanged; player 3 released".
 std::string OverwritePreviewText(const std::string& startText, const std::string& endText,
-                              std::int32_t frameCount, const FrameBytes& bytes,
-                              const ByteSelection& selection, bool threePlayer);
+                                 std::int32_t frameCount, const FrameBytes& bytes,
+                                 const ByteSelection& selection, bool threePlayer);
 
 // What the last change, undo or redo did, for the line under the grid:
 // "Wrote frames 1000 to 1499 (Insert into frames 1000 to 1499): player 1 >
 // A; ...", "Wrote frame 7 (took back Hold A of player 1 in frame 7)",
-// "Delete frames 100 to 109: the frames after it moved up 10".
-std::string WrittenText(const ChangeNotice& notice, bool threePlayer);
+// "Delete frames 100 to 109: the frames after it moved up 10". Frames are
+// said to have moved only where the movie, `frameCount` frames after it,
+// goes on past the change.
+std::string WrittenText(const ChangeNotice& notice, std::int32_t frameCount, bool threePlayer);
+
+// Added to the preview line while the range runs past the end of the movie:
+// "; a click on a caption writes only frames 18 to 20, those in the movie".
+std::string CaptionClickInMovieText(const FrameSpan& inMovie);
+
+// Added to the line under the grid after a command on the frames of a range
+// that ran past the end: "; frames 21 to 22 of the range were past the end of
+// the movie".
+std::string PastTheEndText(const FrameSpan& pastTheEnd);
 
 }  // namespace plix

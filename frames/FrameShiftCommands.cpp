@@ -64,13 +64,16 @@ void FrameShiftCommands::UpdateEnabled()
     for (QAction* action : m_actions) action->setEnabled(enabled);
 }
 
-void FrameShiftCommands::Run(const std::function<MovieSession::Outcome()>& change)
+void FrameShiftCommands::Run(const std::function<MovieSession::Outcome()>& change, bool onTheRange)
 {
     const QtChangeProgress::Over over(m_window);
+    const std::optional<FrameSpan> left =
+        onTheRange ? FramesPastTheEnd(m_selection.Frames(), m_session.FrameCount()) : std::nullopt;
     m_made.reset();
     // The selection moves once the command is over, so that undo and redo
     // find it there.
     if (change() != MovieSession::Outcome::Done || !m_made) return;
+    if (left) emit LeftPastTheEnd(*left);
     if (const std::optional<FrameSpan> next = SelectionAfterShift(*m_made, m_session.FrameCount()))
         m_selection.Pick(next->first, next->last);
 }
@@ -79,7 +82,7 @@ void FrameShiftCommands::OnInsertFramesClick()
 {
     const std::optional<FrameSpan> frames = Selected();
     if (!frames) return;
-    Run([&] { return m_session.InsertFrames(frames->first, frames->last - frames->first + 1); });
+    Run([&] { return m_session.InsertFrames(frames->first, frames->last - frames->first + 1); }, true);
 }
 
 void FrameShiftCommands::OnInsertNumberClick()
@@ -99,28 +102,28 @@ void FrameShiftCommands::OnInsertCountConfirmed(const QString& text)
     m_insertBox->accept();
     const std::optional<FrameSpan> frames = Selected();
     if (!frames) return;
-    Run([&] { return m_session.InsertFrames(frames->first, *count); });
+    Run([&] { return m_session.InsertFrames(frames->first, *count); }, false);
 }
 
 void FrameShiftCommands::OnCloneFramesClick()
 {
     const std::optional<FrameSpan> frames = Selected();
     if (!frames) return;
-    Run([&] { return m_session.CloneFrames(frames->first, frames->last - frames->first + 1); });
+    Run([&] { return m_session.CloneFrames(frames->first, frames->last - frames->first + 1); }, true);
 }
 
 void FrameShiftCommands::OnDeleteFramesClick()
 {
     const std::optional<FrameSpan> frames = Selected();
     if (!frames) return;
-    Run([&] { return m_session.DeleteFrames(frames->first, frames->last - frames->first + 1); });
+    Run([&] { return m_session.DeleteFrames(frames->first, frames->last - frames->first + 1); }, true);
 }
 
 void FrameShiftCommands::OnTruncateClick()
 {
     const std::optional<FrameSpan> frames = Selected();
     if (!frames) return;
-    Run([&] { return m_session.Truncate(frames->last); });
+    Run([&] { return m_session.Truncate(frames->last); }, true);
 }
 
 void FrameShiftCommands::MovieOpened()

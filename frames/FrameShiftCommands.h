@@ -36,12 +36,18 @@ public:
     const std::vector<QAction*>& Actions() const { return m_actions; }
     frmInsertFrames& InsertBox() { return *m_insertBox; }
 
+signals:
+    // A command made on the frames of a range that ran past the end of the
+    // movie left out `pastTheEnd`.
+    void LeftPastTheEnd(const FrameSpan& pastTheEnd);
+
 private:
     void AddAction(const char* name, const QString& caption, const QKeySequence& key,
                    void (FrameShiftCommands::*handler)());
     std::optional<FrameSpan> Selected() const;
-    // Makes the change, then selects what it made.
-    void Run(const std::function<MovieSession::Outcome()>& change);
+    // Makes the change, then selects what it made; `onTheRange` when it
+    // works on every selected frame, not just the first.
+    void Run(const std::function<MovieSession::Outcome()>& change, bool onTheRange);
     void UpdateEnabled();
 
     void OnInsertFramesClick();

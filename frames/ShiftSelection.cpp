@@ -12,6 +12,12 @@ std::optional<FrameSpan> SelectedFrames(const std::optional<FrameSpan>& range, s
     return held;
 }
 
+std::optional<FrameSpan> FramesPastTheEnd(const std::optional<FrameSpan>& range, std::int32_t frameCount)
+{
+    if (!SelectedFrames(range, frameCount) || range->last <= frameCount) return std::nullopt;
+    return FrameSpan{frameCount + 1, range->last};
+}
+
 std::optional<FrameSpan> SelectionAfterShift(const ChangeMetrics& made, std::int32_t frameCount)
 {
     if (made.framesInserted > 0)

@@ -11,6 +11,7 @@
 #include "frames/GoToFrame.h"
 #include "frames/ShiftSelection.h"
 #include "frames/frmGoToFrame.h"
+#include "movie/MovieChange.h"
 #include "movie/MovieMessages.h"
 #include "movie/MovieSession.h"
 
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QSettings>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -78,16 +78,11 @@ frmFrames::frmFrames(FramesLinks links, QWidget& mainWindow)
     resize(grdFrames->sizeHint().grownBy(layout->contentsMargins()).expandedTo(QSize(720, 560)));
     const QSettings settings(QString::fromLatin1(kSettingsOrganization),
                              QString::fromLatin1(kSettingsApplication));
-    if (!restoreGeometry(settings.value(QString::fromLatin1(kGeometryKey)).toByteArray())) {
-        // A first opening: beside the main window where the screen has room,
-        // so both stay in sight. This window's frame is not known yet; the
-        // main window's stands in for it.
-        const QSize frame = mainWindow.frameGeometry().size() - mainWindow.geometry().size();
-        if (const QScreen* screen = mainWindow.screen())
-            if (const auto at =
-                    PlaceBeside(mainWindow.frameGeometry(), size() + frame, screen->availableGeometry()))
-                move(*at);
-    }
+    // A first opening goes beside the main window where the screen has room,
+    // so both stay in sight; a remembered place is kept while the screen
+    // still holds it whole.
+    OpenBeside(*this, mainWindow,
+               restoreGeometry(settings.value(QString::fromLatin1(kGeometryKey)).toByteArray()));
 
     ConnectWidgets();
     mainWindow.installEventFilter(this);
@@ -126,6 +121,7 @@ void frmFrames::ConnectWidgets()
     connect(grdFrames, &FrameGrid::RowsPicked, this, &frmFrames::OnRowsPicked);
     connect(grdFrames, &FrameGrid::RunPainted, this, &frmFrames::OnRunPainted);
     connect(grdFrames, &FrameGrid::HeaderClicked, this, &frmFrames::OnHeaderClicked);
+    connect(m_shifts, &FrameShiftCommands::LeftPastTheEnd, this, &frmFrames::NotePastTheEnd);
     // Reads fail while painting or scrolling; the message waits until that is over.
     connect(grdFrames, &FrameGrid::ReadFailed, this, &frmFrames::OnReadFailed, Qt::QueuedConnection);
     connect(m_goTo, &frmGoToFrame::Confirmed, this, &frmFrames::OnGoToConfirmed);
@@ -168,9 +164,12 @@ void frmFrames::UpdatePreview()
 {
     if (!m_session.IsOpen()) return;
     const FrameBytes bytes = m_links.patternBytes ? m_links.patternBytes() : kNothingHeld;
-    lblPreview->setText(
-        Text(OverwritePreviewText(m_selection.StartText(), m_selection.EndText(), m_session.FrameCount(),
-                                  bytes, m_selection.Bytes(), m_session.Is3Player())));
+    std::string preview =
+        OverwritePreviewText(m_selection.StartText(), m_selection.EndText(), m_session.FrameCount(), bytes,
+                             m_selection.Bytes(), m_session.Is3Player());
+    if (FramesPastTheEnd(m_selection.Frames(), m_session.FrameCount()))
+        preview += CaptionClickInMovieText(*SelectedFrames(m_selection.Frames(), m_session.FrameCount()));
+    lblPreview->setText(Text(preview));
 }
 
 void frmFrames::SelectionChanged()
@@ -201,17 +200,35 @@ void frmFrames::OnHeaderClicked(int column)
     const std::optional<FrameSpan> frames = SelectedFrames(m_selection.Frames(), m_session.FrameCount());
     if (!frames) return;
     const FrameColumn& button = grdFrames->Columns()[static_cast<std::size_t>(column - 1)];
+    const FrameRun run{frames->first, frames->last, 1};
+    const QtChangeProgress::Over over(*this);
+    // Reading to decide is part of the click: it shows as the change does,
+    // and Cancel there leaves the movie as it was.
+    ChangeProgress* progress = m_session.Progress();
+    if (progress)
+        progress->Begin(HoldOrReleaseDescription(run, button),
+                        static_cast<std::uint64_t>(std::int64_t{run.last} - run.first + 1), true);
     const Result<bool> all = HeldInAll(
         [this](std::int32_t from, std::span<std::uint8_t> into) { return m_session.ReadRecords(from, into); },
-        frames->first, frames->last, button.Bit);
+        run.first, run.last, button.Bit,
+        [progress](std::uint64_t looked) { return !progress || progress->Advance(looked); });
+    if (progress) progress->End();
     if (!all) {
-        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(all.Error()));
+        if (all.Error() != kCancelled)
+            m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(all.Error()));
         return;
     }
-    const FrameRun run{frames->first, frames->last, 1};
     const bool held = !all.Value();
-    const QtChangeProgress::Over over(*this);
-    (void)m_session.Edit(ButtonEdit(run, button.Bit, held), ButtonEditDescription(run, button, held));
+    const std::optional<FrameSpan> left = FramesPastTheEnd(m_selection.Frames(), m_session.FrameCount());
+    if (m_session.Edit(ButtonEdit(run, button.Bit, held), ButtonEditDescription(run, button, held)) ==
+            MovieSession::Outcome::Done &&
+        left)
+        NotePastTheEnd(*left);
+}
+
+void frmFrames::NotePastTheEnd(const FrameSpan& pastTheEnd)
+{
+    lblWritten->setText(lblWritten->text() + Text(PastTheEndText(pastTheEnd)));
 }
 
 void frmFrames::OnGridMenuRequested(const QPoint& at)
@@ -285,7 +302,7 @@ void frmFrames::MovieChanged(const ChangeNotice& notice)
     }
     if (!notice.finished) return;
     // A format change is the last change too: the line no longer names the other format's players.
-    lblWritten->setText(Text(WrittenText(notice, m_session.Is3Player())));
+    lblWritten->setText(Text(WrittenText(notice, m_session.FrameCount(), m_session.Is3Player())));
     if (moved.flagChanged) return;
     if (moved.Shifts())
         grdFrames->SetHot(moved.firstFrame, moved.firstFrame + moved.framesInserted - 1);

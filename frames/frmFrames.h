@@ -80,6 +80,8 @@ private:
     void OnRowsPicked(int first, int last);
     void OnRunPainted(int column, int from, int to, bool everyOther, bool held);
     void OnHeaderClicked(int column);
+    // The last change left out the frames of the range past the end of the movie: the line says so.
+    void NotePastTheEnd(const FrameSpan& pastTheEnd);
     void OnReadFailed(int code);
     void OnGoToConfirmed(const QString& text);
     // Rows another program changed are read again, and the line says so.

@@ -1,9 +1,15 @@
 #include "frames/ButtonEdits.h"
 
+#include "fileio/FileChannels.h"
+#include "movie/MovieChange.h"
+#include "movie/MovieFile.h"
 #include "movie/RecordEdits.h"
+#include "tests/support/MovieBytes.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace plix {
@@ -67,28 +73,86 @@ TEST(ButtonEditTest, DescriptionsNameButtonPlayerAndFrames)
 
 TEST(HeldInAllTest, ReadsUntilTheFirstFrameWhereTheButtonIsReleased)
 {
-    // Button bit 0 of byte 1 held (0) in frames 1..200,000, released in 200,001.
+    // Button bit 0 of byte 1 held (0) in frames 1..2,000,000, released in 2,000,001.
     std::vector<std::int32_t> reads;
     auto reader = [&](std::int32_t first, std::span<std::uint8_t> into) -> Result<std::size_t> {
         reads.push_back(first);
         for (std::size_t i = 0; i < into.size(); ++i) {
             const std::int64_t frame = first + static_cast<std::int64_t>(i / 3);
-            into[i] = (i % 3 == 0 && frame != 200'001) ? 0xFE : 0xFF;
+            into[i] = (i % 3 == 0 && frame != 2'000'001) ? 0xFE : 0xFF;
         }
         return into.size();
     };
     const ButtonBit up1{0, 0};
-    ASSERT_TRUE(HeldInAll(reader, 1, 200'000, up1));
-    EXPECT_TRUE(HeldInAll(reader, 1, 200'000, up1).Value());
+    ASSERT_TRUE(HeldInAll(reader, 1, 2'000'000, up1));
+    EXPECT_TRUE(HeldInAll(reader, 1, 2'000'000, up1).Value());
     reads.clear();
-    EXPECT_FALSE(HeldInAll(reader, 1, 2'000'000, up1).Value());
-    EXPECT_EQ(reads.size(), 4u);  // rounds of 65,536 frames up to the released one
+    EXPECT_FALSE(HeldInAll(reader, 1, 20'000'000, up1).Value());
+    // The round that holds the released frame is the last one read.
+    EXPECT_EQ(reads, (std::vector<std::int32_t>{1, 1 + kHeldInAllRoundFrames}));
     EXPECT_FALSE(HeldInAll(reader, 1, 10, ButtonBit{0, 1}).Value());
 
     auto failing = [](std::int32_t, std::span<std::uint8_t>) -> Result<std::size_t> { return FileError{57}; };
     const Result<bool> failed = HeldInAll(failing, 1, 10, up1);
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.Error(), 57);
+}
+
+// Ten million frames of nothing but held buttons: every frame has to be read.
+class HeldInAllOfALongMovieTest : public ::testing::Test {
+protected:
+    static constexpr std::int32_t kFrames = 10'000'000;
+
+    void SetUp() override
+    {
+        testing::Bytes header = testing::MovieOfFrames(0);
+        const std::string path = dir.Write("long.pxr", header);
+        // Sparse: the records read as zeros without being written.
+        std::filesystem::resize_file(path, static_cast<std::uintmax_t>(MovieFile::FrameOffset(kFrames + 1)));
+        ASSERT_TRUE(channels.OpenForEditing(MovieFile::kChannel, path));
+    }
+
+    // The movie's records as the session reads them, counting each read.
+    Result<std::size_t> Read(std::int32_t first, std::span<std::uint8_t> into)
+    {
+        reads.push_back(into.size());
+        return movie.Read(static_cast<std::uint64_t>(MovieFile::FrameOffset(first)), into);
+    }
+
+    testing::TempDir dir;
+    FileChannels channels;
+    MovieFile movie{channels};
+    std::vector<std::size_t> reads;
+};
+
+TEST_F(HeldInAllOfALongMovieTest, ReadsItInAFewLargeRoundsAndSaysHowFarItGot)
+{
+    std::vector<std::uint64_t> looked;
+    const Result<bool> all =
+        HeldInAll([this](std::int32_t first, std::span<std::uint8_t> into) { return Read(first, into); }, 1,
+                  kFrames, ButtonBit{2, 7},
+                  [&](std::uint64_t frames) {
+                      looked.push_back(frames);
+                      return true;
+                  });
+    ASSERT_TRUE(all);
+    EXPECT_TRUE(all.Value());
+    // 4 MiB a round: eight reads for 30 MB.
+    ASSERT_EQ(reads.size(), 8u);
+    for (std::size_t i = 0; i + 1 < reads.size(); ++i) EXPECT_GE(reads[i], (4u << 20) - 2);
+    ASSERT_EQ(looked.size(), reads.size());
+    EXPECT_EQ(looked.front(), static_cast<std::uint64_t>(kHeldInAllRoundFrames));
+    EXPECT_EQ(looked.back(), static_cast<std::uint64_t>(kFrames));
+}
+
+TEST_F(HeldInAllOfALongMovieTest, StopsWhenToldAfterTheRoundItRead)
+{
+    const Result<bool> stopped =
+        HeldInAll([this](std::int32_t first, std::span<std::uint8_t> into) { return Read(first, into); }, 1,
+                  kFrames, ButtonBit{0, 0}, [](std::uint64_t) { return false; });
+    ASSERT_FALSE(stopped);
+    EXPECT_EQ(stopped.Error(), kCancelled);
+    EXPECT_EQ(reads.size(), 1u);
 }
 
 }  // namespace

@@ -57,21 +57,70 @@ TEST(EditWordsTest, WrittenTextNamesTheStepAndWhatItMoved)
     const HistoryStep hold{"Hold A of player 1 in every 2nd frame of 10 to 19",
                            MaskedWrite::Make(ButtonEdit({10, 19, 2}, ButtonBit{0, 4}, true))};
     const ChangeMetrics inPlace = hold.change->Metrics();
-    EXPECT_EQ(WrittenText({ChangeCause::Made, inPlace, hold}, true),
-              "Wrote every 2nd frame of 10 to 18 (Hold A of player 1 in every 2nd frame of 10 to 19): player 1 A "
-              "held, others unchanged; player 2 unchanged; player 3 unchanged");
-    EXPECT_EQ(WrittenText({ChangeCause::Undone, inPlace, hold}, true),
-              "Wrote every 2nd frame of 10 to 18 (took back Hold A of player 1 in every 2nd frame of 10 to 19)");
+    EXPECT_EQ(
+        WrittenText({ChangeCause::Made, inPlace, hold}, 1000, true),
+        "Wrote every 2nd frame of 10 to 18 (Hold A of player 1 in every 2nd frame of 10 to 19): player 1 A "
+        "held, others unchanged; player 2 unchanged; player 3 unchanged");
+    EXPECT_EQ(
+        WrittenText({ChangeCause::Undone, inPlace, hold}, 1000, true),
+        "Wrote every 2nd frame of 10 to 18 (took back Hold A of player 1 in every 2nd frame of 10 to 19)");
 
-    const HistoryStep deleted{"Delete frames 100 to 109", MovieChange(std::make_shared<DeleteFrames>(100, 10))};
+    const HistoryStep deleted{"Delete frames 100 to 109",
+                              MovieChange(std::make_shared<DeleteFrames>(100, 10))};
     const ChangeMetrics shift = deleted.change->Metrics();
-    EXPECT_EQ(WrittenText({ChangeCause::Made, shift, deleted}, true),
+    EXPECT_EQ(WrittenText({ChangeCause::Made, shift, deleted}, 990, true),
               "Delete frames 100 to 109: the frames after it moved up 10");
-    EXPECT_EQ(WrittenText({ChangeCause::Undone, shift.Reversed(), deleted}, true),
+    EXPECT_EQ(WrittenText({ChangeCause::Undone, shift.Reversed(), deleted}, 1000, true),
               "Took back Delete frames 100 to 109: the frames after it moved down 10");
 
     const HistoryStep format{"2-Player format", FlagChange::Make(0x27, 0x07)};
-    EXPECT_EQ(WrittenText({ChangeCause::Redone, format.change->Metrics(), format}, false), "2-Player format");
+    EXPECT_EQ(WrittenText({ChangeCause::Redone, format.change->Metrics(), format}, 1000, false),
+              "2-Player format");
+}
+
+TEST(EditWordsTest, WrittenTextMovesNoFramesAfterAChangeAtTheEnd)
+{
+    struct Case {
+        const char* fault;
+        HistoryStep step;
+        ChangeCause cause;
+        std::int32_t frameCount;  // after it
+        const char* text;
+    };
+    const HistoryStep deleteEnd{"Delete frames 18 to 20", MovieChange(std::make_shared<DeleteFrames>(18, 3))};
+    const HistoryStep truncate{"Truncate movie to 4 frames",
+                               MovieChange(std::make_shared<DeleteFrames>(5, 16))};
+    const HistoryStep cloneEnd{"Clone frames 18 to 20",
+                               MovieChange(std::make_shared<CloneFrames>(18, 3, 1, 21))};
+    // A short last record stays last: the copies go before it, and it moves.
+    const HistoryStep cloneBeforeShort{"Clone frames 18 to 20",
+                                       MovieChange(std::make_shared<CloneFrames>(18, 3, 1, 20))};
+    const Case cases[] = {
+        {"deleted_the_last_frames", deleteEnd, ChangeCause::Made, 17, "Delete frames 18 to 20"},
+        {"put_back_the_last_frames", deleteEnd, ChangeCause::Undone, 20, "Took back Delete frames 18 to 20"},
+        {"deleted_them_again", deleteEnd, ChangeCause::Redone, 17, "Delete frames 18 to 20"},
+        {"truncated", truncate, ChangeCause::Made, 4, "Truncate movie to 4 frames"},
+        {"truncation_taken_back", truncate, ChangeCause::Undone, 20, "Took back Truncate movie to 4 frames"},
+        {"cloned_the_last_frames", cloneEnd, ChangeCause::Made, 23, "Clone frames 18 to 20"},
+        {"cloned_before_a_short_last_record", cloneBeforeShort, ChangeCause::Made, 23,
+         "Clone frames 18 to 20: the frames after it moved down 3"},
+    };
+    for (const Case& c : cases) {
+        const ChangeMetrics metrics = c.step.change->Metrics();
+        const ChangeNotice notice{c.cause, c.cause == ChangeCause::Undone ? metrics.Reversed() : metrics,
+                                  c.step};
+        EXPECT_EQ(WrittenText(notice, c.frameCount, true), c.text) << c.fault;
+    }
+}
+
+TEST(EditWordsTest, ARangePastTheEndIsSaidToBeWorkedOnOnlyInTheMovie)
+{
+    EXPECT_EQ(CaptionClickInMovieText({18, 20}),
+              "; a click on a caption writes only frames 18 to 20, those in the movie");
+    EXPECT_EQ(CaptionClickInMovieText({20, 20}),
+              "; a click on a caption writes only frame 20, the one in the movie");
+    EXPECT_EQ(PastTheEndText({21, 22}), "; frames 21 to 22 of the range were past the end of the movie");
+    EXPECT_EQ(PastTheEndText({21, 21}), "; frame 21 of the range was past the end of the movie");
 }
 
 }  // namespace

@@ -138,5 +138,61 @@ INSTANTIATE_TEST_SUITE_P(Points, FramesCancelTest,
                                            CancelCase{"WhileTheFramesMove", 0.6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(FramesProgressTest, CancelWhileAHeaderClickReadsToDecideChangesNothingAndSaysNothingMore)
+{
+    // Up of player 1 held in every frame: the click reads them all, in three rounds, before it releases.
+    constexpr std::int64_t kLong = 3'000'000;
+    Bytes movie = MovieOfFrames(kLong);
+    for (std::int64_t frame = 1; frame <= kLong; ++frame) RecordByte(movie, frame, 0) = 0xFE;
+    Open(movie);
+    ShowFrames();
+    EnterRange("1", std::to_string(kLong));
+    window.Session().SetProgress(&progress);
+    const std::string written = Frames().Written().text().toStdString();
+
+    struct Seen {
+        bool shown = false;
+        QWidget* parent = nullptr;
+        std::string title;
+        std::string label;
+        bool cancelButton = false;
+    } seen;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QProgressDialog* box = progress.Dialog();
+        if (!box || !box->isVisible()) return;
+        seen.shown = true;
+        seen.parent = box->parentWidget();
+        seen.title = box->windowTitle().toStdString();
+        seen.label = box->findChild<QLabel*>()->text().toStdString();
+        QPushButton* cancel = box->findChild<QPushButton*>();
+        seen.cancelButton = cancel && cancel->isVisible();
+        if (cancel) QTest::mouseClick(cancel, Qt::LeftButton);
+        watcher.stop();
+    });
+    watcher.start();
+    ClickHeader(Column(1, 1));
+    watcher.stop();
+
+    ASSERT_TRUE(seen.shown) << "no progress while it read";
+    EXPECT_EQ(seen.parent, &Frames());
+    EXPECT_EQ(seen.title, "Hold or release ^ of player 1 in frames 1 to 3000000");
+    // Cancelled after the first of three rounds.
+    EXPECT_EQ(seen.label, "Hold or release ^ of player 1 in frames 1 to 3000000: 1398101 of 3000000 frames");
+    EXPECT_TRUE(seen.cancelButton);
+    EXPECT_EQ(progress.Dialog(), nullptr) << "the box outlived the click";
+    EXPECT_EQ(OnDisk(), movie);
+    EXPECT_TRUE(window.Session().HistorySteps().empty());
+    EXPECT_FALSE(Controls().mnuUndo->isEnabled());
+    EXPECT_EQ(Frames().Written().text().toStdString(), written);
+
+    // Let through, the same click releases Up in every frame.
+    ClickHeader(Column(1, 1));
+    for (std::int64_t frame = 1; frame <= kLong; ++frame) RecordByte(movie, frame, 0) = 0xFF;
+    EXPECT_TRUE(OnDisk() == movie) << "Up was not released in every frame";
+    EXPECT_EQ(Controls().mnuUndo->text().toStdString(), "&Undo Release ^ of player 1 in frames 1 to 3000000");
+}
+
 }  // namespace
 }  // namespace plix

@@ -126,27 +126,50 @@ struct ShiftCase {
     const char* durationAfter;
     const char* undo;
     std::int64_t frameCount;  // after it
-    std::int64_t rowBelow;    // a row after the change, which shows another frame when moved
+    std::int64_t rowBelow;    // a row in the movie before and after, which shows another frame when moved
+    const char* written;      // the line under the grid after it
 };
 
 const ShiftCase kShiftCases[] = {
     {"InsertBlankFramesBeforeTheSelection", "mnuInsertFrames", QKeySequence(Qt::Key_Insert), nullptr, "3",
      "2", [](const Bytes& m) { return Spliced(m, 3, 0, BlankFrames(2)); }, "3", "2",
-     "&Undo Insert 2 blank frames at frame 3", 22, 5},
+     "&Undo Insert 2 blank frames at frame 3", 22, 5,
+     "Insert 2 blank frames at frame 3: the frames after it moved down 2"},
     {"InsertTheNumberOfFramesTyped", "mnuInsertNumber", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert),
      "5", "3", "2", [](const Bytes& m) { return Spliced(m, 3, 0, BlankFrames(5)); }, "3", "5",
-     "&Undo Insert 5 blank frames at frame 3", 25, 8},
+     "&Undo Insert 5 blank frames at frame 3", 25, 8,
+     "Insert 5 blank frames at frame 3: the frames after it moved down 5"},
     {"CloneRightAfterTheSelection", "mnuCloneFrames", QKeySequence(Qt::CTRL | Qt::Key_Insert), nullptr, "3",
      "2", [](const Bytes& m) { return Spliced(m, 5, 0, FramesOf(m, 3, 4)); }, "5", "2",
-     "&Undo Clone frames 3 to 4", 22, 8},
+     "&Undo Clone frames 3 to 4", 22, 8, "Clone frames 3 to 4: the frames after it moved down 2"},
     {"DeleteTheSelection", "mnuDeleteFrames", QKeySequence(Qt::CTRL | Qt::Key_Delete), nullptr, "3", "2",
-     [](const Bytes& m) { return Spliced(m, 3, 2, {}); }, "3", "1", "&Undo Delete frames 3 to 4", 18, 7},
-    {"DeleteOnlyTheFramesOfARangePastTheEnd", "mnuDeleteFrames", QKeySequence(Qt::CTRL | Qt::Key_Delete),
-     nullptr, "18", "5", [](const Bytes& m) { return Spliced(m, 18, 3, {}); }, "17", "1",
-     "&Undo Delete frames 18 to 20", 17, 17},
+     [](const Bytes& m) { return Spliced(m, 3, 2, {}); }, "3", "1", "&Undo Delete frames 3 to 4", 18, 7,
+     "Delete frames 3 to 4: the frames after it moved up 2"},
     {"TruncateAfterTheSelection", "mnuTruncate", QKeySequence(), nullptr, "3", "2",
      [](const Bytes& m) { return Spliced(m, 5, kFrames - 4, {}); }, "4", "1",
-     "&Undo Truncate movie to 4 frames", 4, 4},
+     "&Undo Truncate movie to 4 frames", 4, 4, "Truncate movie to 4 frames"},
+    // Frames 18 to 22 of a movie of 20: each works on frames 18 to 20 and says what it left out.
+    {"InsertAsManyBlankFramesAsTheRangeHasInTheMovie", "mnuInsertFrames", QKeySequence(Qt::Key_Insert),
+     nullptr, "18", "5", [](const Bytes& m) { return Spliced(m, 18, 0, BlankFrames(3)); }, "18", "3",
+     "&Undo Insert 3 blank frames at frame 18", 23, 18,
+     "Insert 3 blank frames at frame 18: the frames after it moved down 3; frames 21 to 22 of the range "
+     "were past the end of the movie"},
+    {"InsertTheNumberTypedBeforeARangePastTheEnd", "mnuInsertNumber",
+     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert), "2", "18", "5",
+     [](const Bytes& m) { return Spliced(m, 18, 0, BlankFrames(2)); }, "18", "2",
+     "&Undo Insert 2 blank frames at frame 18", 22, 18,
+     "Insert 2 blank frames at frame 18: the frames after it moved down 2"},
+    {"CloneTheFramesOfARangePastTheEnd", "mnuCloneFrames", QKeySequence(Qt::CTRL | Qt::Key_Insert), nullptr,
+     "18", "5", [](const Bytes& m) { return Spliced(m, 21, 0, FramesOf(m, 18, 20)); }, "21", "3",
+     "&Undo Clone frames 18 to 20", 23, 20,
+     "Clone frames 18 to 20; frames 21 to 22 of the range were past the end of the movie"},
+    {"DeleteOnlyTheFramesOfARangePastTheEnd", "mnuDeleteFrames", QKeySequence(Qt::CTRL | Qt::Key_Delete),
+     nullptr, "18", "5", [](const Bytes& m) { return Spliced(m, 18, 3, {}); }, "17", "1",
+     "&Undo Delete frames 18 to 20", 17, 17,
+     "Delete frames 18 to 20; frames 21 to 22 of the range were past the end of the movie"},
+    {"TruncateAfterARangePastTheEndKeepsEveryFrame", "mnuTruncate", QKeySequence(), nullptr, "18", "5",
+     [](const Bytes& m) { return m; }, "20", "1", "&Undo Truncate movie to 20 frames", 20, 20,
+     "Truncate movie to 20 frames; frames 21 to 22 of the range were past the end of the movie"},
 };
 
 class FramesShiftCommandTest : public FramesShiftTest,
@@ -184,6 +207,7 @@ TEST_P(FramesShiftCommandTest, ChangesTheFileSelectsWhatItMadeAndIsOneUndoableSt
     EXPECT_EQ(MovieLength(), MovieMessages::MovieLengthText(static_cast<std::int32_t>(c.frameCount)));
     EXPECT_EQ(Grid().FrameCount(), c.frameCount);
     EXPECT_EQ(UpCell(c.rowBelow), UpCellOf(expected, c.rowBelow));
+    EXPECT_EQ(Frames().Written().text().toStdString(), c.written);
     const QList<QAction*> edit = Frames().EditMenu().actions();
     ASSERT_GE(edit.size(), 2);
     EXPECT_EQ(Shown(edit[0]), c.undo);

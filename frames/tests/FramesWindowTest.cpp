@@ -202,12 +202,30 @@ TEST_F(FramesRangeTest, ARangePastTheEndIsShownAndEditedOnlyUpToTheLastFrame)
     EnterRange("18", "5");
     EXPECT_EQ(Grid().RangeFirst(), 18);
     EXPECT_EQ(Grid().RangeLast(), 22);
-    EXPECT_EQ(Frames().Preview().text().toStdString(), "Insert: the range runs past the end of the movie");
+    EXPECT_EQ(
+        Frames().Preview().text().toStdString(),
+        "Insert: the range runs past the end of the movie; a click on a caption writes only frames 18 to "
+        "20, those in the movie");
     Bytes expected = OnDisk();
     ClickHeader(Column(2, 6));
     for (int frame = 18; frame <= 20; ++frame) RecordByte(expected, frame, 1) &= 0xDF;
     EXPECT_EQ(OnDisk(), expected);
     EXPECT_EQ(Controls().mnuUndo->text().toStdString(), "&Undo Hold B of player 2 in frames 18 to 20");
+    EXPECT_EQ(
+        Frames().Written().text().toStdString(),
+        "Wrote frames 18 to 20 (Hold B of player 2 in frames 18 to 20): player 1 unchanged; player 2 B "
+        "held, others unchanged; player 3 unchanged; frames 21 to 22 of the range were past the end of the "
+        "movie");
+    // Undo speaks of the step alone.
+    Undo();
+    EXPECT_EQ(Frames().Written().text().toStdString(),
+              "Wrote frames 18 to 20 (took back Hold B of player 2 in frames 18 to 20)");
+
+    // Wholly inside the movie, the lines say nothing of its end.
+    EnterRange("18", "3");
+    EXPECT_EQ(Frames().Preview().text().toStdString().find("caption"), std::string::npos);
+    ClickHeader(Column(2, 6));
+    EXPECT_EQ(Frames().Written().text().toStdString().find("past the end"), std::string::npos);
 }
 
 class FramesEditTest : public testing::FramesWindowTest {

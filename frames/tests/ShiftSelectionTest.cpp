@@ -30,6 +30,25 @@ TEST(SelectedFrames, AreTheRangesFramesThatTheMovieHolds)
     for (const Case& c : cases) EXPECT_EQ(SelectedFrames(c.range, c.frameCount), c.frames) << c.fault;
 }
 
+TEST(FramesPastTheEnd, AreWhatACommandOnTheSelectedFramesLeavesOut)
+{
+    struct Case {
+        const char* fault;
+        std::optional<FrameSpan> range;
+        std::int32_t frameCount;
+        std::optional<FrameSpan> past;
+    };
+    const Case cases[] = {
+        {"running_past_the_end", FrameSpan{8, 20}, 10, FrameSpan{11, 20}},
+        {"one_frame_past", FrameSpan{10, 11}, 10, FrameSpan{11, 11}},
+        {"ending_at_the_last_frame", FrameSpan{8, 10}, 10, std::nullopt},
+        {"wholly_past_the_end_leaves_no_command", FrameSpan{11, 12}, 10, std::nullopt},
+        {"no_range", std::nullopt, 10, std::nullopt},
+        {"the_longest_movie", FrameSpan{kMax - 1, kMax}, kMax - 1, FrameSpan{kMax, kMax}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FramesPastTheEnd(c.range, c.frameCount), c.past) << c.fault;
+}
+
 TEST(SelectionAfterShift, CoversWhatWasMadeOrTheFrameAfterWhatWent)
 {
     const auto inserted = [](std::int32_t first, std::int32_t count) {

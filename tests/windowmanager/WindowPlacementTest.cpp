@@ -1,15 +1,21 @@
 // Under a real X server and a window manager that adds a title bar, each
 // window's outer frame lands centred, to the pixel, the first time it shows.
 #include "app/MainControls.h"
+#include "app/ViewCommands.h"
 #include "app/frmInputEdit.h"
+#include "frames/frmFrames.h"
+#include "tests/support/MovieBytes.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/WindowDriver.h"
 #include "tests/windowmanager/WindowManagerTest.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QPushButton>
+#include <QSettings>
 
 #include <functional>
+#include <optional>
 
 namespace plix {
 namespace {
@@ -44,6 +50,50 @@ TEST_F(WindowManagerTest, AboutAndTheChooserAreCentredOverTheMainWindow)
         SCOPED_TRACE(c.window);
         const QRect frame = Settled(FramesOfModal(c.open));
         EXPECT_EQ(frame.topLeft(), Centred(frame.size(), owner));
+    }
+}
+
+TEST_F(WindowManagerTest, TheFramesWindowOpensWithItsTitleBarAndFrameWhollyOnTheScreen)
+{
+    const testing::TempDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(settingsDir.Path()));
+    const QRect screen(QPoint(0, 0), X11().ScreenSize());
+    const struct {
+        const char* opening;
+        std::optional<QRect> remembered;
+    } cases[] = {
+        {"the first", std::nullopt},
+        {"one remembered larger than the screen",
+         QRect(-50, -40, screen.width() + 200, screen.height() + 100)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opening);
+        QSettings settings(QString::fromLatin1(frmFrames::kSettingsOrganization),
+                           QString::fromLatin1(frmFrames::kSettingsApplication));
+        settings.remove(QString::fromLatin1(frmFrames::kGeometryKey));
+        if (c.remembered) {
+            QWidget before;
+            before.setGeometry(*c.remembered);
+            settings.setValue(QString::fromLatin1(frmFrames::kGeometryKey), before.saveGeometry());
+        }
+        settings.sync();
+        testing::WindowDriver<> driver(testing::ShowWindow::No);
+        driver.window.show();
+        const QRect main = Settled(X11().WatchFrame(driver.window.winId()), &driver.window);
+        driver.OpenMovie(testing::MovieOfFrames(1000));
+        driver.Trigger(driver.Controls().mnuFrames);
+        frmFrames* frames = driver.window.View().Frames();
+        ASSERT_NE(frames, nullptr);
+        const QRect frame = Settled(X11().WatchFrame(frames->winId()), frames);
+        EXPECT_TRUE(screen.contains(frame)) << "the frame reaches off the screen";
+        if (c.remembered) {
+            EXPECT_EQ(frame, screen);
+        } else {
+            // Too wide for either side of the centred main window: level with it, against the left edge.
+            EXPECT_EQ(frame.topLeft(), QPoint(0, main.top()));
+        }
+        frames->close();
     }
 }
 

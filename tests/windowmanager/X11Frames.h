@@ -1,10 +1,11 @@
 #pragma once
 
+#include "tests/support/GeometryPrinting.h"
+
 #include <QRect>
 #include <QWidget>
 
 #include <optional>
-#include <ostream>
 #include <vector>
 
 struct xcb_connection_t;
@@ -43,14 +44,3 @@ private:
 QPoint Centred(QSize size, const QRect& area);
 
 }  // namespace plix::testing
-
-// Readable failures: frames as x,y wxh.
-inline void PrintTo(const QPoint& point, std::ostream* out)
-{
-    *out << point.x() << "," << point.y();
-}
-
-inline void PrintTo(const QRect& rect, std::ostream* out)
-{
-    *out << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
-}
