@@ -28,7 +28,7 @@ void CommandLine::Flag(const QString& name, const QString& description)
     m_parser.addOption(QCommandLineOption(name, description));
 }
 
-std::optional<QStringList> CommandLine::Parse(const QStringList& arguments, int positionals,
+std::optional<QStringList> CommandLine::Parse(const QStringList& arguments, Positionals positionals,
                                               std::ostream& out, std::ostream& err, int& status)
 {
     if (!m_parser.parse(arguments)) {
@@ -41,8 +41,8 @@ std::optional<QStringList> CommandLine::Parse(const QStringList& arguments, int 
         return std::nullopt;
     }
     const QStringList given = m_parser.positionalArguments();
-    if (given.size() != positionals) {
-        status = Fail(err, given.size() < positionals
+    if (given.size() < positionals.least || given.size() > positionals.most) {
+        status = Fail(err, given.size() < positionals.least
                                ? "missing argument"
                                : "unexpected argument \"" + FromArgument(given.back()) + "\"");
         return std::nullopt;

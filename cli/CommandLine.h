@@ -23,6 +23,15 @@ enum class WholeKind {
     FrameCount,  // how many frames a movie keeps, from 0
 };
 
+// How many positional arguments a subcommand takes.
+struct Positionals {
+    Positionals(int exactly) : least(exactly), most(exactly) {}
+    Positionals(int least, int most) : least(least), most(most) {}
+
+    int least;
+    int most;
+};
+
 // One subcommand's command line: its options, its positional names, its help.
 class CommandLine {
 public:
@@ -33,7 +42,7 @@ public:
 
     // Parses `arguments` (the subcommand's name first). nullopt when the run
     // is over: help printed (status 0) or a usage error (status 2).
-    std::optional<QStringList> Parse(const QStringList& arguments, int positionals, std::ostream& out,
+    std::optional<QStringList> Parse(const QStringList& arguments, Positionals positionals, std::ostream& out,
                                      std::ostream& err, int& status);
 
     bool IsSet(const char* name) const;

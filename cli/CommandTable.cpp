@@ -3,6 +3,7 @@
 #include "cli/CloneFramesCommand.h"
 #include "cli/DeleteFramesCommand.h"
 #include "cli/FormatCommand.h"
+#include "cli/HelpCommand.h"
 #include "cli/HistoryCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/InsertCommand.h"
@@ -45,6 +46,8 @@ const std::array kSubcommands = {
     Subcommand{"history", "", &RunHistory},
     Subcommand{"recover", "  recover MOVIE --restore|--keep    settles a change that was cut short\n",
                &RunRecover},
+    Subcommand{"help", "  help [COMMAND]                    this text, or what COMMAND --help prints\n",
+               &RunHelp},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The batch tool run as a real process: exit status, standard error and the
 // movie's bytes afterwards, for one argument line at a time.
+#include "cli/CommandTable.h"
 #include "cli/tests/CliProcess.h"
 #include "fileio/FileChannels.h"
 #include "tests/support/MovieBytes.h"
@@ -573,6 +574,51 @@ TEST_F(BatchToolProcessTest, HelpAndVersion)
     const CliRun run = Run({"--frob"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(FirstLine(run.err), "plix-tindrel-cli: Unknown option 'frob'.");
+}
+
+// help COMMAND is the command's own --help, for every row of the table.
+TEST_F(BatchToolProcessTest, HelpPrintsACommandsHelpOrTheUsage)
+{
+    for (const Subcommand& command : Subcommands()) {
+        SCOPED_TRACE(command.name);
+        const CliRun own = Run({command.name, "--help"});
+        ASSERT_EQ(own.status, 0);
+        ASSERT_EQ(own.out.rfind(std::string("Usage: plix-tindrel-cli ") + command.name + ' ', 0), 0u);
+        const CliRun run = Run({"help", command.name});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, own.out);
+        EXPECT_EQ(run.err, "");
+    }
+    const CliRun usage = Run({"help"});
+    EXPECT_EQ(usage.status, 0);
+    EXPECT_EQ(usage.out, Run({"--help"}).out);
+    EXPECT_NE(usage.out.find("\n  help [COMMAND] "), std::string::npos) << usage.out;
+    EXPECT_EQ(usage.err, "");
+
+    struct Row {
+        std::vector<std::string> arguments;
+        std::string firstErrorLine;
+    };
+    const Row rows[] = {
+        {{"help", "frob"}, "plix-tindrel-cli: help: unknown command \"frob\""},
+        {{"help", "--help", "info"}, ""},
+        {{"help", "info", "show"}, "plix-tindrel-cli: help: unexpected argument \"show\""},
+        {{"help", "--frob"}, "plix-tindrel-cli: help: Unknown option 'frob'."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.arguments.back());
+        const CliRun run = Run(row.arguments);
+        if (row.firstErrorLine.empty()) {
+            // --help is help's own.
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(FirstLine(run.out), "Usage: plix-tindrel-cli help [COMMAND]");
+            continue;
+        }
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(FirstLine(run.err), row.firstErrorLine);
+        EXPECT_NE(run.err.find("Usage: plix-tindrel-cli help [COMMAND]\n"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
 }
 
 }  // namespace
