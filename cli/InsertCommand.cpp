@@ -13,9 +13,11 @@
 #include "movie/MovieMessages.h"
 #include "movie/OverwriteRange.h"
 #include "movie/RecordEdits.h"
-#include "patfile/PatternLoad.h"
 #include "pattern/PatternCells.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <variant>
@@ -24,6 +26,18 @@ namespace plix {
 namespace {
 
 enum class InsertMode { Replace, Press, Release };
+
+// `word` as a shell reads it back: quoted unless every character is one no shell treats specially.
+std::string ShellWord(const std::string& word)
+{
+    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("%+,-./:=@_", c);
+    });
+    if (plain) return word;
+    std::string quoted = "'";
+    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
 
 }  // namespace
 
@@ -106,9 +120,15 @@ int RunInsert(const CommandContext& context, const QStringList& arguments)
         const std::optional<PatternFile::Body> body =
             ReadPattern(movie.channels, movie.prompter, Absolute(patternFile));
         if (!body) return ExitStatus::kRefused;
-        // The window asks whether to switch the movie; no one is here to agree.
-        if (DecidePatternFormat(*body, threePlayer, true, movie.prompter) != PatternFormatStep::Keep)
+        // The window asks whether to switch the movie; a script says which format it wants.
+        if (body->ThreePlayer() != threePlayer) {
+            const std::string players = body->ThreePlayer() ? "3" : "2";
+            movie.prompter.Error("This pattern is for use with " + players +
+                                 "-player format, the movie is in " + (threePlayer ? "3" : "2") +
+                                 "-player format. Nothing was written; run \"" + kCliProgram + " format " +
+                                 ShellWord(movieFile) + " --players " + players + "\" first.");
             return ExitStatus::kRefused;
+        }
         cells = body->Cells();
         movie.prompter.AboutFile(movieFile);
     }

@@ -341,7 +341,9 @@ TEST_F(BatchToolProcessTest, FilesTheToolRefuses)
          {"insert", good, insert1, "--duration=1", "--pattern", pattern2},
          1,
          About(pattern2,
-               "This pattern is for use with 2-player format. Do you want to change to this format? No.")},
+               "This pattern is for use with 2-player format, the movie is in 3-player format. "
+               "Nothing was written; run \"plix-tindrel-cli format " +
+                   good + " --players 2\" first.")},
         {"unknown command", {"frob", good}, 2, "plix-tindrel-cli: unknown command \"frob\"\n"},
         {"no command", {}, 2, "plix-tindrel-cli: no command given\n"},
         {"two movies",
@@ -373,6 +375,54 @@ TEST_F(BatchToolProcessTest, FilesTheToolRefuses)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(TempDir::Read(good),
               Reference(movie, Change{1, 1, 1, {Replace(0xFE), Replace(0xFF), Replace(0xFF)}}));
+}
+
+// No one is there to agree to a switch: the message names the command that
+// makes the pattern fit, and that command, run as printed, does.
+TEST_F(BatchToolProcessTest, APatternOfTheOtherFormatNamesTheFormatCommandToRun)
+{
+    struct Row {
+        const char* movie;  // as the command line names it, in the test's folder
+        std::uint8_t flag;
+        Bytes pattern;
+        std::string text;
+    };
+    const Bytes twoPlayer{'R', 'Z', 'K', '?', 0, 0x01, 0, 0x01};
+    const Bytes threePlayer{'R', 'Z', 'K', '?', 1, 0x01, 0, 0};
+    const std::string tail = " Nothing was written; run \"plix-tindrel-cli format ";
+    const Row rows[] = {
+        {"run.pxr", 0x27, twoPlayer,
+         "This pattern is for use with 2-player format, the movie is in 3-player format." + tail +
+             "run.pxr --players 2\" first."},
+        {"two.pxr", 0x07, threePlayer,
+         "This pattern is for use with 3-player format, the movie is in 2-player format." + tail +
+             "two.pxr --players 3\" first."},
+        {"my run's.pxr", 0x27, twoPlayer,
+         "This pattern is for use with 2-player format, the movie is in 3-player format." + tail +
+             "'my run'\\''s.pxr' --players 2\" first."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.movie);
+        const Bytes movie = MovieOfFrames(10, row.flag);
+        const std::string path = dir.Write(row.movie, movie);
+        dir.Write("in.pat", row.pattern);
+        const std::vector<std::string> insert = {"insert",       row.movie,   "--start=1",
+                                                 "--duration=1", "--pattern", "in.pat"};
+        CliRun run = RunCli(insert, dir.File("state"), dir.Path());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, About("in.pat", row.text));
+        EXPECT_EQ(TempDir::Read(path), movie);
+
+        const std::size_t from = run.err.find("run \"") + 5;
+        const std::string command = run.err.substr(from, run.err.rfind("\" first.") - from);
+        const std::string program = "plix-tindrel-cli ";
+        ASSERT_EQ(command.rfind(program, 0), 0u) << command;
+        run = RunProgram("/bin/sh", {"-c", "exec \"$0\" " + command.substr(program.size()), CliPath()},
+                         dir.File("state"), dir.Path());
+        EXPECT_EQ(run.status, 0) << run.err;
+        run = RunCli(insert, dir.File("state"), dir.Path());
+        EXPECT_EQ(run.status, 0) << run.err;
+    }
 }
 
 TEST_F(BatchToolProcessTest, AMovieOpenElsewhereIsRefusedAtOnce)
