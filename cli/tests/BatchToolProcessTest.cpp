@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 
 namespace plix::testing {
@@ -624,6 +625,54 @@ TEST_F(BatchToolProcessTest, HelpAndVersion)
     const CliRun run = Run({"--frob"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(FirstLine(run.err), "plix-tindrel-cli: Unknown option 'frob'.");
+}
+
+// "--" ends a command's options, so a file whose name starts with "-" is named.
+TEST_F(BatchToolProcessTest, AfterTwoDashesAWordIsAFileName)
+{
+    dir.Write("-run.pxr", MovieOfFrames(10));
+    CliRun run = RunCli({"info", "--", "-run.pxr"}, dir.File("state"), dir.Path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Frames: 10\nFormat: 3-player\nSize: 94 bytes\n");
+    run = RunCli({"--", "info", "--", "-run.pxr"}, dir.File("state"), dir.Path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    run = RunCli({"info", "-run.pxr"}, dir.File("state"), dir.Path());
+    EXPECT_EQ(run.status, 2);
+}
+
+// Where the undo histories live, as the man page's ENVIRONMENT says.
+TEST_F(BatchToolProcessTest, TheHistoryFolderFollowsXdgStateHomeThenHome)
+{
+    struct Row {
+        const char* name;
+        std::string setting;  // shell words run before the tool
+        std::string folder;   // where the histories must be
+    };
+    const std::string home = dir.File("home");
+    const Row rows[] = {
+        {"XDG_STATE_HOME", "XDG_STATE_HOME=" + dir.File("xdg"), dir.File("xdg/plix-tindrel")},
+        {"unset", "unset XDG_STATE_HOME", home + "/.local/state/plix-tindrel"},
+        {"empty", "XDG_STATE_HOME=", home + "/.local/state/plix-tindrel"},
+        {"relative", "XDG_STATE_HOME=xdg", home + "/.local/state/plix-tindrel"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(home);
+        std::filesystem::remove_all(dir.File("xdg"));
+        const std::string path = dir.Write("kept.pxr", MovieOfFrames(10));
+        const auto run = [&](std::vector<std::string> arguments) {
+            arguments.insert(arguments.begin(),
+                             {"-c",
+                              "HOME=" + home + "; " + row.setting +
+                                  "; export HOME XDG_STATE_HOME 2>/dev/null; exec \"$0\" \"$@\"",
+                              CliPath()});
+            return RunProgram("/bin/sh", arguments, dir.File("state"), dir.Path());
+        };
+        EXPECT_EQ(run({"insert", path, "--start=1", "--duration=1", "--hold=1:A"}).status, 0);
+        EXPECT_EQ(run({"history", path}).out, "1 Insert into frames 1 to 1\n");
+        EXPECT_TRUE(std::filesystem::is_directory(row.folder));
+        EXPECT_FALSE(std::filesystem::exists(dir.File("state")));
+    }
 }
 
 // help COMMAND is the command's own --help, for every row of the table.
