@@ -9,6 +9,18 @@
 #include <limits>
 
 namespace plix {
+namespace {
+
+// A whole positive number that fits a frame number, as the window's range boxes take them.
+std::optional<std::int32_t> FrameNumber(const std::string& text)
+{
+    if (!IsPositiveWhole(text)) return std::nullopt;
+    const double value = FrameNumberValue(text);
+    if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
 
 CommandLine::CommandLine(std::string name, std::string synopsis, std::string purpose)
     : m_name(std::move(name)), m_synopsis(std::move(synopsis)), m_purpose(std::move(purpose))
@@ -86,6 +98,13 @@ std::optional<std::int32_t> CommandLine::Whole(const char* name, WholeKind kind,
     return std::nullopt;
 }
 
+std::optional<std::int32_t> CommandLine::WholeOr(const char* name, WholeKind kind, std::int32_t byDefault,
+                                                 std::ostream& err, int& status) const
+{
+    if (!IsSet(name)) return byDefault;
+    return Whole(name, kind, err, status);
+}
+
 int CommandLine::Fail(std::ostream& err, const std::string& message) const
 {
     err << CliPrompter::kPrefix << m_name << ": " << message << '\n'
@@ -122,14 +141,6 @@ std::string Absolute(const std::string& path)
     std::error_code failed;
     const std::filesystem::path made = std::filesystem::absolute(path, failed);
     return failed ? path : made.string();
-}
-
-std::optional<std::int32_t> FrameNumber(const std::string& text)
-{
-    if (!IsPositiveWhole(text)) return std::nullopt;
-    const double value = FrameNumberValue(text);
-    if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
-    return static_cast<std::int32_t>(value);
 }
 
 std::optional<bool> PlayersOption(const std::string& text)

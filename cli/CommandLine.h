@@ -52,6 +52,9 @@ public:
     // nullopt when it is missing or not one, after reporting the usage error
     // (its status in `status`).
     std::optional<std::int32_t> Whole(const char* name, WholeKind kind, std::ostream& err, int& status) const;
+    // The same for an option that may be left out, `byDefault` then.
+    std::optional<std::int32_t> WholeOr(const char* name, WholeKind kind, std::int32_t byDefault,
+                                        std::ostream& err, int& status) const;
 
     // Reports a usage error with the subcommand's synopsis; the exit status.
     int Fail(std::ostream& err, const std::string& message) const;
@@ -75,8 +78,6 @@ std::string FromArgument(const QString& text);
 std::string Absolute(const std::string& path);
 
 // What the options' values mean; nullopt for a value that is not one.
-// A whole positive number that fits a frame number, as the window's range boxes take them.
-std::optional<std::int32_t> FrameNumber(const std::string& text);
 // "3" or "2": true for the 3-player format.
 std::optional<bool> PlayersOption(const std::string& text);
 // "1,2,3" and its parts, each byte once.

@@ -65,14 +65,11 @@ int RunInsert(const CommandContext& context, const QStringList& arguments)
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
     if (!given) return status;
 
+    // Checked as numbers; the range is then judged from the texts, as the window judges its boxes.
+    if (!line.Whole("start", WholeKind::Frame, context.err, status)) return status;
+    if (!line.Whole("duration", WholeKind::Count, context.err, status)) return status;
     std::string startText = line.Text("start");
     std::string durationText = line.Text("duration");
-    if (!line.IsSet("start")) return line.Fail(context.err, "--start is missing");
-    if (!line.IsSet("duration")) return line.Fail(context.err, "--duration is missing");
-    if (!IsPositiveWhole(startText))
-        return line.Fail(context.err, "--start: \"" + startText + "\" is not a frame number");
-    if (!IsPositiveWhole(durationText))
-        return line.Fail(context.err, "--duration: \"" + durationText + "\" is not a positive whole number");
     if (line.IsSet("pattern") == line.IsSet("hold"))
         return line.Fail(context.err, "give one of --pattern and --hold");
     std::optional<HeldButtons> held;
@@ -94,11 +91,8 @@ int RunInsert(const CommandContext& context, const QStringList& arguments)
             return line.Fail(context.err, "--mode: \"" + line.Text("mode") + "\" is not a mode");
         mode = found->second;
     }
-    std::optional<std::int32_t> every = 1;
-    if (line.IsSet("every")) every = FrameNumber(line.Text("every"));
-    if (!every)
-        return line.Fail(context.err,
-                         "--every: \"" + line.Text("every") + "\" is not a positive whole number");
+    const auto every = line.WholeOr("every", WholeKind::Count, 1, context.err, status);
+    if (!every) return status;
 
     const std::string movieFile = FromArgument(given->at(0));
     OpenedMovie movie(context, movieFile);

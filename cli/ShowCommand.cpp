@@ -35,14 +35,11 @@ int RunShow(const CommandContext& context, const QStringList& arguments)
     int status = 0;
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
     if (!given) return status;
-    std::optional<std::int32_t> from = 1;
-    if (line.IsSet("from")) from = FrameNumber(line.Text("from"));
-    if (!from) return line.Fail(context.err, "--from: \"" + line.Text("from") + "\" is not a frame number");
-    std::optional<std::int32_t> count = std::numeric_limits<std::int32_t>::max();
-    if (line.IsSet("count")) count = FrameNumber(line.Text("count"));
-    if (!count)
-        return line.Fail(context.err,
-                         "--count: \"" + line.Text("count") + "\" is not a positive whole number");
+    const auto from = line.WholeOr("from", WholeKind::Frame, 1, context.err, status);
+    if (!from) return status;
+    const auto count = line.WholeOr("count", WholeKind::Count, std::numeric_limits<std::int32_t>::max(),
+                                    context.err, status);
+    if (!count) return status;
 
     OpenedMovie movie(context, FromArgument(given->at(0)));
     if (!movie.Open()) return ExitStatus::kRefused;
