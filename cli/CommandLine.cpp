@@ -59,6 +59,12 @@ std::optional<QStringList> CommandLine::Parse(const QStringList& arguments, Posi
                                : "unexpected argument \"" + FromArgument(given.back()) + "\"");
         return std::nullopt;
     }
+    if (!m_readsStandardInput && given.contains(QString::fromLatin1(kStandardInput))) {
+        status = Fail(err,
+                      "standard input (\"-\") is read only by info and show; name a file (\"./-\" for one "
+                      "called \"-\")");
+        return std::nullopt;
+    }
     return given;
 }
 

@@ -14,6 +14,8 @@
 namespace plix {
 
 inline constexpr char kCliProgram[] = "plix-tindrel-cli";
+// The file name that stands for standard input.
+inline constexpr char kStandardInput[] = "-";
 
 // What a whole-number option counts, which decides its least value and the
 // words for a value that is not one.
@@ -39,6 +41,9 @@ public:
 
     void Value(const QString& name, const QString& valueName, const QString& description);
     void Flag(const QString& name, const QString& description);
+    // The command reads its movie from standard input when it is named "-";
+    // every other command refuses "-" as a usage error.
+    void ReadsStandardInput() { m_readsStandardInput = true; }
 
     // Parses `arguments` (the subcommand's name first). nullopt when the run
     // is over: help printed (status 0) or a usage error (status 2).
@@ -66,6 +71,7 @@ private:
     std::string m_synopsis;
     std::string m_purpose;
     QCommandLineParser m_parser;
+    bool m_readsStandardInput = false;
 };
 
 // The process's arguments for the parsers, each byte one character, so that

@@ -3,6 +3,7 @@
 #include "cli/CliPrompter.h"
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
+#include "cli/MovieToRead.h"
 #include "cli/OpenedMovie.h"
 #include "movie/MovieFile.h"
 #include "movie/MovieMessages.h"
@@ -12,10 +13,14 @@ namespace plix {
 int RunInfo(const CommandContext& context, const QStringList& arguments)
 {
     CommandLine line("info", "MOVIE", "Prints the movie's frame count, controller format and file size.");
+    line.ReadsStandardInput();
     int status = 0;
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
     if (!given) return status;
-    OpenedMovie movie(context, FromArgument(given->at(0)));
+    MovieToRead named(context, FromArgument(given->at(0)));
+    if (!named.Prepare()) return ExitStatus::kRefused;
+    OpenedMovie movie(named.Context(), named.Path());
+    movie.prompter.AboutFile(named.Name());
     if (!movie.Open()) return ExitStatus::kRefused;
     const Result<std::uint64_t> size = movie.channels.Length(MovieFile::kChannel);
     if (!size) {

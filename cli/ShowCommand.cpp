@@ -4,6 +4,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
 #include "cli/FrameLines.h"
+#include "cli/MovieToRead.h"
 #include "cli/OpenedMovie.h"
 #include "common/NumberText.h"
 #include "movie/MovieFile.h"
@@ -32,6 +33,7 @@ int RunShow(const CommandContext& context, const QStringList& arguments)
                      "when held and \".\" when released.");
     line.Value("from", "N", "The first frame shown (1 unless given).");
     line.Value("count", "N", "How many frames; up to the movie's end unless given.");
+    line.ReadsStandardInput();
     int status = 0;
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
     if (!given) return status;
@@ -41,7 +43,10 @@ int RunShow(const CommandContext& context, const QStringList& arguments)
                                     context.err, status);
     if (!count) return status;
 
-    OpenedMovie movie(context, FromArgument(given->at(0)));
+    MovieToRead named(context, FromArgument(given->at(0)));
+    if (!named.Prepare()) return ExitStatus::kRefused;
+    OpenedMovie movie(named.Context(), named.Path());
+    movie.prompter.AboutFile(named.Name());
     if (!movie.Open()) return ExitStatus::kRefused;
     const std::int32_t length = movie.session.FrameCount();
     if (*from > length && length > 0) {
