@@ -40,6 +40,11 @@ void CommandLine::Flag(const QString& name, const QString& description)
     m_parser.addOption(QCommandLineOption(name, description));
 }
 
+void CommandLine::JsonFlag()
+{
+    Flag(QStringLiteral("json"), QStringLiteral("Prints JSON instead (its keys: man plix-tindrel-cli)."));
+}
+
 std::optional<QStringList> CommandLine::Parse(const QStringList& arguments, Positionals positionals,
                                               std::ostream& out, std::ostream& err, int& status)
 {
@@ -125,7 +130,9 @@ std::string CommandLine::Help() const
     // Qt's own usage line names the program's path; ours replaces it.
     const std::size_t blank = options.find("\n\n");
     if (blank != std::string::npos) options.erase(0, blank + 2);
-    return "Usage: " + std::string(kCliProgram) + ' ' + m_name + ' ' + m_synopsis + '\n' + m_purpose +
+    const std::string input =
+        m_readsStandardInput ? "\nMOVIE \"-\" reads the movie from standard input." : "";
+    return "Usage: " + std::string(kCliProgram) + ' ' + m_name + ' ' + m_synopsis + '\n' + m_purpose + input +
            "\n\n" + options;
 }
 

@@ -41,6 +41,8 @@ public:
 
     void Value(const QString& name, const QString& valueName, const QString& description);
     void Flag(const QString& name, const QString& description);
+    // --json: the command prints JSON (described in the man page) rather than text.
+    void JsonFlag();
     // The command reads its movie from standard input when it is named "-";
     // every other command refuses "-" as a usage error.
     void ReadsStandardInput() { m_readsStandardInput = true; }

@@ -21,8 +21,8 @@ namespace plix {
 namespace {
 
 const std::array kSubcommands = {
-    Subcommand{"info", "  info MOVIE                        frame count, format and file size\n", &RunInfo},
-    Subcommand{"show", "  show MOVIE [--from N] [--count N] one line per frame\n", &RunShow},
+    Subcommand{"info", "  info MOVIE [--json]               frame count, format and file size\n", &RunInfo},
+    Subcommand{"show", "  show MOVIE [--from N] [--count N] [--json]  one line per frame\n", &RunShow},
     Subcommand{"insert",
                "  insert MOVIE --start N --duration N (--pattern FILE.pat | --hold BUTTONS)\n"
                "         [--bytes 1,2,3] [--mode replace|press|release] [--every K] [--clamp] [--force]\n",
@@ -41,7 +41,7 @@ const std::array kSubcommands = {
     Subcommand{"pattern",
                "  pattern FILE.pat [--players 2|3 --hold BUTTONS]  prints or writes a pattern file\n",
                &RunPattern},
-    Subcommand{"undo", "  undo MOVIE, redo MOVIE, history MOVIE\n", &RunUndo},
+    Subcommand{"undo", "  undo MOVIE, redo MOVIE, history MOVIE [--json]\n", &RunUndo},
     Subcommand{"redo", "", &RunRedo},
     Subcommand{"history", "", &RunHistory},
     Subcommand{"recover", "  recover MOVIE --restore|--keep    settles a change that was cut short\n",

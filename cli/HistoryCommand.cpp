@@ -2,6 +2,8 @@
 
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
+#include "cli/JsonArray.h"
+#include "cli/JsonObject.h"
 #include "cli/OpenedMovie.h"
 
 #include <vector>
@@ -10,14 +12,31 @@ namespace plix {
 
 int RunHistory(const CommandContext& context, const QStringList& arguments)
 {
-    CommandLine line("history", "MOVIE",
+    CommandLine line("history", "MOVIE [--json]",
                      "Lists the movie's undo history, oldest first; steps taken back are marked (undone).");
     int status = 0;
+    line.JsonFlag();
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
     if (!given) return status;
     OpenedMovie movie(context, FromArgument(given->at(0)));
     if (!movie.Open()) return ExitStatus::kRefused;
     const std::vector<HistoryStep>& steps = movie.session.HistorySteps();
+    if (line.IsSet("json")) {
+        std::string json;
+        JsonArray array;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            array.Next(json);
+            JsonObject(json)
+                .Number("step", static_cast<std::int64_t>(i + 1))
+                .Text("description", steps[i].description)
+                .Flag("done", i < movie.session.AppliedSteps())
+                .Flag("current", i + 1 == movie.session.AppliedSteps())
+                .Close();
+        }
+        array.Close(json);
+        context.out << json;
+        return ExitStatus::kDone;
+    }
     for (std::size_t i = 0; i < steps.size(); ++i)
         context.out << i + 1 << ' ' << steps[i].description
                     << (i < movie.session.AppliedSteps() ? "" : " (undone)") << '\n';

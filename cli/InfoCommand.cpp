@@ -3,6 +3,7 @@
 #include "cli/CliPrompter.h"
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
+#include "cli/JsonObject.h"
 #include "cli/MovieToRead.h"
 #include "cli/OpenedMovie.h"
 #include "movie/MovieFile.h"
@@ -12,7 +13,9 @@ namespace plix {
 
 int RunInfo(const CommandContext& context, const QStringList& arguments)
 {
-    CommandLine line("info", "MOVIE", "Prints the movie's frame count, controller format and file size.");
+    CommandLine line("info", "MOVIE [--json]",
+                     "Prints the movie's frame count, controller format and file size.");
+    line.JsonFlag();
     line.ReadsStandardInput();
     int status = 0;
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
@@ -26,6 +29,16 @@ int RunInfo(const CommandContext& context, const QStringList& arguments)
     if (!size) {
         movie.prompter.Error(MovieMessages::ReadFailureText(size.Error()));
         return ExitStatus::kRefused;
+    }
+    if (line.IsSet("json")) {
+        std::string json;
+        JsonObject(json)
+            .Number("frames", movie.session.FrameCount())
+            .Number("players", movie.session.Is3Player() ? 3 : 2)
+            .Number("size", static_cast<std::int64_t>(size.Value()))
+            .Close();
+        context.out << json << '\n';
+        return ExitStatus::kDone;
     }
     context.out << "Frames: " << movie.session.FrameCount() << '\n'
                 << "Format: " << (movie.session.Is3Player() ? "3-player" : "2-player") << '\n'

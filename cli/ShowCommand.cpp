@@ -4,6 +4,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
 #include "cli/FrameLines.h"
+#include "cli/FrameObjects.h"
 #include "cli/MovieToRead.h"
 #include "cli/OpenedMovie.h"
 #include "common/NumberText.h"
@@ -27,12 +28,13 @@ constexpr std::int32_t kShowChunkFrames = 1 << 16;
 
 int RunShow(const CommandContext& context, const QStringList& arguments)
 {
-    CommandLine line("show", "MOVIE [--from N] [--count N]",
+    CommandLine line("show", "MOVIE [--from N] [--count N] [--json]",
                      "Prints one line per frame: FRAME|P1|P2|P3 (3-player) or FRAME|P1|P2 (2-player), each\n"
                      "player's buttons U D L R A B C S (then X Y Z M in the 2-player format), the letter\n"
                      "when held and \".\" when released.");
     line.Value("from", "N", "The first frame shown (1 unless given).");
     line.Value("count", "N", "How many frames; up to the movie's end unless given.");
+    line.JsonFlag();
     line.ReadsStandardInput();
     int status = 0;
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
@@ -54,7 +56,9 @@ int RunShow(const CommandContext& context, const QStringList& arguments)
         return ExitStatus::kRefused;
     }
     const std::int64_t last = std::min<std::int64_t>(length, std::int64_t{*from} + *count - 1);
+    const bool json = line.IsSet("json");
     const FrameLines lines(movie.session.Is3Player(), length);
+    FrameObjects objects(movie.session.Is3Player());
     std::vector<std::uint8_t> records(static_cast<std::size_t>(kShowChunkFrames) *
                                       MovieFile::FrameRecordSize);
     std::string text;
@@ -69,12 +73,22 @@ int RunShow(const CommandContext& context, const QStringList& arguments)
             return ExitStatus::kRefused;
         }
         text.clear();
-        for (std::int32_t i = 0; i < frames; ++i)
-            lines.Append(text, frame + i, std::span<const std::uint8_t, 3>(chunk.data() + 3 * i, 3));
+        for (std::int32_t i = 0; i < frames; ++i) {
+            const std::span<const std::uint8_t, 3> record(chunk.data() + 3 * i, 3);
+            if (json)
+                objects.Append(text, frame + i, record);
+            else
+                lines.Append(text, frame + i, record);
+        }
         context.out.write(text.data(), static_cast<std::streamsize>(text.size()));
         // Stops at the first failure (a full disk, a reader gone); the tool reports it.
         if (!context.out) return ExitStatus::kRefused;
         frame += frames;
+    }
+    if (json) {
+        text.clear();
+        objects.Close(text);
+        context.out << text;
     }
     return ExitStatus::kDone;
 }
