@@ -22,8 +22,7 @@ int RunCloneFrames(const CommandContext& context, const QStringList& arguments)
     if (!start) return status;
     const auto duration = line.Whole("duration", WholeKind::Count, context.err, status);
     if (!duration) return status;
-    std::optional<std::int32_t> times = 1;
-    if (line.IsSet("times")) times = line.Whole("times", WholeKind::Count, context.err, status);
+    const auto times = line.WholeOr("times", WholeKind::Count, 1, context.err, status);
     if (!times) return status;
     return RunMovieChange(context, line, given->at(0), [&](MovieSession& session) {
         return session.CloneFrames(*start, *duration, *times);

@@ -9,6 +9,18 @@
 #include <limits>
 
 namespace plix {
+namespace {
+
+// A whole positive number that fits a frame number, as the window's range boxes take them.
+std::optional<std::int32_t> FrameNumber(const std::string& text)
+{
+    if (!IsPositiveWhole(text)) return std::nullopt;
+    const double value = FrameNumberValue(text);
+    if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
 
 CommandLine::CommandLine(std::string name, std::string synopsis, std::string purpose)
     : m_name(std::move(name)), m_synopsis(std::move(synopsis)), m_purpose(std::move(purpose))
@@ -28,7 +40,12 @@ void CommandLine::Flag(const QString& name, const QString& description)
     m_parser.addOption(QCommandLineOption(name, description));
 }
 
-std::optional<QStringList> CommandLine::Parse(const QStringList& arguments, int positionals,
+void CommandLine::JsonFlag()
+{
+    Flag(QStringLiteral("json"), QStringLiteral("Prints JSON instead (its keys: man plix-tindrel-cli)."));
+}
+
+std::optional<QStringList> CommandLine::Parse(const QStringList& arguments, Positionals positionals,
                                               std::ostream& out, std::ostream& err, int& status)
 {
     if (!m_parser.parse(arguments)) {
@@ -41,10 +58,16 @@ std::optional<QStringList> CommandLine::Parse(const QStringList& arguments, int 
         return std::nullopt;
     }
     const QStringList given = m_parser.positionalArguments();
-    if (given.size() != positionals) {
-        status = Fail(err, given.size() < positionals
+    if (given.size() < positionals.least || given.size() > positionals.most) {
+        status = Fail(err, given.size() < positionals.least
                                ? "missing argument"
                                : "unexpected argument \"" + FromArgument(given.back()) + "\"");
+        return std::nullopt;
+    }
+    if (!m_readsStandardInput && given.contains(QString::fromLatin1(kStandardInput))) {
+        status = Fail(err,
+                      "standard input (\"-\") is read only by info and show; name a file (\"./-\" for one "
+                      "called \"-\")");
         return std::nullopt;
     }
     return given;
@@ -86,6 +109,13 @@ std::optional<std::int32_t> CommandLine::Whole(const char* name, WholeKind kind,
     return std::nullopt;
 }
 
+std::optional<std::int32_t> CommandLine::WholeOr(const char* name, WholeKind kind, std::int32_t byDefault,
+                                                 std::ostream& err, int& status) const
+{
+    if (!IsSet(name)) return byDefault;
+    return Whole(name, kind, err, status);
+}
+
 int CommandLine::Fail(std::ostream& err, const std::string& message) const
 {
     err << CliPrompter::kPrefix << m_name << ": " << message << '\n'
@@ -100,7 +130,9 @@ std::string CommandLine::Help() const
     // Qt's own usage line names the program's path; ours replaces it.
     const std::size_t blank = options.find("\n\n");
     if (blank != std::string::npos) options.erase(0, blank + 2);
-    return "Usage: " + std::string(kCliProgram) + ' ' + m_name + ' ' + m_synopsis + '\n' + m_purpose +
+    const std::string input =
+        m_readsStandardInput ? "\nMOVIE \"-\" reads the movie from standard input." : "";
+    return "Usage: " + std::string(kCliProgram) + ' ' + m_name + ' ' + m_synopsis + '\n' + m_purpose + input +
            "\n\n" + options;
 }
 
@@ -122,14 +154,6 @@ std::string Absolute(const std::string& path)
     std::error_code failed;
     const std::filesystem::path made = std::filesystem::absolute(path, failed);
     return failed ? path : made.string();
-}
-
-std::optional<std::int32_t> FrameNumber(const std::string& text)
-{
-    if (!IsPositiveWhole(text)) return std::nullopt;
-    const double value = FrameNumberValue(text);
-    if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
-    return static_cast<std::int32_t>(value);
 }
 
 std::optional<bool> PlayersOption(const std::string& text)

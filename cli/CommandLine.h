@@ -14,6 +14,8 @@
 namespace plix {
 
 inline constexpr char kCliProgram[] = "plix-tindrel-cli";
+// The file name that stands for standard input.
+inline constexpr char kStandardInput[] = "-";
 
 // What a whole-number option counts, which decides its least value and the
 // words for a value that is not one.
@@ -23,6 +25,15 @@ enum class WholeKind {
     FrameCount,  // how many frames a movie keeps, from 0
 };
 
+// How many positional arguments a subcommand takes.
+struct Positionals {
+    Positionals(int exactly) : least(exactly), most(exactly) {}
+    Positionals(int least, int most) : least(least), most(most) {}
+
+    int least;
+    int most;
+};
+
 // One subcommand's command line: its options, its positional names, its help.
 class CommandLine {
 public:
@@ -30,10 +41,15 @@ public:
 
     void Value(const QString& name, const QString& valueName, const QString& description);
     void Flag(const QString& name, const QString& description);
+    // --json: the command prints JSON (described in the man page) rather than text.
+    void JsonFlag();
+    // The command reads its movie from standard input when it is named "-";
+    // every other command refuses "-" as a usage error.
+    void ReadsStandardInput() { m_readsStandardInput = true; }
 
     // Parses `arguments` (the subcommand's name first). nullopt when the run
     // is over: help printed (status 0) or a usage error (status 2).
-    std::optional<QStringList> Parse(const QStringList& arguments, int positionals, std::ostream& out,
+    std::optional<QStringList> Parse(const QStringList& arguments, Positionals positionals, std::ostream& out,
                                      std::ostream& err, int& status);
 
     bool IsSet(const char* name) const;
@@ -43,6 +59,9 @@ public:
     // nullopt when it is missing or not one, after reporting the usage error
     // (its status in `status`).
     std::optional<std::int32_t> Whole(const char* name, WholeKind kind, std::ostream& err, int& status) const;
+    // The same for an option that may be left out, `byDefault` then.
+    std::optional<std::int32_t> WholeOr(const char* name, WholeKind kind, std::int32_t byDefault,
+                                        std::ostream& err, int& status) const;
 
     // Reports a usage error with the subcommand's synopsis; the exit status.
     int Fail(std::ostream& err, const std::string& message) const;
@@ -54,6 +73,7 @@ private:
     std::string m_synopsis;
     std::string m_purpose;
     QCommandLineParser m_parser;
+    bool m_readsStandardInput = false;
 };
 
 // The process's arguments for the parsers, each byte one character, so that
@@ -66,8 +86,6 @@ std::string FromArgument(const QString& text);
 std::string Absolute(const std::string& path);
 
 // What the options' values mean; nullopt for a value that is not one.
-// A whole positive number that fits a frame number, as the window's range boxes take them.
-std::optional<std::int32_t> FrameNumber(const std::string& text);
 // "3" or "2": true for the 3-player format.
 std::optional<bool> PlayersOption(const std::string& text);
 // "1,2,3" and its parts, each byte once.

@@ -3,6 +3,7 @@
 #include "cli/CloneFramesCommand.h"
 #include "cli/DeleteFramesCommand.h"
 #include "cli/FormatCommand.h"
+#include "cli/HelpCommand.h"
 #include "cli/HistoryCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/InsertCommand.h"
@@ -21,8 +22,9 @@ namespace plix {
 namespace {
 
 const std::array kSubcommands = {
-    Subcommand{"info", "  info MOVIE                        frame count, format and file size\n", &RunInfo},
-    Subcommand{"show", "  show MOVIE [--from N] [--count N] [--players LIST] one line per frame\n", &RunShow},
+    Subcommand{"info", "  info MOVIE [--json]               frame count, format and file size\n", &RunInfo},
+    Subcommand{"show", "  show MOVIE [--from N] [--count N] [--players LIST] [--json]  one line per frame\n",
+               &RunShow},
     Subcommand{"insert",
                "  insert MOVIE --start N --duration N (--pattern FILE.pat | --hold BUTTONS)\n"
                "         [--bytes 1,2,3] [--mode replace|press|release] [--every K] [--clamp] [--force]\n",
@@ -46,11 +48,13 @@ const std::array kSubcommands = {
     Subcommand{"pattern",
                "  pattern FILE.pat [--players 2|3 --hold BUTTONS]  prints or writes a pattern file\n",
                &RunPattern},
-    Subcommand{"undo", "  undo MOVIE, redo MOVIE, history MOVIE\n", &RunUndo},
+    Subcommand{"undo", "  undo MOVIE, redo MOVIE, history MOVIE [--json]\n", &RunUndo},
     Subcommand{"redo", "", &RunRedo},
     Subcommand{"history", "", &RunHistory},
     Subcommand{"recover", "  recover MOVIE --restore|--keep    settles a change that was cut short\n",
                &RunRecover},
+    Subcommand{"help", "  help [COMMAND]                    this text, or what COMMAND --help prints\n",
+               &RunHelp},
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "cli/CliPrompter.h"
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
+#include "cli/JsonObject.h"
+#include "cli/MovieToRead.h"
 #include "cli/OpenedMovie.h"
 #include "movie/MovieFile.h"
 #include "movie/MovieMessages.h"
@@ -11,11 +13,17 @@ namespace plix {
 
 int RunInfo(const CommandContext& context, const QStringList& arguments)
 {
-    CommandLine line("info", "MOVIE", "Prints the movie's frame count, controller format and file size.");
+    CommandLine line("info", "MOVIE [--json]",
+                     "Prints the movie's frame count, controller format and file size.");
+    line.JsonFlag();
+    line.ReadsStandardInput();
     int status = 0;
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
     if (!given) return status;
-    OpenedMovie movie(context, FromArgument(given->at(0)), OpenedMovie::Use::Read);
+    MovieToRead named(context, FromArgument(given->at(0)));
+    if (!named.Prepare()) return ExitStatus::kRefused;
+    OpenedMovie movie(named.Context(), named.Path(), OpenedMovie::Use::Read);
+    movie.prompter.AboutFile(named.Name());
     if (!movie.Open() || !movie.session.LooksFinished()) return ExitStatus::kRefused;
     const Result<std::uint64_t> size = movie.channels.Length(MovieFile::kChannel);
     if (!size) {
@@ -23,6 +31,16 @@ int RunInfo(const CommandContext& context, const QStringList& arguments)
         return ExitStatus::kRefused;
     }
     if (!movie.session.UnchangedSinceLooked()) return ExitStatus::kRefused;
+    if (line.IsSet("json")) {
+        std::string json;
+        JsonObject(json)
+            .Number("frames", movie.session.FrameCount())
+            .Number("players", movie.session.Is3Player() ? 3 : 2)
+            .Number("size", static_cast<std::int64_t>(size.Value()))
+            .Close();
+        context.out << json << '\n';
+        return ExitStatus::kDone;
+    }
     context.out << "Frames: " << movie.session.FrameCount() << '\n'
                 << "Format: " << (movie.session.Is3Player() ? "3-player" : "2-player") << '\n'
                 << "Size: " << size.Value() << " bytes\n";

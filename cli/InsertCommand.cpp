@@ -13,9 +13,11 @@
 #include "movie/MovieMessages.h"
 #include "movie/OverwriteRange.h"
 #include "movie/RecordEdits.h"
-#include "patfile/PatternLoad.h"
 #include "pattern/PatternCells.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <variant>
@@ -24,6 +26,18 @@ namespace plix {
 namespace {
 
 enum class InsertMode { Replace, Press, Release };
+
+// `word` as a shell reads it back: quoted unless every character is one no shell treats specially.
+std::string ShellWord(const std::string& word)
+{
+    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("%+,-./:=@_", c);
+    });
+    if (plain) return word;
+    std::string quoted = "'";
+    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
 
 }  // namespace
 
@@ -51,14 +65,11 @@ int RunInsert(const CommandContext& context, const QStringList& arguments)
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
     if (!given) return status;
 
+    // Checked as numbers; the range is then judged from the texts, as the window judges its boxes.
+    if (!line.Whole("start", WholeKind::Frame, context.err, status)) return status;
+    if (!line.Whole("duration", WholeKind::Count, context.err, status)) return status;
     std::string startText = line.Text("start");
     std::string durationText = line.Text("duration");
-    if (!line.IsSet("start")) return line.Fail(context.err, "--start is missing");
-    if (!line.IsSet("duration")) return line.Fail(context.err, "--duration is missing");
-    if (!IsPositiveWhole(startText))
-        return line.Fail(context.err, "--start: \"" + startText + "\" is not a frame number");
-    if (!IsPositiveWhole(durationText))
-        return line.Fail(context.err, "--duration: \"" + durationText + "\" is not a positive whole number");
     if (line.IsSet("pattern") == line.IsSet("hold"))
         return line.Fail(context.err, "give one of --pattern and --hold");
     std::optional<HeldButtons> held;
@@ -80,11 +91,8 @@ int RunInsert(const CommandContext& context, const QStringList& arguments)
             return line.Fail(context.err, "--mode: \"" + line.Text("mode") + "\" is not a mode");
         mode = found->second;
     }
-    std::optional<std::int32_t> every = 1;
-    if (line.IsSet("every")) every = FrameNumber(line.Text("every"));
-    if (!every)
-        return line.Fail(context.err,
-                         "--every: \"" + line.Text("every") + "\" is not a positive whole number");
+    const auto every = line.WholeOr("every", WholeKind::Count, 1, context.err, status);
+    if (!every) return status;
 
     const std::string movieFile = FromArgument(given->at(0));
     OpenedMovie movie(context, movieFile);
@@ -106,9 +114,15 @@ int RunInsert(const CommandContext& context, const QStringList& arguments)
         const std::optional<PatternFile::Body> body =
             ReadPattern(movie.channels, movie.prompter, Absolute(patternFile));
         if (!body) return ExitStatus::kRefused;
-        // The window asks whether to switch the movie; no one is here to agree.
-        if (DecidePatternFormat(*body, threePlayer, true, movie.prompter) != PatternFormatStep::Keep)
+        // The window asks whether to switch the movie; a script says which format it wants.
+        if (body->ThreePlayer() != threePlayer) {
+            const std::string players = body->ThreePlayer() ? "3" : "2";
+            movie.prompter.Error("This pattern is for use with " + players +
+                                 "-player format, the movie is in " + (threePlayer ? "3" : "2") +
+                                 "-player format. Nothing was written; run \"" + kCliProgram + " format " +
+                                 ShellWord(movieFile) + " --players " + players + "\" first.");
             return ExitStatus::kRefused;
+        }
         cells = body->Cells();
         movie.prompter.AboutFile(movieFile);
     }

@@ -4,6 +4,8 @@
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
 #include "cli/FrameLines.h"
+#include "cli/FrameObjects.h"
+#include "cli/MovieToRead.h"
 #include "cli/OpenedMovie.h"
 #include "common/NumberText.h"
 #include "movie/MovieFile.h"
@@ -26,24 +28,23 @@ constexpr std::int32_t kShowChunkFrames = 1 << 16;
 
 int RunShow(const CommandContext& context, const QStringList& arguments)
 {
-    CommandLine line("show", "MOVIE [--from N] [--count N] [--players LIST]",
+    CommandLine line("show", "MOVIE [--from N] [--count N] [--players LIST] [--json]",
                      "Prints one line per frame: FRAME|P1|P2|P3 (3-player) or FRAME|P1|P2 (2-player), each\n"
                      "player's buttons U D L R A B C S (then X Y Z M in the 2-player format), the letter\n"
                      "when held and \".\" when released.");
     line.Value("from", "N", "The first frame shown (1 unless given).");
     line.Value("count", "N", "How many frames; up to the movie's end unless given.");
     line.Value("players", "LIST", "Only these players' fields, e.g. 1,3 (every player's unless given).");
+    line.JsonFlag();
+    line.ReadsStandardInput();
     int status = 0;
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
     if (!given) return status;
-    std::optional<std::int32_t> from = 1;
-    if (line.IsSet("from")) from = FrameNumber(line.Text("from"));
-    if (!from) return line.Fail(context.err, "--from: \"" + line.Text("from") + "\" is not a frame number");
-    std::optional<std::int32_t> count = std::numeric_limits<std::int32_t>::max();
-    if (line.IsSet("count")) count = FrameNumber(line.Text("count"));
-    if (!count)
-        return line.Fail(context.err,
-                         "--count: \"" + line.Text("count") + "\" is not a positive whole number");
+    const auto from = line.WholeOr("from", WholeKind::Frame, 1, context.err, status);
+    if (!from) return status;
+    const auto count = line.WholeOr("count", WholeKind::Count, std::numeric_limits<std::int32_t>::max(),
+                                    context.err, status);
+    if (!count) return status;
 
     std::optional<PlayerSelection> players = kEveryPlayer;
     if (line.IsSet("players")) players = BytesOption(line.Text("players"));
@@ -51,7 +52,10 @@ int RunShow(const CommandContext& context, const QStringList& arguments)
         return line.Fail(context.err,
                          "--players: \"" + line.Text("players") + "\" is not a list of 1, 2 and 3");
 
-    OpenedMovie movie(context, FromArgument(given->at(0)), OpenedMovie::Use::Read);
+    MovieToRead named(context, FromArgument(given->at(0)));
+    if (!named.Prepare()) return ExitStatus::kRefused;
+    OpenedMovie movie(named.Context(), named.Path(), OpenedMovie::Use::Read);
+    movie.prompter.AboutFile(named.Name());
     if (!movie.Open() || !movie.session.LooksFinished()) return ExitStatus::kRefused;
     if (line.IsSet("players") && !movie.session.Is3Player() && (*players)[2]) {
         movie.prompter.Error(kNoThirdPlayerText);
@@ -63,7 +67,9 @@ int RunShow(const CommandContext& context, const QStringList& arguments)
         return ExitStatus::kRefused;
     }
     const std::int64_t last = std::min<std::int64_t>(length, std::int64_t{*from} + *count - 1);
+    const bool json = line.IsSet("json");
     const FrameLines lines(movie.session.Is3Player(), length, *players);
+    FrameObjects objects(movie.session.Is3Player(), *players);
     std::vector<std::uint8_t> records(static_cast<std::size_t>(kShowChunkFrames) *
                                       MovieFile::FrameRecordSize);
     std::string text;
@@ -83,12 +89,22 @@ int RunShow(const CommandContext& context, const QStringList& arguments)
             return ExitStatus::kRefused;
         }
         text.clear();
-        for (std::int32_t i = 0; i < frames; ++i)
-            lines.Append(text, frame + i, std::span<const std::uint8_t, 3>(chunk.data() + 3 * i, 3));
+        for (std::int32_t i = 0; i < frames; ++i) {
+            const std::span<const std::uint8_t, 3> record(chunk.data() + 3 * i, 3);
+            if (json)
+                objects.Append(text, frame + i, record);
+            else
+                lines.Append(text, frame + i, record);
+        }
         context.out.write(text.data(), static_cast<std::streamsize>(text.size()));
         // Stops at the first failure (a full disk, a reader gone); the tool reports it.
         if (!context.out) return ExitStatus::kRefused;
         frame += frames;
+    }
+    if (json) {
+        text.clear();
+        objects.Close(text);
+        context.out << text;
     }
     return ExitStatus::kDone;
 }

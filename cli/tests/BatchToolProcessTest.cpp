@@ -1,5 +1,6 @@
 // The batch tool run as a real process: exit status, standard error and the
 // movie's bytes afterwards, for one argument line at a time.
+#include "cli/CommandTable.h"
 #include "cli/tests/CliProcess.h"
 #include "fileio/FileChannels.h"
 #include "tests/support/MovieBytes.h"
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 
 namespace plix::testing {
@@ -148,18 +150,41 @@ TEST_F(BatchToolProcessTest, InsertArgumentLines)
          1,
          beyond,
          std::nullopt},
-        {"a range longer than a frame number",
-         {"--start", "1", "--duration", "999999999999", "--hold", "1:A"},
+        {"the longest duration, past the end",
+         {"--start", "1", "--duration", "2147483647", "--hold", "1:A"},
          true,
          1,
          beyond,
          std::nullopt},
-        // Past 15 digits a number has no whole-number text, as in the window's range boxes.
+        {"the last frame number, past the end",
+         {"--start", "2147483647", "--duration", "2147483647", "--hold", "1:A"},
+         true,
+         1,
+         beyond,
+         std::nullopt},
+        {"a duration longer than a frame number",
+         {"--start", "1", "--duration", "999999999999", "--hold", "1:A"},
+         true,
+         2,
+         usage + "--duration: \"999999999999\" is too large (at most 2147483647)",
+         std::nullopt},
         {"a duration of 20 digits",
          {"--start", "1", "--duration", "99999999999999999999", "--hold", "1:A"},
          true,
          2,
-         usage + "--duration: \"99999999999999999999\" is not a positive whole number",
+         usage + "--duration: \"99999999999999999999\" is too large (at most 2147483647)",
+         std::nullopt},
+        {"a start past the last frame number",
+         {"--start", "2147483648", "--duration", "1", "--hold", "1:A"},
+         true,
+         2,
+         usage + "--start: \"2147483648\" is too large (at most 2147483647)",
+         std::nullopt},
+        {"every more than a frame number",
+         {"--start", "1", "--duration", "3", "--hold", "1:A", "--every", "1E+15"},
+         true,
+         2,
+         usage + "--every: \"1E+15\" is too large (at most 2147483647)",
          std::nullopt},
         {"range past the end, clamped",
          {"--start", "8", "--duration", "5", "--hold", "1:A", "--clamp"},
@@ -340,7 +365,9 @@ TEST_F(BatchToolProcessTest, FilesTheToolRefuses)
          {"insert", good, insert1, "--duration=1", "--pattern", pattern2},
          1,
          About(pattern2,
-               "This pattern is for use with 2-player format. Do you want to change to this format? No.")},
+               "This pattern is for use with 2-player format, the movie is in 3-player format. "
+               "Nothing was written; run \"plix-tindrel-cli format " +
+                   good + " --players 2\" first.")},
         {"unknown command", {"frob", good}, 2, "plix-tindrel-cli: unknown command \"frob\"\n"},
         {"no command", {}, 2, "plix-tindrel-cli: no command given\n"},
         {"two movies",
@@ -353,6 +380,18 @@ TEST_F(BatchToolProcessTest, FilesTheToolRefuses)
          "plix-tindrel-cli: format: --players: \"4\" is not 2 or 3\n"},
         {"nothing to undo", {"undo", good}, 1, About(good, "Nothing to undo")},
         {"nothing to redo", {"redo", good}, 1, About(good, "Nothing to redo")},
+        {"show from past a frame number",
+         {"show", good, "--from", "2147483648"},
+         2,
+         "plix-tindrel-cli: show: --from: \"2147483648\" is too large (at most 2147483647)\n"},
+        {"show a count past a frame number",
+         {"show", good, "--count=99999999999999999999"},
+         2,
+         "plix-tindrel-cli: show: --count: \"99999999999999999999\" is too large (at most 2147483647)\n"},
+        {"show from 0",
+         {"show", good, "--from", "0"},
+         2,
+         "plix-tindrel-cli: show: --from: \"0\" is not a frame number\n"},
         {"show from past the end",
          {"show", good, "--from", "11"},
          1,
@@ -372,6 +411,54 @@ TEST_F(BatchToolProcessTest, FilesTheToolRefuses)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(TempDir::Read(good),
               Reference(movie, Change{1, 1, 1, {Replace(0xFE), Replace(0xFF), Replace(0xFF)}}));
+}
+
+// No one is there to agree to a switch: the message names the command that
+// makes the pattern fit, and that command, run as printed, does.
+TEST_F(BatchToolProcessTest, APatternOfTheOtherFormatNamesTheFormatCommandToRun)
+{
+    struct Row {
+        const char* movie;  // as the command line names it, in the test's folder
+        std::uint8_t flag;
+        Bytes pattern;
+        std::string text;
+    };
+    const Bytes twoPlayer{'R', 'Z', 'K', '?', 0, 0x01, 0, 0x01};
+    const Bytes threePlayer{'R', 'Z', 'K', '?', 1, 0x01, 0, 0};
+    const std::string tail = " Nothing was written; run \"plix-tindrel-cli format ";
+    const Row rows[] = {
+        {"run.pxr", 0x27, twoPlayer,
+         "This pattern is for use with 2-player format, the movie is in 3-player format." + tail +
+             "run.pxr --players 2\" first."},
+        {"two.pxr", 0x07, threePlayer,
+         "This pattern is for use with 3-player format, the movie is in 2-player format." + tail +
+             "two.pxr --players 3\" first."},
+        {"my run's.pxr", 0x27, twoPlayer,
+         "This pattern is for use with 2-player format, the movie is in 3-player format." + tail +
+             "'my run'\\''s.pxr' --players 2\" first."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.movie);
+        const Bytes movie = MovieOfFrames(10, row.flag);
+        const std::string path = dir.Write(row.movie, movie);
+        dir.Write("in.pat", row.pattern);
+        const std::vector<std::string> insert = {"insert",       row.movie,   "--start=1",
+                                                 "--duration=1", "--pattern", "in.pat"};
+        CliRun run = RunCli(insert, dir.File("state"), dir.Path());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, About("in.pat", row.text));
+        EXPECT_EQ(TempDir::Read(path), movie);
+
+        const std::size_t from = run.err.find("run \"") + 5;
+        const std::string command = run.err.substr(from, run.err.rfind("\" first.") - from);
+        const std::string program = "plix-tindrel-cli ";
+        ASSERT_EQ(command.rfind(program, 0), 0u) << command;
+        run = RunProgram("/bin/sh", {"-c", "exec \"$0\" " + command.substr(program.size()), CliPath()},
+                         dir.File("state"), dir.Path());
+        EXPECT_EQ(run.status, 0) << run.err;
+        run = RunCli(insert, dir.File("state"), dir.Path());
+        EXPECT_EQ(run.status, 0) << run.err;
+    }
 }
 
 TEST_F(BatchToolProcessTest, AMovieOpenElsewhereIsRefusedAtOnce)
@@ -429,6 +516,10 @@ TEST_F(BatchToolProcessTest, ShowInfoAndFormat)
     EXPECT_EQ(run.out, "     2|...RA...|.....B..|........\n     3|UDLRABCS|UDLRABCS|UDLRABCS\n");
     run = Run({"show", path, "--from=2", "--count=1"});
     EXPECT_EQ(run.out, "     2|...RA...|.....B..|........\n");
+    // The largest count: from + count - 1 is past any frame number, and stops at the end.
+    run = Run({"show", path, "--from=3", "--count=2147483647"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "     3|UDLRABCS|UDLRABCS|UDLRABCS\n");
     run = Run({"info", path});
     EXPECT_EQ(run.out, "Frames: 3\nFormat: 3-player\nSize: 73 bytes\n");
 
@@ -576,6 +667,99 @@ TEST_F(BatchToolProcessTest, HelpAndVersion)
     const CliRun run = Run({"--frob"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(FirstLine(run.err), "plix-tindrel-cli: Unknown option 'frob'.");
+}
+
+// "--" ends a command's options, so a file whose name starts with "-" is named.
+TEST_F(BatchToolProcessTest, AfterTwoDashesAWordIsAFileName)
+{
+    dir.Write("-run.pxr", MovieOfFrames(10));
+    CliRun run = RunCli({"info", "--", "-run.pxr"}, dir.File("state"), dir.Path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Frames: 10\nFormat: 3-player\nSize: 94 bytes\n");
+    run = RunCli({"--", "info", "--", "-run.pxr"}, dir.File("state"), dir.Path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    run = RunCli({"info", "-run.pxr"}, dir.File("state"), dir.Path());
+    EXPECT_EQ(run.status, 2);
+}
+
+// Where the undo histories live, as the man page's ENVIRONMENT says.
+TEST_F(BatchToolProcessTest, TheHistoryFolderFollowsXdgStateHomeThenHome)
+{
+    struct Row {
+        const char* name;
+        std::string setting;  // shell words run before the tool
+        std::string folder;   // where the histories must be
+    };
+    const std::string home = dir.File("home");
+    const Row rows[] = {
+        {"XDG_STATE_HOME", "XDG_STATE_HOME=" + dir.File("xdg"), dir.File("xdg/plix-tindrel")},
+        {"unset", "unset XDG_STATE_HOME", home + "/.local/state/plix-tindrel"},
+        {"empty", "XDG_STATE_HOME=", home + "/.local/state/plix-tindrel"},
+        {"relative", "XDG_STATE_HOME=xdg", home + "/.local/state/plix-tindrel"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(home);
+        std::filesystem::remove_all(dir.File("xdg"));
+        const std::string path = dir.Write("kept.pxr", MovieOfFrames(10));
+        const auto run = [&](std::vector<std::string> arguments) {
+            arguments.insert(arguments.begin(),
+                             {"-c",
+                              "HOME=" + home + "; " + row.setting +
+                                  "; export HOME XDG_STATE_HOME 2>/dev/null; exec \"$0\" \"$@\"",
+                              CliPath()});
+            return RunProgram("/bin/sh", arguments, dir.File("state"), dir.Path());
+        };
+        EXPECT_EQ(run({"insert", path, "--start=1", "--duration=1", "--hold=1:A"}).status, 0);
+        EXPECT_EQ(run({"history", path}).out, "1 Insert into frames 1 to 1\n");
+        EXPECT_TRUE(std::filesystem::is_directory(row.folder));
+        EXPECT_FALSE(std::filesystem::exists(dir.File("state")));
+    }
+}
+
+// help COMMAND is the command's own --help, for every row of the table.
+TEST_F(BatchToolProcessTest, HelpPrintsACommandsHelpOrTheUsage)
+{
+    for (const Subcommand& command : Subcommands()) {
+        SCOPED_TRACE(command.name);
+        const CliRun own = Run({command.name, "--help"});
+        ASSERT_EQ(own.status, 0);
+        ASSERT_EQ(own.out.rfind(std::string("Usage: plix-tindrel-cli ") + command.name + ' ', 0), 0u);
+        const CliRun run = Run({"help", command.name});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, own.out);
+        EXPECT_EQ(run.err, "");
+    }
+    const CliRun usage = Run({"help"});
+    EXPECT_EQ(usage.status, 0);
+    EXPECT_EQ(usage.out, Run({"--help"}).out);
+    EXPECT_NE(usage.out.find("\n  help [COMMAND] "), std::string::npos) << usage.out;
+    EXPECT_EQ(usage.err, "");
+
+    struct Row {
+        std::vector<std::string> arguments;
+        std::string firstErrorLine;
+    };
+    const Row rows[] = {
+        {{"help", "frob"}, "plix-tindrel-cli: help: unknown command \"frob\""},
+        {{"help", "--help", "info"}, ""},
+        {{"help", "info", "show"}, "plix-tindrel-cli: help: unexpected argument \"show\""},
+        {{"help", "--frob"}, "plix-tindrel-cli: help: Unknown option 'frob'."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.arguments.back());
+        const CliRun run = Run(row.arguments);
+        if (row.firstErrorLine.empty()) {
+            // --help is help's own.
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(FirstLine(run.out), "Usage: plix-tindrel-cli help [COMMAND]");
+            continue;
+        }
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(FirstLine(run.err), row.firstErrorLine);
+        EXPECT_NE(run.err.find("Usage: plix-tindrel-cli help [COMMAND]\n"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
 }
 
 }  // namespace

@@ -24,12 +24,12 @@ enum class Display { Offscreen, None };
 
 pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments,
             const std::string& stateHome, const std::string& folder, int out, int err,
-            Display display = Display::Offscreen)
+            Display display = Display::Offscreen, int in = -1)
 {
     const pid_t child = ::fork();
     if (child != 0) return child;
     const int none = ::open("/dev/null", O_RDWR);
-    ::dup2(none, 0);
+    ::dup2(in >= 0 ? in : none, 0);
     ::dup2(out >= 0 ? out : none, 1);
     ::dup2(err >= 0 ? err : none, 2);
     const gid_t group = ::getegid();
@@ -51,10 +51,45 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& argument
     ::_exit(127);
 }
 
-// `output`: where standard output goes, captured when empty.
+// A descriptor that reads `input`; -1 when none could be made. A pipe is
+// fed by a process of its own, which `writer` names (0 for a file).
+int OpenInput(const StandardInput& input, pid_t& writer)
+{
+    writer = 0;
+    if (input.through == StandardInput::Through::File) {
+        char name[] = "/tmp/plix-cli-in.XXXXXX";
+        const int file = ::mkstemp(name);
+        if (file < 0) return -1;
+        ::unlink(name);
+        const bool written =
+            ::write(file, input.bytes.data(), input.bytes.size()) == static_cast<ssize_t>(input.bytes.size());
+        if (!written || ::lseek(file, 0, SEEK_SET) != 0) {
+            ::close(file);
+            return -1;
+        }
+        return file;
+    }
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return -1;
+    writer = ::fork();
+    if (writer == 0) {
+        // A reader that stops early ends this process alone, by SIGPIPE.
+        ::close(ends[0]);
+        for (std::size_t done = 0; done < input.bytes.size();) {
+            const ssize_t put = ::write(ends[1], input.bytes.data() + done, input.bytes.size() - done);
+            if (put <= 0) ::_exit(1);
+            done += static_cast<std::size_t>(put);
+        }
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    return writer > 0 ? ends[0] : -1;
+}
+
+// `output`: where standard output goes, captured when empty; `in`: standard input, /dev/null when -1.
 CliRun Run(const std::string& program, const std::vector<std::string>& arguments,
            const std::string& stateHome, const std::string& folder, Display display,
-           const std::string& output)
+           const std::string& output, int in = -1)
 {
     char outName[] = "/tmp/plix-cli-out.XXXXXX";
     char errName[] = "/tmp/plix-cli-err.XXXXXX";
@@ -65,7 +100,7 @@ CliRun Run(const std::string& program, const std::vector<std::string>& arguments
     // Written by whichever user the run is.
     if (output.empty()) (void)::fchmod(out, 0666);
     (void)::fchmod(err, 0666);
-    const pid_t child = Spawn(program, arguments, stateHome, folder, out, err, display);
+    const pid_t child = Spawn(program, arguments, stateHome, folder, out, err, display, in);
     int status = 0;
     if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
         run.status = WEXITSTATUS(status);
@@ -113,6 +148,19 @@ CliRun RunProgram(const std::string& program, const std::vector<std::string>& ar
                   const std::string& stateHome, const std::string& folder)
 {
     return Run(program, arguments, stateHome, folder, Display::Offscreen, {});
+}
+
+CliRun RunProgramWithInput(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::string& stateHome, const StandardInput& input,
+                           const std::string& folder)
+{
+    pid_t writer = 0;
+    const int in = OpenInput(input, writer);
+    if (in < 0) return {};
+    CliRun run = Run(program, arguments, stateHome, folder, Display::Offscreen, {}, in);
+    ::close(in);
+    if (writer > 0) ::waitpid(writer, nullptr, 0);
+    return run;
 }
 
 CliRun RunWindowProgramWithoutDisplay(const std::vector<std::string>& arguments, const std::string& stateHome,

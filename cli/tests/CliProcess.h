@@ -25,6 +25,18 @@ CliRun RunCli(const std::vector<std::string>& arguments, const std::string& stat
 CliRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& stateHome, const std::string& folder = {});
 
+// What a run reads on standard input: `bytes`, through a pipe or from a regular file.
+struct StandardInput {
+    enum class Through { Pipe, File };
+    std::string bytes;
+    Through through = Through::Pipe;
+};
+
+// RunProgram with `input` on standard input.
+CliRun RunProgramWithInput(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::string& stateHome, const StandardInput& input,
+                           const std::string& folder = {});
+
 // Starts `program` the same way without waiting for it; its output is dropped.
 pid_t StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& stateHome, const std::string& folder = {});

@@ -61,6 +61,9 @@ TEST_F(WriteErrorTest, EveryCommandReportsTheFailedWrite)
         {{"info", movie}, &inserted},
         {{"show", movie}, &inserted},
         {{"history", movie}, &inserted},
+        {{"info", movie, "--json"}, &inserted},
+        {{"show", movie, "--json"}, &inserted},
+        {{"history", movie, "--json"}, &inserted},
         {{"pattern", pattern}, &inserted},
         // The step is taken; only its line is lost.
         {{"undo", movie}, &original},
@@ -96,6 +99,9 @@ TEST_F(WriteErrorTest, ShowStopsAtTheFirstFailedWrite)
     ASSERT_NE(firstLine, "");
 
     CliRun run = RunThroughShell("ulimit -t 10; exec \"$0\" \"$@\" > /dev/full", {"show", longest});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, WriteError(ENOSPC));
+    run = RunThroughShell("ulimit -t 10; exec \"$0\" \"$@\" > /dev/full", {"show", longest, "--json"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, WriteError(ENOSPC));
 

@@ -17,6 +17,8 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for program in "$PLIX_EXECUTABLE" "$PLIX_BATCH_EXECUTABLE"; do
   grep -qx "./usr/$PLIX_BIN_DIR/$program" <<<"$contents" || plix_fail "the program is not at /usr/$PLIX_BIN_DIR/$program"
   grep -qx "./usr/$PLIX_MAN_DIR/man1/$program.1.gz" <<<"$contents" || plix_fail "no manual page for $program"
+  grep -qx "./usr/$PLIX_DATA_DIR/bash-completion/completions/$program" <<<"$contents" ||
+    plix_fail "no bash completion for $program"
 done
 ! grep -q '^\./usr/local/' <<<"$contents" || plix_fail "files under /usr/local, which Debian leaves to the admin"
 

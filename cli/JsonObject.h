@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace plix {
+
+// One JSON object of the tool's --json output, appended to `out` field by
+// field in the order given, with no blanks: {"frames":3,"players":3}.
+class JsonObject {
+public:
+    explicit JsonObject(std::string& out);
+
+    JsonObject& Number(std::string_view key, std::int64_t value);
+    JsonObject& Text(std::string_view key, std::string_view value);
+    JsonObject& Flag(std::string_view key, bool value);
+
+    // Appends the closing brace; nothing may be added after it.
+    void Close();
+
+private:
+    void Key(std::string_view key);
+
+    std::string& m_out;
+    bool m_empty = true;
+};
+
+// `text` as a JSON string, quoted. A byte above 127 is taken as the
+// character of that number (as the tool takes its arguments), so that what
+// is written is always valid JSON.
+void AppendJsonString(std::string& out, std::string_view text);
+
+}  // namespace plix

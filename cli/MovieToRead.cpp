@@ -1,0 +1,94 @@
+#include "cli/MovieToRead.h"
+
+#include "cli/CliPrompter.h"
+#include "cli/CommandLine.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace plix {
+namespace {
+
+struct CopyFailure {
+    int error = 0;  // errno; 0 when everything was copied
+    bool reading = false;
+};
+
+CopyFailure CopyAll(int from, int to)
+{
+    std::array<char, 1 << 16> buffer{};
+    while (true) {
+        const ssize_t got = ::read(from, buffer.data(), buffer.size());
+        if (got == 0) return {};
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return {errno, true};
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(to, buffer.data() + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno == EINTR) continue;
+            if (put < 0) return {errno, false};
+            done += put;
+        }
+    }
+}
+
+std::string TemporaryBase()
+{
+    const char* base = std::getenv("TMPDIR");
+    return base && base[0] == '/' ? base : "/tmp";
+}
+
+}  // namespace
+
+MovieToRead::MovieToRead(const CommandContext& context, std::string file)
+    : m_name(std::move(file)),
+      m_path(m_name),
+      m_historyFolder(context.historyFolder),
+      m_context{context.out, context.err, m_historyFolder, context.progress}
+{
+}
+
+MovieToRead::~MovieToRead()
+{
+    std::error_code ignored;
+    if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);
+}
+
+bool MovieToRead::Prepare()
+{
+    if (m_name != kStandardInput) return true;
+    std::string folder = TemporaryBase() + "/plix-tindrel-cli.XXXXXX";
+    if (!::mkdtemp(folder.data())) {
+        Report("cannot make a folder for standard input's copy in " + TemporaryBase() + ": " +
+               std::strerror(errno));
+        return false;
+    }
+    m_folder = folder;
+    m_path = m_folder + "/standard-input.pxr";
+    m_historyFolder = m_folder + "/history";
+    return Copy();
+}
+
+bool MovieToRead::Copy()
+{
+    const int copy = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    CopyFailure failure = copy < 0 ? CopyFailure{errno, false} : CopyAll(STDIN_FILENO, copy);
+    if (copy >= 0 && ::close(copy) != 0 && failure.error == 0) failure = {errno, false};
+    if (failure.error == 0) return true;
+    Report((failure.reading ? std::string("cannot read standard input")
+                            : "cannot copy standard input to " + m_folder) +
+           ": " + std::strerror(failure.error));
+    return false;
+}
+
+void MovieToRead::Report(const std::string& text) const
+{
+    m_context.err << CliPrompter::kPrefix << m_name << ": " << text << '\n';
+}
+
+}  // namespace plix

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "cli/CommandContext.h"
+
+#include <string>
+
+namespace plix {
+
+// The movie a command that only reads names: a file, or kStandardInput
+// ("-"). Standard input is copied to a private temporary folder first, since
+// a pipe cannot be read at an offset, and the command then opens the copy
+// like any movie, with an undo history folder of its own beside it that
+// starts empty, so that no real history is read or written for it.
+class MovieToRead {
+public:
+    // `file` as the command line named it.
+    MovieToRead(const CommandContext& context, std::string file);
+    ~MovieToRead();  // removes the copy
+    MovieToRead(const MovieToRead&) = delete;
+    MovieToRead& operator=(const MovieToRead&) = delete;
+
+    // Copies standard input when it is named; false after saying why it could not.
+    bool Prepare();
+
+    // The name the messages use, the file to open and what to open it with.
+    const std::string& Name() const { return m_name; }
+    const std::string& Path() const { return m_path; }
+    const CommandContext& Context() const { return m_context; }
+
+private:
+    bool Copy();
+    void Report(const std::string& text) const;
+
+    std::string m_name;
+    std::string m_path;
+    std::string m_folder;  // the copy's; empty for a named file
+    std::string m_historyFolder;
+    CommandContext m_context;
+};
+
+}  // namespace plix

@@ -1,0 +1,161 @@
+// --json on info, show and history, run as real processes: the keys the man
+// page documents, frame numbers as numbers, and the same facts as the text.
+#include "cli/JsonObject.h"
+#include "cli/tests/CliProcess.h"
+#include "tests/support/MovieBytes.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace plix::testing {
+namespace {
+
+constexpr std::size_t kHeader = 64;
+
+QJsonDocument Parsed(const std::string& text)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << " in " << text;
+    return document;
+}
+
+class JsonOutputTest : public ::testing::Test {
+protected:
+    CliRun Run(const std::vector<std::string>& arguments) { return RunCli(arguments, dir.File("state")); }
+
+    TempDir dir;
+};
+
+TEST_F(JsonOutputTest, InfoIsOneObject)
+{
+    const std::string three = dir.Write("three.pxr", MovieOfFrames(3, 0x27));
+    const std::string two = dir.Write("two.pxr", MovieOfLength(kHeader + 3 * 7 + 2, 0x07));
+    CliRun run = Run({"info", three, "--json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "{\"frames\":3,\"players\":3,\"size\":73}\n");
+    run = Run({"info", "--json", two});
+    EXPECT_EQ(run.out, "{\"frames\":8,\"players\":2,\"size\":87}\n");
+    // A refusal prints no half object.
+    run = Run({"info", dir.File("none.pxr"), "--json"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+}
+
+TEST_F(JsonOutputTest, ShowIsOneObjectPerFrame)
+{
+    Bytes movie = MovieOfFrames(3, 0x07);
+    // Frame 1 holds nothing; frame 2: player 1 holds U and X, player 2 S and M; frame 3 everything.
+    std::fill_n(movie.begin() + kHeader, 3, 0xFF);
+    movie[kHeader + 3] = 0xFE;
+    movie[kHeader + 4] = 0x7F;
+    movie[kHeader + 5] = 0x7E;
+    std::fill_n(movie.begin() + kHeader + 6, 3, 0x00);
+    const std::string path = dir.Write("shown.pxr", movie);
+    CliRun run = Run({"show", path, "--json", "--from=2"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "[\n"
+              "{\"frame\":2,\"p1\":\"UX\",\"p2\":\"SM\"},\n"
+              "{\"frame\":3,\"p1\":\"UDLRABCSXYZM\",\"p2\":\"UDLRABCSXYZM\"}\n"
+              "]\n");
+    run = Run({"show", path, "--json", "--from=2", "--count=1", "--players=2"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "[\n{\"frame\":2,\"p2\":\"SM\"}\n]\n") << "--players names the fields, as in the text";
+    const std::string empty = dir.Write("empty.pxr", MovieOfFrames(0));
+    run = Run({"show", empty, "--json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "[]\n");
+}
+
+// More frames than show reads at once, so the commas between rounds show;
+// every object says what the frame's text line says.
+TEST_F(JsonOutputTest, ShowSaysWhatItsLinesSay)
+{
+    for (const std::uint8_t flag : {std::uint8_t{0x27}, std::uint8_t{0x07}}) {
+        SCOPED_TRACE(flag == 0x27 ? "3-player" : "2-player");
+        const std::string path = dir.Write("long.pxr", MovieOfNumberedFrames(70000, flag));
+        const CliRun text = Run({"show", path, "--from=2"});
+        const CliRun json = Run({"show", path, "--from=2", "--json"});
+        ASSERT_EQ(json.status, 0) << json.err;
+        const QJsonArray frames = Parsed(json.out).array();
+        ASSERT_EQ(frames.size(), 69999);
+        std::size_t at = 0;
+        for (const QJsonValue& value : frames) {
+            const std::size_t end = text.out.find('\n', at);
+            ASSERT_NE(end, std::string::npos);
+            const std::string line = text.out.substr(at, end - at);
+            at = end + 1;
+            const QJsonObject frame = value.toObject();
+            ASSERT_EQ(frame.size(), flag == 0x27 ? 4 : 3);
+            std::string fromJson = std::to_string(frame.value("frame").toInteger());
+            fromJson.insert(0, 6 - std::min<std::size_t>(6, fromJson.size()), ' ');
+            for (int player = 1; player <= (flag == 0x27 ? 3 : 2); ++player) {
+                const std::string held = frame.value(QString("p%1").arg(player)).toString().toStdString();
+                // The text field with the released buttons' dots taken out.
+                fromJson += '|' + held;
+            }
+            std::string withoutDots = line;
+            std::erase(withoutDots, '.');
+            ASSERT_EQ(fromJson, withoutDots);
+        }
+        EXPECT_EQ(at, text.out.size());
+    }
+}
+
+TEST_F(JsonOutputTest, HistoryIsOneObjectPerStep)
+{
+    const std::string path = dir.Write("kept.pxr", MovieOfFrames(10));
+    CliRun run = Run({"history", path, "--json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "[]\n");
+    ASSERT_EQ(Run({"insert", path, "--start=2", "--duration=3", "--hold=1:A"}).status, 0);
+    ASSERT_EQ(Run({"delete-frames", path, "--start=9", "--duration=2"}).status, 0);
+    ASSERT_EQ(Run({"format", path, "--players=2"}).status, 0);
+    ASSERT_EQ(Run({"undo", path}).status, 0);
+    run = Run({"history", "--json", path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "[\n"
+              "{\"step\":1,\"description\":\"Insert into frames 2 to "
+              "4\",\"done\":true,\"current\":false,\"unfinished\":false},\n"
+              "{\"step\":2,\"description\":\"Delete frames 9 to "
+              "10\",\"done\":true,\"current\":true,\"unfinished\":false},\n"
+              "{\"step\":3,\"description\":\"2-Player "
+              "format\",\"done\":false,\"current\":false,\"unfinished\":false}\n"
+              "]\n");
+    ASSERT_EQ(Run({"undo", path}).status, 0);
+    ASSERT_EQ(Run({"undo", path}).status, 0);
+    const QJsonArray steps = Parsed(Run({"history", path, "--json"}).out).array();
+    ASSERT_EQ(steps.size(), 3);
+    for (const QJsonValue& step : steps) {
+        EXPECT_FALSE(step.toObject().value("done").toBool());
+        EXPECT_FALSE(step.toObject().value("current").toBool());
+    }
+}
+
+// Whatever bytes a text holds, what is written parses back to them.
+TEST(JsonObject, TextsAreEscapedSoTheyParseBack)
+{
+    const std::string texts[] = {"plain",
+                                 "a \"quoted\" word",
+                                 "back\\slash",
+                                 "tab\tand\nnewline\r",
+                                 std::string("nul\0byte", 8),
+                                 "\x7f\x80\xe9\xff",
+                                 ""};
+    for (const std::string& text : texts) {
+        std::string json;
+        JsonObject(json).Text("text", text).Number("n", -2147483648LL).Flag("f", false).Close();
+        const QJsonObject object = Parsed(json).object();
+        EXPECT_EQ(object.value("text").toString(), QString::fromLatin1(text.data(), text.size())) << json;
+        EXPECT_EQ(object.value("n").toInteger(), -2147483648LL);
+        EXPECT_EQ(object.value("f"), QJsonValue(false));
+    }
+}
+
+}  // namespace
+}  // namespace plix::testing

@@ -1,0 +1,149 @@
+// "-" names standard input for the commands that only read a movie (info,
+// show), through a pipe or a redirected file; every other command refuses it.
+#include "cli/tests/CliProcess.h"
+#include "tests/support/MovieBytes.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace plix::testing {
+namespace {
+
+std::string FirstLine(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+std::string AsText(const Bytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class StandardInputTest : public ::testing::Test {
+protected:
+    // The tool with `input` on standard input and its temporary files in the test's own folder.
+    CliRun Run(const std::vector<std::string>& arguments, const StandardInput& input)
+    {
+        std::filesystem::create_directories(dir.File("tmp"));
+        std::vector<std::string> line = {"-c", "TMPDIR=" + dir.File("tmp") + " exec \"$0\" \"$@\"",
+                                         CliPath()};
+        line.insert(line.end(), arguments.begin(), arguments.end());
+        return RunProgramWithInput("/bin/sh", line, dir.File("state"), input, dir.Path());
+    }
+
+    bool LeftNothing() const
+    {
+        return std::filesystem::is_empty(dir.File("tmp")) && !std::filesystem::exists(dir.File("state"));
+    }
+
+    TempDir dir;
+};
+
+// Longer than a pipe holds, so the copy takes many reads.
+TEST_F(StandardInputTest, InfoAndShowReadAMovieFromStandardInputAsFromItsFile)
+{
+    const Bytes movie = MovieOfNumberedFrames(100000, 0x07);
+    const std::string path = dir.Write("run.pxr", movie);
+    const std::vector<std::vector<std::string>> commands = {
+        {"info"}, {"show"}, {"show", "--from", "99998"}, {"show", "--from=5", "--count=3"}};
+    for (const StandardInput::Through through :
+         {StandardInput::Through::Pipe, StandardInput::Through::File}) {
+        for (const std::vector<std::string>& command : commands) {
+            SCOPED_TRACE(command.back());
+            std::vector<std::string> named = command;
+            named.insert(named.begin() + 1, path);
+            std::vector<std::string> piped = command;
+            piped.insert(piped.begin() + 1, "-");
+            const CliRun expected = RunCli(named, dir.File("named-state"));
+            ASSERT_EQ(expected.status, 0) << expected.err;
+            const CliRun run = Run(piped, {AsText(movie), through});
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.out, expected.out);
+            EXPECT_EQ(run.err, "");
+            EXPECT_TRUE(LeftNothing());
+        }
+    }
+    EXPECT_EQ(Run({"info", "-"}, {AsText(movie)}).out,
+              "Frames: 100000\nFormat: 2-player\nSize: 300064 bytes\n");
+}
+
+TEST_F(StandardInputTest, WhatIsNoMovieIsRefusedNamingStandardInput)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string err;
+    };
+    const Row rows[] = {
+        {"nothing", {"info", "-"}, "", "plix-tindrel-cli: -: File is not a valid PXR file\n"},
+        {"a pattern",
+         {"show", "-"},
+         "RZK?\x01\x01\x00\x00",
+         "plix-tindrel-cli: -: File is not a valid PXR file\n"},
+        {"past the end",
+         {"show", "-", "--from", "11"},
+         AsText(MovieOfFrames(10)),
+         "plix-tindrel-cli: -: This movie is only 10 frames\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CliRun run = Run(row.arguments, {row.input});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, row.err);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(LeftNothing());
+    }
+
+    // No folder to copy it to.
+    dir.Write("not-a-folder", Bytes{});
+    std::vector<std::string> line = {"-c", "TMPDIR=" + dir.File("not-a-folder") + " exec \"$0\" \"$@\"",
+                                     CliPath(), "info", "-"};
+    const CliRun run =
+        RunProgramWithInput("/bin/sh", line, dir.File("state"), {AsText(MovieOfFrames(10))}, dir.Path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "plix-tindrel-cli: -: cannot make a folder for standard input's copy in " +
+                           dir.File("not-a-folder") + ": Not a directory\n");
+}
+
+// A command that changes a movie, or reads its history, needs its file: "-"
+// is a usage error before anything is read, and a file called "-" is ./-.
+TEST_F(StandardInputTest, EveryOtherCommandRefusesStandardInput)
+{
+    const Bytes movie = MovieOfFrames(10);
+    const std::string called = dir.Write("-", movie);
+    const std::vector<std::vector<std::string>> commands = {
+        {"insert", "-", "--start=1", "--duration=1", "--hold=1:A"},
+        {"insert-frames", "-", "--at=1", "--count=1"},
+        {"clone-frames", "-", "--start=1", "--duration=1"},
+        {"delete-frames", "-", "--start=1", "--duration=1"},
+        {"truncate", "-", "--frames=1"},
+        {"format", "-", "--players=2"},
+        {"undo", "-"},
+        {"redo", "-"},
+        {"history", "-"},
+        {"recover", "-", "--keep"},
+        {"pattern", "-"},
+        {"pattern", "-", "--players=3", "--hold=1:A"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command.front());
+        const CliRun run = Run(command, {AsText(movie)});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(FirstLine(run.err),
+                  "plix-tindrel-cli: " + command.front() +
+                      ": standard input (\"-\") is read only by info and show; name a file "
+                      "(\"./-\" for one called \"-\")");
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(TempDir::Read(called), movie);
+        EXPECT_TRUE(LeftNothing());
+    }
+    const CliRun run = Run({"insert", "./-", "--start=1", "--duration=1", "--hold=1:A"}, {});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(TempDir::Read(called), movie);
+}
+
+}  // namespace
+}  // namespace plix::testing

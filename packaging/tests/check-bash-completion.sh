@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Stages an install, sources its bash completion as bash-completion would (without that package's helpers)
+# and completes command lines of both programs, checking COMPREPLY. The subcommands and options offered are
+# checked against what the installed programs' own help lists, so the script cannot fall behind them.
+set -euo pipefail
+# shellcheck source=stage-install.sh
+source "$(dirname "$0")/stage-install.sh"
+plix_stage_install
+completions=$plix_share/bash-completion/completions
+bin=$plix_stage/usr/$PLIX_BIN_DIR
+for program in "$PLIX_EXECUTABLE" "$PLIX_BATCH_EXECUTABLE"; do
+  [ -f "$completions/$program" ] || plix_fail "no bash completion at $PLIX_DATA_DIR/bash-completion/completions/$program"
+done
+[ "$plix_failures" -eq 0 ] || plix_finish
+
+# Loaded for the batch tool, the script completes the window too.
+# shellcheck disable=SC1090,SC1091
+source "$completions/$PLIX_BATCH_EXECUTABLE"
+
+# Completes the words given, the last one the word under the cursor, as bash calls the function that
+# `complete` names for the program; prints COMPREPLY sorted, one word a line.
+complete_line() {
+  local function
+  function=$(complete -p "$1" 2>/dev/null | sed -n 's/.*-F \([^ ]*\) .*/\1/p')
+  [ -n "$function" ] || { echo "no completion function for $1"; return; }
+  COMP_WORDS=("$@")
+  COMP_CWORD=$(($# - 1))
+  COMP_LINE="$*"
+  COMP_POINT=${#COMP_LINE}
+  COMPREPLY=()
+  # As in an interactive shell, which does not stop at the first failing command.
+  set +euo pipefail
+  "$function" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+  [ ${#COMPREPLY[@]} -eq 0 ] || printf '%s\n' "${COMPREPLY[@]}" | sort
+}
+
+# expect "WORDS..." EXPECTED: EXPECTED is the sorted words, blank-separated ("" for none).
+expect() {
+  local words=$1 want got
+  read -ra line <<<"$words"
+  [[ $words == *" " ]] && line+=("")
+  want=$(tr ' ' '\n' <<<"$2" | sed '/^$/d' | sort)
+  got=$(complete_line "${line[@]}")
+  [ "$got" = "$want" ] || plix_fail "completing '$words': got [$(tr '\n' ' ' <<<"$got")], wanted [$(tr '\n' ' ' <<<"$want")]"
+}
+
+# The long options an installed program's help lists, sorted; those that take a value end in "=".
+listed_options() {
+  "$@" | sed -n '/^Options:/,/^$/p' | sed -n -E 's/^  (-[a-z], )?(--[a-z-]+)( <[^>]*>)?.*/\2\3/p' |
+    sed -E 's/ <.*>/=/' | sort
+}
+
+cli=$bin/$PLIX_BATCH_EXECUTABLE
+# Every word of the usage's command list that `help` takes is a command.
+commands=$(for word in $("$cli" --help | sed -n '/^Commands:/,/^$/p' | tr -cs 'a-z-' ' '); do
+  if [[ $word != -* ]] && "$cli" help "$word" >/dev/null 2>&1; then echo "$word"; fi
+done | sort -u)
+[ "$(wc -l <<<"$commands")" -ge 10 ] || plix_fail "too few commands found in the usage: $commands"
+expect "$PLIX_BATCH_EXECUTABLE " "$commands"
+expect "$PLIX_BATCH_EXECUTABLE -" "--help --version"
+expect "$PLIX_BATCH_EXECUTABLE --version " "$commands"
+
+scratch=$plix_scratch/files
+mkdir -p "$scratch/runs"
+touch "$scratch/a.pxr" "$scratch/B.PXR" "$scratch/c.pat" "$scratch/notes.txt"
+cd "$scratch"
+for command in $commands; do
+  options=$(listed_options "$cli" "$command" --help)
+  [ -n "$options" ] || plix_fail "$command --help lists no options"
+  names=${options//=/}
+  expect "$PLIX_BATCH_EXECUTABLE $command --" "$names"
+  for option in $options; do
+    # After an option that takes a value comes the value, not another option.
+    if [[ $option == *= ]]; then
+      expect "$PLIX_BATCH_EXECUTABLE $command a.pxr ${option%=} -" ""
+    else
+      expect "$PLIX_BATCH_EXECUTABLE $command a.pxr $option -" "$names"
+    fi
+  done
+done
+
+movies="a.pxr B.PXR runs"
+expect "$PLIX_BATCH_EXECUTABLE info " "$movies"
+expect "$PLIX_BATCH_EXECUTABLE show --from 5 " "$movies"
+expect "$PLIX_BATCH_EXECUTABLE insert --start = 5 " "$movies"
+expect "$PLIX_BATCH_EXECUTABLE insert-frames --force " "$movies"
+expect "$PLIX_BATCH_EXECUTABLE info a" "a.pxr"
+expect "$PLIX_BATCH_EXECUTABLE info a.pxr " ""
+expect "$PLIX_BATCH_EXECUTABLE insert a.pxr --start " ""
+expect "$PLIX_BATCH_EXECUTABLE pattern " "c.pat runs"
+expect "$PLIX_BATCH_EXECUTABLE insert a.pxr --pattern " "c.pat runs"
+expect "$PLIX_BATCH_EXECUTABLE insert a.pxr --pattern = " "c.pat runs"
+expect "$PLIX_BATCH_EXECUTABLE insert a.pxr --pattern =" "c.pat runs"
+expect "$PLIX_BATCH_EXECUTABLE insert a.pxr --mode pr" "press"
+expect "$PLIX_BATCH_EXECUTABLE format a.pxr --players " "2 3"
+expect "$PLIX_BATCH_EXECUTABLE pattern c.pat --players = " "2 3"
+expect "$PLIX_BATCH_EXECUTABLE help " "$commands"
+expect "$PLIX_BATCH_EXECUTABLE help in" "$(grep '^in' <<<"$commands")"
+expect "$PLIX_BATCH_EXECUTABLE help info " ""
+expect "$PLIX_BATCH_EXECUTABLE frob " ""
+
+window=$bin/$PLIX_EXECUTABLE
+expect "$PLIX_EXECUTABLE --" "$(listed_options "$window" --help)"
+expect "$PLIX_EXECUTABLE " "a.pxr B.PXR c.pat runs"
+expect "$PLIX_EXECUTABLE --version " "a.pxr B.PXR c.pat runs"
+expect "$PLIX_EXECUTABLE a.pxr " ""
+plix_finish
