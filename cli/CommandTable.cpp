@@ -2,6 +2,8 @@
 
 #include "cli/CloneFramesCommand.h"
 #include "cli/DeleteFramesCommand.h"
+#include "cli/DiffCommand.h"
+#include "cli/FindCommand.h"
 #include "cli/FormatCommand.h"
 #include "cli/HistoryCommand.h"
 #include "cli/InfoCommand.h"
@@ -22,6 +24,11 @@ namespace {
 const std::array kSubcommands = {
     Subcommand{"info", "  info MOVIE                        frame count, format and file size\n", &RunInfo},
     Subcommand{"show", "  show MOVIE [--from N] [--count N] one line per frame\n", &RunShow},
+    Subcommand{"find",
+               "  find MOVIE (--held|--released|--pressed|--let-go P:L | --changed) [--from N] [--count K]\n",
+               &RunFind},
+    Subcommand{"diff", "  diff A.pxr B.pxr [--from N] [--count K]  the frames whose input differs\n",
+               &RunDiff},
     Subcommand{"insert",
                "  insert MOVIE --start N --duration N (--pattern FILE.pat | --hold BUTTONS)\n"
                "         [--bytes 1,2,3] [--mode replace|press|release] [--every K] [--clamp] [--force]\n",
