@@ -67,6 +67,8 @@ public:
 
     // Where long changes, undos and redos show how far they have come; none by default.
     void SetProgress(ChangeProgress* progress) { m_progress = progress; }
+    // The same, for a long search of the movie's frames to report to.
+    ChangeProgress* Progress() const { return m_progress; }
 
     bool IsOpen() const { return m_open; }
     const std::string& Path() const { return m_path; }
