@@ -25,7 +25,8 @@ const std::array kSubcommands = {
     Subcommand{"info", "  info MOVIE                        frame count, format and file size\n", &RunInfo},
     Subcommand{"show", "  show MOVIE [--from N] [--count N] one line per frame\n", &RunShow},
     Subcommand{"find",
-               "  find MOVIE (--held|--released|--pressed|--let-go P:L | --changed) [--from N] [--count K]\n",
+               "  find MOVIE (--held|--released|--pressed|--let-go P:L | --changed)\n"
+               "       [--from N] [--count K]  the numbers of the frames found\n",
                &RunFind},
     Subcommand{"diff", "  diff A.pxr B.pxr [--from N] [--count K]  the frames whose input differs\n",
                &RunDiff},
