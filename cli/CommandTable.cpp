@@ -2,6 +2,8 @@
 
 #include "cli/CloneFramesCommand.h"
 #include "cli/DeleteFramesCommand.h"
+#include "cli/DiffCommand.h"
+#include "cli/FindCommand.h"
 #include "cli/FormatCommand.h"
 #include "cli/HelpCommand.h"
 #include "cli/HistoryCommand.h"
@@ -25,6 +27,12 @@ const std::array kSubcommands = {
     Subcommand{"info", "  info MOVIE [--json]               frame count, format and file size\n", &RunInfo},
     Subcommand{"show", "  show MOVIE [--from N] [--count N] [--players LIST] [--json]  one line per frame\n",
                &RunShow},
+    Subcommand{"find",
+               "  find MOVIE (--held|--released|--pressed|--let-go P:L | --changed)\n"
+               "       [--from N] [--count K]  the numbers of the frames found\n",
+               &RunFind},
+    Subcommand{"diff", "  diff A.pxr B.pxr [--from N] [--count K]  the frames whose input differs\n",
+               &RunDiff},
     Subcommand{"insert",
                "  insert MOVIE --start N --duration N (--pattern FILE.pat | --hold BUTTONS)\n"
                "         [--bytes 1,2,3] [--mode replace|press|release] [--every K] [--clamp] [--force]\n",

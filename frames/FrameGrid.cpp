@@ -20,6 +20,8 @@ namespace {
 constexpr int kMostDigits = 10;
 // The room on either side of a cell's text.
 constexpr int kTextMargin = 6;
+// Rows shown above and below a frame gone to, where the viewport has room.
+constexpr int kGoToContextRows = 3;
 
 QColor FromRgb(std::uint32_t rgb)
 {
@@ -178,6 +180,14 @@ void FrameGrid::GoToFrame(std::int32_t frame)
 {
     m_anchor = ClampFrame(frame);
     MoveFocus(frame, m_focusColumn, false);
+    // A few rows of what comes before and after it stay in sight too.
+    const std::int64_t top = FirstVisibleFrame();
+    const int rows = std::max(VisibleRows(), 1);
+    const int context = std::min(kGoToContextRows, (rows - 1) / 2);
+    if (m_anchor < top + context)
+        verticalScrollBar()->setValue(m_anchor - 1 - context);
+    else if (m_anchor > top + rows - 1 - context)
+        verticalScrollBar()->setValue(m_anchor - rows + context);
     PickRows(m_anchor, m_anchor);
     setFocus(Qt::OtherFocusReason);
 }

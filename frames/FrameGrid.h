@@ -55,7 +55,8 @@ public:
     void FramesShifted(std::int32_t first, std::int32_t frameCount);
     // Reads the visible rows that are not held (or were unreadable) again.
     void ReloadVisible();
-    // Moves the keyboard focus and the selection to `frame`, scrolled into view.
+    // Moves the keyboard focus and the selection to `frame`, scrolled into
+    // view with a few rows before and after it.
     void GoToFrame(std::int32_t frame);
 
     std::int32_t FrameCount() const { return m_rows.FrameCount(); }

@@ -6,6 +6,7 @@
 #include "common/WindowGeometry.h"
 #include "frames/ButtonEdits.h"
 #include "frames/EditWords.h"
+#include "frames/FrameFindCommands.h"
 #include "frames/FrameGrid.h"
 #include "frames/FrameShiftCommands.h"
 #include "frames/GoToFrame.h"
@@ -72,6 +73,7 @@ frmFrames::frmFrames(FramesLinks links, QWidget& mainWindow)
     layout->addWidget(lblWritten);
     m_goTo = new frmGoToFrame(this);
     m_shifts = new FrameShiftCommands(m_session, m_prompter, m_selection, *this);
+    m_find = new FrameFindCommands(m_session, m_prompter, *grdFrames, *lblWritten, *this);
     CreateMenus();
 
     // Room for every button column, around the layout's margins.
@@ -114,6 +116,9 @@ void frmFrames::CreateMenus()
         mnuGrid->addAction(command);
     }
     grdFrames->setContextMenuPolicy(Qt::CustomContextMenu);
+    QMenu* search = bar->addMenu(QStringLiteral("&Search"));
+    search->setObjectName(QStringLiteral("mnuSearch"));
+    for (QAction* command : m_find->Actions()) search->addAction(command);
 }
 
 void frmFrames::ConnectWidgets()
@@ -130,6 +135,7 @@ void frmFrames::ConnectWidgets()
     for (QAction* step : {m_links.undo, m_links.redo})
         if (step) addAction(step);
     for (QAction* command : m_shifts->Actions()) addAction(command);
+    for (QAction* command : m_find->Actions()) addAction(command);
     auto* goTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
     goTo->setContext(Qt::WindowShortcut);
     connect(goTo, &QShortcut::activated, this, &frmFrames::AskGoToFrame);

@@ -15,6 +15,7 @@ class QPoint;
 
 namespace plix {
 
+class FrameFindCommands;
 class FrameGrid;
 class FrameShiftCommands;
 class MovieSession;
@@ -60,6 +61,7 @@ public:
     // The grid's context menu: the commands that move frames.
     QMenu& GridMenu() { return *mnuGrid; }
     FrameShiftCommands& Shifts() { return *m_shifts; }
+    FrameFindCommands& Finds() { return *m_find; }
 
     // The pattern changed: the preview follows.
     void PatternChanged();
@@ -102,6 +104,7 @@ private:
     QLabel* lblWritten = nullptr;
     frmGoToFrame* m_goTo = nullptr;
     FrameShiftCommands* m_shifts = nullptr;
+    FrameFindCommands* m_find = nullptr;
     QMenu* mnuEdit = nullptr;
     QMenu* mnuGrid = nullptr;
 };

@@ -69,7 +69,8 @@ public:
 
     // Where long changes, undos and redos show how far they have come; none by default.
     void SetProgress(ChangeProgress* progress) { m_progress = progress; }
-    // What a window shows the work before a change on, so that it is one with the change's.
+    // The same, for work a window does before a change (a header click's reading) or without one (a
+    // search), so that it shows as one.
     ChangeProgress* Progress() const { return m_progress; }
 
     bool IsOpen() const { return m_open; }

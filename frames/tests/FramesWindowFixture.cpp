@@ -33,6 +33,10 @@ std::string FramesWindowTest::Open(const Bytes& bytes, const std::string& name)
 
 frmFrames& FramesWindowTest::ShowFrames()
 {
+    // Ctrl+F opens the Frames window from the main window only: in the
+    // Frames window it is Find.
+    QApplication::setActiveWindow(&window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
     frmFrames* frames = window.View().Frames();
     EXPECT_NE(frames, nullptr) << "Ctrl+F opened no Frames window";

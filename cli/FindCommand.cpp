@@ -1,0 +1,172 @@
+#include "cli/FindCommand.h"
+
+#include "cli/CommandLine.h"
+#include "cli/ExitStatus.h"
+#include "cli/HeldButtons.h"
+#include "cli/OpenedMovie.h"
+#include "common/ChangeProgress.h"
+#include "common/NumberText.h"
+#include "movie/FrameFind.h"
+#include "movie/MovieMessages.h"
+
+#include <array>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace plix {
+namespace {
+
+// Like grep: 1 means only that nothing was found, so trouble is 2.
+constexpr int kNoneFound = 1;
+constexpr int kTrouble = 2;
+
+struct KindOption {
+    const char* name;
+    FindKind kind;
+    const char* description;
+};
+
+constexpr std::array<KindOption, 4> kButtonKinds = {{
+    {"held", FindKind::Held, "Frames where player P holds button L (\"1:A\")."},
+    {"released", FindKind::Released, "Frames where player P does not hold button L."},
+    {"pressed", FindKind::Pressed, "Frames where P holds L, released in the frame before."},
+    {"let-go", FindKind::LetGo, "Frames where P releases L, held in the frame before."},
+}};
+
+// Holds back the numbers found in a block until the block is known to be no
+// change's half, as show does with its lines; passes the progress on.
+class CheckedOutput final : public ChangeProgress {
+public:
+    CheckedOutput(const CommandContext& context, MovieSession& session)
+        : m_context(context), m_session(session)
+    {
+    }
+
+    void Add(std::int32_t frame)
+    {
+        m_pending += std::to_string(frame);
+        m_pending += '\n';
+    }
+
+    // False once the movie changed under the search or a write failed.
+    bool Flush()
+    {
+        if (!m_session.UnchangedSinceLooked()) {
+            m_failed = true;
+            return false;
+        }
+        m_context.out.write(m_pending.data(), static_cast<std::streamsize>(m_pending.size()));
+        m_pending.clear();
+        if (!m_context.out) m_failed = true;
+        return !m_failed;
+    }
+
+    bool Failed() const { return m_failed; }
+
+    void Begin(const std::string& what, std::uint64_t totalFrames, bool cancellable) override
+    {
+        if (m_context.progress) m_context.progress->Begin(what, totalFrames, cancellable);
+    }
+    bool Advance(std::uint64_t doneFrames) override
+    {
+        if (!Flush()) return false;
+        return !m_context.progress || m_context.progress->Advance(doneFrames);
+    }
+    void End() override
+    {
+        if (m_context.progress) m_context.progress->End();
+    }
+
+private:
+    const CommandContext& m_context;
+    MovieSession& m_session;
+    std::string m_pending;
+    bool m_failed = false;
+};
+
+}  // namespace
+
+int RunFind(const CommandContext& context, const QStringList& arguments)
+{
+    CommandLine line("find",
+                     "MOVIE (--held P:L | --released P:L | --pressed P:L | --let-go P:L | --changed)\n"
+                     "       [--from N] [--count K]",
+                     "Prints the number of each frame, from --from on, whose input is what the option\n"
+                     "names, one a line: a button L (U D L R A B C S X Y Z M) of player P held, released,\n"
+                     "pressed or let go, or any change from the frame before. Frame 1 has no frame before\n"
+                     "it, so it is never pressed, let go or changed.\n"
+                     "Exit status 0 when frames were found, 1 when none, 2 on bad usage or trouble.");
+    for (const KindOption& option : kButtonKinds)
+        line.Value(QString::fromLatin1(option.name), "P:L", QString::fromLatin1(option.description));
+    line.Flag("changed", "Frames whose input differs from the frame before.");
+    line.Value("from", "N", "The first frame searched (1 unless given).");
+    line.Value("count", "K", "Stops after K frames found; all of them unless given.");
+    int status = 0;
+    const auto given = line.Parse(arguments, 1, context.out, context.err, status);
+    if (!given) return status;
+
+    int kinds = line.IsSet("changed") ? 1 : 0;
+    std::optional<HeldButtons> button;
+    FindTarget target;
+    std::string buttonOption;
+    for (const KindOption& option : kButtonKinds) {
+        if (!line.IsSet(option.name)) continue;
+        ++kinds;
+        buttonOption = std::string("--") + option.name;
+        std::string error;
+        button = HeldButtons::Parse(line.Text(option.name), error);
+        if (!button) return line.Fail(context.err, buttonOption + ": " + error);
+        if (button->Buttons().size() != 1)
+            return line.Fail(context.err,
+                             buttonOption + ": \"" + line.Text(option.name) + "\" does not name one button");
+        target = {option.kind, button->Buttons()[0].player, button->Buttons()[0].button};
+    }
+    if (kinds != 1)
+        return line.Fail(context.err, "give one of --held, --released, --pressed, --let-go and --changed");
+    std::int32_t from = 1;
+    if (line.IsSet("from")) {
+        const auto value = line.Whole("from", WholeKind::Frame, context.err, status);
+        if (!value) return status;
+        from = *value;
+    }
+    std::int32_t count = std::numeric_limits<std::int32_t>::max();
+    if (line.IsSet("count")) {
+        const auto value = line.Whole("count", WholeKind::Count, context.err, status);
+        if (!value) return status;
+        count = *value;
+    }
+
+    OpenedMovie movie(context, FromArgument(given->at(0)), OpenedMovie::Use::Read);
+    if (!movie.Open() || !movie.session.LooksFinished()) return kTrouble;
+    const bool threePlayer = movie.session.Is3Player();
+    if (button) {
+        std::string error;
+        if (!button->Cells(threePlayer, error)) return line.Fail(context.err, buttonOption + ": " + error);
+    }
+    const std::int32_t length = movie.session.FrameCount();
+    if (from > length && length > 0) {
+        movie.prompter.Error("This movie is only" + NumberText(length) + " frames");
+        return kTrouble;
+    }
+
+    CheckedOutput output(context, movie.session);
+    FrameFind find(target, threePlayer, length, [&movie](std::int32_t first, std::span<std::uint8_t> into) {
+        return movie.session.ReadRecords(first, into);
+    });
+    find.SetProgress(&output);
+    std::int32_t found = 0;
+    const FindOutcome outcome = find.Each(from, length, [&](std::int32_t frame) {
+        output.Add(frame);
+        return ++found < count;
+    });
+    if (outcome.kind == FindOutcome::Kind::Failed) {
+        context.out.flush();
+        movie.prompter.Error(MovieMessages::ReadFailureText(outcome.error));
+        return kTrouble;
+    }
+    if (output.Failed() || !output.Flush()) return kTrouble;
+    return found > 0 ? ExitStatus::kDone : kNoneFound;
+}
+
+}  // namespace plix

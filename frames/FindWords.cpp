@@ -1,0 +1,22 @@
+#include "frames/FindWords.h"
+
+#include "common/NumberText.h"
+
+namespace plix::FramesMessages {
+
+std::string NotFoundText(const FindTarget& target)
+{
+    return "No frame of the movie has " + target.Describe() + ".";
+}
+
+std::string FoundText(const FindTarget& target, const FindOutcome& found, FindDirection direction)
+{
+    std::string text = "Frame " + TrimmedNumberText(found.frame) + ": " + target.Describe() + ".";
+    if (found.wrapped)
+        text += direction == FindDirection::Forward
+                    ? " Passed the end of the movie and went on from frame 1."
+                    : " Passed the start of the movie and went on from its last frame.";
+    return text;
+}
+
+}  // namespace plix::FramesMessages

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "movie/FrameFind.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace plix {
+
+namespace FramesMessages {
+inline constexpr const char* kFindTitle = "Find";
+// Nothing in the movie is what the search looks for.
+std::string NotFoundText(const FindTarget& target);
+// The line under the grid after a search found `frame`, saying when it went
+// on from the other end of the movie.
+std::string FoundText(const FindTarget& target, const FindOutcome& found, FindDirection direction);
+}  // namespace FramesMessages
+
+// The Find box's choices of what to find, in FindKind's order.
+inline constexpr std::array<const char*, 5> kFindKindCaptions = {
+    "Held", "Released", "Pressed (released the frame before)", "Let go (held the frame before)",
+    "Any change from the frame before"};
+
+}  // namespace plix

@@ -1,0 +1,91 @@
+#include "frames/frmFind.h"
+
+#include "frames/FindWords.h"
+#include "pattern/ButtonLayout.h"
+#include "pattern/PatternButtons.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace plix {
+
+frmFind::frmFind(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmFind"));
+    setWindowTitle(QString::fromLatin1(FramesMessages::kFindTitle));
+    cboKind = new QComboBox(this);
+    cboKind->setObjectName(QStringLiteral("cboKind"));
+    for (const char* caption : kFindKindCaptions) cboKind->addItem(QString::fromLatin1(caption));
+    cboPlayer = new QComboBox(this);
+    cboPlayer->setObjectName(QStringLiteral("cboPlayer"));
+    cboButton = new QComboBox(this);
+    cboButton->setObjectName(QStringLiteral("cboButton"));
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
+    cmdOK->setDefault(true);
+
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("&Find:"), cboKind);
+    fields->addRow(QStringLiteral("&Player:"), cboPlayer);
+    fields->addRow(QStringLiteral("&Button:"), cboButton);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cboKind, &QComboBox::currentIndexChanged, this, &frmFind::KindChosen);
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        accept();
+        emit Confirmed();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmFind::Ask(bool threePlayer, const FindTarget& last)
+{
+    cboPlayer->clear();
+    for (int player = 1; player <= PlayerCount(threePlayer); ++player)
+        cboPlayer->addItem(QStringLiteral("Player %1").arg(player));
+    cboButton->clear();
+    for (int button = 1; button <= ButtonsPerPlayer(threePlayer); ++button) {
+        const auto index = static_cast<std::size_t>(button - 1);
+        cboButton->addItem(QStringLiteral("%1 (%2)")
+                               .arg(QString::fromLatin1(kButtonNames[index].data(),
+                                                        static_cast<qsizetype>(kButtonNames[index].size())))
+                               .arg(QChar::fromLatin1(kButtonLetters[index])));
+    }
+    cboKind->setCurrentIndex(static_cast<int>(last.kind));
+    if (last.FitsFormat(threePlayer) && last.kind != FindKind::Changed) {
+        cboPlayer->setCurrentIndex(last.player - 1);
+        cboButton->setCurrentIndex(last.button - 1);
+    }
+    KindChosen();
+    open();
+    activateWindow();
+    cboKind->setFocus(Qt::OtherFocusReason);
+}
+
+FindTarget frmFind::Target() const
+{
+    return {static_cast<FindKind>(cboKind->currentIndex()), cboPlayer->currentIndex() + 1,
+            cboButton->currentIndex() + 1};
+}
+
+void frmFind::KindChosen()
+{
+    const bool button = static_cast<FindKind>(cboKind->currentIndex()) != FindKind::Changed;
+    cboPlayer->setEnabled(button);
+    cboButton->setEnabled(button);
+}
+
+}  // namespace plix

@@ -1,0 +1,165 @@
+#include "movie/FrameFind.h"
+
+#include "common/ChangeProgress.h"
+#include "movie/MovieFile.h"
+#include "pattern/PatternButtons.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+namespace plix {
+
+std::string FindTarget::Describe() const
+{
+    if (kind == FindKind::Changed) return "any change";
+    std::string text = std::to_string(player) + ':' + kButtonLetters[static_cast<std::size_t>(button - 1)];
+    switch (kind) {
+        case FindKind::Held:
+            return text + " held";
+        case FindKind::Released:
+            return text + " released";
+        case FindKind::Pressed:
+            return text + " pressed";
+        case FindKind::LetGo:
+            return text + " let go";
+        case FindKind::Changed:
+            break;
+    }
+    return text;
+}
+
+bool FindTarget::FitsFormat(bool threePlayer) const
+{
+    return kind == FindKind::Changed || FindButtonBit(player, button, threePlayer).has_value();
+}
+
+FrameFind::FrameFind(const FindTarget& target, bool threePlayer, std::int32_t frameCount, RecordReader reader,
+                     std::int32_t blockFrames)
+    : m_target(target),
+      m_frameCount(std::max<std::int32_t>(0, frameCount)),
+      m_reader(std::move(reader)),
+      m_blockFrames(std::max<std::int32_t>(1, blockFrames))
+{
+    assert(target.FitsFormat(threePlayer));
+    if (target.kind != FindKind::Changed) m_bit = *FindButtonBit(target.player, target.button, threePlayer);
+}
+
+FindOutcome FrameFind::Next(std::int32_t from, FindDirection direction)
+{
+    const bool forward = direction == FindDirection::Forward;
+    from = std::clamp<std::int32_t>(from, 0, m_frameCount + 1);
+    // The frames before the wrap, then after it, each as first..last.
+    const std::int32_t firstPart[2] = {forward ? from + 1 : 1, forward ? m_frameCount : from - 1};
+    const std::int32_t secondPart[2] = {forward ? 1 : std::max(from, 1),
+                                        forward ? std::min(from, m_frameCount) : m_frameCount};
+    const auto size = [](const std::int32_t(&part)[2]) {
+        return static_cast<std::uint64_t>(std::max(0, part[1] - part[0] + 1));
+    };
+    if (m_progress)
+        m_progress->Begin("Find " + m_target.Describe(), size(firstPart) + size(secondPart), true);
+    FindOutcome outcome;
+    std::uint64_t done = 0;
+    const auto take = [&outcome](std::int32_t frame) {
+        outcome.frame = frame;
+        return false;
+    };
+    for (const auto* part : {&firstPart, &secondPart}) {
+        if (size(*part) == 0) continue;
+        const Scanned scanned = Scan((*part)[0], (*part)[1], direction, take, done, outcome.error);
+        if (scanned == Scanned::Stopped) {
+            outcome.kind = FindOutcome::Kind::Found;
+            outcome.wrapped = part == &secondPart;
+            break;
+        }
+        if (scanned == Scanned::Cancelled) outcome.kind = FindOutcome::Kind::Cancelled;
+        if (scanned == Scanned::Failed) outcome.kind = FindOutcome::Kind::Failed;
+        if (scanned != Scanned::Done) break;
+    }
+    if (m_progress) m_progress->End();
+    return outcome;
+}
+
+FindOutcome FrameFind::Each(std::int32_t first, std::int32_t last,
+                            const std::function<bool(std::int32_t)>& found)
+{
+    first = std::max(first, 1);
+    last = std::min(last, m_frameCount);
+    const auto total = static_cast<std::uint64_t>(std::max(0, last - first + 1));
+    if (m_progress) m_progress->Begin("Find " + m_target.Describe(), total, true);
+    FindOutcome outcome;
+    std::uint64_t done = 0;
+    if (total > 0) {
+        switch (Scan(first, last, FindDirection::Forward, found, done, outcome.error)) {
+            case Scanned::Done:
+                break;
+            case Scanned::Stopped:
+                outcome.kind = FindOutcome::Kind::Found;
+                break;
+            case Scanned::Cancelled:
+                outcome.kind = FindOutcome::Kind::Cancelled;
+                break;
+            case Scanned::Failed:
+                outcome.kind = FindOutcome::Kind::Failed;
+                break;
+        }
+    }
+    if (m_progress) m_progress->End();
+    return outcome;
+}
+
+FrameFind::Scanned FrameFind::Scan(std::int32_t first, std::int32_t last, FindDirection direction,
+                                   const std::function<bool(std::int32_t)>& found, std::uint64_t& done,
+                                   int& error)
+{
+    const bool forward = direction == FindDirection::Forward;
+    const std::int64_t block = m_blockFrames;
+    for (std::int64_t at = forward ? first : last; forward ? at <= last : at >= first;
+         at += forward ? block : -block) {
+        const std::int64_t low = forward ? at : std::max<std::int64_t>(first, at - block + 1);
+        const std::int64_t high = forward ? std::min<std::int64_t>(last, at + block - 1) : at;
+        // The frame before the block's first too, which the kinds that
+        // compare with the frame before need.
+        const std::int64_t readFrom = low > 1 ? low - 1 : low;
+        m_block.resize(static_cast<std::size_t>(high - readFrom + 1) * MovieFile::FrameRecordSize);
+        const Result<std::size_t> read = m_reader(static_cast<std::int32_t>(readFrom), m_block);
+        if (!read) {
+            error = read.Error();
+            return Scanned::Failed;
+        }
+        const std::uint8_t* records = m_block.data();
+        const auto recordOf = [&](std::int64_t frame) {
+            return records + static_cast<std::size_t>(frame - readFrom) * MovieFile::FrameRecordSize;
+        };
+        for (std::int64_t frame = forward ? low : high; forward ? frame <= high : frame >= low;
+             frame += forward ? 1 : -1) {
+            const std::uint8_t* before = frame > 1 ? recordOf(frame - 1) : nullptr;
+            if (Matches(recordOf(frame), before) && !found(static_cast<std::int32_t>(frame)))
+                return Scanned::Stopped;
+        }
+        done += static_cast<std::uint64_t>(high - low + 1);
+        if (m_progress && !m_progress->Advance(done)) return Scanned::Cancelled;
+    }
+    return Scanned::Done;
+}
+
+bool FrameFind::Matches(const std::uint8_t* record, const std::uint8_t* before) const
+{
+    // A held button is a 0 bit.
+    const auto held = [this](const std::uint8_t* bytes) { return (bytes[m_bit.Byte] & m_bit.Mask()) == 0; };
+    switch (m_target.kind) {
+        case FindKind::Held:
+            return held(record);
+        case FindKind::Released:
+            return !held(record);
+        case FindKind::Pressed:
+            return before && !held(before) && held(record);
+        case FindKind::LetGo:
+            return before && held(before) && !held(record);
+        case FindKind::Changed:
+            return before && std::memcmp(before, record, MovieFile::FrameRecordSize) != 0;
+    }
+    return false;
+}
+
+}  // namespace plix
