@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
 #include "cli/HeldButtons.h"
+#include "cli/JsonArray.h"
 #include "cli/OpenedMovie.h"
 #include "common/ChangeProgress.h"
 #include "common/NumberText.h"
@@ -35,18 +36,27 @@ constexpr std::array<KindOption, 4> kButtonKinds = {{
 }};
 
 // Holds back the numbers found in a block until the block is known to be no
-// change's half, as show does with its lines; passes the progress on.
+// change's half, as show does with its lines; passes the progress on. With
+// `json`, the numbers are one array, an element a line.
 class CheckedOutput final : public ChangeProgress {
 public:
-    CheckedOutput(const CommandContext& context, MovieSession& session)
-        : m_context(context), m_session(session)
+    CheckedOutput(const CommandContext& context, MovieSession& session, bool json)
+        : m_context(context), m_session(session), m_json(json)
     {
     }
 
     void Add(std::int32_t frame)
     {
+        if (m_json) m_array.Next(m_pending);
         m_pending += std::to_string(frame);
-        m_pending += '\n';
+        if (!m_json) m_pending += '\n';
+    }
+
+    // The end of the output: the array's close when there is one.
+    bool Finish()
+    {
+        if (m_json) m_array.Close(m_pending);
+        return Flush();
     }
 
     // False once the movie changed under the search or a write failed.
@@ -81,6 +91,8 @@ public:
 private:
     const CommandContext& m_context;
     MovieSession& m_session;
+    bool m_json;
+    JsonArray m_array;
     std::string m_pending;
     bool m_failed = false;
 };
@@ -91,7 +103,7 @@ int RunFind(const CommandContext& context, const QStringList& arguments)
 {
     CommandLine line("find",
                      "MOVIE (--held P:L | --released P:L | --pressed P:L | --let-go P:L | --changed)\n"
-                     "       [--from N] [--count K]",
+                     "       [--from N] [--count K] [--json]",
                      "Prints the number of each frame, from --from on, whose input is what the option\n"
                      "names, one a line: a button L (U D L R A B C S X Y Z M) of player P held, released,\n"
                      "pressed or let go, or any change from the frame before. Frame 1 has no frame before\n"
@@ -102,6 +114,7 @@ int RunFind(const CommandContext& context, const QStringList& arguments)
     line.Flag("changed", "Frames whose input differs from the frame before.");
     line.Value("from", "N", "The first frame searched (1 unless given).");
     line.Value("count", "K", "Stops after K frames found; all of them unless given.");
+    line.JsonFlag();
     int status = 0;
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
     if (!given) return status;
@@ -150,7 +163,7 @@ int RunFind(const CommandContext& context, const QStringList& arguments)
         return kTrouble;
     }
 
-    CheckedOutput output(context, movie.session);
+    CheckedOutput output(context, movie.session, line.IsSet("json"));
     FrameFind find(target, threePlayer, length, [&movie](std::int32_t first, std::span<std::uint8_t> into) {
         return movie.session.ReadRecords(first, into);
     });
@@ -165,7 +178,7 @@ int RunFind(const CommandContext& context, const QStringList& arguments)
         movie.prompter.Error(MovieMessages::ReadFailureText(outcome.error));
         return kTrouble;
     }
-    if (output.Failed() || !output.Flush()) return kTrouble;
+    if (output.Failed() || !output.Finish()) return kTrouble;
     return found > 0 ? ExitStatus::kDone : kNoneFound;
 }
 

@@ -6,9 +6,11 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 
 namespace plix::testing {
 namespace {
@@ -104,6 +106,21 @@ TEST_F(JsonOutputTest, ShowSaysWhatItsLinesSay)
         }
         EXPECT_EQ(at, text.out.size());
     }
+}
+
+TEST_F(JsonOutputTest, FindIsOneArrayOfFrameNumbers)
+{
+    Bytes movie = MovieOfFrames(5);
+    std::fill(movie.begin() + kHeader, movie.end(), 0xFF);
+    // Player 1 holds A (bit 4 of byte 1 cleared) in frames 2 and 4.
+    for (const int frame : {2, 4}) movie[static_cast<std::size_t>(kHeader + 3 * (frame - 1))] = 0xEF;
+    const std::string path = dir.Write("found.pxr", movie);
+    CliRun run = Run({"find", path, "--held=1:A", "--json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "[\n2,\n4\n]\n");
+    run = Run({"find", path, "--held=1:B", "--json"});
+    EXPECT_EQ(run.status, 1) << "none found";
+    EXPECT_EQ(run.out, "[]\n");
 }
 
 TEST_F(JsonOutputTest, HistoryIsOneObjectPerStep)
