@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -90,8 +91,9 @@ TEST_F(WindowManagerTest, TheFramesWindowOpensWithItsTitleBarAndFrameWhollyOnThe
         if (c.remembered) {
             EXPECT_EQ(frame, screen);
         } else {
-            // Too wide for either side of the centred main window: level with it, against the left edge.
-            EXPECT_EQ(frame.topLeft(), QPoint(0, main.top()));
+            // Too wide for either side of the centred main window: level with it, against the left edge,
+            // as far up as its height (which the fonts decide) needs to stay on the screen.
+            EXPECT_EQ(frame.topLeft(), QPoint(0, std::min(main.top(), screen.bottom() + 1 - frame.height())));
         }
         frames->close();
     }
