@@ -2,9 +2,9 @@
 
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
-#include "cli/FrameLines.h"
 #include "cli/OpenedMovie.h"
 #include "common/NumberText.h"
+#include "movie/FrameLines.h"
 #include "movie/MovieFile.h"
 #include "movie/MovieMessages.h"
 

@@ -5,7 +5,6 @@
 #include "cli/ExitStatus.h"
 #include "cli/MovieChangeRun.h"
 #include "movie/FrameClip.h"
-#include "movie/MovieFile.h"
 
 #include <fstream>
 #include <iostream>
@@ -16,36 +15,13 @@
 namespace plix {
 namespace {
 
-struct Clip {
-    ClipShape shape;
-    std::vector<ClipFrame> frames;
-};
-
-// Reads the clip a line at a time; nothing after the malformed line's
-// message (`name` first) went to `err`.
-std::optional<Clip> ReadClip(std::istream& in, const std::string& name, std::ostream& err)
+// Reads the clip; nothing after the malformed line's message (`name`
+// first) went to `err`.
+std::optional<Clip> ReadNamedClip(std::istream& in, const std::string& name, std::ostream& err)
 {
-    FrameClipReader reader;
-    Clip clip;
-    std::string text;
-    std::string error;
-    while (error.empty() && std::getline(in, text)) {
-        if (clip.frames.size() >= static_cast<std::size_t>(MovieFile::kMaxFrameCount)) {
-            error = "Line " + std::to_string(clip.frames.size() + 1) + ": more frames than a movie can hold";
-        } else if (const std::optional<ClipFrame> frame = reader.Read(text)) {
-            clip.frames.push_back(*frame);
-        } else {
-            error = reader.Error();
-        }
-    }
-    if (error.empty() && in.bad()) error = "cannot be read";
-    if (error.empty()) error = reader.Finish();
-    if (!error.empty()) {
-        err << CliPrompter::kPrefix << name << ": " << error << '\n';
-        return std::nullopt;
-    }
-    clip.shape = reader.Shape();
-    return clip;
+    ClipRead read = ReadClip(in);
+    if (!read.clip) err << CliPrompter::kPrefix << name << ": " << read.error << '\n';
+    return std::move(read.clip);
 }
 
 // The players named as the bytes that hold them: in the 2-player format
@@ -110,9 +86,9 @@ int RunPaste(const CommandContext& context, const QStringList& arguments)
             context.err << CliPrompter::kPrefix << name << ": cannot be read\n";
             return ExitStatus::kRefused;
         }
-        clip = ReadClip(file, name, context.err);
+        clip = ReadNamedClip(file, name, context.err);
     } else {
-        clip = ReadClip(std::cin, "standard input", context.err);
+        clip = ReadNamedClip(std::cin, "standard input", context.err);
     }
     if (!clip) return ExitStatus::kBadUsage;
 

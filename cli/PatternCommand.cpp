@@ -4,11 +4,11 @@
 #include "cli/CliPrompter.h"
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
-#include "cli/FrameLines.h"
 #include "cli/HeldButtons.h"
 #include "cli/ReadPattern.h"
 #include "fileio/FileChannels.h"
 #include "movie/FrameBytes.h"
+#include "movie/FrameLines.h"
 #include "patfile/PatternFile.h"
 #include "patfile/PatternMessages.h"
 

@@ -3,11 +3,11 @@
 #include "cli/CliPrompter.h"
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
-#include "cli/FrameLines.h"
 #include "cli/FrameObjects.h"
 #include "cli/MovieToRead.h"
 #include "cli/OpenedMovie.h"
 #include "common/NumberText.h"
+#include "movie/FrameLines.h"
 #include "movie/MovieFile.h"
 #include "movie/MovieMessages.h"
 

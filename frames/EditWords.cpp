@@ -111,4 +111,11 @@ std::string PastTheEndText(const FrameSpan& pastTheEnd)
            (pastTheEnd.first == pastTheEnd.last ? "was" : "were") + " past the end of the movie";
 }
 
+std::string PasteStoppedText(std::int64_t pastTheEnd)
+{
+    return "; the paste stopped at the end of the movie, " +
+           TrimmedNumberText(static_cast<double>(pastTheEnd)) + (pastTheEnd == 1 ? " frame" : " frames") +
+           " short";
+}
+
 }  // namespace plix

@@ -42,4 +42,8 @@ std::string CaptionClickInMovieText(const FrameSpan& inMovie);
 // the movie".
 std::string PastTheEndText(const FrameSpan& pastTheEnd);
 
+// Added to the line under the grid after a paste that stopped at the movie's
+// end: "; the paste stopped at the end of the movie, 4 frames short".
+std::string PasteStoppedText(std::int64_t pastTheEnd);
+
 }  // namespace plix

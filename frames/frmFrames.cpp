@@ -6,6 +6,7 @@
 #include "common/WindowGeometry.h"
 #include "frames/ButtonEdits.h"
 #include "frames/EditWords.h"
+#include "frames/FrameClipCommands.h"
 #include "frames/FrameFindCommands.h"
 #include "frames/FrameGrid.h"
 #include "frames/FrameShiftCommands.h"
@@ -73,6 +74,7 @@ frmFrames::frmFrames(FramesLinks links, QWidget& mainWindow)
     layout->addWidget(lblWritten);
     m_goTo = new frmGoToFrame(this);
     m_shifts = new FrameShiftCommands(m_session, m_prompter, m_selection, *this);
+    m_clips = new FrameClipCommands(m_session, m_prompter, m_selection, *lblWritten, *this);
     m_find = new FrameFindCommands(m_session, m_prompter, *grdFrames, *lblWritten, *this);
     CreateMenus();
 
@@ -115,6 +117,12 @@ void frmFrames::CreateMenus()
         mnuEdit->addAction(command);
         mnuGrid->addAction(command);
     }
+    mnuEdit->addSeparator();
+    mnuGrid->addSeparator();
+    for (QAction* command : m_clips->Actions()) {
+        mnuEdit->addAction(command);
+        mnuGrid->addAction(command);
+    }
     grdFrames->setContextMenuPolicy(Qt::CustomContextMenu);
     QMenu* search = bar->addMenu(QStringLiteral("&Search"));
     search->setObjectName(QStringLiteral("mnuSearch"));
@@ -135,6 +143,7 @@ void frmFrames::ConnectWidgets()
     for (QAction* step : {m_links.undo, m_links.redo})
         if (step) addAction(step);
     for (QAction* command : m_shifts->Actions()) addAction(command);
+    for (QAction* command : m_clips->Actions()) addAction(command);
     for (QAction* command : m_find->Actions()) addAction(command);
     auto* goTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
     goTo->setContext(Qt::WindowShortcut);

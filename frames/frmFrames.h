@@ -15,6 +15,7 @@ class QPoint;
 
 namespace plix {
 
+class FrameClipCommands;
 class FrameFindCommands;
 class FrameGrid;
 class FrameShiftCommands;
@@ -37,10 +38,10 @@ struct FramesLinks {
 
 // The Frames window: the open movie's frames as a grid, the range boxes'
 // rows highlighted and picked in it, single buttons edited in it, frames
-// inserted, cloned and deleted from its Edit menu and the grid's context
-// menu, and a line saying what Insert would do and what the last change
-// wrote. Non-modal; it follows the session's notifications and closes with
-// `mainWindow`.
+// inserted, cloned and deleted, cut, copied, pasted and cleared from its Edit
+// menu and the grid's context menu, and a line saying what Insert would do
+// and what the last change wrote. Non-modal; it follows the session's
+// notifications and closes with `mainWindow`.
 class frmFrames : public QWidget, private MovieObserver, private FrameSelection::Listener {
     Q_OBJECT
 
@@ -58,9 +59,10 @@ public:
     QLabel& Written() { return *lblWritten; }
     frmGoToFrame& GoToBox() { return *m_goTo; }
     QMenu& EditMenu() { return *mnuEdit; }
-    // The grid's context menu: the commands that move frames.
+    // The grid's context menu: the commands that move frames, then those of the clipboard.
     QMenu& GridMenu() { return *mnuGrid; }
     FrameShiftCommands& Shifts() { return *m_shifts; }
+    FrameClipCommands& Clips() { return *m_clips; }
     FrameFindCommands& Finds() { return *m_find; }
 
     // The pattern changed: the preview follows.
@@ -104,6 +106,7 @@ private:
     QLabel* lblWritten = nullptr;
     frmGoToFrame* m_goTo = nullptr;
     FrameShiftCommands* m_shifts = nullptr;
+    FrameClipCommands* m_clips = nullptr;
     FrameFindCommands* m_find = nullptr;
     QMenu* mnuEdit = nullptr;
     QMenu* mnuGrid = nullptr;

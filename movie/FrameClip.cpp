@@ -1,9 +1,11 @@
 #include "movie/FrameClip.h"
 
 #include "movie/FrameDecoder.h"
+#include "movie/MovieFile.h"
 #include "movie/MovieMessages.h"
 #include "pattern/PatternButtons.h"
 
+#include <istream>
 #include <vector>
 
 namespace plix {
@@ -115,6 +117,28 @@ std::optional<ClipFrame> FrameClipReader::Read(std::string_view line)
 std::string FrameClipReader::Finish()
 {
     return m_frames == 0 ? MovieMessages::kEmptyClipText : std::string();
+}
+
+ClipRead ReadClip(std::istream& in)
+{
+    FrameClipReader reader;
+    Clip clip;
+    std::string text;
+    std::string error;
+    while (error.empty() && std::getline(in, text)) {
+        if (clip.frames.size() >= static_cast<std::size_t>(MovieFile::kMaxFrameCount)) {
+            error = "Line " + std::to_string(clip.frames.size() + 1) + ": more frames than a movie can hold";
+        } else if (const std::optional<ClipFrame> frame = reader.Read(text)) {
+            clip.frames.push_back(*frame);
+        } else {
+            error = reader.Error();
+        }
+    }
+    if (error.empty() && in.bad()) error = "cannot be read";
+    if (error.empty()) error = reader.Finish();
+    if (!error.empty()) return {std::nullopt, error};
+    clip.shape = reader.Shape();
+    return {std::move(clip), {}};
 }
 
 }  // namespace plix

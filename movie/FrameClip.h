@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plix {
 
@@ -68,5 +70,20 @@ private:
     std::int64_t m_frames = 0;
     std::string m_error;
 };
+
+// A whole clip as read: its shape and frames.
+struct Clip {
+    ClipShape shape;
+    std::vector<ClipFrame> frames;
+};
+
+// Reads the clip `in` holds a line at a time, stopping at the first line that
+// does not read; `error` ("Line 7: ...", "cannot be read") says why nothing
+// was read.
+struct ClipRead {
+    std::optional<Clip> clip;
+    std::string error;
+};
+ClipRead ReadClip(std::istream& in);
 
 }  // namespace plix

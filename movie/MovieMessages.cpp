@@ -59,6 +59,16 @@ std::string TruncateDescription(std::int32_t frames)
     return "Truncate movie to " + CountText(frames, "frame", "frames");
 }
 
+std::string ClearFramesDescription(std::int32_t first, std::int32_t last)
+{
+    return "Clear " + FramesText(first, last);
+}
+
+std::string CutFramesDescription(std::int32_t first, std::int32_t last)
+{
+    return "Cut " + FramesText(first, last);
+}
+
 std::string PasteDescription(PasteMode mode, std::int32_t first, std::int32_t count)
 {
     if (mode == PasteMode::Insert)

@@ -51,6 +51,10 @@ std::string CloneFramesDescription(std::int32_t first, std::int32_t count, std::
 std::string DeleteFramesDescription(std::int32_t first, std::int32_t count);
 // "Truncate movie to 500 frames"
 std::string TruncateDescription(std::int32_t frames);
+// "Clear frames 10 to 20": every button of the ticked bytes released.
+std::string ClearFramesDescription(std::int32_t first, std::int32_t last);
+// "Cut frames 10 to 20": copied, then cleared.
+std::string CutFramesDescription(std::int32_t first, std::int32_t last);
 // "Paste into frames 900 to 949", "Paste merged into frames 900 to 949",
 // "Paste 50 frames before frame 900"
 std::string PasteDescription(PasteMode mode, std::int32_t first, std::int32_t count);

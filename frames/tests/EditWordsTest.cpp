@@ -121,6 +121,8 @@ TEST(EditWordsTest, ARangePastTheEndIsSaidToBeWorkedOnOnlyInTheMovie)
               "; a click on a caption writes only frame 20, the one in the movie");
     EXPECT_EQ(PastTheEndText({21, 22}), "; frames 21 to 22 of the range were past the end of the movie");
     EXPECT_EQ(PastTheEndText({21, 21}), "; frame 21 of the range was past the end of the movie");
+    EXPECT_EQ(PasteStoppedText(4), "; the paste stopped at the end of the movie, 4 frames short");
+    EXPECT_EQ(PasteStoppedText(1), "; the paste stopped at the end of the movie, 1 frame short");
 }
 
 }  // namespace

@@ -96,19 +96,6 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowActive(&Frames()));
         }
     }
-
-    // Chooses `action` from the grid's context menu, opened over frame 1.
-    void ChooseFromGridMenu(QAction& action)
-    {
-        QWidget* viewport = Grid().viewport();
-        const QPoint at = Grid().CellRect(1, 1).center();
-        QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-        QApplication::sendEvent(viewport, &request);
-        QMenu& menu = Frames().GridMenu();
-        ASSERT_TRUE(menu.isVisible()) << "no context menu";
-        QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&action).center());
-        EXPECT_FALSE(menu.isVisible());
-    }
 };
 
 // How a command is chosen.
@@ -258,7 +245,7 @@ TEST_F(FramesShiftTest, TheEditMenuHoldsTheMainWindowsUndoAndRedoThenTheCommands
     EXPECT_EQ(Frames().EditMenu().title().toStdString(), "&Edit");
 
     const QList<QAction*> items = Frames().EditMenu().actions();
-    ASSERT_EQ(items.size(), 8);
+    ASSERT_EQ(items.size(), 15);
     EXPECT_EQ(items[0], Controls().mnuUndo);
     EXPECT_EQ(items[1], Controls().mnuRedo);
     EXPECT_TRUE(items[2]->isSeparator());
@@ -266,20 +253,35 @@ TEST_F(FramesShiftTest, TheEditMenuHoldsTheMainWindowsUndoAndRedoThenTheCommands
         const char* text;
         QKeySequence key;
     };
+    // The frame-moving commands, a separator, then the clipboard's; the grid's menu holds the same.
     const Item expected[] = {
         {"&Insert Blank Frames", QKeySequence(Qt::Key_Insert)},
         {"Insert &Number of Frames...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert)},
         {"C&lone Frames", QKeySequence(Qt::CTRL | Qt::Key_Insert)},
         {"&Delete Frames", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
         {"&Truncate Movie", QKeySequence()},
+        {nullptr, QKeySequence()},
+        {"Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {"&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {"&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {"Paste &Insert", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
+        {"Paste &Merge", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)},
+        {"Cl&ear", QKeySequence(Qt::Key_Delete)},
     };
     const QList<QAction*> grid = Frames().GridMenu().actions();
-    ASSERT_EQ(grid.size(), 5);
-    for (int i = 0; i < 5; ++i) {
-        SCOPED_TRACE(expected[i].text);
-        EXPECT_EQ(Shown(items[i + 3]), expected[i].text);
-        EXPECT_EQ(items[i + 3]->shortcut(), expected[i].key);
-        EXPECT_EQ(grid[i], items[i + 3]);
+    ASSERT_EQ(grid.size(), 12);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(expected[i].text ? expected[i].text : "separator");
+        QAction* item = items[i + 3];
+        if (!expected[i].text) {
+            EXPECT_TRUE(item->isSeparator());
+            EXPECT_TRUE(grid[i]->isSeparator());
+            continue;
+        }
+        EXPECT_EQ(Shown(item), expected[i].text);
+        EXPECT_EQ(item->shortcut(), expected[i].key);
+        EXPECT_EQ(item->shortcutContext(), Qt::WindowShortcut);
+        EXPECT_EQ(grid[i], item);
     }
 
     // The main window's Edit menu is as it was.

@@ -3,7 +3,9 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSettings>
@@ -106,6 +108,18 @@ std::string FramesWindowTest::FocusedCellText()
     if (!grid) return "(no interface)";
     QAccessibleInterface* cell = grid->focusChild();
     return cell ? cell->text(QAccessible::Name).toStdString() : "(no focus child)";
+}
+
+void FramesWindowTest::ChooseFromGridMenu(QAction& action)
+{
+    QWidget* viewport = Grid().viewport();
+    const QPoint at = Grid().CellRect(1, 1).center();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &request);
+    QMenu& menu = Frames().GridMenu();
+    ASSERT_TRUE(menu.isVisible()) << "no context menu";
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&action).center());
+    EXPECT_FALSE(menu.isVisible());
 }
 
 }  // namespace plix::testing

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+
 #include <cstdint>
 #include <string>
 
@@ -37,6 +39,8 @@ protected:
     // Presses on one cell, moves to another of the same column, releases there.
     void Drag(std::int64_t from, std::int64_t to, int column, Qt::KeyboardModifiers keys = {});
     void Key(int key, Qt::KeyboardModifiers keys = {});
+    // Chooses `action` from the grid's context menu, opened over frame 1.
+    void ChooseFromGridMenu(QAction& action);
     void Undo();
     void Redo();
     // Lets queued work (the read failure message) run.

@@ -1,4 +1,4 @@
-#include "cli/FrameLines.h"
+#include "movie/FrameLines.h"
 
 #include "movie/FrameClip.h"
 

@@ -1,5 +1,5 @@
-#include "cli/FrameLines.h"
 #include "movie/FrameDecoder.h"
+#include "movie/FrameLines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "frames/FrameRowCache.h"
+#include "movie/FrameClip.h"
+#include "movie/FrameSelection.h"
+#include "movie/PasteFrames.h"
+
+#include <cstdint>
+#include <string>
+
+namespace plix {
+
+// The players whose fields Copy puts on the clipboard: in the 3-player
+// format bytes 1, 2 and 3 are players 1, 2 and 3; in the 2-player one a
+// player is copied (all twelve buttons) when a ticked byte holds any of
+// them, byte 3 holding both players' X Y Z M.
+PlayerSelection CopiedPlayers(const ByteSelection& bytes, bool threePlayer);
+
+// Frames first..last of a movie of `frameCount` frames as `show` prints
+// them, only the fields of `players`, read through `reader`.
+Result<std::string> ClipText(const FrameRowCache::Reader& reader, std::int32_t first, std::int32_t last,
+                             std::int32_t frameCount, bool threePlayer, const PlayerSelection& players);
+
+// Where a paste of `clipFrames` frames goes when the selection's range is
+// `range` (it may run past the movie's end) and begins in the movie: over or
+// merged with the clip's frames from the first selected frame on, or the
+// whole range when it is longer (the clip repeats), cut at the movie's end;
+// an insert puts the clip's frames in before the first selected frame.
+struct PasteTarget {
+    std::int32_t first = 1;
+    std::int32_t count = 0;
+    std::int64_t pastTheEnd = 0;  // frames it would have written after the movie's last
+};
+PasteTarget PasteTargetOf(const FrameSpan& range, std::int64_t clipFrames, std::int32_t frameCount,
+                          PasteMode mode);
+
+}  // namespace plix

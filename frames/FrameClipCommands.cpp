@@ -1,0 +1,189 @@
+#include "frames/FrameClipCommands.h"
+
+#include "common/MessageTitles.h"
+#include "common/Prompter.h"
+#include "common/QtChangeProgress.h"
+#include "frames/ClipFrames.h"
+#include "frames/EditWords.h"
+#include "frames/ShiftSelection.h"
+#include "movie/FrameClip.h"
+#include "movie/MovieMessages.h"
+#include "movie/MovieSession.h"
+#include "movie/RecordEdits.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QWidget>
+#include <algorithm>
+#include <sstream>
+
+namespace plix {
+
+FrameClipCommands::FrameClipCommands(MovieSession& session, Prompter& prompter, FrameSelection& selection,
+                                     QLabel& written, QWidget& window)
+    : QObject(&window),
+      m_session(session),
+      m_prompter(prompter),
+      m_selection(selection),
+      m_written(written),
+      m_window(window)
+{
+    // Each key is given as itself: the standard Cut, Copy, Paste and Delete
+    // keys of X11 include Shift+Delete, Ctrl+Insert, Shift+Insert and Ctrl+D.
+    AddAction("mnuCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X),
+              &FrameClipCommands::OnCutClick);
+    AddAction("mnuCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+              &FrameClipCommands::OnCopyClick);
+    AddAction("mnuPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
+              &FrameClipCommands::OnPasteClick);
+    AddAction("mnuPasteInsert", QStringLiteral("Paste &Insert"),
+              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &FrameClipCommands::OnPasteInsertClick);
+    AddAction("mnuPasteMerge", QStringLiteral("Paste &Merge"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V),
+              &FrameClipCommands::OnPasteMergeClick);
+    AddAction("mnuClear", QStringLiteral("Cl&ear"), QKeySequence(Qt::Key_Delete),
+              &FrameClipCommands::OnClearClick);
+    m_session.Subscribe(*this);
+    m_selection.Subscribe(*this);
+    UpdateEnabled();
+}
+
+FrameClipCommands::~FrameClipCommands()
+{
+    m_selection.Unsubscribe(*this);
+    m_session.Unsubscribe(*this);
+}
+
+void FrameClipCommands::AddAction(const char* name, const QString& caption, const QKeySequence& key,
+                                  void (FrameClipCommands::*handler)())
+{
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, handler);
+    m_actions.push_back(action);
+}
+
+std::optional<FrameSpan> FrameClipCommands::Selected() const
+{
+    if (!m_session.IsOpen()) return std::nullopt;
+    return SelectedFrames(m_selection.Frames(), m_session.FrameCount());
+}
+
+void FrameClipCommands::UpdateEnabled()
+{
+    const ByteSelection& bytes = m_selection.Bytes();
+    const bool enabled =
+        Selected().has_value() && std::any_of(bytes.begin(), bytes.end(), [](bool b) { return b; });
+    for (QAction* action : m_actions) action->setEnabled(enabled);
+}
+
+void FrameClipCommands::NoteLeftOut(const std::string& text)
+{
+    m_written.setText(m_written.text() + QString::fromStdString(text));
+}
+
+bool FrameClipCommands::Copy(const FrameSpan& frames)
+{
+    const bool threePlayer = m_session.Is3Player();
+    const Result<std::string> text =
+        ClipText([this](std::int32_t first,
+                        std::span<std::uint8_t> into) { return m_session.ReadRecords(first, into); },
+                 frames.first, frames.last, m_session.FrameCount(), threePlayer,
+                 CopiedPlayers(m_selection.Bytes(), threePlayer));
+    if (!text) {
+        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(text.Error()));
+        return false;
+    }
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text.Value()));
+    return true;
+}
+
+void FrameClipCommands::Clear(const FrameSpan& frames, const std::string& description)
+{
+    const std::optional<FrameSpan> left = FramesPastTheEnd(m_selection.Frames(), m_session.FrameCount());
+    const QtChangeProgress::Over over(m_window);
+    if (m_session.Edit(OverwriteEdit(frames.first, frames.last, kNothingHeld, m_selection.Bytes()),
+                       description) == MovieSession::Outcome::Done &&
+        left)
+        NoteLeftOut(PastTheEndText(*left));
+}
+
+void FrameClipCommands::OnCutClick()
+{
+    const std::optional<FrameSpan> frames = Selected();
+    if (frames && Copy(*frames))
+        Clear(*frames, MovieMessages::CutFramesDescription(frames->first, frames->last));
+}
+
+void FrameClipCommands::OnCopyClick()
+{
+    if (const std::optional<FrameSpan> frames = Selected()) (void)Copy(*frames);
+}
+
+void FrameClipCommands::OnClearClick()
+{
+    if (const std::optional<FrameSpan> frames = Selected())
+        Clear(*frames, MovieMessages::ClearFramesDescription(frames->first, frames->last));
+}
+
+void FrameClipCommands::Paste(PasteMode mode)
+{
+    const std::optional<FrameSpan> frames = Selected();
+    if (!frames) return;
+    std::istringstream text(QGuiApplication::clipboard()->text().toStdString());
+    const ClipRead read = ReadClip(text);
+    if (!read.clip) {
+        m_prompter.ShowMessage(MovieMessages::kPasteTitle, read.error);
+        return;
+    }
+    const PasteTarget target =
+        PasteTargetOf({frames->first, m_selection.Frames()->last},
+                      static_cast<std::int64_t>(read.clip->frames.size()), m_session.FrameCount(), mode);
+    const QtChangeProgress::Over over(m_window);
+    if (m_session.Paste(target.first, target.count, mode, read.clip->shape, read.clip->frames,
+                        m_selection.Bytes()) != MovieSession::Outcome::Done)
+        return;
+    // The selection moves once the paste is over, so that undo and redo find it there.
+    m_selection.Pick(target.first, target.first + target.count - 1);
+    if (target.pastTheEnd > 0) NoteLeftOut(PasteStoppedText(target.pastTheEnd));
+}
+
+void FrameClipCommands::OnPasteClick()
+{
+    Paste(PasteMode::Overwrite);
+}
+
+void FrameClipCommands::OnPasteInsertClick()
+{
+    Paste(PasteMode::Insert);
+}
+
+void FrameClipCommands::OnPasteMergeClick()
+{
+    Paste(PasteMode::Merge);
+}
+
+void FrameClipCommands::MovieOpened()
+{
+    UpdateEnabled();
+}
+
+void FrameClipCommands::MovieClosed()
+{
+    UpdateEnabled();
+}
+
+void FrameClipCommands::MovieChanged(const ChangeNotice&)
+{
+    UpdateEnabled();
+}
+
+void FrameClipCommands::SelectionChanged()
+{
+    UpdateEnabled();
+}
+
+}  // namespace plix

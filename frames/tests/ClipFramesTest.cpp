@@ -1,0 +1,117 @@
+#include "frames/ClipFrames.h"
+
+#include "movie/FrameLines.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace plix {
+namespace {
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+TEST(CopiedPlayers, AreTheTickedBytesPlayers)
+{
+    struct Case {
+        const char* fault;
+        ByteSelection bytes;
+        bool threePlayer;
+        PlayerSelection players;
+    };
+    const Case cases[] = {
+        {"three_player_byte_is_its_player", {false, true, false}, true, {false, true, false}},
+        {"three_player_every_byte", {true, true, true}, true, {true, true, true}},
+        {"two_player_byte_1_is_player_1", {true, false, false}, false, {true, false, false}},
+        {"two_player_byte_2_is_player_2", {false, true, false}, false, {false, true, false}},
+        {"two_player_byte_3_holds_both_players_buttons", {false, false, true}, false, {true, true, false}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CopiedPlayers(c.bytes, c.threePlayer), c.players) << c.fault;
+}
+
+TEST(PasteTargetOf, WritesTheClipOrTheLongerRangeUpToTheMovieEnd)
+{
+    struct Case {
+        const char* fault;
+        FrameSpan range;
+        std::int64_t clipFrames;
+        std::int32_t frameCount;
+        PasteMode mode;
+        PasteTarget target;
+    };
+    const Case cases[] = {
+        {"one_frame_selected_takes_the_whole_clip", {3, 3}, 5, 20, PasteMode::Overwrite, {3, 5, 0}},
+        {"a_longer_range_repeats_the_clip", {3, 12}, 4, 20, PasteMode::Merge, {3, 10, 0}},
+        {"the_clip_stops_at_the_end", {18, 18}, 5, 20, PasteMode::Overwrite, {18, 3, 2}},
+        {"a_range_past_the_end_stops_there", {15, 30}, 2, 20, PasteMode::Overwrite, {15, 6, 10}},
+        {"insert_takes_the_clip_whatever_the_range", {3, 12}, 4, 20, PasteMode::Insert, {3, 4, 0}},
+        {"the_last_frame_of_the_longest_movie", {kMax, kMax}, 2, kMax, PasteMode::Overwrite, {kMax, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        const PasteTarget target = PasteTargetOf(c.range, c.clipFrames, c.frameCount, c.mode);
+        EXPECT_EQ(target.first, c.target.first) << c.fault;
+        EXPECT_EQ(target.count, c.target.count) << c.fault;
+        EXPECT_EQ(target.pastTheEnd, c.target.pastTheEnd) << c.fault;
+    }
+}
+
+// Records whose bytes differ from frame to frame, read as the session reads them.
+class NumberedRecords {
+public:
+    explicit NumberedRecords(std::int32_t frames) : m_bytes(static_cast<std::size_t>(3 * frames))
+    {
+        for (std::size_t i = 0; i < m_bytes.size(); ++i)
+            m_bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 3);
+    }
+    FrameRowCache::Reader Reader()
+    {
+        return [this](std::int32_t first, std::span<std::uint8_t> into) -> Result<std::size_t> {
+            ++reads;
+            if (failAt && first >= failAt) return FileError{57};
+            const auto from = static_cast<std::size_t>(3 * (first - 1));
+            const std::size_t size = std::min(into.size(), m_bytes.size() - from);
+            std::memcpy(into.data(), m_bytes.data() + from, size);
+            return size;
+        };
+    }
+    std::string Expected(std::int32_t first, std::int32_t last, bool threePlayer,
+                         const PlayerSelection& players)
+    {
+        const FrameLines lines(threePlayer, static_cast<std::int64_t>(m_bytes.size() / 3), players);
+        std::string text;
+        for (std::int32_t f = first; f <= last; ++f)
+            lines.Append(text, f, std::span<const std::uint8_t, 3>(m_bytes.data() + 3 * (f - 1), 3));
+        return text;
+    }
+
+    int reads = 0;
+    std::int32_t failAt = 0;
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+};
+
+TEST(ClipText, IsEveryFrameAsShowPrintsItAcrossReadRounds)
+{
+    NumberedRecords records(10000);
+    const PlayerSelection players{true, false, true};
+    const Result<std::string> text = ClipText(records.Reader(), 2, 9000, 10000, true, players);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text.Value(), records.Expected(2, 9000, true, players));
+    EXPECT_GT(records.reads, 1);
+}
+
+TEST(ClipText, AReadFailureIsItsCode)
+{
+    NumberedRecords records(10000);
+    records.failAt = 5000;
+    const Result<std::string> text = ClipText(records.Reader(), 1, 9000, 10000, false, kEveryPlayer);
+    ASSERT_FALSE(text);
+    EXPECT_EQ(text.Error(), 57);
+}
+
+}  // namespace
+}  // namespace plix
