@@ -65,9 +65,10 @@ std::optional<QStringList> CommandLine::Parse(const QStringList& arguments, Posi
         return std::nullopt;
     }
     if (!m_readsStandardInput && given.contains(QString::fromLatin1(kStandardInput))) {
-        status = Fail(err,
-                      "standard input (\"-\") is read only by info and show; name a file (\"./-\" for one "
-                      "called \"-\")");
+        status =
+            Fail(err,
+                 "standard input (\"-\") is read only by info, show and find; name a file (\"./-\" for one "
+                 "called \"-\")");
         return std::nullopt;
     }
     return given;

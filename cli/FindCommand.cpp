@@ -4,6 +4,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/HeldButtons.h"
 #include "cli/JsonArray.h"
+#include "cli/MovieToRead.h"
 #include "cli/OpenedMovie.h"
 #include "common/ChangeProgress.h"
 #include "common/NumberText.h"
@@ -115,6 +116,7 @@ int RunFind(const CommandContext& context, const QStringList& arguments)
     line.Value("from", "N", "The first frame searched (1 unless given).");
     line.Value("count", "K", "Stops after K frames found; all of them unless given.");
     line.JsonFlag();
+    line.ReadsStandardInput();
     int status = 0;
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
     if (!given) return status;
@@ -150,7 +152,10 @@ int RunFind(const CommandContext& context, const QStringList& arguments)
         count = *value;
     }
 
-    OpenedMovie movie(context, FromArgument(given->at(0)), OpenedMovie::Use::Read);
+    MovieToRead named(context, FromArgument(given->at(0)));
+    if (!named.Prepare()) return kTrouble;
+    OpenedMovie movie(named.Context(), named.Path(), OpenedMovie::Use::Read);
+    movie.prompter.AboutFile(named.Name());
     if (!movie.Open() || !movie.session.LooksFinished()) return kTrouble;
     const bool threePlayer = movie.session.Is3Player();
     if (button) {

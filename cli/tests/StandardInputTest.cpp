@@ -42,12 +42,15 @@ protected:
 };
 
 // Longer than a pipe holds, so the copy takes many reads.
-TEST_F(StandardInputTest, InfoAndShowReadAMovieFromStandardInputAsFromItsFile)
+TEST_F(StandardInputTest, InfoShowAndFindReadAMovieFromStandardInputAsFromItsFile)
 {
     const Bytes movie = MovieOfNumberedFrames(100000, 0x07);
     const std::string path = dir.Write("run.pxr", movie);
-    const std::vector<std::vector<std::string>> commands = {
-        {"info"}, {"show"}, {"show", "--from", "99998"}, {"show", "--from=5", "--count=3"}};
+    const std::vector<std::vector<std::string>> commands = {{"info"},
+                                                            {"show"},
+                                                            {"show", "--from", "99998"},
+                                                            {"show", "--from=5", "--count=3"},
+                                                            {"find", "--changed"}};
     for (const StandardInput::Through through :
          {StandardInput::Through::Pipe, StandardInput::Through::File}) {
         for (const std::vector<std::string>& command : commands) {
@@ -127,6 +130,7 @@ TEST_F(StandardInputTest, EveryOtherCommandRefusesStandardInput)
         {"recover", "-", "--keep"},
         {"pattern", "-"},
         {"pattern", "-", "--players=3", "--hold=1:A"},
+        {"diff", "-", "other.pxr"},
     };
     for (const std::vector<std::string>& command : commands) {
         SCOPED_TRACE(command.front());
@@ -134,7 +138,7 @@ TEST_F(StandardInputTest, EveryOtherCommandRefusesStandardInput)
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(FirstLine(run.err),
                   "plix-tindrel-cli: " + command.front() +
-                      ": standard input (\"-\") is read only by info and show; name a file "
+                      ": standard input (\"-\") is read only by info, show and find; name a file "
                       "(\"./-\" for one called \"-\")");
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(TempDir::Read(called), movie);
