@@ -6,6 +6,7 @@
 #include "frames/ClipFrames.h"
 #include "frames/EditWords.h"
 #include "frames/ShiftSelection.h"
+#include "frames/WindowAction.h"
 #include "movie/FrameClip.h"
 #include "movie/MovieMessages.h"
 #include "movie/MovieSession.h"
@@ -32,18 +33,18 @@ FrameClipCommands::FrameClipCommands(MovieSession& session, Prompter& prompter, 
 {
     // Each key is given as itself: the standard Cut, Copy, Paste and Delete
     // keys of X11 include Shift+Delete, Ctrl+Insert, Shift+Insert and Ctrl+D.
-    AddAction("mnuCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X),
-              &FrameClipCommands::OnCutClick);
-    AddAction("mnuCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
-              &FrameClipCommands::OnCopyClick);
-    AddAction("mnuPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
-              &FrameClipCommands::OnPasteClick);
-    AddAction("mnuPasteInsert", QStringLiteral("Paste &Insert"),
-              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &FrameClipCommands::OnPasteInsertClick);
-    AddAction("mnuPasteMerge", QStringLiteral("Paste &Merge"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V),
-              &FrameClipCommands::OnPasteMergeClick);
-    AddAction("mnuClear", QStringLiteral("Cl&ear"), QKeySequence(Qt::Key_Delete),
-              &FrameClipCommands::OnClearClick);
+    AddWindowAction(*this, m_actions, "mnuCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X),
+                    &FrameClipCommands::OnCutClick);
+    AddWindowAction(*this, m_actions, "mnuCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                    &FrameClipCommands::OnCopyClick);
+    AddWindowAction(*this, m_actions, "mnuPaste", QStringLiteral("&Paste"),
+                    QKeySequence(Qt::CTRL | Qt::Key_V), &FrameClipCommands::OnPasteClick);
+    AddWindowAction(*this, m_actions, "mnuPasteInsert", QStringLiteral("Paste &Insert"),
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &FrameClipCommands::OnPasteInsertClick);
+    AddWindowAction(*this, m_actions, "mnuPasteMerge", QStringLiteral("Paste &Merge"),
+                    QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V), &FrameClipCommands::OnPasteMergeClick);
+    AddWindowAction(*this, m_actions, "mnuClear", QStringLiteral("Cl&ear"), QKeySequence(Qt::Key_Delete),
+                    &FrameClipCommands::OnClearClick);
     m_session.Subscribe(*this);
     m_selection.Subscribe(*this);
     UpdateEnabled();
@@ -53,17 +54,6 @@ FrameClipCommands::~FrameClipCommands()
 {
     m_selection.Unsubscribe(*this);
     m_session.Unsubscribe(*this);
-}
-
-void FrameClipCommands::AddAction(const char* name, const QString& caption, const QKeySequence& key,
-                                  void (FrameClipCommands::*handler)())
-{
-    auto* action = new QAction(caption, this);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, handler);
-    m_actions.push_back(action);
 }
 
 std::optional<FrameSpan> FrameClipCommands::Selected() const

@@ -38,8 +38,6 @@ public:
     const std::vector<QAction*>& Actions() const { return m_actions; }
 
 private:
-    void AddAction(const char* name, const QString& caption, const QKeySequence& key,
-                   void (FrameClipCommands::*handler)());
     std::optional<FrameSpan> Selected() const;
     void UpdateEnabled();
     // Puts the selected frames on the clipboard; false when they could not be read.

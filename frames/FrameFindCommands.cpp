@@ -5,6 +5,7 @@
 #include "common/QtChangeProgress.h"
 #include "frames/FindWords.h"
 #include "frames/FrameGrid.h"
+#include "frames/WindowAction.h"
 #include "frames/frmFind.h"
 #include "movie/MovieMessages.h"
 #include "movie/MovieSession.h"
@@ -20,25 +21,14 @@ FrameFindCommands::FrameFindCommands(MovieSession& session, Prompter& prompter, 
     : QObject(&window), m_session(session), m_prompter(prompter), m_grid(grid), m_line(line), m_window(window)
 {
     // Window shortcuts: in the main window Ctrl+F opens this window instead.
-    AddAction("mnuFind", QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F),
-              &FrameFindCommands::OnFindClick);
-    AddAction("mnuFindNext", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3),
-              &FrameFindCommands::OnFindNextClick);
-    AddAction("mnuFindPrevious", QStringLiteral("Find &Previous"), QKeySequence(Qt::SHIFT | Qt::Key_F3),
-              &FrameFindCommands::OnFindPreviousClick);
+    AddWindowAction(*this, m_actions, "mnuFind", QStringLiteral("&Find..."),
+                    QKeySequence(Qt::CTRL | Qt::Key_F), &FrameFindCommands::OnFindClick);
+    AddWindowAction(*this, m_actions, "mnuFindNext", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3),
+                    &FrameFindCommands::OnFindNextClick);
+    AddWindowAction(*this, m_actions, "mnuFindPrevious", QStringLiteral("Find &Previous"),
+                    QKeySequence(Qt::SHIFT | Qt::Key_F3), &FrameFindCommands::OnFindPreviousClick);
     m_box = new frmFind(&window);
     connect(m_box, &frmFind::Confirmed, this, &FrameFindCommands::OnFindConfirmed);
-}
-
-void FrameFindCommands::AddAction(const char* name, const QString& caption, const QKeySequence& key,
-                                  void (FrameFindCommands::*handler)())
-{
-    auto* action = new QAction(caption, this);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, handler);
-    m_actions.push_back(action);
 }
 
 void FrameFindCommands::OnFindClick()

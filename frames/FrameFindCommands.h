@@ -36,8 +36,6 @@ public:
     frmFind& FindBox() { return *m_box; }
 
 private:
-    void AddAction(const char* name, const QString& caption, const QKeySequence& key,
-                   void (FrameFindCommands::*handler)());
     void OnFindClick();
     void OnFindNextClick();
     void OnFindPreviousClick();

@@ -4,6 +4,7 @@
 #include "common/QtChangeProgress.h"
 #include "frames/InsertCount.h"
 #include "frames/ShiftSelection.h"
+#include "frames/WindowAction.h"
 #include "frames/frmInsertFrames.h"
 
 #include <QAction>
@@ -18,16 +19,17 @@ FrameShiftCommands::FrameShiftCommands(MovieSession& session, Prompter& prompter
 {
     // Each key is given as itself: on X11 the standard Copy and Paste keys
     // include Ctrl+Insert and Shift+Insert, which Clone must not share.
-    AddAction("mnuInsertFrames", QStringLiteral("&Insert Blank Frames"), QKeySequence(Qt::Key_Insert),
-              &FrameShiftCommands::OnInsertFramesClick);
-    AddAction("mnuInsertNumber", QStringLiteral("Insert &Number of Frames..."),
-              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert), &FrameShiftCommands::OnInsertNumberClick);
-    AddAction("mnuCloneFrames", QStringLiteral("C&lone Frames"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
-              &FrameShiftCommands::OnCloneFramesClick);
-    AddAction("mnuDeleteFrames", QStringLiteral("&Delete Frames"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-              &FrameShiftCommands::OnDeleteFramesClick);
-    AddAction("mnuTruncate", QStringLiteral("&Truncate Movie"), QKeySequence(),
-              &FrameShiftCommands::OnTruncateClick);
+    AddWindowAction(*this, m_actions, "mnuInsertFrames", QStringLiteral("&Insert Blank Frames"),
+                    QKeySequence(Qt::Key_Insert), &FrameShiftCommands::OnInsertFramesClick);
+    AddWindowAction(*this, m_actions, "mnuInsertNumber", QStringLiteral("Insert &Number of Frames..."),
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert),
+                    &FrameShiftCommands::OnInsertNumberClick);
+    AddWindowAction(*this, m_actions, "mnuCloneFrames", QStringLiteral("C&lone Frames"),
+                    QKeySequence(Qt::CTRL | Qt::Key_Insert), &FrameShiftCommands::OnCloneFramesClick);
+    AddWindowAction(*this, m_actions, "mnuDeleteFrames", QStringLiteral("&Delete Frames"),
+                    QKeySequence(Qt::CTRL | Qt::Key_Delete), &FrameShiftCommands::OnDeleteFramesClick);
+    AddWindowAction(*this, m_actions, "mnuTruncate", QStringLiteral("&Truncate Movie"), QKeySequence(),
+                    &FrameShiftCommands::OnTruncateClick);
     m_insertBox = new frmInsertFrames(&window);
     connect(m_insertBox, &frmInsertFrames::Confirmed, this, &FrameShiftCommands::OnInsertCountConfirmed);
     m_session.Subscribe(*this);
@@ -39,17 +41,6 @@ FrameShiftCommands::~FrameShiftCommands()
 {
     m_selection.Unsubscribe(*this);
     m_session.Unsubscribe(*this);
-}
-
-void FrameShiftCommands::AddAction(const char* name, const QString& caption, const QKeySequence& key,
-                                   void (FrameShiftCommands::*handler)())
-{
-    auto* action = new QAction(caption, this);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, handler);
-    m_actions.push_back(action);
 }
 
 std::optional<FrameSpan> FrameShiftCommands::Selected() const

@@ -42,8 +42,6 @@ signals:
     void LeftPastTheEnd(const FrameSpan& pastTheEnd);
 
 private:
-    void AddAction(const char* name, const QString& caption, const QKeySequence& key,
-                   void (FrameShiftCommands::*handler)());
     std::optional<FrameSpan> Selected() const;
     // Makes the change, then selects what it made; `onTheRange` when it
     // works on every selected frame, not just the first.
