@@ -68,18 +68,13 @@ int RunDiff(const CommandContext& context, const QStringList& arguments)
     int status = 0;
     const auto given = line.Parse(arguments, 2, context.out, context.err, status);
     if (!given) return status;
-    std::int32_t from = 1;
-    if (line.IsSet("from")) {
-        const auto value = line.Whole("from", WholeKind::Frame, context.err, status);
-        if (!value) return status;
-        from = *value;
-    }
-    std::int32_t count = std::numeric_limits<std::int32_t>::max();
-    if (line.IsSet("count")) {
-        const auto value = line.Whole("count", WholeKind::Count, context.err, status);
-        if (!value) return status;
-        count = *value;
-    }
+    const auto fromGiven = line.WholeOr("from", WholeKind::Frame, 1, context.err, status);
+    if (!fromGiven) return status;
+    const auto countGiven = line.WholeOr("count", WholeKind::Count, std::numeric_limits<std::int32_t>::max(),
+                                         context.err, status);
+    if (!countGiven) return status;
+    const std::int32_t from = *fromGiven;
+    const std::int32_t count = *countGiven;
 
     // Both are looked at before a frame is read, so a refused B prints nothing of A.
     const auto a = std::make_unique<Side>(context, FromArgument(given->at(0)));

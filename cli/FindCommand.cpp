@@ -139,18 +139,13 @@ int RunFind(const CommandContext& context, const QStringList& arguments)
     }
     if (kinds != 1)
         return line.Fail(context.err, "give one of --held, --released, --pressed, --let-go and --changed");
-    std::int32_t from = 1;
-    if (line.IsSet("from")) {
-        const auto value = line.Whole("from", WholeKind::Frame, context.err, status);
-        if (!value) return status;
-        from = *value;
-    }
-    std::int32_t count = std::numeric_limits<std::int32_t>::max();
-    if (line.IsSet("count")) {
-        const auto value = line.Whole("count", WholeKind::Count, context.err, status);
-        if (!value) return status;
-        count = *value;
-    }
+    const auto fromGiven = line.WholeOr("from", WholeKind::Frame, 1, context.err, status);
+    if (!fromGiven) return status;
+    const auto countGiven = line.WholeOr("count", WholeKind::Count, std::numeric_limits<std::int32_t>::max(),
+                                         context.err, status);
+    if (!countGiven) return status;
+    const std::int32_t from = *fromGiven;
+    const std::int32_t count = *countGiven;
 
     MovieToRead named(context, FromArgument(given->at(0)));
     if (!named.Prepare()) return kTrouble;

@@ -101,7 +101,7 @@ protected:
     std::string Written() { return Frames().Written().text().toStdString(); }
 };
 
-enum class Way { Key, EditMenu, GridMenu };
+using testing::Way;
 
 struct ClipCase {
     const char* name;
@@ -267,17 +267,7 @@ TEST_P(FramesClipCommandTest, WritesTheMovieAndTheClipboardAsOneUndoableStep)
     EnterRange(c.start, c.duration);
     QAction& command = Command(c.action);
     ASSERT_TRUE(command.isEnabled());
-    switch (way) {
-        case Way::Key:
-            QTest::keySequence(&Grid(), c.key);
-            break;
-        case Way::EditMenu:
-            Trigger(&command);
-            break;
-        case Way::GridMenu:
-            ChooseFromGridMenu(command);
-            break;
-    }
+    Give(command, way, c.key);
     const Bytes expected = c.expected(movie);
     EXPECT_TRUE(testing::SameBytes(OnDisk(), expected));
     EXPECT_EQ(Start(), c.startAfter);
@@ -320,10 +310,7 @@ std::vector<std::tuple<ClipCase, Way>> ClipCasesEachWay()
 INSTANTIATE_TEST_SUITE_P(Commands, FramesClipCommandTest, ::testing::ValuesIn(ClipCasesEachWay()),
                          [](const auto& info) {
                              const Way way = std::get<1>(info.param);
-                             return std::string(std::get<0>(info.param).name) + (way == Way::Key ? "ByKey"
-                                                                                 : way == Way::EditMenu
-                                                                                     ? "ByEditMenu"
-                                                                                     : "ByGridMenu");
+                             return std::string(std::get<0>(info.param).name) + testing::WayName(way);
                          });
 
 TEST_F(FramesClipboardTest, TheClipboardOutlivesTheMovieItWasCopiedFrom)

@@ -99,7 +99,7 @@ protected:
 };
 
 // How a command is chosen.
-enum class Way { Key, EditMenu, GridMenu };
+using testing::Way;
 
 struct ShiftCase {
     const char* name;
@@ -174,17 +174,7 @@ TEST_P(FramesShiftCommandTest, ChangesTheFileSelectsWhatItMadeAndIsOneUndoableSt
     EnterRange(c.start, c.duration);
     QAction& command = Command(c.action);
     ASSERT_TRUE(command.isEnabled());
-    switch (way) {
-        case Way::Key:
-            QTest::keySequence(&Grid(), c.key);
-            break;
-        case Way::EditMenu:
-            Trigger(&command);
-            break;
-        case Way::GridMenu:
-            ChooseFromGridMenu(command);
-            break;
-    }
+    Give(command, way, c.key);
     if (c.count) AnswerInsertBox(c.count);
 
     const Bytes expected = c.expected(movie);
@@ -226,10 +216,7 @@ std::vector<std::tuple<ShiftCase, Way>> ShiftCasesEachWay()
 INSTANTIATE_TEST_SUITE_P(Commands, FramesShiftCommandTest, ::testing::ValuesIn(ShiftCasesEachWay()),
                          [](const auto& info) {
                              const Way way = std::get<1>(info.param);
-                             return std::string(std::get<0>(info.param).name) + (way == Way::Key ? "ByKey"
-                                                                                 : way == Way::EditMenu
-                                                                                     ? "ByEditMenu"
-                                                                                     : "ByGridMenu");
+                             return std::string(std::get<0>(info.param).name) + testing::WayName(way);
                          });
 
 TEST_F(FramesShiftTest, TheEditMenuHoldsTheMainWindowsUndoAndRedoThenTheCommands)

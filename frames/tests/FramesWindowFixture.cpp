@@ -110,6 +110,26 @@ std::string FramesWindowTest::FocusedCellText()
     return cell ? cell->text(QAccessible::Name).toStdString() : "(no focus child)";
 }
 
+std::string WayName(Way way)
+{
+    return way == Way::Key ? "ByKey" : way == Way::EditMenu ? "ByEditMenu" : "ByGridMenu";
+}
+
+void FramesWindowTest::Give(QAction& command, Way way, const QKeySequence& key)
+{
+    switch (way) {
+        case Way::Key:
+            QTest::keySequence(&Grid(), key);
+            break;
+        case Way::EditMenu:
+            Trigger(&command);
+            break;
+        case Way::GridMenu:
+            ChooseFromGridMenu(command);
+            break;
+    }
+}
+
 void FramesWindowTest::ChooseFromGridMenu(QAction& action)
 {
     QWidget* viewport = Grid().viewport();

@@ -12,11 +12,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QKeySequence>
 
 #include <cstdint>
 #include <string>
 
 namespace plix::testing {
+
+// The three ways a command of the window is given: its key, the Edit menu, the grid's context menu.
+enum class Way { Key, EditMenu, GridMenu };
+// "ByKey", "ByEditMenu", "ByGridMenu": for the names of test cases.
+std::string WayName(Way way);
 
 // The main window as the window driver drives it, and its Frames window;
 // the Frames window's settings go to a folder of the test's own.
@@ -41,6 +47,7 @@ protected:
     void Key(int key, Qt::KeyboardModifiers keys = {});
     // Chooses `action` from the grid's context menu, opened over frame 1.
     void ChooseFromGridMenu(QAction& action);
+    void Give(QAction& command, Way way, const QKeySequence& key);
     void Undo();
     void Redo();
     // Lets queued work (the read failure message) run.
