@@ -35,7 +35,12 @@ int RunHistory(const CommandContext& context, const QStringList& arguments)
         for (const HistoryRow& row : rows) {
             array.Next(json);
             JsonObject object(json);
-            object.Number("step", static_cast<std::int64_t>(row.number)).Text("description", row.words);
+            object.Number("step", static_cast<std::int64_t>(row.number))
+                .Text("description", row.words)
+                .Flag("done", !row.undone)
+                .Flag("current", row.current)
+                .Flag("unfinished", row.unfinished);
+            // Added after the keys of old, which keep their order.
             if (row.frames.empty() || row.frames == kNoFramesText)
                 object.Null("frames");
             else
@@ -44,10 +49,7 @@ int RunHistory(const CommandContext& context, const QStringList& arguments)
                 object.Text("made", UtcTimeText(*row.madeMs));
             else
                 object.Null("made");
-            object.Flag("done", !row.undone)
-                .Flag("current", row.current)
-                .Flag("unfinished", row.unfinished)
-                .Close();
+            object.Close();
         }
         array.Close(json);
         context.out << json;
