@@ -46,10 +46,12 @@ int Step(const CommandContext& context, const QStringList& arguments, bool undo)
     movie.session.SetProgress(context.progress);
     if (!movie.Open()) return ExitStatus::kRefused;
     MovieSession& session = movie.session;
-    if (!(undo ? session.UndoStep() : session.RedoStep())) {
-        movie.prompter.Error(undo ? "Nothing to undo" : "Nothing to redo");
-        return ExitStatus::kRefused;
-    }
+    const auto next = [&](bool back) {
+        const HistoryStep* step = back ? session.UndoStep() : session.RedoStep();
+        if (!step) movie.prompter.Error(back ? "Nothing to undo" : "Nothing to redo");
+        return step;
+    };
+    if (!next(undo)) return ExitStatus::kRefused;
     const std::size_t at = session.AppliedSteps();
     const std::size_t last = session.HistorySteps().size();
     const std::size_t row = to ? static_cast<std::size_t>(*to) : undo ? at - 1 : at + 1;
@@ -60,7 +62,10 @@ int Step(const CommandContext& context, const QStringList& arguments, bool undo)
     // Each step taken is printed as it is done, so that a walk cut short
     // says how far it came.
     const auto take = [&](bool back) {
-        const std::string description = (back ? session.UndoStep() : session.RedoStep())->description;
+        // A history that could not be read again after a step has no next one.
+        const HistoryStep* step = next(back);
+        if (!step) return MovieSession::Outcome::Refused;
+        const std::string description = step->description;
         const MovieSession::Outcome outcome = back ? session.Undo() : session.Redo();
         if (outcome == MovieSession::Outcome::Done)
             context.out << MovieMessages::StepTitle(back) << ' ' << description << '\n';

@@ -45,12 +45,13 @@ protected:
             if (auto* box = qobject_cast<frmHistory*>(widget)) return box;
         return nullptr;
     }
-    // Ctrl+H in `where`, made the active window first.
+    // Ctrl+H in `where`, made the active window first, as its focused control gets it.
     frmHistory& OpenBoxIn(QWidget& where)
     {
         QApplication::setActiveWindow(&where);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&where));
-        QTest::keyClick(&where, Qt::Key_H, Qt::ControlModifier);
+        QWidget* focused = where.focusWidget();
+        QTest::keyClick(focused ? focused : &where, Qt::Key_H, Qt::ControlModifier);
         frmHistory* box = Box();
         EXPECT_NE(box, nullptr) << "Ctrl+H opened no box";
         if (!box) throw std::runtime_error("no History box");
@@ -127,6 +128,8 @@ TEST_F(HistoryWindowTest, TheBoxListsEveryRowWithItsFramesAndTimeAndFollowsTheSe
         "1 | " + Msg::OverwriteDescription(2, 4) + " | 2 to 4 | " + LocalTimeText(kMadeAt);
     const std::string second =
         "2 | " + Msg::DeleteFramesDescription(10, 2) + " | 10 to 11 | " + LocalTimeText(kMadeAt + 61'000);
+    // Typing in a range box, Ctrl+H still reaches the menu.
+    Controls().txtStart->setFocus(Qt::OtherFocusReason);
     frmHistory& box = OpenBoxIn(window);
     EXPECT_EQ(box.windowTitle().toStdString(), "History");
     EXPECT_EQ(box.parentWidget(), &window);
