@@ -95,6 +95,12 @@ void frmHistory::Fill()
         auto* item = new QTreeWidgetItem(lstHistory);
         for (int column = 0; column < kColumnCount; ++column) item->setText(column, RowText(row, column));
         item->setTextAlignment(kNumberColumn, Qt::AlignRight | Qt::AlignVCenter);
+        // What bold and grey show, in words for a screen reader.
+        if (row.current || row.undone)
+            item->setData(kNumberColumn, Qt::AccessibleTextRole,
+                          QStringLiteral("%1, %2")
+                              .arg(row.number)
+                              .arg(row.current ? QStringLiteral("current") : QStringLiteral("undone")));
         if (row.current) {
             QFont bold = item->font(kChangeColumn);
             bold.setBold(true);

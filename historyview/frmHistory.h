@@ -17,7 +17,8 @@ class MovieSession;
 // The History box (Edit > History... in the main and the Frames window):
 // every row of the open movie's history (HistoryRows) with its words, its
 // frames and when it was made, the row the movie is at in bold and named
-// below the list, the rows a redo would make again greyed. Enter, a
+// below the list, the rows a redo would make again greyed (and both said in
+// words to a screen reader). Enter, a
 // double-click or Go to takes the movie to the chosen row; Escape or Close
 // closes the box. Not modal: it follows the session while open, and empties
 // when the movie closes.

@@ -140,11 +140,20 @@ TEST_F(HistoryWindowTest, TheBoxListsEveryRowWithItsFramesAndTimeAndFollowsTheSe
     EXPECT_EQ(box.List().currentItem(), box.List().topLevelItem(2))
         << "the keyboard starts at the current row";
     EXPECT_EQ(box.List().accessibleName().toStdString(), "Steps of the history");
+    const auto spoken = [&box] {
+        QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(&box.List())->focusChild();
+        return focused ? focused->text(QAccessible::Name).toStdString() : std::string("no focus");
+    };
+    EXPECT_EQ(spoken(), "2, current");
+    box.List().setCurrentItem(box.List().topLevelItem(1));
+    EXPECT_EQ(spoken(), "1");
     EXPECT_EQ(box.focusWidget(), &box.List());
 
     // An undo from the Edit menu while it is open: the box follows.
     Undo();
     EXPECT_EQ(Marks(box), (std::vector<std::string>{"", "b", "g"}));
+    box.List().setCurrentItem(box.List().topLevelItem(2));
+    EXPECT_EQ(spoken(), "2, undone");
     EXPECT_EQ(box.Position().text().toStdString(),
               "The movie is at row 1: " + Msg::OverwriteDescription(2, 4));
     // A new change drops the step to redo.
