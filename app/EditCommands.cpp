@@ -1,10 +1,13 @@
 #include "app/EditCommands.h"
 
 #include "app/MainControls.h"
+#include "historyview/frmHistory.h"
 #include "movie/MovieSession.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace plix {
 
@@ -13,11 +16,14 @@ EditCommands::EditCommands(const MainControls& controls, MovieSession& session, 
 {
     connect(controls.mnuUndo, &QAction::triggered, this, &EditCommands::OnUndoClick);
     connect(controls.mnuRedo, &QAction::triggered, this, &EditCommands::OnRedoClick);
+    connect(controls.mnuHistory, &QAction::triggered, this, &EditCommands::OnHistoryClick);
     m_session.Subscribe(*this);
 }
 
 EditCommands::~EditCommands()
 {
+    // The box follows the session, which may outlive this.
+    delete m_history.data();
     m_session.Unsubscribe(*this);
 }
 
@@ -29,6 +35,25 @@ void EditCommands::OnUndoClick()
 void EditCommands::OnRedoClick()
 {
     (void)m_memory.Redo();
+}
+
+void EditCommands::OnHistoryClick()
+{
+    // The box opens over the window the person asked in: the main window
+    // or the Frames window, which holds this action too.
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner || owner == m_history) owner = m_history ? m_history->parentWidget() : nullptr;
+    if (!owner) owner = m_controls.client->window();
+    if (!m_history) {
+        StepCalls calls{[this] { return m_memory.Undo(); }, [this] { return m_memory.Redo(); }};
+        m_history = new frmHistory(m_session, std::move(calls), owner);
+    } else if (m_history->parentWidget() != owner) {
+        m_history->setParent(owner, m_history->windowFlags());
+    }
+    m_history->show();
+    m_history->raise();
+    m_history->activateWindow();
+    m_history->List().setFocus(Qt::OtherFocusReason);
 }
 
 void EditCommands::MovieChanged(const ChangeNotice& notice)

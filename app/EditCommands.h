@@ -4,16 +4,19 @@
 #include "movie/SelectionMemory.h"
 
 #include <QObject>
+#include <QPointer>
 
 namespace plix {
 
 class FrameSelection;
 class MovieSession;
+class frmHistory;
 struct MainControls;
 
 // The Edit menu: Undo and Redo of the open movie's history, each naming the
 // step it would take back or make again and putting the selection back as
-// it was on that side of the step.
+// it was on that side of the step, and History..., the box that lists every
+// step and goes to any of them the same way.
 class EditCommands : public QObject, private MovieObserver {
     Q_OBJECT
 
@@ -24,12 +27,14 @@ public:
 private:
     void OnUndoClick();
     void OnRedoClick();
+    void OnHistoryClick();
     void MovieChanged(const ChangeNotice& notice) override;
     void HistoryChanged() override;
 
     const MainControls& m_controls;
     MovieSession& m_session;
     SelectionMemory m_memory;
+    QPointer<frmHistory> m_history;
 };
 
 }  // namespace plix

@@ -127,6 +127,8 @@ void CreateMenu(QMainWindow& window, MainControls& controls)
     controls.mnuRedo =
         addStep("mnuRedo", QStringLiteral("&Redo"),
                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    controls.mnuHistory =
+        addStep("mnuHistory", QStringLiteral("&History..."), {QKeySequence(Qt::CTRL | Qt::Key_H)});
 
     controls.mnuView = bar->addMenu(QStringLiteral("&View"));
     controls.mnuView->setObjectName(QStringLiteral("mnuView"));

@@ -54,6 +54,8 @@ struct MainControls {
     QMenu* mnuEdit = nullptr;
     QAction* mnuUndo = nullptr;
     QAction* mnuRedo = nullptr;
+    // The whole history as a list, to go to any step of it (frmHistory).
+    QAction* mnuHistory = nullptr;
     // After Edit: the Frames window of the open movie.
     QMenu* mnuView = nullptr;
     QAction* mnuFrames = nullptr;

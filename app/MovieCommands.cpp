@@ -145,6 +145,7 @@ void MovieCommands::EnterMovieOpenState()
     c.chk3Player->setEnabled(false);
     c.mnuControl->menuAction()->setEnabled(true);
     c.mnuFrames->setEnabled(true);
+    c.mnuHistory->setEnabled(true);
     c.mnu2Player->setEnabled(true);
     c.mnu3Player->setEnabled(true);
     const bool threePlayer = m_session.Is3Player();
@@ -172,6 +173,7 @@ void MovieCommands::EnterNoMovieState()
     c.txtFile->setEnabled(false);
     c.mnuControl->menuAction()->setEnabled(false);
     c.mnuFrames->setEnabled(false);
+    c.mnuHistory->setEnabled(false);
     c.mnu2Player->setEnabled(false);
     c.mnu3Player->setEnabled(false);
     c.chk3Player->setEnabled(true);

@@ -50,6 +50,7 @@ void ViewCommands::OnFramesClick()
         links.patternBytes = [this] { return BuildFrameBytes(m_editor.Cells()); };
         links.undo = m_controls.mnuUndo;
         links.redo = m_controls.mnuRedo;
+        links.history = m_controls.mnuHistory;
         m_frames = new frmFrames(std::move(links), m_mainWindow);
         // Ctrl+F goes there from the main window; F6 comes back.
         auto* back = new QShortcut(QKeySequence(Qt::Key_F6), m_frames);

@@ -93,7 +93,7 @@ std::optional<std::int32_t> CommandLine::Whole(const char* name, WholeKind kind,
         return std::nullopt;
     }
     const std::string text = Text(name);
-    if (kind == WholeKind::FrameCount && text == "0") return 0;
+    if ((kind == WholeKind::FrameCount || kind == WholeKind::Row) && text == "0") return 0;
     if (const std::optional<std::int32_t> value = FrameNumber(text)) return value;
     // A number too long for a number text ("99999999999999999999") is still a whole number.
     const bool digits = !text.empty() && text.front() != '0' &&

@@ -23,6 +23,7 @@ enum class WholeKind {
     Frame,       // a frame number, from 1
     Count,       // how many, from 1
     FrameCount,  // how many frames a movie keeps, from 0
+    Row,         // a row of the undo history, from 0 (the movie before every step kept)
 };
 
 // How many positional arguments a subcommand takes.

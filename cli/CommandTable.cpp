@@ -56,7 +56,7 @@ const std::array kSubcommands = {
     Subcommand{"pattern",
                "  pattern FILE.pat [--players 2|3 --hold BUTTONS]  prints or writes a pattern file\n",
                &RunPattern},
-    Subcommand{"undo", "  undo MOVIE, redo MOVIE, history MOVIE [--json]\n", &RunUndo},
+    Subcommand{"undo", "  undo MOVIE [--to N], redo MOVIE [--to N], history MOVIE [--json]\n", &RunUndo},
     Subcommand{"redo", "", &RunRedo},
     Subcommand{"history", "", &RunHistory},
     Subcommand{"recover", "  recover MOVIE --restore|--keep    settles a change that was cut short\n",

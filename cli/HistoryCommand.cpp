@@ -5,8 +5,9 @@
 #include "cli/JsonArray.h"
 #include "cli/JsonObject.h"
 #include "cli/OpenedMovie.h"
+#include "historyview/HistoryRows.h"
+#include "historyview/StepTimeText.h"
 
-#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -14,41 +15,52 @@ namespace plix {
 
 int RunHistory(const CommandContext& context, const QStringList& arguments)
 {
-    CommandLine line("history", "MOVIE [--json]",
-                     "Lists the movie's undo history, oldest first; steps taken back are marked (undone),\n"
-                     "a step being made or taken back, or cut short, (unfinished).");
+    CommandLine line(
+        "history", "MOVIE [--json]",
+        "Lists the movie's undo history as rows: 0, the movie before every step kept, then each\n"
+        "step, oldest first, with the local time it was made where known; steps taken back are\n"
+        "marked (undone), a step being made or taken back, or cut short, (unfinished). The rows'\n"
+        "numbers are what undo --to and redo --to take.");
     int status = 0;
     line.JsonFlag();
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
     if (!given) return status;
     OpenedMovie movie(context, FromArgument(given->at(0)), OpenedMovie::Use::Read);
     if (!movie.Open()) return ExitStatus::kRefused;
-    const std::vector<HistoryStep>& steps = movie.session.HistorySteps();
-    const std::optional<std::size_t> unfinished = movie.session.UnfinishedStep();
+    const std::vector<HistoryRow> rows = HistoryRows(
+        movie.session.HistorySteps(), movie.session.AppliedSteps(), movie.session.UnfinishedStep());
     if (line.IsSet("json")) {
         std::string json;
         JsonArray array;
-        for (std::size_t i = 0; i < steps.size(); ++i) {
+        for (const HistoryRow& row : rows) {
             array.Next(json);
-            JsonObject(json)
-                .Number("step", static_cast<std::int64_t>(i + 1))
-                .Text("description", steps[i].description)
-                .Flag("done", i < movie.session.AppliedSteps())
-                .Flag("current", i + 1 == movie.session.AppliedSteps())
-                .Flag("unfinished", unfinished == i)
-                .Close();
+            JsonObject object(json);
+            object.Number("step", static_cast<std::int64_t>(row.number))
+                .Text("description", row.words)
+                .Flag("done", !row.undone)
+                .Flag("current", row.current)
+                .Flag("unfinished", row.unfinished);
+            // Added after the keys of old, which keep their order.
+            if (row.frames.empty() || row.frames == kNoFramesText)
+                object.Null("frames");
+            else
+                object.Text("frames", row.frames);
+            if (row.madeMs)
+                object.Text("made", UtcTimeText(*row.madeMs));
+            else
+                object.Null("made");
+            object.Close();
         }
         array.Close(json);
         context.out << json;
         return ExitStatus::kDone;
     }
     std::ostringstream listing;
-    for (std::size_t i = 0; i < steps.size(); ++i)
-        listing << i + 1 << ' ' << steps[i].description
-                << (i == unfinished                    ? " (unfinished)"
-                    : i < movie.session.AppliedSteps() ? ""
-                                                       : " (undone)")
-                << '\n';
+    for (const HistoryRow& row : rows) {
+        listing << row.number << ' ';
+        if (row.madeMs) listing << LocalTimeText(*row.madeMs) << ' ';
+        listing << row.words << (row.unfinished ? " (unfinished)" : row.undone ? " (undone)" : "") << '\n';
+    }
     // A history another program rewrote meanwhile may list steps it no longer has.
     if (!movie.session.UnchangedSinceLooked()) return ExitStatus::kRefused;
     context.out << listing.str();

@@ -32,6 +32,13 @@ JsonObject& JsonObject::Flag(std::string_view key, bool value)
     return *this;
 }
 
+JsonObject& JsonObject::Null(std::string_view key)
+{
+    Key(key);
+    m_out += "null";
+    return *this;
+}
+
 void JsonObject::Close()
 {
     m_out += '}';

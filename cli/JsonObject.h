@@ -15,6 +15,8 @@ public:
     JsonObject& Number(std::string_view key, std::int64_t value);
     JsonObject& Text(std::string_view key, std::string_view value);
     JsonObject& Flag(std::string_view key, bool value);
+    // A field that has no value here: "made":null.
+    JsonObject& Null(std::string_view key);
 
     // Appends the closing brace; nothing may be added after it.
     void Close();

@@ -108,7 +108,7 @@ void frmFrames::CreateMenus()
     layout()->setMenuBar(bar);
     mnuEdit = bar->addMenu(QStringLiteral("&Edit"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-    for (QAction* step : {m_links.undo, m_links.redo})
+    for (QAction* step : {m_links.undo, m_links.redo, m_links.history})
         if (step) mnuEdit->addAction(step);
     mnuEdit->addSeparator();
     mnuGrid = new QMenu(this);
@@ -140,7 +140,7 @@ void frmFrames::ConnectWidgets()
     connect(m_goTo, &frmGoToFrame::Confirmed, this, &frmFrames::OnGoToConfirmed);
     connect(grdFrames, &QWidget::customContextMenuRequested, this, &frmFrames::OnGridMenuRequested);
     // Held by the window itself too, so their keys work wherever its menus are shown.
-    for (QAction* step : {m_links.undo, m_links.redo})
+    for (QAction* step : {m_links.undo, m_links.redo, m_links.history})
         if (step) addAction(step);
     for (QAction* command : m_shifts->Actions()) addAction(command);
     for (QAction* command : m_clips->Actions()) addAction(command);

@@ -26,7 +26,7 @@ class frmGoToFrame;
 // What the Frames window uses of the main window: the open movie (which
 // shows the progress of its long changes), its message boxes, the selection
 // (the range and byte boxes), the pattern as Insert would write it, and the
-// Edit menu's Undo and Redo, which this window's Edit menu holds too.
+// Edit menu's Undo, Redo and History..., which this window's Edit menu holds too.
 struct FramesLinks {
     MovieSession* session = nullptr;
     Prompter* prompter = nullptr;
@@ -34,6 +34,7 @@ struct FramesLinks {
     std::function<FrameBytes()> patternBytes;
     QAction* undo = nullptr;
     QAction* redo = nullptr;
+    QAction* history = nullptr;
 };
 
 // The Frames window: the open movie's frames as a grid, the range boxes'

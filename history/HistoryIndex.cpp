@@ -10,7 +10,10 @@ namespace plix {
 namespace {
 
 constexpr std::array<std::uint8_t, HistoryIndex::kMagicBytes> kMagic{'P', 'L', 'I', 'X', 'H', 'I', 'S', 'T'};
-constexpr std::uint32_t kVersion = 1;
+// Version 1 kept no step's time; 2 follows each step with whether its time
+// is known and the time.
+constexpr std::uint32_t kVersionWithoutTimes = 1;
+constexpr std::uint32_t kVersionWithTimes = 2;
 // Magic, version and length come before the record; its checksum after.
 constexpr std::size_t kHeadBytes = kMagic.size() + 4 + 4;
 constexpr std::size_t kChecksumBytes = 4;
@@ -19,10 +22,12 @@ constexpr std::size_t kChecksumBytes = 4;
 
 std::vector<std::uint8_t> HistoryIndex::Serialize(const HistoryRecord& record) const
 {
+    const bool timed =
+        std::ranges::any_of(record.steps, [](const IndexedStep& step) { return step.madeMs.has_value(); });
     std::vector<std::uint8_t> bytes;
     ByteWriter out(bytes);
     out.Raw(kMagic);
-    out.U32(kVersion);
+    out.U32(timed ? kVersionWithTimes : kVersionWithoutTimes);
     out.U32(0);  // the length, known at the end
     out.U64(record.sequence);
     out.U64(record.identity.device);
@@ -43,6 +48,10 @@ std::vector<std::uint8_t> HistoryIndex::Serialize(const HistoryRecord& record) c
         out.U64(step.oldSize);
         out.U64(step.file.id);
         out.U32(step.file.checksum);
+        if (timed) {
+            out.U8(step.madeMs ? 1 : 0);
+            out.I64(step.madeMs.value_or(0));
+        }
     }
     const auto length = static_cast<std::uint32_t>(bytes.size() + kChecksumBytes);
     for (std::size_t i = 0; i < 4; ++i)
@@ -57,7 +66,10 @@ std::optional<HistoryRecord> HistoryIndex::Parse(std::span<const std::uint8_t> b
     const auto magic = head.Raw(kMagic.size());
     const std::uint32_t version = head.U32();
     const std::uint32_t length = head.U32();
-    if (!head.Ok() || !std::ranges::equal(magic, kMagic) || version != kVersion) return std::nullopt;
+    if (!head.Ok() || !std::ranges::equal(magic, kMagic) ||
+        (version != kVersionWithoutTimes && version != kVersionWithTimes))
+        return std::nullopt;
+    const bool timed = version == kVersionWithTimes;
     if (length > bytes.size() || length < kHeadBytes + kChecksumBytes) return std::nullopt;
     const auto body = bytes.first(length - kChecksumBytes);
     ByteReader crc(bytes.subspan(length - kChecksumBytes, kChecksumBytes));
@@ -90,6 +102,13 @@ std::optional<HistoryRecord> HistoryIndex::Parse(std::span<const std::uint8_t> b
         step.oldSize = in.U64();
         step.file.id = in.U64();
         step.file.checksum = in.U32();
+        if (timed) {
+            const std::uint8_t known = in.U8();
+            const std::int64_t madeMs = in.I64();
+            // One way to write each time, so that a record reads back to the same bytes.
+            if (known > 1 || (known == 0 && madeMs != 0)) return std::nullopt;
+            if (known == 1) step.madeMs = madeMs;
+        }
         if (!in.Ok()) return std::nullopt;
         record.steps.push_back(std::move(step));
     }

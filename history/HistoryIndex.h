@@ -36,6 +36,9 @@ struct IndexedStep {
     std::uint64_t oldOffset = 0;     // where in the movie the kept old bytes start
     std::uint64_t oldSize = 0;       // how many old bytes are kept
     DataFile file;
+    // When the step was made, in milliseconds since the epoch (UTC); none
+    // for the steps of a version 1 index, which kept no time.
+    std::optional<std::int64_t> madeMs = std::nullopt;
 
     bool operator==(const IndexedStep&) const = default;
 };
@@ -52,15 +55,17 @@ struct HistoryRecord {
     bool operator==(const HistoryRecord&) const = default;
 };
 
-// The bytes of an index file (version 1): magic, version, length, the
-// record, and the CRC-32 of all before it.
+// The bytes of an index file: magic, version, length, the record, and the
+// CRC-32 of all before it. Version 2 adds each step's time; a record with no
+// step of known time is written as version 1, so that those on disks keep
+// their bytes and an older build keeps reading them.
 class HistoryIndex {
 public:
     // Bounds that keep an index small whatever the steps' sizes.
     static constexpr std::size_t kMaxSteps = 1000;
     static constexpr std::size_t kMaxDescriptionBytes = 1024;
-    // Far above what kMaxSteps steps with their descriptions take, so only a
-    // damaged file comes near it.
+    // Far above what kMaxSteps steps with their descriptions and times take
+    // (about 1.1 MiB at most), so only a damaged file comes near it.
     static constexpr std::uint64_t kMaxBytes = std::uint64_t{4} << 20;
     // How many bytes a spoiled index starts with zeros: its magic.
     static constexpr std::size_t kMagicBytes = 8;

@@ -3,6 +3,7 @@
 #include "movie/MovieChange.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace plix {
@@ -15,6 +16,9 @@ struct HistoryStep {
     std::uint64_t lengthBefore = 0;  // the movie file's length before the change
     std::uint64_t oldOffset = 0;     // where in the movie the kept old bytes start
     std::uint64_t oldSize = 0;       // how many old bytes are kept (those inside the file)
+    // When it was made, in milliseconds since the epoch (UTC); unknown for
+    // steps kept before the history held times.
+    std::optional<std::int64_t> madeMs = std::nullopt;
 
     ChangeRegion Region() const { return change->Region(lengthBefore); }
     // What its data file holds: the old bytes, then the change's added ones.

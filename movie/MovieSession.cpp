@@ -15,6 +15,7 @@
 #include "movie/RegionWriter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace plix {
@@ -67,6 +68,13 @@ std::int32_t FrameCountOfLength(std::uint64_t length)
 std::uint64_t OffsetOf(std::int64_t frame)
 {
     return static_cast<std::uint64_t>(MovieFile::FrameOffset(frame));
+}
+
+// What an undo or redo of `step` reads to check the movie, then writes.
+std::uint64_t ReplayBytes(const HistoryStep& step, bool undo)
+{
+    const ChangeRegion region = step.Region();
+    return std::max(region.beforeSize, region.afterSize) + (undo ? region.beforeSize : region.afterSize);
 }
 
 // The question about a step cut short; a refusal shows it as its reason.
@@ -128,7 +136,12 @@ MovieSession::MovieSession(FileChannels& channels, Prompter& prompter, std::stri
     : m_channels(channels),
       m_prompter(prompter),
       m_movie(channels),
-      m_history(channels, std::move(historyFolder), historyLimit)
+      m_history(channels, std::move(historyFolder), historyLimit),
+      m_clock([] {
+          return std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+              .count();
+      })
 {
 }
 
@@ -548,6 +561,7 @@ HistoryStep MovieSession::StepOf(const MovieChange& change, const std::string& d
     const ChangeRegion region = step.Region();
     step.oldOffset = region.offset;
     step.oldSize = region.beforeSize;
+    step.madeMs = m_clock();
     return step;
 }
 
@@ -815,13 +829,17 @@ MovieSession::Outcome MovieSession::Redo()
     return Replay(m_history.Applied(), false);
 }
 
+std::uint64_t MovieSession::ReplayFrames(std::size_t index, bool undo) const
+{
+    const std::vector<HistoryStep>& steps = HistorySteps();
+    return index < steps.size() ? ReplayBytes(steps[index], undo) / MovieFile::FrameRecordSize : 0;
+}
+
 MovieSession::Outcome MovieSession::Replay(std::size_t index, bool undo)
 {
     const HistoryStep step = m_history.Steps()[index];
     const ChangeCause cause = undo ? ChangeCause::Undone : ChangeCause::Redone;
-    const ChangeRegion region = step.Region();
-    const std::uint64_t checked = std::max(region.beforeSize, region.afterSize);
-    Meter meter(m_progress, step.description, checked + (undo ? region.beforeSize : region.afterSize), true);
+    Meter meter(m_progress, step.description, ReplayBytes(step, undo), true);
     // The movie must be exactly as the step left it (or found it): another
     // program may have changed a byte without changing size or time.
     const Result<StepSides> sides = CompareWithStep(step, index, &meter);

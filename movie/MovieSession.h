@@ -12,6 +12,7 @@
 #include "movie/RecordEdit.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -73,6 +74,11 @@ public:
     // search), so that it shows as one.
     ChangeProgress* Progress() const { return m_progress; }
 
+    // What a new step records as the time it was made: milliseconds since
+    // the epoch (UTC). The system clock by default; tests give their own.
+    using StepClock = std::function<std::int64_t()>;
+    void SetClock(StepClock clock) { m_clock = std::move(clock); }
+
     bool IsOpen() const { return m_open; }
     const std::string& Path() const { return m_path; }
     // The frame count of the movie, current after every change; kept after
@@ -130,6 +136,9 @@ public:
     // undone, the rest redone. Empty while the history cannot be used.
     const std::vector<HistoryStep>& HistorySteps() const;
     std::size_t AppliedSteps() const;
+    // The frames an undo (`undo`) or redo of HistorySteps()[index] reports
+    // to the progress from its Begin to its end.
+    std::uint64_t ReplayFrames(std::size_t index, bool undo) const;
 
     // Whether another program changed or replaced the open movie since this
     // program last wrote it (what the next change would refuse); asks and
@@ -229,6 +238,7 @@ private:
     bool m_threePlayer = true;
     bool m_askAboutUnfinished = true;
     ChangeProgress* m_progress = nullptr;
+    StepClock m_clock;
 };
 
 }  // namespace plix

@@ -16,6 +16,7 @@ IndexedStep StepCodec::Encode(const HistoryStep& step)
     stored.lengthBefore = step.lengthBefore;
     stored.oldOffset = step.oldOffset;
     stored.oldSize = step.oldSize;
+    stored.madeMs = step.madeMs;
     stored.kind = step.change->Id();
     stored.params = step.change->Params();
     return stored;
@@ -29,6 +30,7 @@ std::optional<HistoryStep> StepCodec::Decode(const IndexedStep& stored)
     step.lengthBefore = stored.lengthBefore;
     step.oldOffset = stored.oldOffset;
     step.oldSize = stored.oldSize;
+    step.madeMs = stored.madeMs;
     return step;
 }
 

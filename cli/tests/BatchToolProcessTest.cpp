@@ -536,7 +536,7 @@ TEST_F(BatchToolProcessTest, ShowInfoAndFormat)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(TempDir::Read(path), twoPlayer);
     run = Run({"history", path});
-    EXPECT_EQ(run.out, "1 2-Player format\n");
+    EXPECT_EQ(WithoutTimes(run.out), "0 Opened as it was\n1 2-Player format\n");
 }
 
 TEST_F(BatchToolProcessTest, PatternFilesWrittenAndPrinted)
@@ -567,16 +567,17 @@ TEST_F(BatchToolProcessTest, UndoAndRedoOfTheToolsOwnChanges)
     const Bytes inserted = TempDir::Read(path);
     ASSERT_EQ(Run({"insert", path, "--start=9", "--duration=2", "--hold=2:B", "--mode=press"}).status, 0);
     const Bytes pressed = TempDir::Read(path);
-    EXPECT_EQ(Run({"history", path}).out,
-              "1 Insert into frames 2 to 4\n2 Insert into frames 9 to 10, press\n");
+    EXPECT_EQ(WithoutTimes(Run({"history", path}).out),
+              "0 Opened as it was\n1 Insert into frames 2 to 4\n2 Insert into frames 9 to 10, press\n");
 
     CliRun run = Run({"undo", path});
     EXPECT_EQ(run.out, "Undo Insert into frames 9 to 10, press\n");
     EXPECT_EQ(TempDir::Read(path), inserted);
     EXPECT_EQ(Run({"undo", path}).status, 0);
     EXPECT_EQ(TempDir::Read(path), movie);
-    EXPECT_EQ(Run({"history", path}).out,
-              "1 Insert into frames 2 to 4 (undone)\n2 Insert into frames 9 to 10, press (undone)\n");
+    EXPECT_EQ(WithoutTimes(Run({"history", path}).out),
+              "0 Opened as it was\n1 Insert into frames 2 to 4 (undone)\n2 Insert into frames 9 to 10, press "
+              "(undone)\n");
     EXPECT_EQ(Run({"redo", path}).status, 0);
     EXPECT_EQ(Run({"redo", path}).status, 0);
     EXPECT_EQ(TempDir::Read(path), pressed);
@@ -631,7 +632,7 @@ TEST_F(BatchToolProcessTest, AFileNameThatIsNotUtf8IsUsedAsItsBytes)
                   Reference(movie, Change{1, 1, 1, {Replace(0xDF), Replace(0xFF), Replace(0xFF)}}));
         EXPECT_EQ(TempDir::Read(decoy), movie);
         done = run({"history", name});
-        EXPECT_EQ(done.out, "1 Insert into frames 1 to 1\n");
+        EXPECT_EQ(WithoutTimes(done.out), "0 Opened as it was\n1 Insert into frames 1 to 1\n");
         // Messages name the file as given, relative and all.
         done = run({"redo", name});
         EXPECT_EQ(done.err, About(name, "Nothing to redo"));
@@ -711,7 +712,8 @@ TEST_F(BatchToolProcessTest, TheHistoryFolderFollowsXdgStateHomeThenHome)
             return RunProgram("/bin/sh", arguments, dir.File("state"), dir.Path());
         };
         EXPECT_EQ(run({"insert", path, "--start=1", "--duration=1", "--hold=1:A"}).status, 0);
-        EXPECT_EQ(run({"history", path}).out, "1 Insert into frames 1 to 1\n");
+        EXPECT_EQ(WithoutTimes(run({"history", path}).out),
+                  "0 Opened as it was\n1 Insert into frames 1 to 1\n");
         EXPECT_TRUE(std::filesystem::is_directory(row.folder));
         EXPECT_FALSE(std::filesystem::exists(dir.File("state")));
     }

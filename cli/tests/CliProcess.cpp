@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace plix::testing {
@@ -167,6 +168,23 @@ CliRun RunWindowProgramWithoutDisplay(const std::vector<std::string>& arguments,
                                       const std::string& output)
 {
     return Run(WindowProgramPath(), arguments, stateHome, {}, Display::None, output);
+}
+
+std::string WithoutTimes(const std::string& listing)
+{
+    static const std::regex timed(R"(^(\d+) \d{4}-\d\d-\d\d \d\d:\d\d:\d\d (.*)$)");
+    static const std::regex step(R"(^([1-9]\d*) (.*)$)");
+    std::istringstream lines(listing);
+    std::string out;
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch parts;
+        if (std::regex_match(line, parts, timed))
+            line = parts[1].str() + ' ' + parts[2].str();
+        else if (std::regex_match(line, parts, step))
+            line = parts[1].str() + " (no time) " + parts[2].str();
+        out += line + '\n';
+    }
+    return out;
 }
 
 }  // namespace plix::testing

@@ -51,6 +51,12 @@ CliRun RunWindowProgramWithoutDisplay(const std::vector<std::string>& arguments,
 // waiting for it.
 pid_t StartCli(const std::vector<std::string>& arguments, const std::string& stateHome, int err);
 
+// What `history` printed with the time of each step's row taken out:
+// "1 2026-12-24 17:42:05 Insert ..." reads "1 Insert ...". Every step of a
+// history made by this build has a time; a step row without one reads
+// "1 (no time) Insert ...", so that a comparison shows it.
+std::string WithoutTimes(const std::string& listing);
+
 // The built programs.
 std::string CliPath();
 std::string WindowProgramPath();

@@ -167,7 +167,7 @@ TEST_F(FrameShiftCommandsTest, EachMoveItsUndoAndItsRedo)
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(TempDir::Read(path), moved);
-        EXPECT_EQ(Run({"history", path}).out, "1 " + row.step + "\n");
+        EXPECT_EQ(WithoutTimes(Run({"history", path}).out), "0 Opened as it was\n1 " + row.step + "\n");
 
         run = Run({"undo", path});
         EXPECT_EQ(run.status, 0) << run.err;
@@ -225,7 +225,7 @@ TEST_F(FrameShiftCommandsTest, BadNumbersAreUsageErrors)
         EXPECT_EQ(run.out, "");
     }
     EXPECT_EQ(TempDir::Read(path), movie);
-    EXPECT_EQ(Run({"history", path}).out, "");
+    EXPECT_EQ(Run({"history", path}).out, "0 Opened as it was\n");
 
     // Each one's usage line, in its errors and its help.
     const std::pair<std::string, std::string> usages[] = {
@@ -273,7 +273,7 @@ TEST_F(FrameShiftCommandsTest, WhatTheMovieCannotTakeIsRefused)
         EXPECT_EQ(run.out, "");
     }
     EXPECT_EQ(TempDir::Read(path), movie);
-    EXPECT_EQ(Run({"history", path}).out, "");
+    EXPECT_EQ(Run({"history", path}).out, "0 Opened as it was\n");
 }
 
 TEST_F(FrameShiftCommandsTest, AMoveTheHistoryCannotKeepNeedsForce)
@@ -353,7 +353,7 @@ TEST_F(FrameShiftCommandsTest, AMovieAtTheFrameLimitTakesNoMoreFrames)
     std::ifstream(path, std::ios::binary)
         .read(reinterpret_cast<char*>(start.data()), std::streamsize(start.size()));
     EXPECT_EQ(start, header);
-    EXPECT_EQ(Run({"history", path}).out, "");
+    EXPECT_EQ(Run({"history", path}).out, "0 Opened as it was\n");
 }
 
 }  // namespace

@@ -52,7 +52,9 @@ TEST_F(FullDiskToolTest, AnInsertThatCannotBeWrittenSaysSoAndLeavesTheMovieAsItW
     EXPECT_EQ(TempDir::Read(path), before);
     // Settled at once: the change that did not happen stays to be made again.
     done = run({"history", path});
-    EXPECT_EQ(done.out, "1 Insert into frames 1 to 2\n2 Insert into frames 4075 to 4075 (undone)\n");
+    EXPECT_EQ(
+        WithoutTimes(done.out),
+        "0 Opened as it was\n1 Insert into frames 1 to 2\n2 Insert into frames 4075 to 4075 (undone)\n");
     EXPECT_EQ(done.err, "");
 
     // The next command needs no recover, even while the disk is full.
@@ -104,7 +106,7 @@ TEST_F(FullDiskToolTest, RecoverSucceedsOnlyOnceItSettledTheChange)
         // Reading needs no room; the change is still unfinished.
         done = run({"history", path});
         EXPECT_EQ(done.status, 0) << done.err;
-        EXPECT_EQ(done.out, "1 Insert into frames 1 to 4 (unfinished)\n");
+        EXPECT_EQ(WithoutTimes(done.out), "0 Opened as it was\n1 Insert into frames 1 to 4 (unfinished)\n");
 
         tiny.Free();
         done = run({"recover", path, row.answer});
@@ -112,7 +114,7 @@ TEST_F(FullDiskToolTest, RecoverSucceedsOnlyOnceItSettledTheChange)
         EXPECT_EQ(done.out, row.afterwards);
         EXPECT_EQ(done.err, "");
         EXPECT_EQ(TempDir::Read(path), row.restored ? movie : left);
-        EXPECT_EQ(run({"history", path}).out, "");
+        EXPECT_EQ(run({"history", path}).out, "0 Opened as it was\n");
         EXPECT_EQ(run({"insert", path, "--start=5", "--duration=1", "--hold=1:A"}).status, 0);
     }
 }

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <regex>
 
 namespace plix::testing {
 namespace {
@@ -128,29 +130,49 @@ TEST_F(JsonOutputTest, HistoryIsOneObjectPerStep)
     const std::string path = dir.Write("kept.pxr", MovieOfFrames(10));
     CliRun run = Run({"history", path, "--json"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "[]\n");
+    EXPECT_EQ(
+        run.out,
+        "[\n{\"step\":0,\"description\":\"Opened as it "
+        "was\",\"done\":true,\"current\":true,\"unfinished\":false,\"frames\":null,\"made\":null}\n]\n");
+    // The times are the steps' own, in UTC to the millisecond; the store keeps milliseconds.
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
     ASSERT_EQ(Run({"insert", path, "--start=2", "--duration=3", "--hold=1:A"}).status, 0);
     ASSERT_EQ(Run({"delete-frames", path, "--start=9", "--duration=2"}).status, 0);
     ASSERT_EQ(Run({"format", path, "--players=2"}).status, 0);
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
     ASSERT_EQ(Run({"undo", path}).status, 0);
     run = Run({"history", "--json", path});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out,
-              "[\n"
-              "{\"step\":1,\"description\":\"Insert into frames 2 to "
-              "4\",\"done\":true,\"current\":false,\"unfinished\":false},\n"
-              "{\"step\":2,\"description\":\"Delete frames 9 to "
-              "10\",\"done\":true,\"current\":true,\"unfinished\":false},\n"
-              "{\"step\":3,\"description\":\"2-Player "
-              "format\",\"done\":false,\"current\":false,\"unfinished\":false}\n"
-              "]\n");
+    static const std::regex made(R"re("made":"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")re");
+    std::vector<qint64> times;
+    for (auto at = std::sregex_iterator(run.out.begin(), run.out.end(), made); at != std::sregex_iterator();
+         ++at)
+        times.push_back(QDateTime::fromString(QString::fromStdString((*at)[1].str()), Qt::ISODateWithMs)
+                            .toMSecsSinceEpoch());
+    ASSERT_EQ(times.size(), 3u) << run.out;
+    EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
+    EXPECT_GE(times.front(), before);
+    EXPECT_LE(times.back(), after);
+    EXPECT_EQ(
+        std::regex_replace(run.out, made, R"("made":"T")"),
+        "[\n"
+        "{\"step\":0,\"description\":\"Opened as it "
+        "was\",\"done\":true,\"current\":false,\"unfinished\":false,\"frames\":null,\"made\":null},\n"
+        "{\"step\":1,\"description\":\"Insert into frames 2 to "
+        "4\",\"done\":true,\"current\":false,\"unfinished\":false,\"frames\":\"2 to 4\",\"made\":\"T\"},\n"
+        "{\"step\":2,\"description\":\"Delete frames 9 to "
+        "10\",\"done\":true,\"current\":true,\"unfinished\":false,\"frames\":\"9 to 10\",\"made\":\"T\"},\n"
+        "{\"step\":3,\"description\":\"2-Player "
+        "format\",\"done\":false,\"current\":false,\"unfinished\":false,\"frames\":null,\"made\":\"T\"}\n"
+        "]\n");
     ASSERT_EQ(Run({"undo", path}).status, 0);
     ASSERT_EQ(Run({"undo", path}).status, 0);
-    const QJsonArray steps = Parsed(Run({"history", path, "--json"}).out).array();
-    ASSERT_EQ(steps.size(), 3);
-    for (const QJsonValue& step : steps) {
-        EXPECT_FALSE(step.toObject().value("done").toBool());
-        EXPECT_FALSE(step.toObject().value("current").toBool());
+    const QJsonArray rows = Parsed(Run({"history", path, "--json"}).out).array();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_TRUE(rows[0].toObject().value("current").toBool()) << "every step taken back";
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        EXPECT_FALSE(rows[i].toObject().value("done").toBool());
+        EXPECT_FALSE(rows[i].toObject().value("current").toBool());
     }
 }
 

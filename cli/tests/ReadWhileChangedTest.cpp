@@ -83,7 +83,7 @@ TEST(ReadWhileChanged, AChangeUnderWayIsReportedNeverShownHalfMade)
             EXPECT_EQ(now.front.out, unchanged.front.out);
             EXPECT_EQ(now.back.out, unchanged.back.out);
             EXPECT_EQ(now.info.out, unchanged.info.out);
-            EXPECT_EQ(now.history.out, "");
+            EXPECT_EQ(now.history.out, "0 Opened as it was\n");
             return;
         }
         const Bytes onDisk = TempDir::Read(path);
@@ -94,7 +94,8 @@ TEST(ReadWhileChanged, AChangeUnderWayIsReportedNeverShownHalfMade)
             EXPECT_EQ(run->out, "");
         }
         EXPECT_EQ(now.history.status, 0) << now.history.err;
-        EXPECT_EQ(now.history.out, "1 Insert into frames 1 to 400000 (unfinished)\n");
+        EXPECT_EQ(WithoutTimes(now.history.out),
+                  "0 Opened as it was\n1 Insert into frames 1 to 400000 (unfinished)\n");
     });
     holder.SetProgress(&rounds);
     ASSERT_EQ(holder.Overwrite(1, kFrames, FrameBytes{0x5A, 0xA5, 0x3C}, ByteSelection{true, true, true}),
@@ -109,7 +110,7 @@ TEST(ReadWhileChanged, AChangeUnderWayIsReportedNeverShownHalfMade)
     EXPECT_EQ(now.front.out, changed.front.out);
     EXPECT_EQ(now.back.out, changed.back.out);
     EXPECT_EQ(now.info.out, changed.info.out);
-    EXPECT_EQ(now.history.out, "1 Insert into frames 1 to 400000\n");
+    EXPECT_EQ(WithoutTimes(now.history.out), "0 Opened as it was\n1 Insert into frames 1 to 400000\n");
     for (const CliRun* run : {&now.front, &now.back, &now.info, &now.history}) EXPECT_EQ(run->err, "");
     EXPECT_TRUE(prompter.Done());
 }

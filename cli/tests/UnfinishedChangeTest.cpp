@@ -101,7 +101,7 @@ TEST_F(UnfinishedChangeTest, TheCommandsThatOnlyReadWriteNothingAndHistoryMarksT
 
     CliRun run = Run({"history", path});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "1 Insert into frames 1 to 4 (unfinished)\n");
+    EXPECT_EQ(WithoutTimes(run.out), "0 Opened as it was\n1 Insert into frames 1 to 4 (unfinished)\n");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(Run({"show", path}).status, 1);
     EXPECT_EQ(Run({"info", path}).status, 1);
@@ -122,9 +122,10 @@ TEST_F(UnfinishedChangeTest, ACutShortChangeThatWroteNothingIsShownAsTheMovieSta
     run = Run({"info", path});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "Frames: 10\nFormat: 3-player\nSize: 94 bytes\n");
-    EXPECT_EQ(Run({"history", path}).out, "1 Insert into frames 1 to 4 (unfinished)\n");
+    EXPECT_EQ(WithoutTimes(Run({"history", path}).out),
+              "0 Opened as it was\n1 Insert into frames 1 to 4 (unfinished)\n");
     EXPECT_EQ(Run({"insert", path, "--start=5", "--duration=1", "--hold=1:A"}).status, 0);
-    EXPECT_EQ(Run({"history", path}).out, "1 Insert into frames 5 to 5\n");
+    EXPECT_EQ(WithoutTimes(Run({"history", path}).out), "0 Opened as it was\n1 Insert into frames 5 to 5\n");
 }
 
 TEST_F(UnfinishedChangeTest, RecoverRestoresOrKeeps)
@@ -136,8 +137,8 @@ TEST_F(UnfinishedChangeTest, RecoverRestoresOrKeeps)
     };
     const Row rows[] = {
         // Restored, the change stays as a step that can be made again.
-        {"--restore", true, "1 Insert into frames 1 to 4 (undone)\n"},
-        {"--keep", false, ""},
+        {"--restore", true, "0 Opened as it was\n1 Insert into frames 1 to 4 (undone)\n"},
+        {"--keep", false, "0 Opened as it was\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.answer);
@@ -146,7 +147,7 @@ TEST_F(UnfinishedChangeTest, RecoverRestoresOrKeeps)
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(TempDir::Read(path), row.restored ? original : left);
-        EXPECT_EQ(Run({"history", path}).out, row.history);
+        EXPECT_EQ(WithoutTimes(Run({"history", path}).out), row.history);
         // Settled: nothing more to recover, and the movie takes changes again.
         run = Run({"recover", path, "--restore"});
         EXPECT_EQ(run.out, "Nothing to recover\n");
@@ -169,12 +170,13 @@ TEST_F(UnfinishedChangeTest, KeepingKeepsTheEarlierStepsWhoseFramesStillFit)
         bool forgotten;
     };
     const Row rows[] = {
-        {"frames the cut-short change never reached", 8, true, "1 Insert into frames 8 to 9\n", false},
-        {"frames of the cut-short change it had not written yet", 3, true, "1 Insert into frames 3 to 4\n",
-         false},
-        {"a frame the cut-short change wrote over", 2, true, "", true},
+        {"frames the cut-short change never reached", 8, true,
+         "0 Opened as it was\n1 Insert into frames 8 to 9\n", false},
+        {"frames of the cut-short change it had not written yet", 3, true,
+         "0 Opened as it was\n1 Insert into frames 3 to 4\n", false},
+        {"a frame the cut-short change wrote over", 2, true, "0 Opened as it was\n", true},
         {"the same, restored", 2, false,
-         "1 Insert into frames 2 to 3\n2 Insert into frames 1 to 4 (undone)\n", false},
+         "0 Opened as it was\n1 Insert into frames 2 to 3\n2 Insert into frames 1 to 4 (undone)\n", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -183,7 +185,7 @@ TEST_F(UnfinishedChangeTest, KeepingKeepsTheEarlierStepsWhoseFramesStillFit)
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, row.forgotten ? About(path, MovieMessages::kEarlierStepsForgottenText) : "");
-        EXPECT_EQ(Run({"history", path}).out, row.history);
+        EXPECT_EQ(WithoutTimes(Run({"history", path}).out), row.history);
         const Bytes settled = row.keep ? left : beforeCut;
         EXPECT_EQ(TempDir::Read(path), settled);
         if (row.forgotten) continue;

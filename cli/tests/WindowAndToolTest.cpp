@@ -114,7 +114,8 @@ TEST_F(WindowAndToolTest, EachUndoesWhatTheOtherDid)
     Trigger(Controls().mnuRedo);
     EXPECT_EQ(TempDir::Read(path), byWindow);
     CloseMovie();
-    EXPECT_EQ(Tool({"history", path}).out, "1 Insert into frames 2 to 5\n2 2-Player format (undone)\n");
+    EXPECT_EQ(WithoutTimes(Tool({"history", path}).out),
+              "0 Opened as it was\n1 Insert into frames 2 to 5\n2 2-Player format (undone)\n");
     ASSERT_EQ(Tool({"redo", path}).status, 0);
     EXPECT_EQ(TempDir::Read(path), twoPlayer);
     EXPECT_TRUE(prompter.Done());
@@ -145,8 +146,8 @@ TEST_F(WindowAndToolTest, TheWindowTakesBackAndRemakesTheToolsFrameMoves)
     CloseMovie();
 
     // The tool goes on where the window stopped.
-    EXPECT_EQ(Tool({"history", path}).out,
-              "1 Insert 3 blank frames at frame 4\n2 Delete frames 1 to 2 (undone)\n");
+    EXPECT_EQ(WithoutTimes(Tool({"history", path}).out),
+              "0 Opened as it was\n1 Insert 3 blank frames at frame 4\n2 Delete frames 1 to 2 (undone)\n");
     const CliRun run = Tool({"redo", path});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(TempDir::Read(path), deleted);
@@ -178,7 +179,7 @@ TEST_F(WindowAndToolTest, TheToolReadsAMovieTheWindowHoldsAndChangesNothing)
         EXPECT_EQ(run.out, readFree(command, inserted));
         EXPECT_EQ(run.err, "");
     }
-    EXPECT_EQ(Tool({"history", path}).out, "1 Insert into frames 2 to 5\n");
+    EXPECT_EQ(WithoutTimes(Tool({"history", path}).out), "0 Opened as it was\n1 Insert into frames 2 to 5\n");
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"insert", path, "--start=1", "--duration=1", "--hold=1:B"},
           {"undo", path},
@@ -193,7 +194,8 @@ TEST_F(WindowAndToolTest, TheToolReadsAMovieTheWindowHoldsAndChangesNothing)
 
     Trigger(Controls().mnuUndo);
     EXPECT_EQ(Tool({"show", path}).out, readFree("show", movie));
-    EXPECT_EQ(Tool({"history", path}).out, "1 Insert into frames 2 to 5 (undone)\n");
+    EXPECT_EQ(WithoutTimes(Tool({"history", path}).out),
+              "0 Opened as it was\n1 Insert into frames 2 to 5 (undone)\n");
     CloseMovie();
     EXPECT_TRUE(prompter.Done());
 }

@@ -232,10 +232,11 @@ TEST_F(FramesShiftTest, TheEditMenuHoldsTheMainWindowsUndoAndRedoThenTheCommands
     EXPECT_EQ(Frames().EditMenu().title().toStdString(), "&Edit");
 
     const QList<QAction*> items = Frames().EditMenu().actions();
-    ASSERT_EQ(items.size(), 15);
+    ASSERT_EQ(items.size(), 16);
     EXPECT_EQ(items[0], Controls().mnuUndo);
     EXPECT_EQ(items[1], Controls().mnuRedo);
-    EXPECT_TRUE(items[2]->isSeparator());
+    EXPECT_EQ(items[2], Controls().mnuHistory);
+    EXPECT_TRUE(items[3]->isSeparator());
     struct Item {
         const char* text;
         QKeySequence key;
@@ -259,7 +260,7 @@ TEST_F(FramesShiftTest, TheEditMenuHoldsTheMainWindowsUndoAndRedoThenTheCommands
     ASSERT_EQ(grid.size(), 12);
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(expected[i].text ? expected[i].text : "separator");
-        QAction* item = items[i + 3];
+        QAction* item = items[i + 4];
         if (!expected[i].text) {
             EXPECT_TRUE(item->isSeparator());
             EXPECT_TRUE(grid[i]->isSeparator());
@@ -273,9 +274,10 @@ TEST_F(FramesShiftTest, TheEditMenuHoldsTheMainWindowsUndoAndRedoThenTheCommands
 
     // The main window's Edit menu is as it was.
     const QList<QAction*> main = Controls().mnuEdit->actions();
-    ASSERT_EQ(main.size(), 2);
+    ASSERT_EQ(main.size(), 3);
     EXPECT_EQ(main[0], Controls().mnuUndo);
     EXPECT_EQ(main[1], Controls().mnuRedo);
+    EXPECT_EQ(main[2], Controls().mnuHistory);
 
     // A step taken in the main window is named here at once.
     EnterRange("2", "3");

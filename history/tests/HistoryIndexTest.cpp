@@ -1,5 +1,6 @@
 #include "history/HistoryIndex.h"
 
+#include "history/Crc32.h"
 #include "history/tests/VersionOneHistory.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,73 @@ TEST(HistoryIndex, EachKindCarriesTheParameterBytesItsTableGives)
     // One that gives another length reads no index either: its fields stop fitting.
     constexpr std::array<std::size_t, 3> longer{0, 1, 6};
     EXPECT_EQ(HistoryIndex(longer).Parse(bytes), std::nullopt);
+}
+
+// `bytes` with the checksum made right again, so that only the fields changed decide.
+Bytes Resealed(Bytes bytes)
+{
+    const std::uint32_t crc = Crc32::Of(std::span(bytes).first(bytes.size() - 4));
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[bytes.size() - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+    return bytes;
+}
+
+constexpr std::size_t kVersionAt = HistoryIndex::kMagicBytes;
+
+TEST(HistoryIndex, StepTimesReadBackAndOnlyAHistoryWithOneIsWrittenAsVersionTwo)
+{
+    const HistoryIndex format(kMovieKinds);
+    HistoryRecord record;
+    record.identity = {1, 2, 3, 4};
+    // A step kept before times were, then two made since; a time before the
+    // epoch or far ahead is still a time.
+    record.steps = {Step(1, {7, 7}, 1), Step(1, {7, 8}, 2), Step(1, {8, 7}, 3)};
+    record.steps[1].madeMs = 1'798'134'525'250;
+    record.steps[2].madeMs = -1;
+    record.applied = 3;
+    record.nextFileId = 4;
+    const Bytes timed = format.Serialize(record);
+    EXPECT_EQ(timed[kVersionAt], 2);
+    EXPECT_EQ(format.Parse(timed), record);
+
+    for (IndexedStep& step : record.steps) step.madeMs.reset();
+    const Bytes untimed = format.Serialize(record);
+    EXPECT_EQ(untimed[kVersionAt], 1) << "an older build reads it";
+    EXPECT_EQ(untimed.size() + 3 * 9, timed.size());
+    EXPECT_EQ(format.Parse(untimed), record);
+}
+
+TEST(HistoryIndex, ADamagedStepTimeOrAnUnknownVersionMakesTheIndexUnreadable)
+{
+    const HistoryIndex format(kMovieKinds);
+    HistoryRecord record;
+    record.steps = {Step(1, {7, 7}, 1), Step(1, {7, 8}, 2)};
+    record.steps[0].madeMs = 5;
+    record.nextFileId = 3;
+    const Bytes good = format.Serialize(record);
+    ASSERT_TRUE(format.Parse(good));
+    // The last step's time is unknown: its flag, then eight zero bytes, then the checksum.
+    const std::size_t knownAt = good.size() - 4 - 8 - 1;
+    ASSERT_EQ(good[knownAt], 0);
+    const struct {
+        const char* fault;
+        std::size_t at;
+        std::uint8_t value;
+    } cases[] = {
+        {"a flag that is neither known nor unknown", knownAt, 2},
+        {"an unknown time with a value", knownAt + 3, 1},
+        {"a version after the one that added times", kVersionAt, 3},
+        {"version 0", kVersionAt, 0},
+    };
+    for (const auto& damage : cases) {
+        Bytes bytes = good;
+        bytes[damage.at] = damage.value;
+        EXPECT_EQ(format.Parse(Resealed(bytes)), std::nullopt) << damage.fault;
+    }
+    // A version 1 index read as if it had times runs out of bytes at its first step.
+    Bytes asTwo(std::begin(testing::kVersionOneIndex0), std::end(testing::kVersionOneIndex0));
+    asTwo[kVersionAt] = 2;
+    EXPECT_EQ(format.Parse(Resealed(asTwo)), std::nullopt);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace plix::testing {
 
 Bytes CutShortInsert(FileChannels& channels, const std::string& base, std::int32_t first, std::int32_t last,
@@ -31,6 +33,10 @@ Bytes CutShortInsert(FileChannels& channels, const std::string& base, std::int32
                      length.Value()};
     step.oldOffset = SpanOf(edit).offset;
     step.oldSize = SpanOf(edit).size;
+    // As the stopped program's session stamped it.
+    step.madeMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
     EXPECT_TRUE(store.StartStep(step));
     EXPECT_TRUE(store.AppendOld(std::span(bytes).subspan(step.oldOffset, step.oldSize)));
     EXPECT_TRUE(store.SealStep());

@@ -332,10 +332,9 @@ TEST(HistoryStore, AStepIsRefusedAsSoonAsWhatItKeepsPassesTheLimit)
     EXPECT_EQ(f.Reopened(), kept);
 }
 
-TEST(HistoryStore, AHistoryAsVersionOneWroteItReadsOn)
+// The files of the version 1 history under `base`, as that build left them.
+void PutVersionOneHistory(TempDir& dir, const std::string& base)
 {
-    TempDir dir;
-    const std::string base = dir.File("state");
     const MovieStateFolder folder(base, testing::kVersionOneMovie);
     const auto put = [&](const std::string& name, std::span<const std::uint8_t> bytes) {
         dir.Write(folder.Entry(name).substr(dir.Path().size() + 1), Bytes(bytes.begin(), bytes.end()));
@@ -346,6 +345,14 @@ TEST(HistoryStore, AHistoryAsVersionOneWroteItReadsOn)
     put("index.1", testing::kVersionOneIndex1);
     put("1.old", testing::kVersionOneData1);
     put("2.old", testing::kVersionOneData2);
+}
+
+TEST(HistoryStore, AHistoryAsVersionOneWroteItReadsOn)
+{
+    TempDir dir;
+    const std::string base = dir.File("state");
+    const MovieStateFolder folder(base, testing::kVersionOneMovie);
+    PutVersionOneHistory(dir, base);
 
     HistoryStep insert{"Insert into frames 2 to 9",
                        MaskedWrite::Make(RecordEdit{2, 9, 3, {0x00, 0xF0, 0xFF}, {0x12, 0x03, 0x00}})};
@@ -374,6 +381,33 @@ TEST(HistoryStore, AHistoryAsVersionOneWroteItReadsOn)
     store.Detach();
     ASSERT_TRUE(store.Attach(testing::kVersionOneMovie));
     EXPECT_EQ(ContentsOf(store), (Contents{{insert, flag}, {old, {0x27}}, 2, Unfinished::None}));
+}
+
+// Its steps have no time; a step made since keeps its own, and the index
+// that holds it is version 2 from then on.
+TEST(HistoryStore, AStepMadeAfterAVersionOneHistoryKeepsItsTimeBesideStepsOfNone)
+{
+    TempDir dir;
+    const std::string base = dir.File("state");
+    const MovieStateFolder folder(base, testing::kVersionOneMovie);
+    PutVersionOneHistory(dir, base);
+    FileChannels channels;
+    {
+        HistoryStore store(channels, base);
+        ASSERT_TRUE(store.Attach(testing::kVersionOneMovie));
+        HistoryStep timed = FlagStep(0x27, 0x07);
+        timed.madeMs = 1'798'134'125'250;
+        AddFinished(store, timed, {0x27}, testing::kVersionOneMovie);
+    }
+    HistoryStore store(channels, base);
+    ASSERT_TRUE(store.Attach(testing::kVersionOneMovie));
+    ASSERT_EQ(store.Steps().size(), 2u) << "the undone step made way for the new one";
+    EXPECT_EQ(store.Steps()[0].description, "Insert into frames 2 to 9");
+    EXPECT_EQ(store.Steps()[0].madeMs, std::nullopt);
+    EXPECT_EQ(store.Steps()[1].madeMs, 1'798'134'125'250);
+    // Both slots were written since: the step sealed (sequence 7) and finished (8).
+    for (const char* slot : {"index.0", "index.1"})
+        EXPECT_EQ(TempDir::Read(folder.Entry(slot)).at(HistoryIndex::kMagicBytes), 2) << slot;
 }
 
 TEST(HistoryStore, DataFilesNoSlotNamesAreRemovedWhenAttaching)

@@ -328,6 +328,35 @@ TEST_F(MovieSessionTest, TheHistorySurvivesQuittingAndFollowsARenamedMovie)
     EXPECT_TRUE(prompter.Done());
 }
 
+// Each step keeps when it was made, by the session's clock, through undo,
+// redo and a restart; undoing or redoing it does not make it anew.
+TEST_F(MovieSessionTest, EachStepKeepsTheTimeItWasMadeThroughUndoRedoAndARestart)
+{
+    std::int64_t now = 1'798'134'125'250;
+    session->SetClock([&now] { return now; });
+    OpenNew(MovieOfFrames(30));
+    ASSERT_EQ(session->Overwrite(4, 8, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    now += 61'000;
+    prompter.ExpectQuestion("Warning", FormatWarningText(false), true);
+    ASSERT_EQ(session->SwitchFormat(false), MovieSession::FormatOutcome::Switched);
+    now += 61'000;
+    ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
+    ASSERT_EQ(session->Redo(), MovieSession::Outcome::Done);
+    const auto times = [this] {
+        std::vector<std::optional<std::int64_t>> made;
+        for (const HistoryStep& step : session->HistorySteps()) made.push_back(step.madeMs);
+        return made;
+    };
+    const std::vector<std::optional<std::int64_t>> expected{1'798'134'125'250, 1'798'134'186'250};
+    EXPECT_EQ(times(), expected);
+    session->Close();
+
+    StartProgram();
+    ASSERT_TRUE(OpenPath(dir.File("movie.pxr")));
+    EXPECT_EQ(times(), expected);
+    EXPECT_TRUE(prompter.Done());
+}
+
 TEST_F(MovieSessionTest, AnotherFileTakingTheNameDoesNotInheritTheHistory)
 {
     const std::string path = OpenNew(MovieOfFrames(30));
@@ -643,7 +672,8 @@ TEST_F(MovieSessionTest, TheLimitDropsTheOldestStepsFirst)
     OpenNew(MovieOfFrames(40));
     ASSERT_EQ(session->Overwrite(1, 4, kPattern, kAllBytes), MovieSession::Outcome::Done);
     ASSERT_EQ(session->Overwrite(11, 14, kPattern, kAllBytes), MovieSession::Outcome::Done);
-    ASSERT_EQ(session->Overwrite(21, 24, kPattern, kAllBytes), MovieSession::Outcome::Done);  // drops the first
+    ASSERT_EQ(session->Overwrite(21, 24, kPattern, kAllBytes),
+              MovieSession::Outcome::Done);  // drops the first
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
     ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
     EXPECT_EQ(UndoText(), "");

@@ -73,6 +73,7 @@ WindowState WindowState::Of(frmInputEdit& window)
     s.mnuUndoEnabled = c.mnuUndo->isEnabled();
     s.mnuRedoCaption = c.mnuRedo->text().toStdString();
     s.mnuRedoEnabled = c.mnuRedo->isEnabled();
+    s.mnuHistoryEnabled = c.mnuHistory->isEnabled();
     s.mnuFramesEnabled = c.mnuFrames->isEnabled();
     s.movieLength = c.lblFrame[3]->text().toStdString();
     s.bln3Player = window.Editor().Is3Player();
@@ -105,6 +106,7 @@ std::string WindowState::Describe() const
         << "mnuEdit enabled " << mnuEditEnabled << "\n"
         << "mnuUndo: '" << mnuUndoCaption << "' enabled " << mnuUndoEnabled << "\n"
         << "mnuRedo: '" << mnuRedoCaption << "' enabled " << mnuRedoEnabled << "\n"
+        << "mnuHistory enabled " << mnuHistoryEnabled << "\n"
         << "mnuFrames enabled " << mnuFramesEnabled << "\n"
         << "movie length: '" << movieLength << "'\n"
         << "bln3Player: " << bln3Player << " 2-player layout: " << shows2PlayerLayout
@@ -140,6 +142,7 @@ WindowState MovieOpened(WindowState before, const std::string& path, const std::
     s.mnuUndoCaption = "&Undo";
     s.mnuRedoCaption = "&Redo";
     s.mnuUndoEnabled = s.mnuRedoEnabled = false;
+    s.mnuHistoryEnabled = true;
     s.mnuFramesEnabled = true;
     s.movieLength = lengthLabel;
     s.txtFileReadOnly = s.txtEndReadOnly = true;
@@ -175,6 +178,7 @@ WindowState WithoutMovie(WindowState s, bool afterClose)
     s.mnuUndoCaption = "&Undo";
     s.mnuRedoCaption = "&Redo";
     s.mnuUndoEnabled = s.mnuRedoEnabled = false;
+    s.mnuHistoryEnabled = false;
     s.mnuFramesEnabled = false;
     s.movieLength = afterClose ? "" : "Movie Length:";
     s.layoutMixed = false;

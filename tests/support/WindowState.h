@@ -39,8 +39,9 @@ struct WindowState {
     bool mnuEditEnabled = false;
     std::string mnuUndoCaption, mnuRedoCaption;
     bool mnuUndoEnabled = false, mnuRedoEnabled = false;
-    bool mnuFramesEnabled = false;  // View > Frames: while a movie is open
-    std::string movieLength;  // lblFrame(3)
+    bool mnuHistoryEnabled = false;  // Edit > History...: while a movie is open
+    bool mnuFramesEnabled = false;   // View > Frames: while a movie is open
+    std::string movieLength;         // lblFrame(3)
     bool bln3Player = false;
     // Buttons X, Y, Z and M (9..12) all shown; `layoutMixed` when some are
     // shown and some not, which no layout does.

@@ -1,0 +1,132 @@
+#include "historyview/frmHistory.h"
+
+#include "common/QtChangeProgress.h"
+#include "historyview/HistoryRows.h"
+#include "historyview/StepTimeText.h"
+#include "movie/MovieSession.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace plix {
+namespace {
+
+constexpr char kTitle[] = "History";
+
+QString RowText(const HistoryRow& row, int column)
+{
+    switch (column) {
+        case frmHistory::kNumberColumn:
+            return QString::number(row.number);
+        case frmHistory::kChangeColumn:
+            return QString::fromStdString(row.words);
+        case frmHistory::kFramesColumn:
+            return QString::fromStdString(row.frames);
+        default:
+            return row.madeMs ? QString::fromStdString(LocalTimeText(*row.madeMs)) : QString();
+    }
+}
+
+}  // namespace
+
+frmHistory::frmHistory(MovieSession& session, StepCalls calls, QWidget* owner)
+    : QDialog(owner), m_session(session), m_calls(std::move(calls))
+{
+    setObjectName(QStringLiteral("frmHistory"));
+    setWindowTitle(QString::fromLatin1(kTitle));
+    lstHistory = new QTreeWidget(this);
+    lstHistory->setObjectName(QStringLiteral("lstHistory"));
+    lstHistory->setAccessibleName(QStringLiteral("Steps of the history"));
+    lstHistory->setRootIsDecorated(false);
+    lstHistory->setUniformRowHeights(true);
+    lstHistory->setAllColumnsShowFocus(true);
+    lstHistory->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstHistory->setHeaderLabels(
+        {QStringLiteral("#"), QStringLiteral("Change"), QStringLiteral("Frames"), QStringLiteral("Made")});
+    lblPosition = new QLabel(this);
+    lblPosition->setObjectName(QStringLiteral("lblPosition"));
+    lblPosition->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    cmdGoTo = new QPushButton(QStringLiteral("&Go to"), this);
+    cmdGoTo->setObjectName(QStringLiteral("cmdGoTo"));
+    cmdClose = new QPushButton(QStringLiteral("Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    // Enter is the list's (it chooses the row); no button takes it.
+    for (QPushButton* button : {cmdGoTo, cmdClose}) button->setAutoDefault(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(lblPosition, 1);
+    buttons->addWidget(cmdGoTo);
+    buttons->addWidget(cmdClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lstHistory, 1);
+    layout->addLayout(buttons);
+    resize(640, 360);
+    lstHistory->header()->resizeSection(kChangeColumn, 300);
+
+    connect(lstHistory, &QTreeWidget::itemActivated, this, &frmHistory::GoToChosen);
+    connect(cmdGoTo, &QPushButton::clicked, this, &frmHistory::GoToChosen);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    m_session.Subscribe(*this);
+    Fill();
+}
+
+frmHistory::~frmHistory()
+{
+    m_session.Unsubscribe(*this);
+}
+
+void frmHistory::Fill()
+{
+    lstHistory->clear();
+    const bool open = m_session.IsOpen();
+    cmdGoTo->setEnabled(open);
+    if (!open) {
+        lblPosition->setText(QStringLiteral("No movie is open."));
+        return;
+    }
+    const std::vector<HistoryRow> rows =
+        HistoryRows(m_session.HistorySteps(), m_session.AppliedSteps(), m_session.UnfinishedStep());
+    QTreeWidgetItem* current = nullptr;
+    for (const HistoryRow& row : rows) {
+        auto* item = new QTreeWidgetItem(lstHistory);
+        for (int column = 0; column < kColumnCount; ++column) item->setText(column, RowText(row, column));
+        item->setTextAlignment(kNumberColumn, Qt::AlignRight | Qt::AlignVCenter);
+        // What bold and grey show, in words for a screen reader.
+        if (row.current || row.undone)
+            item->setData(kNumberColumn, Qt::AccessibleTextRole,
+                          QStringLiteral("%1, %2")
+                              .arg(row.number)
+                              .arg(row.current ? QStringLiteral("current") : QStringLiteral("undone")));
+        if (row.current) {
+            QFont bold = item->font(kChangeColumn);
+            bold.setBold(true);
+            for (int column = 0; column < kColumnCount; ++column) item->setFont(column, bold);
+            current = item;
+        }
+        if (row.undone)
+            for (int column = 0; column < kColumnCount; ++column)
+                item->setForeground(column, palette().brush(QPalette::Disabled, QPalette::Text));
+    }
+    for (int column : {kNumberColumn, kFramesColumn, kMadeColumn}) lstHistory->resizeColumnToContents(column);
+    lstHistory->setCurrentItem(current);
+    lstHistory->scrollToItem(current);
+    const HistoryRow& at = rows[m_session.AppliedSteps()];
+    lblPosition->setText(
+        QStringLiteral("The movie is at row %1: %2").arg(at.number).arg(QString::fromStdString(at.words)));
+}
+
+void frmHistory::GoToChosen()
+{
+    QTreeWidgetItem* item = lstHistory->currentItem();
+    if (!item || !m_session.IsOpen()) return;
+    const auto row = static_cast<std::size_t>(lstHistory->indexOfTopLevelItem(item));
+    // The progress box comes up over this box, the window the person acted in.
+    const QtChangeProgress::Over over(*this);
+    (void)GoToRow(m_session, row, m_calls);
+}
+
+}  // namespace plix

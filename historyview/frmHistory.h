@@ -1,0 +1,56 @@
+#pragma once
+
+#include "historyview/HistoryWalk.h"
+#include "movie/MovieObserver.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace plix {
+
+class MovieSession;
+
+// The History box (Edit > History... in the main and the Frames window):
+// every row of the open movie's history (HistoryRows) with its words, its
+// frames and when it was made, the row the movie is at in bold and named
+// below the list, the rows a redo would make again greyed (and both said in
+// words to a screen reader). Enter, a
+// double-click or Go to takes the movie to the chosen row; Escape or Close
+// closes the box. Not modal: it follows the session while open, and empties
+// when the movie closes.
+class frmHistory : public QDialog, private MovieObserver {
+    Q_OBJECT
+
+public:
+    // The columns of the list.
+    enum Column { kNumberColumn, kChangeColumn, kFramesColumn, kMadeColumn, kColumnCount };
+
+    frmHistory(MovieSession& session, StepCalls calls, QWidget* owner);
+    ~frmHistory() override;
+
+    QTreeWidget& List() { return *lstHistory; }
+    QLabel& Position() { return *lblPosition; }
+    QPushButton& GoToButton() { return *cmdGoTo; }
+
+private:
+    void Fill();
+    void GoToChosen();
+
+    void MovieOpened() override { Fill(); }
+    void MovieClosed() override { Fill(); }
+    void MovieChanged(const ChangeNotice&) override { Fill(); }
+    void HistoryChanged() override { Fill(); }
+
+    MovieSession& m_session;
+    StepCalls m_calls;
+    QTreeWidget* lstHistory = nullptr;
+    QLabel* lblPosition = nullptr;
+    QPushButton* cmdGoTo = nullptr;
+    QPushButton* cmdClose = nullptr;
+};
+
+}  // namespace plix

@@ -1,0 +1,288 @@
+// The History box through the real windows: its rows, the row the movie is
+// at, choosing a row in both windows, following the session, and a long
+// walk's progress with Cancel.
+#include "common/QtChangeProgress.h"
+#include "frames/tests/FramesWindowFixture.h"
+#include "historyview/StepTimeText.h"
+#include "historyview/frmHistory.h"
+#include "movie/MovieMessages.h"
+#include "movie/MovieSession.h"
+#include "tests/support/SameBytes.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <chrono>
+
+namespace plix {
+namespace {
+
+using testing::Bytes;
+using testing::MovieOfNumberedFrames;
+namespace Msg = MovieMessages;
+
+constexpr std::int64_t kMadeAt = 1'798'134'125'250;
+
+class HistoryWindowTest : public testing::FramesWindowTest {
+protected:
+    void SetUp() override
+    {
+        FramesWindowTest::SetUp();
+        window.Session().SetClock([this] { return now; });
+    }
+
+    // The box, wherever it was opened; null when none was.
+    static frmHistory* Box()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<frmHistory*>(widget)) return box;
+        return nullptr;
+    }
+    // Ctrl+H in `where`, made the active window first, as its focused control gets it.
+    frmHistory& OpenBoxIn(QWidget& where)
+    {
+        QApplication::setActiveWindow(&where);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&where));
+        QWidget* focused = where.focusWidget();
+        QTest::keyClick(focused ? focused : &where, Qt::Key_H, Qt::ControlModifier);
+        frmHistory* box = Box();
+        EXPECT_NE(box, nullptr) << "Ctrl+H opened no box";
+        if (!box) throw std::runtime_error("no History box");
+        EXPECT_TRUE(box->isVisible());
+        return *box;
+    }
+
+    // Each row's cells, joined by " | ".
+    static std::vector<std::string> Rows(frmHistory& box)
+    {
+        std::vector<std::string> rows;
+        for (int i = 0; i < box.List().topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = box.List().topLevelItem(i);
+            std::string row;
+            for (int column = 0; column < frmHistory::kColumnCount; ++column)
+                row += (column ? " | " : "") + item->text(column).toStdString();
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    // Which rows are in bold (the current one) and which greyed (to redo): "b", "g" or "".
+    static std::vector<std::string> Marks(frmHistory& box)
+    {
+        std::vector<std::string> marks;
+        const QBrush plain = box.palette().brush(QPalette::Active, QPalette::Text);
+        for (int i = 0; i < box.List().topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = box.List().topLevelItem(i);
+            std::string mark = item->font(frmHistory::kChangeColumn).bold() ? "b" : "";
+            const QBrush shown = item->foreground(frmHistory::kChangeColumn);
+            if (shown.style() != Qt::NoBrush && shown != plain) mark += "g";
+            marks.push_back(mark);
+        }
+        return marks;
+    }
+    static void Choose(frmHistory& box, int row)
+    {
+        box.List().setCurrentItem(box.List().topLevelItem(row));
+        QTest::keyClick(&box.List(), Qt::Key_Return);
+    }
+
+    std::string Range() const
+    {
+        return Controls().txtStart->text().toStdString() + "," + Controls().txtDuration->text().toStdString();
+    }
+
+    // Two steps: Insert over frames 2 to 4 in the main window, then frames
+    // 10 and 11 deleted in the Frames window; `movies[k]` is the file at row k.
+    void MakeTwoSteps()
+    {
+        movies.push_back(MovieOfNumberedFrames(50));
+        Open(movies.back());
+        ShowFrames();
+        QApplication::setActiveWindow(&window);
+        EnterRange("2", "3");
+        Click(Controls().cmdInsert);
+        movies.push_back(OnDisk());
+        now += 61'000;
+        EnterRange("10", "2");
+        QApplication::setActiveWindow(&Frames());
+        Key(Qt::Key_Delete, Qt::ControlModifier);
+        Settle();
+        movies.push_back(OnDisk());
+        ASSERT_EQ(window.Session().AppliedSteps(), 2u);
+    }
+
+    std::int64_t now = kMadeAt;
+    std::vector<Bytes> movies;
+};
+
+TEST_F(HistoryWindowTest, TheBoxListsEveryRowWithItsFramesAndTimeAndFollowsTheSession)
+{
+    MakeTwoSteps();
+    const std::string first =
+        "1 | " + Msg::OverwriteDescription(2, 4) + " | 2 to 4 | " + LocalTimeText(kMadeAt);
+    const std::string second =
+        "2 | " + Msg::DeleteFramesDescription(10, 2) + " | 10 to 11 | " + LocalTimeText(kMadeAt + 61'000);
+    // Typing in a range box, Ctrl+H still reaches the menu.
+    Controls().txtStart->setFocus(Qt::OtherFocusReason);
+    frmHistory& box = OpenBoxIn(window);
+    EXPECT_EQ(box.windowTitle().toStdString(), "History");
+    EXPECT_EQ(box.parentWidget(), &window);
+    EXPECT_EQ(Rows(box), (std::vector<std::string>{"0 | Opened as it was |  | ", first, second}));
+    EXPECT_EQ(Marks(box), (std::vector<std::string>{"", "", "b"}));
+    EXPECT_EQ(box.Position().text().toStdString(),
+              "The movie is at row 2: " + Msg::DeleteFramesDescription(10, 2));
+    EXPECT_EQ(box.List().currentItem(), box.List().topLevelItem(2))
+        << "the keyboard starts at the current row";
+    EXPECT_EQ(box.List().accessibleName().toStdString(), "Steps of the history");
+    const auto spoken = [&box] {
+        QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(&box.List())->focusChild();
+        return focused ? focused->text(QAccessible::Name).toStdString() : std::string("no focus");
+    };
+    EXPECT_EQ(spoken(), "2, current");
+    box.List().setCurrentItem(box.List().topLevelItem(1));
+    EXPECT_EQ(spoken(), "1");
+    EXPECT_EQ(box.focusWidget(), &box.List());
+
+    // An undo from the Edit menu while it is open: the box follows.
+    Undo();
+    EXPECT_EQ(Marks(box), (std::vector<std::string>{"", "b", "g"}));
+    box.List().setCurrentItem(box.List().topLevelItem(2));
+    EXPECT_EQ(spoken(), "2, undone");
+    EXPECT_EQ(box.Position().text().toStdString(),
+              "The movie is at row 1: " + Msg::OverwriteDescription(2, 4));
+    // A new change drops the step to redo.
+    now += 61'000;
+    QApplication::setActiveWindow(&window);
+    EnterRange("40", "1");
+    Click(Controls().cmdInsert);
+    EXPECT_EQ(Rows(box), (std::vector<std::string>{"0 | Opened as it was |  | ", first,
+                                                   "2 | " + Msg::OverwriteDescription(40, 40) + " | 40 | " +
+                                                       LocalTimeText(kMadeAt + 122'000)}));
+    EXPECT_EQ(Marks(box), (std::vector<std::string>{"", "", "b"}));
+
+    // Closed, the movie leaves the box empty; opened again, its history is back.
+    CloseMovie();
+    EXPECT_EQ(box.List().topLevelItemCount(), 0);
+    EXPECT_EQ(box.Position().text().toStdString(), "No movie is open.");
+    EXPECT_FALSE(box.GoToButton().isEnabled());
+    EXPECT_FALSE(Controls().mnuHistory->isEnabled());
+    OpenMovieAt(m_path);
+    EXPECT_EQ(box.List().topLevelItemCount(), 3);
+    EXPECT_TRUE(box.GoToButton().isEnabled());
+    EXPECT_TRUE(Controls().mnuHistory->isEnabled());
+}
+
+TEST_F(HistoryWindowTest, ChoosingARowTakesTheMovieThereExactlyAndTheSelectionFollows)
+{
+    MakeTwoSteps();
+    // The deletion left the frame after it selected.
+    ASSERT_EQ(Range(), "10,1");
+    frmHistory& box = OpenBoxIn(window);
+
+    // Enter on row 0: both steps taken back, the selection as before the first.
+    Choose(box, 0);
+    EXPECT_TRUE(testing::SameBytes(OnDisk(), movies[0]));
+    EXPECT_EQ(window.Session().AppliedSteps(), 0u);
+    EXPECT_EQ(Range(), "2,3");
+    EXPECT_EQ(Marks(box), (std::vector<std::string>{"b", "g", "g"}));
+    EXPECT_EQ(Controls().mnuRedo->text().toStdString(), "&Redo " + Msg::OverwriteDescription(2, 4));
+
+    // A double-click on the last row makes both again.
+    // As the mouse gives it: a click, then the second press that makes it double.
+    const QPoint last = box.List().visualItemRect(box.List().topLevelItem(2)).center();
+    QTest::mouseClick(box.List().viewport(), Qt::LeftButton, {}, last);
+    EXPECT_EQ(window.Session().AppliedSteps(), 0u) << "a single click only picks the row";
+    QTest::mouseDClick(box.List().viewport(), Qt::LeftButton, {}, last);
+    EXPECT_TRUE(testing::SameBytes(OnDisk(), movies[2]));
+    EXPECT_EQ(Range(), "10,1") << "as the deletion left it";
+    EXPECT_EQ(Frames().Grid().FrameCount(), 48);
+
+    // Go to, on the row between.
+    box.List().setCurrentItem(box.List().topLevelItem(1));
+    Click(box.GoToButton());
+    EXPECT_TRUE(testing::SameBytes(OnDisk(), movies[1]));
+    EXPECT_EQ(Frames().Grid().FrameCount(), 50);
+    EXPECT_EQ(Marks(box), (std::vector<std::string>{"", "b", "g"}));
+
+    // The current row again: nothing to do.
+    Choose(box, 1);
+    EXPECT_TRUE(testing::SameBytes(OnDisk(), movies[1]));
+    EXPECT_EQ(window.Session().HistorySteps().size(), 2u);
+}
+
+TEST_F(HistoryWindowTest, EachWindowOpensTheBoxOverItselfAndEscapeClosesIt)
+{
+    MakeTwoSteps();
+    frmHistory& fromFrames = OpenBoxIn(Frames());
+    EXPECT_EQ(fromFrames.parentWidget(), &Frames());
+    EXPECT_EQ(fromFrames.List().topLevelItemCount(), 3);
+    QTest::keyClick(&fromFrames.List(), Qt::Key_Escape);
+    EXPECT_FALSE(fromFrames.isVisible());
+
+    frmHistory& fromMain = OpenBoxIn(window);
+    EXPECT_EQ(&fromMain, &fromFrames) << "one box, moved to the window asked in";
+    EXPECT_EQ(fromMain.parentWidget(), &window);
+    Choose(fromMain, 1);
+    EXPECT_TRUE(testing::SameBytes(OnDisk(), movies[1]));
+    Click(*fromMain.findChild<QPushButton*>(QStringLiteral("cmdClose")));
+    EXPECT_FALSE(fromMain.isVisible());
+}
+
+// Big enough that each step reports more than once.
+constexpr std::int64_t kLongFrames = 1'000'000;
+
+TEST_F(HistoryWindowTest, ALongWalkShowsOneProgressOverTheBoxAndCancelStopsItWithinAStep)
+{
+    movies.push_back(MovieOfNumberedFrames(kLongFrames));
+    Open(movies.back());
+    ASSERT_EQ(window.Session().DeleteFrames(1, 2), MovieSession::Outcome::Done);
+    movies.push_back(OnDisk());
+    ASSERT_EQ(window.Session().DeleteFrames(1, 2), MovieSession::Outcome::Done);
+    movies.push_back(OnDisk());
+    frmHistory& box = OpenBoxIn(window);
+
+    std::chrono::steady_clock::time_point clock{};
+    QtChangeProgress progress{window, [&clock] { return clock += std::chrono::seconds(1); }};
+    window.Session().SetProgress(&progress);
+    struct Seen {
+        bool shown = false;
+        QWidget* parent = nullptr;
+        std::string label;
+    } seen;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QProgressDialog* shown = progress.Dialog();
+        // Past the first undo's share: in the middle of the second.
+        if (!shown || !shown->isVisible() || shown->value() < 0.75 * shown->maximum()) return;
+        seen.shown = true;
+        seen.parent = shown->parentWidget();
+        seen.label = shown->findChild<QLabel*>()->text().toStdString();
+        if (QPushButton* cancel = shown->findChild<QPushButton*>()) QTest::mouseClick(cancel, Qt::LeftButton);
+        watcher.stop();
+    });
+    watcher.start();
+    prompter.ExpectMessage(Msg::kCancelledTitle,
+                           Msg::CancelledText(Msg::DeleteFramesDescription(1, 2), "The undo of"));
+    Choose(box, 0);
+    watcher.stop();
+    window.Session().SetProgress(&window.Progress());
+
+    ASSERT_TRUE(seen.shown) << "no progress came up";
+    EXPECT_EQ(seen.parent, &box);
+    EXPECT_TRUE(seen.label.starts_with("Undo 2 steps: ")) << seen.label;
+    EXPECT_EQ(progress.Dialog(), nullptr) << "the box outlived the walk";
+    EXPECT_TRUE(prompter.Done());
+    EXPECT_EQ(window.Session().AppliedSteps(), 1u);
+    EXPECT_TRUE(testing::SameBytes(OnDisk(), movies[1]));
+    EXPECT_EQ(Marks(box), (std::vector<std::string>{"", "b", "g"}));
+}
+
+}  // namespace
+}  // namespace plix
