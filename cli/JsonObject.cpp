@@ -32,6 +32,19 @@ JsonObject& JsonObject::Flag(std::string_view key, bool value)
     return *this;
 }
 
+JsonObject& JsonObject::Null(std::string_view key)
+{
+    Key(key);
+    m_out += "null";
+    return *this;
+}
+
+JsonObject JsonObject::Nested(std::string_view key)
+{
+    Key(key);
+    return JsonObject(m_out);
+}
+
 void JsonObject::Close()
 {
     m_out += '}';

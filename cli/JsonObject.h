@@ -15,6 +15,9 @@ public:
     JsonObject& Number(std::string_view key, std::int64_t value);
     JsonObject& Text(std::string_view key, std::string_view value);
     JsonObject& Flag(std::string_view key, bool value);
+    JsonObject& Null(std::string_view key);
+    // An object as the value of `key`, closed before anything else is added to this one.
+    JsonObject Nested(std::string_view key);
 
     // Appends the closing brace; nothing may be added after it.
     void Close();
