@@ -34,8 +34,11 @@ struct FrameCompareCommands::OtherMovie {
 
     FileChannels channels{FileChannels::Reach::LookOnly};
     MovieSession session;
+    std::string path;
     std::string name;
     FileChannels openMovie{FileChannels::Reach::LookOnly};
+    // The file as it was when the last count began.
+    std::optional<FileIdentity> counted;
 };
 
 FrameCompareCommands::FrameCompareCommands(MovieSession& session, Prompter& prompter, MoviePicker picker,
@@ -76,18 +79,59 @@ void FrameCompareCommands::OnCompareClick()
     auto other = std::make_unique<OtherMovie>(m_prompter);
     const std::string path = m_picker(other->channels, MovieFile::kChannel);
     if (path.empty()) return;
-    if (other->session.CheckLookedAt(path) != MovieSession::OpenStep::Ready || !other->session.EnterOpen() ||
-        !other->session.LooksFinished())
-        return;
-    const Status opened = other->openMovie.OpenForReading(MovieFile::kChannel, m_session.Path());
-    if (!opened) {
-        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(opened.Error()));
-        return;
-    }
-    other->name = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+    other = LookAt(path, std::move(other));
+    if (!other) return;
     Stop();
     m_other = std::move(other);
     m_grid.SetDiffering([this](std::int32_t frame) { return m_differing.Contains(frame); });
+    StartCount();
+}
+
+std::unique_ptr<FrameCompareCommands::OtherMovie> FrameCompareCommands::LookAt(
+    const std::string& path, std::unique_ptr<OtherMovie> other)
+{
+    if (other->session.CheckLookedAt(path) != MovieSession::OpenStep::Ready || !other->session.EnterOpen() ||
+        !other->session.LooksFinished())
+        return nullptr;
+    const Status opened = other->openMovie.OpenForReading(MovieFile::kChannel, m_session.Path());
+    if (!opened) {
+        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(opened.Error()));
+        return nullptr;
+    }
+    other->path = path;
+    other->name = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+    return other;
+}
+
+void FrameCompareCommands::CheckOtherMovie()
+{
+    // A count under way looks when it ends.
+    if (m_other && !IsCounting() && OtherChangedSinceCount()) LookAgain();
+}
+
+bool FrameCompareCommands::OtherChangedSinceCount()
+{
+    // Changed in place, or another file put in its place.
+    const Result<FileIdentity> held = m_other->channels.Identity(MovieFile::kChannel);
+    const Result<FileIdentity> named = m_other->channels.IdentityOf(m_other->path);
+    return !held || !named || !m_other->counted || held.Value() != *m_other->counted ||
+           !named.Value().SameFile(held.Value());
+}
+
+void FrameCompareCommands::LookAgain()
+{
+    const std::string path = m_other->path;
+    auto other = std::make_unique<OtherMovie>(m_prompter);
+    const Status opened = other->channels.OpenForReading(MovieFile::kChannel, path);
+    if (!opened) {
+        Stop();
+        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(opened.Error()));
+        return;
+    }
+    other = LookAt(path, std::move(other));
+    EndCount();
+    if (!other) return Stop();
+    m_other = std::move(other);
     StartCount();
 }
 
@@ -107,6 +151,8 @@ void FrameCompareCommands::StartCount()
     m_grid.DifferingChanged();
     const std::uint64_t count = ++m_count;
     m_stopCount = false;
+    const Result<FileIdentity> looked = m_other->channels.Identity(MovieFile::kChannel);
+    m_other->counted = looked ? std::optional<FileIdentity>(looked.Value()) : std::nullopt;
     ComparedMovie open{[channels = &m_other->openMovie](std::int32_t first, std::span<std::uint8_t> into) {
                            return MovieFile(*channels).Read(
                                static_cast<std::uint64_t>(MovieFile::FrameOffset(first)), into);
@@ -169,6 +215,8 @@ void FrameCompareCommands::OnCountEnded(std::uint64_t count, CompareOutcome outc
         m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(outcome.error));
         return;
     }
+    // Changed while it was read: what was counted may be half of each.
+    if (OtherChangedSinceCount()) return LookAgain();
     ShowState();
 }
 

@@ -56,12 +56,21 @@ public:
 
     // Ends the comparison: the marks and the line go, the other movie is let go.
     void Stop();
+    // When the other movie changed since it was counted against, looks at it
+    // afresh and counts again (what the window does when it becomes active).
+    void CheckOtherMovie();
 
 private:
     struct OtherMovie;
     using Runs = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
     void OnCompareClick();
+    // The movie on `other`'s channel 1 (at `path`) checked as one to look at, and
+    // the open movie opened beside it; null after the refusal was shown.
+    std::unique_ptr<OtherMovie> LookAt(const std::string& path, std::unique_ptr<OtherMovie> other);
+    bool OtherChangedSinceCount();
+    // Opens the other movie again and counts again; ends the comparison when it cannot.
+    void LookAgain();
     void OnNextDifferenceClick();
     void OnPreviousDifferenceClick();
     void GoToDifference(FindDirection direction);

@@ -345,7 +345,9 @@ void frmFrames::SaveGeometry()
 void frmFrames::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) CheckForOutsideChange();
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    CheckForOutsideChange();
+    m_compare->CheckOtherMovie();
 }
 
 void frmFrames::closeEvent(QCloseEvent* event)

@@ -9,6 +9,7 @@
 #include "movie/MovieMessages.h"
 #include "pattern/ButtonLayout.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -208,6 +209,26 @@ TEST_F(FramesCompareTest, EveryChangeToTheOpenMovieCountsAgain)
     WaitForCount();
     EXPECT_EQ(CountLine(), "6 frames differ from other.pxr.");
     EXPECT_EQ(MarkedRows(), (std::vector<std::int32_t>{5, 6, 50}));
+}
+
+TEST_F(FramesCompareTest, TheOtherMovieChangedIsCountedAgainWhenTheWindowIsActiveAgain)
+{
+    OpenNumbered();
+    const std::string other = dir.Write("other.pxr", Changed());
+    CompareWith(other);
+    EXPECT_EQ(CountLine(), "6 frames differ from other.pxr.");
+    // Another program makes it the same as the open movie but for frame 70, and one frame longer.
+    Bytes now = MovieOfNumberedFrames(kFrames + 1);
+    RecordByte(now, 70, 0) ^= 0x01;
+    dir.Write("other.pxr", now);
+    QApplication::setActiveWindow(&window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(CountLine(), "6 frames differ from other.pxr.") << "only the Frames window's activation looks";
+    QApplication::setActiveWindow(&Frames());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Frames()));
+    WaitForCount();
+    EXPECT_EQ(CountLine(), "2 frames differ from other.pxr.");
+    EXPECT_EQ(MarkedRows(), (std::vector<std::int32_t>{70}));
 }
 
 // A count still going when the movie changes is dropped whole: nothing it
