@@ -21,6 +21,10 @@ namespace {
 constexpr int kDiffer = 1;
 constexpr int kTrouble = 2;
 
+// Frames compared and printed per round, as show prints them: bounds the
+// text held back whatever the movies' lengths.
+constexpr std::int32_t kDiffBlockFrames = 1 << 16;
+
 ComparedMovie Compared(OpenedMovie& movie)
 {
     return {[&movie](std::int32_t first, std::span<std::uint8_t> into) {
@@ -57,7 +61,7 @@ int RunDiff(const CommandContext& context, const QStringList& arguments)
     if (!a->Open() || !a->session.LooksFinished()) return kTrouble;
     const auto b = std::make_unique<OpenedMovie>(context, FromArgument(given->at(1)), OpenedMovie::Use::Read);
     if (!b->Open() || !b->session.LooksFinished()) return kTrouble;
-    MovieCompare compare(Compared(*a), Compared(*b));
+    MovieCompare compare(Compared(*a), Compared(*b), kDiffBlockFrames);
     const std::int32_t length = compare.Length();
     if (from > length && length > 0) {
         OpenedMovie& longer = a->session.FrameCount() == length ? *a : *b;
