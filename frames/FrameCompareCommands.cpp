@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QWidget>
 #include <chrono>
-#include <limits>
 #include <optional>
 
 namespace plix {
@@ -149,7 +148,7 @@ void FrameCompareCommands::StartCount()
     EndCount();
     m_differing.Clear();
     m_grid.DifferingChanged();
-    const std::uint64_t count = ++m_count;
+    const std::uint64_t count = m_count;
     m_stopCount = false;
     const Result<FileIdentity> looked = m_other->channels.Identity(MovieFile::kChannel);
     m_other->counted = looked ? std::optional<FileIdentity>(looked.Value()) : std::nullopt;
@@ -196,6 +195,8 @@ void FrameCompareCommands::EndCount()
 {
     m_stopCount = true;
     if (m_worker.joinable()) m_worker.join();
+    // What it reported and has not been heard yet is dropped.
+    ++m_count;
 }
 
 void FrameCompareCommands::OnRunsFound(std::uint64_t count, const Runs& runs)

@@ -100,7 +100,7 @@ private:
     FrameSet m_differing;
     std::thread m_worker;
     std::atomic<bool> m_stopCount{false};
-    // Which count the thread's reports belong to.
+    // Which count the thread's reports belong to; each count ended takes the next.
     std::uint64_t m_count = 0;
 };
 

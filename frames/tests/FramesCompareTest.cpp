@@ -254,6 +254,31 @@ TEST_F(FramesCompareTest, ACountUnderWayIsReplacedByTheNextOne)
     EXPECT_TRUE(Compare().Differing().Contains(static_cast<std::int32_t>(kLong)));
 }
 
+// What a count stopped half-way had found, and its end, are never heard.
+TEST_F(FramesCompareTest, StoppingACountUnderWayLeavesNothingBehind)
+{
+    constexpr std::int64_t kLong = 3'000'000;
+    Bytes movie = MovieOfNumberedFrames(kLong);
+    Open(movie);
+    ShowFrames();
+    for (const std::int64_t frame : {std::int64_t{1}, kLong}) RecordByte(movie, frame, 2) ^= 0x40;
+    const std::string other = dir.Write("other.pxr", movie);
+    for (const bool byMenu : {true, false}) {
+        picker.WillPick(other);
+        Trigger(&Command(0));
+        if (byMenu)
+            Trigger(&Command(3));
+        else
+            CloseMovie();
+        EXPECT_FALSE(Compare().IsComparing());
+        // Long enough for the count to have ended, had it gone on.
+        QTest::qWait(300);
+        EXPECT_EQ(Compare().Differing().Count(), 0);
+        EXPECT_FALSE(Frames().CompareLine().isVisibleTo(&Frames()));
+        if (!byMenu) break;
+    }
+}
+
 TEST_F(FramesCompareTest, TheOtherMovieIsOnlyLookedAt)
 {
     OpenNumbered();
