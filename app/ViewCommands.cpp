@@ -1,6 +1,7 @@
 #include "app/ViewCommands.h"
 
 #include "app/MainControls.h"
+#include "dialogs/FilePicker.h"
 #include "frames/frmFrames.h"
 #include "movie/MovieSession.h"
 #include "pattern/PatternEditor.h"
@@ -11,11 +12,13 @@
 namespace plix {
 
 ViewCommands::ViewCommands(const MainControls& controls, MovieSession& session, FrameSelection& selection,
-                           Prompter& prompter, const PatternEditor& editor, QWidget& mainWindow)
+                           Prompter& prompter, FilePicker& picker, const PatternEditor& editor,
+                           QWidget& mainWindow)
     : m_controls(controls),
       m_session(session),
       m_selection(selection),
       m_prompter(prompter),
+      m_picker(picker),
       m_editor(editor),
       m_mainWindow(mainWindow)
 {
@@ -51,6 +54,14 @@ void ViewCommands::OnFramesClick()
         links.undo = m_controls.mnuUndo;
         links.redo = m_controls.mnuRedo;
         links.history = m_controls.mnuHistory;
+        links.pickMovie = [this](FileChannels& channels, int channel) {
+            FileRequest request;
+            request.channel = channel;
+            request.caption = "Compare with PXR file";
+            // Only looked at: a movie another program holds can be compared with too.
+            request.access = OpenAccess::SharedRead;
+            return m_picker.PickFile(request, channels);
+        };
         m_frames = new frmFrames(std::move(links), m_mainWindow);
         // Ctrl+F goes there from the main window; F6 comes back.
         auto* back = new QShortcut(QKeySequence(Qt::Key_F6), m_frames);

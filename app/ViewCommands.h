@@ -7,6 +7,7 @@ class QWidget;
 
 namespace plix {
 
+class FilePicker;
 class FrameSelection;
 class MovieSession;
 class PatternEditor;
@@ -21,8 +22,9 @@ class ViewCommands : public QObject {
     Q_OBJECT
 
 public:
+    // `picker` chooses the movie the Frames window compares with.
     ViewCommands(const MainControls& controls, MovieSession& session, FrameSelection& selection,
-                 Prompter& prompter, const PatternEditor& editor, QWidget& mainWindow);
+                 Prompter& prompter, FilePicker& picker, const PatternEditor& editor, QWidget& mainWindow);
     ~ViewCommands() override;
 
     // Null until Frames was first chosen.
@@ -37,6 +39,7 @@ private:
     MovieSession& m_session;
     FrameSelection& m_selection;
     Prompter& m_prompter;
+    FilePicker& m_picker;
     const PatternEditor& m_editor;
     QWidget& m_mainWindow;
     QPointer<frmFrames> m_frames;

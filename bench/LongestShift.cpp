@@ -110,7 +110,7 @@ public:
     {
         std::printf("  message: %s: %s\n", title.c_str(), text.c_str());
     }
-    bool AskYesNo(const std::string& title, const std::string& text) override
+    bool AskYesNo(const std::string& title, const std::string& text, Default) override
     {
         if (text != MovieMessages::kTooLargeShiftText) throw std::runtime_error(title + ": " + text);
         std::printf("  asked (answered Yes): %s\n", text.c_str());

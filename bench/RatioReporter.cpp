@@ -50,6 +50,12 @@ void RatioReporter::Finalize()
         ratio("BM_FramesOpenPaint2G", "BM_FramesOpenPaint1K");
         ratio("BM_FramesJumpPaint2G", "BM_FramesJumpPaint1K");
     }
+    if (m_counters.count("BM_Find100MFramesNoMatch/warm_find_speed_over_read"))
+        std::printf(
+            "\nFind: the *_find_speed_over_read counters are the median read's time over the median "
+            "search's, "
+            "warm and cold cache (target >= 0.5), find_peak_over_start_MiB its peak memory above its "
+            "start\n");
     if (m_counters.count("BM_Shift10MRuns/write_ms") || m_counters.count("BM_Shift10MMostlyBlank/write_ms"))
         std::printf(
             "\nFrame shifts: the *_x_write counters are each operation's median over the median of the "

@@ -31,7 +31,7 @@ const std::array kSubcommands = {
                "  find MOVIE (--held|--released|--pressed|--let-go P:L | --changed)\n"
                "       [--from N] [--count K]  the numbers of the frames found\n",
                &RunFind},
-    Subcommand{"diff", "  diff A.pxr B.pxr [--from N] [--count K]  the frames whose input differs\n",
+    Subcommand{"diff", "  diff A.pxr B.pxr [--from N] [--count K] [--json]  the frames whose input differs\n",
                &RunDiff},
     Subcommand{"insert",
                "  insert MOVIE --start N --duration N (--pattern FILE.pat | --hold BUTTONS)\n"

@@ -1,19 +1,18 @@
 #include "cli/DiffCommand.h"
 
 #include "cli/CommandLine.h"
+#include "cli/DiffObjects.h"
 #include "cli/ExitStatus.h"
 #include "cli/OpenedMovie.h"
 #include "common/NumberText.h"
 #include "movie/FrameLines.h"
-#include "movie/MovieFile.h"
+#include "movie/MovieCompare.h"
 #include "movie/MovieMessages.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <span>
-#include <vector>
 
 namespace plix {
 namespace {
@@ -22,49 +21,30 @@ namespace {
 constexpr int kDiffer = 1;
 constexpr int kTrouble = 2;
 
-// Frames compared per round: bounds its memory whatever the movies' lengths.
-constexpr std::int32_t kDiffChunkFrames = 1 << 18;
+// Frames compared and printed per round, as show prints them: bounds the
+// text held back whatever the movies' lengths.
+constexpr std::int32_t kDiffBlockFrames = 1 << 16;
 
-// One of the two movies, read a round at a time.
-struct Side {
-    Side(const CommandContext& context, const std::string& file)
-        : movie(context, file, OpenedMovie::Use::Read),
-          records(static_cast<std::size_t>(kDiffChunkFrames) * MovieFile::FrameRecordSize)
-    {
-    }
-
-    // Reads frames first..first+frames-1 (those the movie has); false after reporting a failure.
-    bool Read(std::int64_t first, std::int32_t frames)
-    {
-        const std::int64_t inMovie = std::min<std::int64_t>(frames, movie.session.FrameCount() - first + 1);
-        if (inMovie <= 0) return true;
-        const std::span<std::uint8_t> chunk(records.data(), static_cast<std::size_t>(inMovie) * 3);
-        const Result<std::size_t> read = movie.session.ReadRecords(static_cast<std::int32_t>(first), chunk);
-        if (!read) movie.prompter.Error(MovieMessages::ReadFailureText(read.Error()));
-        return read.Ok();
-    }
-
-    bool Has(std::int64_t frame) const { return frame <= movie.session.FrameCount(); }
-    std::span<const std::uint8_t, 3> Record(std::int32_t index) const
-    {
-        return std::span<const std::uint8_t, 3>(records.data() + 3 * static_cast<std::size_t>(index), 3);
-    }
-
-    OpenedMovie movie;
-    std::vector<std::uint8_t> records;
-};
+ComparedMovie Compared(OpenedMovie& movie)
+{
+    return {[&movie](std::int32_t first, std::span<std::uint8_t> into) {
+                return movie.session.ReadRecords(first, into);
+            },
+            movie.session.FrameCount(), movie.session.Is3Player()};
+}
 
 }  // namespace
 
 int RunDiff(const CommandContext& context, const QStringList& arguments)
 {
-    CommandLine line("diff", "A.pxr B.pxr [--from N] [--count K]",
+    CommandLine line("diff", "A.pxr B.pxr [--from N] [--count K] [--json]",
                      "Prints every frame whose input differs between movies A and B as two lines in\n"
                      "show's form, A's after \"< \" and B's after \"> \"; a frame only one of them has\n"
                      "shows one line; movies of different formats differ in every frame. Exit status\n"
                      "0 when the same, 1 when they differ, 2 on bad usage or trouble.");
     line.Value("from", "N", "The first frame compared (1 unless given).");
     line.Value("count", "K", "How many frames; up to the longer movie's end unless given.");
+    line.JsonFlag();
     int status = 0;
     const auto given = line.Parse(arguments, 2, context.out, context.err, status);
     if (!given) return status;
@@ -77,55 +57,66 @@ int RunDiff(const CommandContext& context, const QStringList& arguments)
     const std::int32_t count = *countGiven;
 
     // Both are looked at before a frame is read, so a refused B prints nothing of A.
-    const auto a = std::make_unique<Side>(context, FromArgument(given->at(0)));
-    if (!a->movie.Open() || !a->movie.session.LooksFinished()) return kTrouble;
-    const auto b = std::make_unique<Side>(context, FromArgument(given->at(1)));
-    if (!b->movie.Open() || !b->movie.session.LooksFinished()) return kTrouble;
-    const std::int32_t length = std::max(a->movie.session.FrameCount(), b->movie.session.FrameCount());
+    const auto a = std::make_unique<OpenedMovie>(context, FromArgument(given->at(0)), OpenedMovie::Use::Read);
+    if (!a->Open() || !a->session.LooksFinished()) return kTrouble;
+    const auto b = std::make_unique<OpenedMovie>(context, FromArgument(given->at(1)), OpenedMovie::Use::Read);
+    if (!b->Open() || !b->session.LooksFinished()) return kTrouble;
+    MovieCompare compare(Compared(*a), Compared(*b), kDiffBlockFrames);
+    const std::int32_t length = compare.Length();
     if (from > length && length > 0) {
-        Side& longer = a->movie.session.FrameCount() == length ? *a : *b;
-        longer.movie.prompter.Error("This movie is only" + NumberText(length) + " frames");
+        OpenedMovie& longer = a->session.FrameCount() == length ? *a : *b;
+        longer.prompter.Error("This movie is only" + NumberText(length) + " frames");
         return kTrouble;
     }
-    const bool sameFormat = a->movie.session.Is3Player() == b->movie.session.Is3Player();
-    const FrameLines linesOfA(a->movie.session.Is3Player(), length);
-    const FrameLines linesOfB(b->movie.session.Is3Player(), length);
+    const bool json = line.IsSet("json");
+    const FrameLines linesOfA(a->session.Is3Player(), length);
+    const FrameLines linesOfB(b->session.Is3Player(), length);
+    DiffObjects objects(a->session.Is3Player(), b->session.Is3Player());
     const std::int64_t last = std::min<std::int64_t>(length, std::int64_t{from} + count - 1);
     bool differ = false;
     std::string text;
-    for (std::int64_t frame = from; frame <= last;) {
-        const auto frames =
-            static_cast<std::int32_t>(std::min<std::int64_t>(kDiffChunkFrames, last - frame + 1));
-        if (!a->Read(frame, frames) || !b->Read(frame, frames)) {
-            context.out.flush();
-            return kTrouble;
-        }
-        // A round is printed only once it is known to be no change's half.
-        if (!a->movie.session.UnchangedSinceLooked() || !b->movie.session.UnchangedSinceLooked()) {
-            context.out.flush();
-            return kTrouble;
-        }
-        text.clear();
-        for (std::int32_t i = 0; i < frames; ++i) {
-            const std::int64_t at = frame + i;
-            const bool inA = a->Has(at);
-            const bool inB = b->Has(at);
-            // Across formats the same bytes are other players' buttons: every frame differs.
-            if (inA && inB && sameFormat && std::memcmp(a->Record(i).data(), b->Record(i).data(), 3) == 0)
-                continue;
+    const CompareOutcome outcome = compare.Run(
+        from, static_cast<std::int32_t>(last),
+        [&](std::int32_t first, std::int32_t runLast, const ComparedBlock& block) {
             differ = true;
-            if (inA) {
-                text += "< ";
-                linesOfA.Append(text, at, a->Record(i));
+            for (std::int64_t frame = first; frame <= runLast; ++frame) {
+                const bool inA = block.InA(frame);
+                const bool inB = block.InB(frame);
+                if (json) {
+                    objects.Append(text, frame,
+                                   inA ? DiffObjects::Record(block.RecordOfA(frame)) : std::nullopt,
+                                   inB ? DiffObjects::Record(block.RecordOfB(frame)) : std::nullopt);
+                    continue;
+                }
+                if (inA) {
+                    text += "< ";
+                    linesOfA.Append(text, frame, block.RecordOfA(frame));
+                }
+                if (inB) {
+                    text += "> ";
+                    linesOfB.Append(text, frame, block.RecordOfB(frame));
+                }
             }
-            if (inB) {
-                text += "> ";
-                linesOfB.Append(text, at, b->Record(i));
-            }
-        }
-        context.out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!context.out) return kTrouble;
-        frame += frames;
+        },
+        [&](std::uint64_t) {
+            // A block is printed only once it is known to be no change's half.
+            if (!a->session.UnchangedSinceLooked() || !b->session.UnchangedSinceLooked()) return false;
+            context.out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            text.clear();
+            return static_cast<bool>(context.out);
+        });
+    if (outcome.kind == CompareOutcome::Kind::Failed) {
+        context.out.flush();
+        (outcome.failedInA ? *a : *b).prompter.Error(MovieMessages::ReadFailureText(outcome.error));
+        return kTrouble;
+    }
+    if (outcome.kind == CompareOutcome::Kind::Stopped) {
+        context.out.flush();
+        return kTrouble;
+    }
+    if (json) {
+        objects.Close(text);
+        context.out << text;
     }
     return differ ? kDiffer : ExitStatus::kDone;
 }

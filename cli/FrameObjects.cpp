@@ -10,6 +10,12 @@ void FrameObjects::Append(std::string& out, std::int64_t frame, std::span<const 
     m_array.Next(out);
     JsonObject object(out);
     object.Number("frame", frame);
+    AddPlayers(object, record);
+    object.Close();
+}
+
+void FrameObjects::AddPlayers(JsonObject& object, std::span<const std::uint8_t, 3> record) const
+{
     for (const PlayerInput& input : DecodeFrame({record[0], record[1], record[2]}, m_threePlayer)) {
         if (!m_players[static_cast<std::size_t>(input.Player - 1)]) continue;
         std::string held;
@@ -17,7 +23,6 @@ void FrameObjects::Append(std::string& out, std::int64_t frame, std::span<const 
             if (button.Held) held += button.Letter;
         object.Text("p" + std::to_string(input.Player), held);
     }
-    object.Close();
 }
 
 void FrameObjects::Close(std::string& out) const

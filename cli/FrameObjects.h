@@ -9,6 +9,8 @@
 
 namespace plix {
 
+class JsonObject;
+
 // What `show --json` prints: an array of one object per frame,
 // {"frame":1000,"p1":"RA","p2":"","p3":""}, each player's held buttons as
 // the letters `show` prints, in label order ("p3" only in the 3-player
@@ -24,6 +26,8 @@ public:
     void Append(std::string& out, std::int64_t frame, std::span<const std::uint8_t, 3> record);
     // Appends the end of the array.
     void Close(std::string& out) const;
+    // Adds the players' fields of `record` to `object`.
+    void AddPlayers(JsonObject& object, std::span<const std::uint8_t, 3> record) const;
 
 private:
     bool m_threePlayer;

@@ -39,6 +39,12 @@ JsonObject& JsonObject::Null(std::string_view key)
     return *this;
 }
 
+JsonObject JsonObject::Nested(std::string_view key)
+{
+    Key(key);
+    return JsonObject(m_out);
+}
+
 void JsonObject::Close()
 {
     m_out += '}';

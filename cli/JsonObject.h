@@ -17,6 +17,8 @@ public:
     JsonObject& Flag(std::string_view key, bool value);
     // A field that has no value here: "made":null.
     JsonObject& Null(std::string_view key);
+    // An object as the value of `key`, closed before anything else is added to this one.
+    JsonObject Nested(std::string_view key);
 
     // Appends the closing brace; nothing may be added after it.
     void Close();

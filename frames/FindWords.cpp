@@ -12,11 +12,15 @@ std::string NotFoundText(const FindTarget& target)
 std::string FoundText(const FindTarget& target, const FindOutcome& found, FindDirection direction)
 {
     std::string text = "Frame " + TrimmedNumberText(found.frame) + ": " + target.Describe() + ".";
-    if (found.wrapped)
-        text += direction == FindDirection::Forward
-                    ? " Passed the end of the movie and went on from frame 1."
-                    : " Passed the start of the movie and went on from its last frame.";
+    if (found.wrapped) text += WentOnText(direction);
     return text;
+}
+
+std::string WentOnText(FindDirection direction)
+{
+    return direction == FindDirection::Forward
+               ? " Passed the end of the movie and went on from frame 1."
+               : " Passed the start of the movie and went on from its last frame.";
 }
 
 }  // namespace plix::FramesMessages

@@ -15,6 +15,8 @@ std::string NotFoundText(const FindTarget& target);
 // The line under the grid after a search found `frame`, saying when it went
 // on from the other end of the movie.
 std::string FoundText(const FindTarget& target, const FindOutcome& found, FindDirection direction);
+// What a line adds when a search in `direction` passed the movie's end (or start) and went on from the other.
+std::string WentOnText(FindDirection direction);
 }  // namespace FramesMessages
 
 // The Find box's choices of what to find, in FindKind's order.

@@ -288,11 +288,34 @@ std::optional<bool> FrameGrid::HeldAt(std::int32_t frame, int column) const
 
 std::string FrameGrid::CellText(std::int64_t frame, int column) const
 {
-    if (column == 0) return "Frame " + TrimmedNumberText(static_cast<double>(frame));
+    const std::string differs = Differs(frame) ? ", differs" : "";
+    if (column == 0) return "Frame " + TrimmedNumberText(static_cast<double>(frame)) + differs;
     const FrameColumn& button = m_columns.at(static_cast<std::size_t>(column - 1));
     const std::optional<bool> held = HeldAt(static_cast<std::int32_t>(frame), column);
-    if (!held) return UnreadableCellText(frame, button);
-    return plix::CellText(frame, button, *held);
+    if (!held) return UnreadableCellText(frame, button) + differs;
+    return plix::CellText(frame, button, *held) + differs;
+}
+
+void FrameGrid::SetDiffering(std::function<bool(std::int32_t)> differs)
+{
+    m_differs = std::move(differs);
+    viewport()->update();
+}
+
+void FrameGrid::DifferingChanged()
+{
+    viewport()->update();
+}
+
+bool FrameGrid::Differs(std::int64_t frame) const
+{
+    return m_differs && frame >= 1 && frame <= FrameCount() && m_differs(static_cast<std::int32_t>(frame));
+}
+
+QRect FrameGrid::DiffersMarkRect(std::int64_t frame) const
+{
+    const QRect cell = CellRect(frame, 0);
+    return QRect(cell.left() + 1, cell.top() + 2, 3, cell.height() - 5);
 }
 
 QRect FrameGrid::PlayerBandRect(int player) const
@@ -531,8 +554,10 @@ void FrameGrid::PaintRow(QPainter& painter, const GridColors& colors, std::int32
 
     QString label = Number(frame);
     if (unreadable) label += QStringLiteral(" ?");
-    PaintCell(painter, CellRect(frame, 0), PaintOf(colors, frame, 0), label,
-              Qt::AlignRight | Qt::AlignVCenter);
+    const CellPaint number = PaintOf(colors, frame, 0);
+    PaintCell(painter, CellRect(frame, 0), number, label, Qt::AlignRight | Qt::AlignVCenter);
+    // In the frame number's own text colour, so it reads on every background the number does.
+    if (Differs(frame)) painter.fillRect(DiffersMarkRect(frame), FromRgb(number.text));
     painter.setPen(FromRgb(colors.lines));
     painter.drawLine(0, y + RowHeight() - 1, viewport()->width(), y + RowHeight() - 1);
 }

@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,14 @@ public:
     void FramesShifted(std::int32_t first, std::int32_t frameCount);
     // Reads the visible rows that are not held (or were unreadable) again.
     void ReloadVisible();
+    // Marks the rows `differs` says differ from another movie: a bar beside
+    // the frame number, and the cells' words say so. Empty: none.
+    void SetDiffering(std::function<bool(std::int32_t)> differs);
+    // Which rows differ changed: the marks are painted again.
+    void DifferingChanged();
+    bool Differs(std::int64_t frame) const;
+    // Where a differing row's bar is painted, in viewport coordinates.
+    QRect DiffersMarkRect(std::int64_t frame) const;
     // Moves the keyboard focus and the selection to `frame`, scrolled into
     // view with a few rows before and after it.
     void GoToFrame(std::int32_t frame);
@@ -76,7 +85,8 @@ public:
     // Where a cell is in viewport coordinates (column 0: the frame number);
     // a header cell of a column when frame is 0.
     QRect CellRect(std::int64_t frame, int column) const;
-    // What a screen reader says for a cell: "Frame 1000, player 1, A held".
+    // What a screen reader says for a cell: "Frame 1000, player 1, A held",
+    // and ", differs" after it in a row that differs from a compared movie.
     std::string CellText(std::int64_t frame, int column) const;
 
     // The colours the grid paints with now, from its palette.
@@ -172,6 +182,7 @@ private:
     int m_pointerY = 0;
     QTimer m_edgeScroll;
     bool m_failing = false;
+    std::function<bool(std::int32_t)> m_differs;
 };
 
 }  // namespace plix

@@ -7,6 +7,7 @@
 #include "frames/ButtonEdits.h"
 #include "frames/EditWords.h"
 #include "frames/FrameClipCommands.h"
+#include "frames/FrameCompareCommands.h"
 #include "frames/FrameFindCommands.h"
 #include "frames/FrameGrid.h"
 #include "frames/FrameShiftCommands.h"
@@ -57,7 +58,9 @@ frmFrames::frmFrames(FramesLinks links, QWidget& mainWindow)
     lblPreview->setObjectName(QStringLiteral("lblPreview"));
     lblWritten = new QLabel(this);
     lblWritten->setObjectName(QStringLiteral("lblWritten"));
-    for (QLabel* line : {lblPreview, lblWritten}) {
+    lblCompare = new QLabel(this);
+    lblCompare->setObjectName(QStringLiteral("lblCompare"));
+    for (QLabel* line : {lblCompare, lblPreview, lblWritten}) {
         line->setWordWrap(true);
         // Tab reaches the lines too, so that it leaves the grid, and the
         // keyboard selects their text.
@@ -70,12 +73,16 @@ frmFrames::frmFrames(FramesLinks links, QWidget& mainWindow)
     }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grdFrames, 1);
+    // Shown only while comparing with another movie.
+    layout->addWidget(lblCompare);
     layout->addWidget(lblPreview);
     layout->addWidget(lblWritten);
     m_goTo = new frmGoToFrame(this);
     m_shifts = new FrameShiftCommands(m_session, m_prompter, m_selection, *this);
     m_clips = new FrameClipCommands(m_session, m_prompter, m_selection, *lblWritten, *this);
     m_find = new FrameFindCommands(m_session, m_prompter, *grdFrames, *lblWritten, *this);
+    m_compare = new FrameCompareCommands(m_session, m_prompter, m_links.pickMovie, *grdFrames, *lblWritten,
+                                         *lblCompare, *this);
     CreateMenus();
 
     // Room for every button column, around the layout's margins.
@@ -127,6 +134,9 @@ void frmFrames::CreateMenus()
     QMenu* search = bar->addMenu(QStringLiteral("&Search"));
     search->setObjectName(QStringLiteral("mnuSearch"));
     for (QAction* command : m_find->Actions()) search->addAction(command);
+    QMenu* markers = bar->addMenu(QStringLiteral("&Markers"));
+    markers->setObjectName(QStringLiteral("mnuMarkers"));
+    for (QAction* command : m_compare->Actions()) markers->addAction(command);
 }
 
 void frmFrames::ConnectWidgets()
@@ -145,6 +155,7 @@ void frmFrames::ConnectWidgets()
     for (QAction* command : m_shifts->Actions()) addAction(command);
     for (QAction* command : m_clips->Actions()) addAction(command);
     for (QAction* command : m_find->Actions()) addAction(command);
+    for (QAction* command : m_compare->Actions()) addAction(command);
     auto* goTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
     goTo->setContext(Qt::WindowShortcut);
     connect(goTo, &QShortcut::activated, this, &frmFrames::AskGoToFrame);
@@ -334,7 +345,16 @@ void frmFrames::SaveGeometry()
 void frmFrames::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) CheckForOutsideChange();
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    CheckForOutsideChange();
+    m_compare->CheckOtherMovie();
+}
+
+void frmFrames::closeEvent(QCloseEvent* event)
+{
+    // Nothing shows the comparison any more: its reading stops and the other movie is let go.
+    m_compare->Stop();
+    QWidget::closeEvent(event);
 }
 
 void frmFrames::hideEvent(QHideEvent* event)

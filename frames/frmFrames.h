@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class QAction;
 class QLabel;
@@ -15,7 +16,9 @@ class QPoint;
 
 namespace plix {
 
+class FileChannels;
 class FrameClipCommands;
+class FrameCompareCommands;
 class FrameFindCommands;
 class FrameGrid;
 class FrameShiftCommands;
@@ -25,8 +28,10 @@ class frmGoToFrame;
 
 // What the Frames window uses of the main window: the open movie (which
 // shows the progress of its long changes), its message boxes, the selection
-// (the range and byte boxes), the pattern as Insert would write it, and the
-// Edit menu's Undo, Redo and History..., which this window's Edit menu holds too.
+// (the range and byte boxes), the pattern as Insert would write it, the
+// Edit menu's Undo, Redo and History..., which this window's Edit menu holds
+// too, and its file chooser, which picks a movie to compare with onto the
+// channels given (as FrameCompareCommands' MoviePicker).
 struct FramesLinks {
     MovieSession* session = nullptr;
     Prompter* prompter = nullptr;
@@ -35,6 +40,7 @@ struct FramesLinks {
     QAction* undo = nullptr;
     QAction* redo = nullptr;
     QAction* history = nullptr;
+    std::function<std::string(FileChannels& channels, int channel)> pickMovie;
 };
 
 // The Frames window: the open movie's frames as a grid, the range boxes'
@@ -65,6 +71,9 @@ public:
     FrameShiftCommands& Shifts() { return *m_shifts; }
     FrameClipCommands& Clips() { return *m_clips; }
     FrameFindCommands& Finds() { return *m_find; }
+    FrameCompareCommands& Compare() { return *m_compare; }
+    // The line under the grid that says how many frames differ from the movie compared with.
+    QLabel& CompareLine() { return *lblCompare; }
 
     // The pattern changed: the preview follows.
     void PatternChanged();
@@ -74,6 +83,7 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -105,10 +115,12 @@ private:
     FrameGrid* grdFrames = nullptr;
     QLabel* lblPreview = nullptr;
     QLabel* lblWritten = nullptr;
+    QLabel* lblCompare = nullptr;
     frmGoToFrame* m_goTo = nullptr;
     FrameShiftCommands* m_shifts = nullptr;
     FrameClipCommands* m_clips = nullptr;
     FrameFindCommands* m_find = nullptr;
+    FrameCompareCommands* m_compare = nullptr;
     QMenu* mnuEdit = nullptr;
     QMenu* mnuGrid = nullptr;
 };

@@ -7,8 +7,16 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <type_traits>
 
 namespace plix {
+namespace {
+
+// The frames and bytes Scan passes over at one look.
+constexpr std::int64_t kGroupFrames = 8;
+constexpr std::ptrdiff_t kGroupBytes = kGroupFrames * MovieFile::FrameRecordSize;
+
+}  // namespace
 
 std::string FindTarget::Describe() const
 {
@@ -43,6 +51,16 @@ FrameFind::FrameFind(const FindTarget& target, bool threePlayer, std::int32_t fr
 {
     assert(target.FitsFormat(threePlayer));
     if (target.kind != FindKind::Changed) m_bit = *FindButtonBit(target.player, target.button, threePlayer);
+    std::array<std::uint8_t, kGroupBytes> mask{};
+    for (std::size_t i = 0; i < mask.size(); ++i)
+        if (target.kind == FindKind::Changed) {
+            mask[i] = 0xFF;
+        } else if (i % MovieFile::FrameRecordSize == static_cast<std::size_t>(m_bit.Byte)) {
+            mask[i] = m_bit.Mask();
+        }
+    std::memcpy(m_groupMask.data(), mask.data(), mask.size());
+    // A block and the frame before it: no read grows it past that.
+    m_block.reserve((static_cast<std::size_t>(m_blockFrames) + 1) * MovieFile::FrameRecordSize);
 }
 
 FindOutcome FrameFind::Next(std::int32_t from, FindDirection direction)
@@ -131,16 +149,96 @@ FrameFind::Scanned FrameFind::Scan(std::int32_t first, std::int32_t last, FindDi
         const auto recordOf = [&](std::int64_t frame) {
             return records + static_cast<std::size_t>(frame - readFrom) * MovieFile::FrameRecordSize;
         };
-        for (std::int64_t frame = forward ? low : high; forward ? frame <= high : frame >= low;
-             frame += forward ? 1 : -1) {
+        // Most frames of a movie are no match: they are passed over 8 at a time where one look at their
+        // bytes tells, so that a search goes nearly as fast as reading the file.
+        const bool compares = m_target.kind != FindKind::Held && m_target.kind != FindKind::Released;
+        const std::int64_t lowest = compares ? std::max<std::int64_t>(low, 2) : low;
+        for (std::int64_t frame = forward ? low : high; forward ? frame <= high : frame >= low;) {
+            const std::int64_t groups =
+                frame < lowest ? 0 : (forward ? high - frame + 1 : frame - lowest + 1) / kGroupFrames;
+            if (groups > 0) {
+                const std::int64_t passed =
+                    kGroupFrames * NoMatchGroups(recordOf(forward ? frame : frame - kGroupFrames + 1),
+                                                 forward ? kGroupBytes : -kGroupBytes, groups);
+                frame += forward ? passed : -passed;
+                if (forward ? frame > high : frame < low) break;
+            }
             const std::uint8_t* before = frame > 1 ? recordOf(frame - 1) : nullptr;
             if (Matches(recordOf(frame), before) && !found(static_cast<std::int32_t>(frame)))
                 return Scanned::Stopped;
+            frame += forward ? 1 : -1;
         }
         done += static_cast<std::uint64_t>(high - low + 1);
         if (m_progress && !m_progress->Advance(done)) return Scanned::Cancelled;
     }
     return Scanned::Done;
+}
+
+namespace {
+
+std::uint64_t WordAt(const std::uint8_t* at)
+{
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// The bits `seen` gives in `groups` groups of 8 records from `from` on (with
+// the word 3 bytes before each when `kCompares`), each word under its
+// group's mask: 0 when none of them may match.
+template <bool kCompares, typename Seen>
+std::uint64_t SeenIn(const std::uint8_t* from, std::int64_t groups, const std::array<std::uint64_t, 3>& mask,
+                     Seen seen)
+{
+    std::uint64_t bits[3] = {0, 0, 0};
+    for (std::int64_t group = 0; group < groups; ++group, from += kGroupBytes)
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::uint8_t* at = from + 8 * i;
+            bits[i] |= seen(WordAt(at), kCompares ? WordAt(at - MovieFile::FrameRecordSize) : 0, mask[i]);
+        }
+    return bits[0] | bits[1] | bits[2];
+}
+
+}  // namespace
+
+std::int64_t FrameFind::NoMatchGroups(const std::uint8_t* record, std::ptrdiff_t step,
+                                      std::int64_t groups) const
+{
+    // A match is rare: a stretch of groups (contiguous either way) is looked
+    // at in one loop without a branch, then one group at a time once it may
+    // hold one. `seen` gives the bits of a word that may make a match (none:
+    // no match), from the word and the one 3 bytes earlier, which only the
+    // kinds that compare read.
+    constexpr std::int64_t kStretch = 32;
+    const auto passed = [&](auto seen, auto compares) {
+        constexpr bool kCompares = decltype(compares)::value;
+        std::int64_t group = 0;
+        const std::uint8_t* at = record;
+        for (; group + kStretch <= groups; group += kStretch, at += kStretch * step)
+            if (SeenIn<kCompares>(step > 0 ? at : at + (kStretch - 1) * step, kStretch, m_groupMask, seen) !=
+                0)
+                break;
+        for (; group < groups && SeenIn<kCompares>(at, 1, m_groupMask, seen) == 0; ++group, at += step) {
+        }
+        return group;
+    };
+    switch (m_target.kind) {
+        case FindKind::Held:
+            // A held button is a 0 bit: none is held where every bit of the mask is set.
+            return passed([](std::uint64_t now, std::uint64_t, std::uint64_t mask) { return ~now & mask; },
+                          std::false_type{});
+        case FindKind::Released:
+            return passed([](std::uint64_t now, std::uint64_t, std::uint64_t mask) { return now & mask; },
+                          std::false_type{});
+        case FindKind::Pressed:
+        case FindKind::LetGo:
+        case FindKind::Changed:
+            // None can happen where the bit (or every byte) is as in the frame before.
+            return passed([](std::uint64_t now, std::uint64_t before,
+                             std::uint64_t mask) { return (now ^ before) & mask; },
+                          std::true_type{});
+    }
+    return 0;
 }
 
 bool FrameFind::Matches(const std::uint8_t* record, const std::uint8_t* before) const

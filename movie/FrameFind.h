@@ -3,6 +3,7 @@
 #include "fileio/Result.h"
 #include "pattern/ButtonLayout.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -85,9 +86,17 @@ private:
     Scanned Scan(std::int32_t first, std::int32_t last, FindDirection direction,
                  const std::function<bool(std::int32_t)>& found, std::uint64_t& done, int& error);
     bool Matches(const std::uint8_t* record, const std::uint8_t* before) const;
+    // How many groups of 8 frames, the first at `record` and each `step`
+    // bytes (24 or -24) from the one before, in a row hold no match, at most
+    // `groups`: one look at each group's 24 bytes (and, for the kinds that
+    // compare, the 3 before, which must be there) tells. A group it cannot
+    // tell of ends the row.
+    std::int64_t NoMatchGroups(const std::uint8_t* record, std::ptrdiff_t step, std::int64_t groups) const;
 
     FindTarget m_target;
     ButtonBit m_bit;
+    // The target's bit in each of 8 records, as three words of their 24 bytes (every bit for Changed).
+    std::array<std::uint64_t, 3> m_groupMask{};
     std::int32_t m_frameCount = 0;
     RecordReader m_reader;
     std::int32_t m_blockFrames = 0;

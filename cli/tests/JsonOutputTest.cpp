@@ -1,4 +1,4 @@
-// --json on info, show and history, run as real processes: the keys the man
+// --json on info, show, diff and history, run as real processes: the keys the man
 // page documents, frame numbers as numbers, and the same facts as the text.
 #include "cli/JsonObject.h"
 #include "cli/tests/CliProcess.h"
@@ -12,7 +12,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <map>
+#include <random>
 #include <regex>
+#include <sstream>
+#include <utility>
 
 namespace plix::testing {
 namespace {
@@ -123,6 +127,84 @@ TEST_F(JsonOutputTest, FindIsOneArrayOfFrameNumbers)
     run = Run({"find", path, "--held=1:B", "--json"});
     EXPECT_EQ(run.status, 1) << "none found";
     EXPECT_EQ(run.out, "[]\n");
+}
+
+TEST_F(JsonOutputTest, DiffIsOneObjectPerFrameThatDiffers)
+{
+    Bytes three = MovieOfFrames(3, 0x27);
+    std::fill(three.begin() + kHeader, three.end(), 0xFF);
+    Bytes changed = three;
+    changed[kHeader + 3] = 0xEF;                          // frame 2: player 1 holds A
+    for (int i = 0; i < 3; ++i) changed.push_back(0x7F);  // frame 4: player 1 holds S
+    const std::string a = dir.Write("a.pxr", three);
+    const std::string b = dir.Write("b.pxr", changed);
+    CliRun run = Run({"diff", a, b, "--json"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out,
+              "[\n"
+              "{\"frame\":2,\"a\":{\"p1\":\"\",\"p2\":\"\",\"p3\":\"\"},\"b\":{\"p1\":\"A\",\"p2\":\"\","
+              "\"p3\":\"\"}},\n"
+              "{\"frame\":4,\"a\":null,\"b\":{\"p1\":\"S\",\"p2\":\"S\",\"p3\":\"S\"}}\n"
+              "]\n");
+    run = Run({"diff", b, a, "--json", "--from=3"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "[\n{\"frame\":4,\"a\":{\"p1\":\"S\",\"p2\":\"S\",\"p3\":\"S\"},\"b\":null}\n]\n")
+        << "a frame only A has";
+    run = Run({"diff", a, a, "--json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "[]\n");
+    // Each side in its own format: the 2-player one has no "p3".
+    Bytes two = three;
+    two[22] = 0x07;
+    const std::string twoPlayer = dir.Write("two.pxr", two);
+    run = Run({"diff", a, twoPlayer, "--json", "--count=1"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(
+        run.out,
+        "[\n{\"frame\":1,\"a\":{\"p1\":\"\",\"p2\":\"\",\"p3\":\"\"},\"b\":{\"p1\":\"\",\"p2\":\"\"}}\n]\n");
+    // Trouble prints no half array.
+    run = Run({"diff", a, dir.File("none.pxr"), "--json"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+}
+
+// Over a longer movie, the objects name the frames the text names, each side
+// as show --json gives that movie's frame.
+TEST_F(JsonOutputTest, DiffSaysWhatItsLinesSay)
+{
+    Bytes base = MovieOfNumberedFrames(5000, 0x27);
+    Bytes other = base;
+    std::mt19937 random(5);
+    for (int i = 0; i < 200; ++i) other[kHeader + random() % (3 * 5000)] ^= 0x04;
+    other.resize(other.size() - 3 * 40);
+    const std::string a = dir.Write("a.pxr", base);
+    const std::string b = dir.Write("b.pxr", other);
+    const CliRun text = Run({"diff", a, b});
+    const CliRun json = Run({"diff", a, b, "--json"});
+    ASSERT_EQ(json.status, 1) << json.err;
+    const QJsonArray shownA = Parsed(Run({"show", a, "--json"}).out).array();
+    const QJsonArray shownB = Parsed(Run({"show", b, "--json"}).out).array();
+    // The text's frames, and which of "<" and ">" each has.
+    std::map<int, std::string> sides;
+    std::istringstream lines(text.out);
+    for (std::string line; std::getline(lines, line);) sides[std::stoi(line.substr(2, 6))] += line[0];
+    const QJsonArray frames = Parsed(json.out).array();
+    ASSERT_EQ(static_cast<std::size_t>(frames.size()), sides.size());
+    auto expected = sides.begin();
+    for (const QJsonValue& value : frames) {
+        const QJsonObject frame = value.toObject();
+        const int number = frame.value("frame").toInt();
+        ASSERT_EQ(number, expected->first);
+        ASSERT_EQ(frame.value("a").isObject(), expected->second.find('<') != std::string::npos) << number;
+        ASSERT_EQ(frame.value("b").isObject(), expected->second.find('>') != std::string::npos) << number;
+        for (const auto& [key, shown] : {std::pair{"a", &shownA}, std::pair{"b", &shownB}}) {
+            if (!frame.value(key).isObject()) continue;
+            QJsonObject fromShow = shown->at(number - 1).toObject();
+            fromShow.remove("frame");
+            ASSERT_EQ(frame.value(key).toObject(), fromShow) << key << " of frame " << number;
+        }
+        ++expected;
+    }
 }
 
 TEST_F(JsonOutputTest, HistoryIsOneObjectPerStep)

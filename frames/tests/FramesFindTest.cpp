@@ -84,9 +84,10 @@ TEST_F(FramesFindTest, TheSearchMenuFollowsEditWithItsKeys)
     Open(MovieOfFrames(10));
     ShowFrames();
     const QList<QAction*> menus = Frames().findChild<QMenuBar*>(QStringLiteral("mnuFrames"))->actions();
-    ASSERT_EQ(menus.size(), 2);
+    ASSERT_EQ(menus.size(), 3);
     EXPECT_EQ(menus[0]->text().toStdString(), "&Edit");
     EXPECT_EQ(menus[1]->text().toStdString(), "&Search");
+    EXPECT_EQ(menus[2]->text().toStdString(), "&Markers");
     const std::vector<QAction*>& items = Frames().Finds().Actions();
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0]->text().toStdString(), "&Find...");

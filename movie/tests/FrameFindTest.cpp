@@ -3,6 +3,7 @@
 #include "common/ChangeProgress.h"
 #include "movie/FrameDecoder.h"
 #include "movie/MovieFile.h"
+#include "pattern/ButtonLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -284,6 +285,54 @@ public:
     std::vector<std::uint64_t> advanced;
     int ended = 0;
 };
+
+// Long stretches where nothing can match, which a search passes over many
+// frames at a time, with the target's button toggled in single frames at the
+// edges of those stretches, of the blocks and of the movie, and then in every
+// other frame of a stretch (which only the frame before tells from none).
+TEST(FrameFindTest, FindsLoneMatchesInLongStretchesOfNone)
+{
+    constexpr std::int32_t kCount = 2000;
+    std::vector<std::int32_t> toggled = {1,   2,   8,   9,    255,  256,  257, 263,
+                                         264, 511, 769, 1000, 1001, 1998, 2000};
+    for (std::int32_t frame = 1201; frame <= 1700; frame += 2) toggled.push_back(frame);
+    for (const bool threePlayer : {true, false}) {
+        for (const FindTarget& target : TargetsOf(threePlayer)) {
+            // For Changed, the button of the first target.
+            const ButtonBit bit =
+                *FindButtonBit(target.kind == FindKind::Changed ? 1 : target.player,
+                               target.kind == FindKind::Changed ? 1 : target.button, threePlayer);
+            for (const std::uint8_t background : {std::uint8_t{0xFF}, std::uint8_t{0x00}}) {
+                Records records(kCount, FrameBytes{background, background, background});
+                for (const std::int32_t frame : toggled)
+                    records[static_cast<std::size_t>(frame - 1)][static_cast<std::size_t>(bit.Byte)] ^=
+                        bit.Mask();
+                const std::vector<std::uint8_t> file = FileOf(records);
+                std::vector<std::int32_t> expected;
+                for (std::int32_t frame = 1; frame <= kCount; ++frame)
+                    if (ReferenceMatch(target, threePlayer, file, frame)) expected.push_back(frame);
+                for (const std::int32_t block : {100, 1000, 4096}) {
+                    const std::string where = target.Describe() + (threePlayer ? " 3-player" : " 2-player") +
+                                              " on " + std::to_string(background) + ", blocks of " +
+                                              std::to_string(block);
+                    FrameFind find(target, threePlayer, kCount, ReaderOf(file), block);
+                    std::vector<std::int32_t> found;
+                    find.Each(1, kCount, [&found](std::int32_t frame) {
+                        found.push_back(frame);
+                        return true;
+                    });
+                    ASSERT_EQ(found, expected) << where;
+                    for (std::int32_t from = 0; from <= kCount + 1; from += 37)
+                        for (const FindDirection direction :
+                             {FindDirection::Forward, FindDirection::Backward})
+                            ASSERT_EQ(Shown(find.Next(from, direction)),
+                                      Shown(ReferenceNext(target, threePlayer, file, from, direction)))
+                                << where << " from " << from;
+                }
+            }
+        }
+    }
+}
 
 TEST(FrameFindTest, ReportsEachBlockAndStopsWhenCancelled)
 {
