@@ -7,8 +7,11 @@
 namespace plix::MarkerLines {
 namespace {
 
-// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or
-// code points past U+10FFFF).
+std::optional<std::int32_t> FrameOf(std::string_view digits);
+
+}  // namespace
+
+// No overlong forms, surrogates or code points past U+10FFFF.
 bool IsUtf8(std::string_view text)
 {
     for (std::size_t at = 0; at < text.size();) {
@@ -40,6 +43,8 @@ bool IsUtf8(std::string_view text)
     }
     return true;
 }
+
+namespace {
 
 std::optional<std::int32_t> FrameOf(std::string_view digits)
 {

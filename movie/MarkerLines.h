@@ -14,6 +14,9 @@ namespace MarkerLines {
 
 std::string Format(const MarkerSet& markers);
 
+// Whether `text` is well-formed UTF-8, as a note must be.
+bool IsUtf8(std::string_view text);
+
 struct Parsed {
     MarkerSet markers;
     // Why the text is not markers ("line 3 does not start with a frame

@@ -27,6 +27,8 @@ public:
     void Close();
 
     const MarkerSet& Markers() const { return m_markers; }
+    // Whether the file could not be read (and the person has not chosen to start without it).
+    bool Unread() const { return m_unread; }
 
     // Whether markers may change: always, unless the file could not be read
     // and the person answers No to starting without them.

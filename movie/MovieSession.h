@@ -114,6 +114,8 @@ public:
 
     // The movie's markers (none while its markers file could not be read).
     const MarkerSet& Markers() const { return m_markers.Markers(); }
+    // Whether the markers file could not be read (it was reported, and is left alone).
+    bool MarkersUnread() const { return m_markers.Unread(); }
     // A marker at `frame` with `note` (made one line), a new one or a new
     // note there; and the marker there removed. Each is one step.
     Outcome SetMarker(std::int32_t frame, const std::string& note);
