@@ -2,7 +2,9 @@
 
 #include "common/NumberText.h"
 #include "frames/FrameGridAccessible.h"
+#include "frames/MarkerWords.h"
 #include "frames/TextContrast.h"
+#include "movie/MarkerSet.h"
 #include "pattern/PatternButtons.h"
 
 #include <QAccessible>
@@ -10,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 #include <utility>
 
@@ -20,6 +23,8 @@ namespace {
 constexpr int kMostDigits = 10;
 // The room on either side of a cell's text.
 constexpr int kTextMargin = 6;
+// How much of a note the frame-number column shows, in average characters.
+constexpr int kNoteStartCharacters = 10;
 // Rows shown above and below a frame gone to, where the viewport has room.
 constexpr int kGoToContextRows = 3;
 
@@ -113,6 +118,7 @@ void FrameGrid::ShowMovie(std::int32_t frameCount, bool threePlayer, FrameRowCac
 
 void FrameGrid::ShowNoMovie()
 {
+    m_markers = nullptr;
     ShowMovie(0, m_threePlayer,
               [](std::int32_t, std::span<std::uint8_t>) -> Result<std::size_t> { return std::size_t{0}; });
 }
@@ -204,7 +210,34 @@ int FrameGrid::HeaderHeight() const
 
 int FrameGrid::FrameColumnWidth() const
 {
-    return FrameColumnWidthFor(static_cast<int>(TrimmedNumberText(std::max(FrameCount(), 1)).size()));
+    return FrameColumnWidthFor(static_cast<int>(TrimmedNumberText(std::max(FrameCount(), 1)).size())) +
+           MarkerRoom();
+}
+
+int FrameGrid::MarkerRoom() const
+{
+    if (!m_markers || m_markers->Empty()) return 0;
+    const QFontMetrics metrics = fontMetrics();
+    return metrics.horizontalAdvance(QString::fromUtf8(MarkerWords::kMark) + QLatin1Char(' ')) +
+           kNoteStartCharacters * metrics.averageCharWidth() + kTextMargin;
+}
+
+const std::string* FrameGrid::NoteAt(std::int64_t frame) const
+{
+    if (!m_markers || frame < 1 || frame > FrameCount()) return nullptr;
+    return m_markers->Find(static_cast<std::int32_t>(frame));
+}
+
+void FrameGrid::SetMarkers(const MarkerSet* markers)
+{
+    m_markers = markers;
+    MarkersChanged();
+}
+
+void FrameGrid::MarkersChanged()
+{
+    UpdateScrollRange();
+    viewport()->update();
 }
 
 int FrameGrid::FrameColumnWidthFor(int digits) const
@@ -288,7 +321,7 @@ std::optional<bool> FrameGrid::HeldAt(std::int32_t frame, int column) const
 
 std::string FrameGrid::CellText(std::int64_t frame, int column) const
 {
-    if (column == 0) return "Frame " + TrimmedNumberText(static_cast<double>(frame));
+    if (column == 0) return MarkerWords::FrameCellText(frame, NoteAt(frame));
     const FrameColumn& button = m_columns.at(static_cast<std::size_t>(column - 1));
     const std::optional<bool> held = HeldAt(static_cast<std::int32_t>(frame), column);
     if (!held) return UnreadableCellText(frame, button);
@@ -531,10 +564,46 @@ void FrameGrid::PaintRow(QPainter& painter, const GridColors& colors, std::int32
 
     QString label = Number(frame);
     if (unreadable) label += QStringLiteral(" ?");
-    PaintCell(painter, CellRect(frame, 0), PaintOf(colors, frame, 0), label,
-              Qt::AlignRight | Qt::AlignVCenter);
+    const QRect numberCell = CellRect(frame, 0);
+    const CellPaint numberPaint = PaintOf(colors, frame, 0);
+    PaintCell(painter, numberCell, numberPaint, label, Qt::AlignRight | Qt::AlignVCenter);
+    if (const std::string* note = NoteAt(frame)) {
+        // Left of the number, as much of the note as fits.
+        const QRect room = numberCell.adjusted(kTextMargin, 0, -(FrameColumnWidth() - MarkerRoom()), 0);
+        const QString mark =
+            QString::fromUtf8(MarkerWords::kMark) + QLatin1Char(' ') + QString::fromStdString(*note);
+        painter.setPen(FromRgb(numberPaint.text));
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                         painter.fontMetrics().elidedText(mark, Qt::ElideRight, room.width()));
+    }
     painter.setPen(FromRgb(colors.lines));
     painter.drawLine(0, y + RowHeight() - 1, viewport()->width(), y + RowHeight() - 1);
+}
+
+void FrameGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && at.y() >= HeaderHeight() && ColumnAt(at.x()) == 0 &&
+        NoteAt(FrameAt(at.y()))) {
+        emit MarkDoubleClicked(static_cast<std::int32_t>(FrameAt(at.y())));
+        return;
+    }
+    mousePressEvent(event);
+}
+
+bool FrameGrid::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const std::string* note = help->pos().y() >= HeaderHeight() && ColumnAt(help->pos().x()) == 0
+                                  ? NoteAt(FrameAt(help->pos().y()))
+                                  : nullptr;
+    if (note)
+        QToolTip::showText(help->globalPos(), QString::fromStdString(MarkerWords::TipText(*note)),
+                           viewport());
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void FrameGrid::mousePressEvent(QMouseEvent* event)

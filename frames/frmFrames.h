@@ -18,6 +18,7 @@ namespace plix {
 class FrameClipCommands;
 class FrameFindCommands;
 class FrameGrid;
+class FrameMarkerCommands;
 class FrameShiftCommands;
 class MovieSession;
 class Prompter;
@@ -64,6 +65,7 @@ public:
     FrameShiftCommands& Shifts() { return *m_shifts; }
     FrameClipCommands& Clips() { return *m_clips; }
     FrameFindCommands& Finds() { return *m_find; }
+    FrameMarkerCommands& Markers() { return *m_markers; }
 
     // The pattern changed: the preview follows.
     void PatternChanged();
@@ -96,6 +98,7 @@ private:
     void MovieOpened() override;
     void MovieClosed() override;
     void MovieChanged(const ChangeNotice& notice) override;
+    void MarkersChanged() override;
 
     FramesLinks m_links;
     MovieSession& m_session;
@@ -108,6 +111,7 @@ private:
     FrameShiftCommands* m_shifts = nullptr;
     FrameClipCommands* m_clips = nullptr;
     FrameFindCommands* m_find = nullptr;
+    FrameMarkerCommands* m_markers = nullptr;
     QMenu* mnuEdit = nullptr;
     QMenu* mnuGrid = nullptr;
 };
