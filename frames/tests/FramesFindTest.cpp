@@ -84,7 +84,7 @@ TEST_F(FramesFindTest, TheSearchMenuFollowsEditWithItsKeys)
     Open(MovieOfFrames(10));
     ShowFrames();
     const QList<QAction*> menus = Frames().findChild<QMenuBar*>(QStringLiteral("mnuFrames"))->actions();
-    ASSERT_EQ(menus.size(), 2);
+    ASSERT_EQ(menus.size(), 3);
     EXPECT_EQ(menus[0]->text().toStdString(), "&Edit");
     EXPECT_EQ(menus[1]->text().toStdString(), "&Search");
     const std::vector<QAction*>& items = Frames().Finds().Actions();
