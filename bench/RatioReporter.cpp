@@ -50,6 +50,10 @@ void RatioReporter::Finalize()
         ratio("BM_FramesOpenPaint2G", "BM_FramesOpenPaint1K");
         ratio("BM_FramesJumpPaint2G", "BM_FramesJumpPaint1K");
     }
+    if (m_seconds.count("BM_FramesScrollNoMarkers")) {
+        std::printf("\nRatios (targets: a movie with 10,000 markers opened and scrolled <= 1.2 x without)\n");
+        ratio("BM_FramesScroll10KMarkers", "BM_FramesScrollNoMarkers");
+    }
     if (m_counters.count("BM_Shift10MRuns/write_ms") || m_counters.count("BM_Shift10MMostlyBlank/write_ms"))
         std::printf(
             "\nFrame shifts: the *_x_write counters are each operation's median over the median of the "

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace plix {
@@ -119,6 +120,7 @@ void FrameGrid::ShowMovie(std::int32_t frameCount, bool threePlayer, FrameRowCac
 void FrameGrid::ShowNoMovie()
 {
     m_markers = nullptr;
+    m_markerRoom = 0;
     ShowMovie(0, m_threePlayer,
               [](std::int32_t, std::span<std::uint8_t>) -> Result<std::size_t> { return std::size_t{0}; });
 }
@@ -216,10 +218,12 @@ int FrameGrid::FrameColumnWidth() const
 
 int FrameGrid::MarkerRoom() const
 {
-    if (!m_markers || m_markers->Empty()) return 0;
-    const QFontMetrics metrics = fontMetrics();
-    return metrics.horizontalAdvance(QString::fromUtf8(MarkerWords::kMark) + QLatin1Char(' ')) +
-           kNoteStartCharacters * metrics.averageCharWidth() + kTextMargin;
+    return m_markerRoom;
+}
+
+int FrameGrid::MarkSize() const
+{
+    return RowHeight() / 2;
 }
 
 const std::string* FrameGrid::NoteAt(std::int64_t frame) const
@@ -236,6 +240,13 @@ void FrameGrid::SetMarkers(const MarkerSet* markers)
 
 void FrameGrid::MarkersChanged()
 {
+    // Every cell's place depends on it, so it is worked out once here.
+    m_markerRoom = 0;
+    if (m_markers && !m_markers->Empty()) {
+        const QFontMetrics metrics = fontMetrics();
+        m_markerRoom = MarkSize() + metrics.averageCharWidth() +
+                       kNoteStartCharacters * metrics.averageCharWidth() + kTextMargin;
+    }
     UpdateScrollRange();
     viewport()->update();
 }
@@ -568,16 +579,34 @@ void FrameGrid::PaintRow(QPainter& painter, const GridColors& colors, std::int32
     const CellPaint numberPaint = PaintOf(colors, frame, 0);
     PaintCell(painter, numberCell, numberPaint, label, Qt::AlignRight | Qt::AlignVCenter);
     if (const std::string* note = NoteAt(frame)) {
-        // Left of the number, as much of the note as fits.
+        // Left of the number: the mark, drawn rather than a glyph some
+        // fonts lack, then as much of the note as fits.
         const QRect room = numberCell.adjusted(kTextMargin, 0, -(FrameColumnWidth() - MarkerRoom()), 0);
-        const QString mark =
-            QString::fromUtf8(MarkerWords::kMark) + QLatin1Char(' ') + QString::fromStdString(*note);
+        const int size = MarkSize();
+        const QPoint middle(room.left() + size / 2, room.center().y());
+        const std::array<QPoint, 4> diamond{
+            QPoint(middle.x(), middle.y() - size / 2), QPoint(middle.x() + size / 2, middle.y()),
+            QPoint(middle.x(), middle.y() + size / 2), QPoint(middle.x() - size / 2, middle.y())};
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(FromRgb(numberPaint.text));
+        painter.drawPolygon(diamond.data(), static_cast<int>(diamond.size()));
+        painter.restore();
+        const QRect text = room.adjusted(size + painter.fontMetrics().averageCharWidth(), 0, 0, 0);
         painter.setPen(FromRgb(numberPaint.text));
-        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(mark, Qt::ElideRight, room.width()));
+        painter.drawText(
+            text, Qt::AlignLeft | Qt::AlignVCenter,
+            painter.fontMetrics().elidedText(QString::fromStdString(*note), Qt::ElideRight, text.width()));
     }
     painter.setPen(FromRgb(colors.lines));
     painter.drawLine(0, y + RowHeight() - 1, viewport()->width(), y + RowHeight() - 1);
+}
+
+void FrameGrid::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) MarkersChanged();
 }
 
 void FrameGrid::mouseDoubleClickEvent(QMouseEvent* event)

@@ -119,6 +119,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -140,6 +141,8 @@ private:
     int FrameColumnWidthFor(int digits) const;
     // The room for the mark and a note's start, when the movie has markers.
     int MarkerRoom() const;
+    // The side of the mark a marked frame shows.
+    int MarkSize() const;
     const std::string* NoteAt(std::int64_t frame) const;
     int ButtonColumnWidth() const;
     // Where the button columns show, right of the frame numbers.
@@ -187,6 +190,7 @@ private:
     QTimer m_edgeScroll;
     bool m_failing = false;
     const MarkerSet* m_markers = nullptr;
+    int m_markerRoom = 0;
 };
 
 }  // namespace plix

@@ -8,10 +8,6 @@ namespace plix {
 // The Frames window's words about markers.
 namespace MarkerWords {
 
-// What the frame-number column shows before a marked frame's number,
-// followed by as much of the note as fits.
-inline constexpr char kMark[] = "\u25C6";
-
 // "Frame 12", "Frame 12, marker: boss fight", "Frame 12, marker": the
 // frame-number cell as a screen reader says it; `note` null for no marker.
 std::string FrameCellText(std::int64_t frame, const std::string* note);
