@@ -941,6 +941,8 @@ MovieChange MovieSession::DeletionOf(std::int32_t first, std::int32_t count) con
 std::optional<MarkerSet> MovieSession::MarkersAcross(const HistoryStep& step, std::size_t index, bool kept,
                                                      Side to, const MarkerSet& from)
 {
+    // A markers file that could not be read is left as it is: nothing moves.
+    if (MarkersUnread()) return std::nullopt;
     const ChangeKind& kind = step.change.Kind();
     const ChangeMetrics metrics = to == Side::After ? kind.Metrics() : kind.Metrics().Reversed();
     const bool needsAdded = MarkerSteps::NeedsAdded(kind);
