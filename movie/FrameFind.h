@@ -28,8 +28,8 @@ enum class FindKind {
 
 struct FindTarget {
     FindKind kind = FindKind::Changed;
-    int player = 1;    // 1..3; the button kinds only
-    int button = 1;    // 1..12 in label order (U D L R A B C S X Y Z M)
+    int player = 1;         // 1..3; the button kinds only
+    int button = 1;         // 1..12 in label order (U D L R A B C S X Y Z M)
     std::string note = {};  // Note only: the text a note contains
 
     // "1:A pressed", "any change": the target as the batch tool names it.
