@@ -1,8 +1,9 @@
 // The Frames window on a 1,000-frame movie and on the longest one a movie can
 // be (2,147,483,647 frames, a sparse file), side by side: opening and
 // painting, jumping to the last frame and painting, the memory it adds to the
-// main window's, and what a change of 1,000,000 frames or a shift of a
-// 10,000,000-frame movie makes it read.
+// main window's, what a change of 1,000,000 frames or a shift of a
+// 10,000,000-frame movie makes it read, and opening and scrolling a movie
+// with 10,000 markers against the same movie without them.
 #include "app/MainControls.h"
 #include "app/ViewCommands.h"
 #include "app/frmInputEdit.h"
@@ -39,13 +40,17 @@ constexpr std::int32_t kChangeFrames = 1'000'000;
 constexpr std::int32_t kShiftMovieFrames = 10'000'000;
 constexpr std::int32_t kShiftAt = 10;
 constexpr std::int32_t kShiftFrames = 1'000;
+constexpr std::int32_t kMarkedMovieFrames = 100'000;
+constexpr std::int32_t kMarkers = 10'000;
+constexpr int kScrolledPages = 100;
 
 // A movie file in a temp dir of its own whose records are all zeros (every
 // button held, so every cell paints): written out, or for very long movies a
 // sparse file, which reads the same.
 class WindowMovie {
 public:
-    explicit WindowMovie(std::int32_t frames)
+    // With `markers` markers spread over the movie, each with a note.
+    explicit WindowMovie(std::int32_t frames, std::int32_t markers = 0)
     {
         const char* base = std::getenv("TMPDIR");
         std::string dir = std::string(base && *base ? base : "/tmp") + "/plix-bench-frames-XXXXXX";
@@ -67,6 +72,12 @@ public:
             std::filesystem::resize_file(m_path, length);
         }
         if (std::filesystem::file_size(m_path) != length) throw std::runtime_error("cannot write " + m_path);
+        if (markers == 0) return;
+        std::ofstream notes(m_path + ".markers", std::ios::binary);
+        for (std::int32_t i = 0; i < markers; ++i)
+            notes << 1 + std::int64_t{i} * frames / markers << "\tcheckpoint " << i
+                  << " before the boss door\n";
+        if (!notes) throw std::runtime_error("cannot write the markers of " + m_path);
     }
     ~WindowMovie()
     {
@@ -98,7 +109,8 @@ private:
 
 // The main window with the movie open, as a user leaves it after Open.
 struct MainWindowWithMovie {
-    explicit MainWindowWithMovie(std::int32_t frames) : movie(frames), picker(movie.Path())
+    explicit MainWindowWithMovie(std::int32_t frames, std::int32_t markers = 0)
+        : movie(frames, markers), picker(movie.Path())
     {
         window.show();
         window.Controls().cmdOpen->click();
@@ -276,6 +288,39 @@ void BM_FramesShift10M(benchmark::State& state)
     state.counters["movie_bytes_moved"] = 3.0 * kShiftMovieFrames;
 }
 
+// The movie opened (its markers file read), the Frames window shown and
+// scrolled a page at a time, painting each, then closed again.
+void OpenAndScroll(benchmark::State& state, std::int32_t markers)
+{
+    MainWindowWithMovie main(kMarkedMovieFrames, markers);
+    if (static_cast<std::int32_t>(main.window.Session().Markers().Size()) != markers)
+        state.SkipWithError("the markers did not open with the movie");
+    main.window.Controls().cmdOpen->click();
+    for (auto _ : state) {
+        main.window.Controls().cmdOpen->click();
+        frmFrames& window = main.ShowFrames();
+        Paint(window);
+        QScrollBar& scroll = *window.Grid().verticalScrollBar();
+        for (int page = 0; page < kScrolledPages; ++page) {
+            scroll.setValue(scroll.value() + scroll.pageStep());
+            Paint(window);
+        }
+        state.PauseTiming();
+        main.CloseFrames();
+        main.window.Controls().cmdOpen->click();
+        state.ResumeTiming();
+    }
+}
+
+void BM_FramesScrollNoMarkers(benchmark::State& state)
+{
+    OpenAndScroll(state, 0);
+}
+void BM_FramesScroll10KMarkers(benchmark::State& state)
+{
+    OpenAndScroll(state, kMarkers);
+}
+
 BENCHMARK(BM_FramesOpenPaint1K)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesOpenPaint2G)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesJumpPaint1K)->Unit(benchmark::kMillisecond);
@@ -284,6 +329,8 @@ BENCHMARK(BM_FramesMemory1K)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesMemory2G)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesChange1M)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesShift10M)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramesScrollNoMarkers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramesScroll10KMarkers)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plix

@@ -56,6 +56,10 @@ void RatioReporter::Finalize()
             "search's, "
             "warm and cold cache (target >= 0.5), find_peak_over_start_MiB its peak memory above its "
             "start\n");
+    if (m_seconds.count("BM_FramesScrollNoMarkers")) {
+        std::printf("\nRatios (targets: a movie with 10,000 markers opened and scrolled <= 1.2 x without)\n");
+        ratio("BM_FramesScroll10KMarkers", "BM_FramesScrollNoMarkers");
+    }
     if (m_counters.count("BM_Shift10MRuns/write_ms") || m_counters.count("BM_Shift10MMostlyBlank/write_ms"))
         std::printf(
             "\nFrame shifts: the *_x_write counters are each operation's median over the median of the "

@@ -10,6 +10,8 @@
 #include "cli/InfoCommand.h"
 #include "cli/InsertCommand.h"
 #include "cli/InsertFramesCommand.h"
+#include "cli/MarkCommand.h"
+#include "cli/MarkersCommand.h"
 #include "cli/PasteCommand.h"
 #include "cli/PatternCommand.h"
 #include "cli/RecoverCommand.h"
@@ -28,7 +30,7 @@ const std::array kSubcommands = {
     Subcommand{"show", "  show MOVIE [--from N] [--count N] [--players LIST] [--json]  one line per frame\n",
                &RunShow},
     Subcommand{"find",
-               "  find MOVIE (--held|--released|--pressed|--let-go P:L | --changed)\n"
+               "  find MOVIE (--held|--released|--pressed|--let-go P:L | --changed | --note TEXT)\n"
                "       [--from N] [--count K]  the numbers of the frames found\n",
                &RunFind},
     Subcommand{"diff", "  diff A.pxr B.pxr [--from N] [--count K] [--json]  the frames whose input differs\n",
@@ -52,6 +54,11 @@ const std::array kSubcommands = {
         "        [--clip FILE] [--force]  writes frames as show prints them\n",
         &RunPaste},
     Subcommand{"truncate", "  truncate MOVIE --frames N [--force]  keeps the first N frames\n", &RunTruncate},
+    Subcommand{"markers", "  markers MOVIE [--json]            the markers, one FRAME<TAB>NOTE line each\n",
+               &RunMarkers},
+    Subcommand{"mark", "  mark MOVIE --frame N [--note TEXT] [--force], unmark MOVIE --frame N [--force]\n",
+               &RunMark},
+    Subcommand{"unmark", "", &RunUnmark},
     Subcommand{"format", "  format MOVIE --players 2|3        switches the controller format\n", &RunFormat},
     Subcommand{"pattern",
                "  pattern FILE.pat [--players 2|3 --hold BUTTONS]  prints or writes a pattern file\n",

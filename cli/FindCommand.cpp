@@ -9,6 +9,8 @@
 #include "common/ChangeProgress.h"
 #include "common/NumberText.h"
 #include "movie/FrameFind.h"
+#include "movie/MarkerFind.h"
+#include "movie/MarkerLines.h"
 #include "movie/MovieMessages.h"
 
 #include <array>
@@ -103,16 +105,18 @@ private:
 int RunFind(const CommandContext& context, const QStringList& arguments)
 {
     CommandLine line("find",
-                     "MOVIE (--held P:L | --released P:L | --pressed P:L | --let-go P:L | --changed)\n"
-                     "       [--from N] [--count K] [--json]",
+                     "MOVIE (--held P:L | --released P:L | --pressed P:L | --let-go P:L | --changed |\n"
+                     "       --note TEXT) [--from N] [--count K] [--json]",
                      "Prints the number of each frame, from --from on, whose input is what the option\n"
                      "names, one a line: a button L (U D L R A B C S X Y Z M) of player P held, released,\n"
                      "pressed or let go, or any change from the frame before. Frame 1 has no frame before\n"
-                     "it, so it is never pressed, let go or changed.\n"
+                     "it, so it is never pressed, let go or changed. --note finds the frames whose marker's\n"
+                     "note contains TEXT (A to Z match in either case).\n"
                      "Exit status 0 when frames were found, 1 when none, 2 on bad usage or trouble.");
     for (const KindOption& option : kButtonKinds)
         line.Value(QString::fromLatin1(option.name), "P:L", QString::fromLatin1(option.description));
     line.Flag("changed", "Frames whose input differs from the frame before.");
+    line.Value("note", "TEXT", "Frames with a marker whose note contains TEXT.");
     line.Value("from", "N", "The first frame searched (1 unless given).");
     line.Value("count", "K", "Stops after K frames found; all of them unless given.");
     line.JsonFlag();
@@ -121,7 +125,7 @@ int RunFind(const CommandContext& context, const QStringList& arguments)
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
     if (!given) return status;
 
-    int kinds = line.IsSet("changed") ? 1 : 0;
+    int kinds = (line.IsSet("changed") ? 1 : 0) + (line.IsSet("note") ? 1 : 0);
     std::optional<HeldButtons> button;
     FindTarget target;
     std::string buttonOption;
@@ -138,14 +142,17 @@ int RunFind(const CommandContext& context, const QStringList& arguments)
         target = {option.kind, button->Buttons()[0].player, button->Buttons()[0].button};
     }
     if (kinds != 1)
-        return line.Fail(context.err, "give one of --held, --released, --pressed, --let-go and --changed");
+        return line.Fail(context.err,
+                         "give one of --held, --released, --pressed, --let-go, --changed and --note");
+    const std::string note = line.Text("note");
+    if (!MarkerLines::IsUtf8(note)) return line.Fail(context.err, "--note: the text is not UTF-8");
     const auto fromGiven = line.WholeOr("from", WholeKind::Frame, 1, context.err, status);
     if (!fromGiven) return status;
     const auto countGiven = line.WholeOr("count", WholeKind::Count, std::numeric_limits<std::int32_t>::max(),
                                          context.err, status);
     if (!countGiven) return status;
     const std::int32_t from = *fromGiven;
-    const std::int32_t count = *countGiven;
+    std::int32_t count = *countGiven;
 
     MovieToRead named(context, FromArgument(given->at(0)));
     if (!named.Prepare()) return kTrouble;
@@ -164,6 +171,16 @@ int RunFind(const CommandContext& context, const QStringList& arguments)
     }
 
     CheckedOutput output(context, movie.session, line.IsSet("json"));
+    if (line.IsSet("note")) {
+        if (movie.session.MarkersUnread()) return kTrouble;
+        const std::int32_t found =
+            MarkerFind::Each(movie.session.Markers(), note, from, length, [&](std::int32_t frame) {
+                output.Add(frame);
+                return --count > 0;
+            });
+        if (!output.Finish()) return kTrouble;
+        return found > 0 ? ExitStatus::kDone : kNoneFound;
+    }
     FrameFind find(target, threePlayer, length, [&movie](std::int32_t first, std::span<std::uint8_t> into) {
         return movie.session.ReadRecords(first, into);
     });
@@ -171,7 +188,7 @@ int RunFind(const CommandContext& context, const QStringList& arguments)
     std::int32_t found = 0;
     const FindOutcome outcome = find.Each(from, length, [&](std::int32_t frame) {
         output.Add(frame);
-        return ++found < count;
+        return ++found < *countGiven;
     });
     if (outcome.kind == FindOutcome::Kind::Failed) {
         context.out.flush();

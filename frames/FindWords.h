@@ -20,8 +20,11 @@ std::string WentOnText(FindDirection direction);
 }  // namespace FramesMessages
 
 // The Find box's choices of what to find, in FindKind's order.
-inline constexpr std::array<const char*, 5> kFindKindCaptions = {
-    "Held", "Released", "Pressed (released the frame before)", "Let go (held the frame before)",
-    "Any change from the frame before"};
+inline constexpr std::array<const char*, 6> kFindKindCaptions = {"Held",
+                                                                 "Released",
+                                                                 "Pressed (released the frame before)",
+                                                                 "Let go (held the frame before)",
+                                                                 "Any change from the frame before",
+                                                                 "A marker whose note contains"};
 
 }  // namespace plix

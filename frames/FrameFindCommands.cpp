@@ -7,6 +7,7 @@
 #include "frames/FrameGrid.h"
 #include "frames/WindowAction.h"
 #include "frames/frmFind.h"
+#include "movie/MarkerFind.h"
 #include "movie/MovieMessages.h"
 #include "movie/MovieSession.h"
 
@@ -59,13 +60,16 @@ void FrameFindCommands::OnFindConfirmed()
 
 void FrameFindCommands::Search(std::int32_t from, FindDirection direction)
 {
-    FrameFind find(*m_target, m_session.Is3Player(), m_session.FrameCount(),
-                   [this](std::int32_t first, std::span<std::uint8_t> into) {
-                       return m_session.ReadRecords(first, into);
-                   });
-    find.SetProgress(m_session.Progress());
     FindOutcome found;
-    {
+    if (m_target->kind == FindKind::Note) {
+        found =
+            MarkerFind::Next(m_session.Markers(), m_target->note, m_session.FrameCount(), from, direction);
+    } else {
+        FrameFind find(*m_target, m_session.Is3Player(), m_session.FrameCount(),
+                       [this](std::int32_t first, std::span<std::uint8_t> into) {
+                           return m_session.ReadRecords(first, into);
+                       });
+        find.SetProgress(m_session.Progress());
         const QtChangeProgress::Over over(m_window);
         found = find.Next(from, direction);
     }

@@ -2,7 +2,9 @@
 
 #include "common/NumberText.h"
 #include "frames/FrameGridAccessible.h"
+#include "frames/MarkerWords.h"
 #include "frames/TextContrast.h"
+#include "movie/MarkerSet.h"
 #include "pattern/PatternButtons.h"
 
 #include <QAccessible>
@@ -10,7 +12,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace plix {
@@ -20,6 +24,8 @@ namespace {
 constexpr int kMostDigits = 10;
 // The room on either side of a cell's text.
 constexpr int kTextMargin = 6;
+// How much of a note the frame-number column shows, in average characters.
+constexpr int kNoteStartCharacters = 10;
 // Rows shown above and below a frame gone to, where the viewport has room.
 constexpr int kGoToContextRows = 3;
 
@@ -113,6 +119,8 @@ void FrameGrid::ShowMovie(std::int32_t frameCount, bool threePlayer, FrameRowCac
 
 void FrameGrid::ShowNoMovie()
 {
+    m_markers = nullptr;
+    m_markerRoom = 0;
     ShowMovie(0, m_threePlayer,
               [](std::int32_t, std::span<std::uint8_t>) -> Result<std::size_t> { return std::size_t{0}; });
 }
@@ -204,7 +212,43 @@ int FrameGrid::HeaderHeight() const
 
 int FrameGrid::FrameColumnWidth() const
 {
-    return FrameColumnWidthFor(static_cast<int>(TrimmedNumberText(std::max(FrameCount(), 1)).size()));
+    return FrameColumnWidthFor(static_cast<int>(TrimmedNumberText(std::max(FrameCount(), 1)).size())) +
+           MarkerRoom();
+}
+
+int FrameGrid::MarkerRoom() const
+{
+    return m_markerRoom;
+}
+
+int FrameGrid::MarkSize() const
+{
+    return RowHeight() / 2;
+}
+
+const std::string* FrameGrid::NoteAt(std::int64_t frame) const
+{
+    if (!m_markers || frame < 1 || frame > FrameCount()) return nullptr;
+    return m_markers->Find(static_cast<std::int32_t>(frame));
+}
+
+void FrameGrid::SetMarkers(const MarkerSet* markers)
+{
+    m_markers = markers;
+    MarkersChanged();
+}
+
+void FrameGrid::MarkersChanged()
+{
+    // Every cell's place depends on it, so it is worked out once here.
+    m_markerRoom = 0;
+    if (m_markers && !m_markers->Empty()) {
+        const QFontMetrics metrics = fontMetrics();
+        m_markerRoom = MarkSize() + metrics.averageCharWidth() +
+                       kNoteStartCharacters * metrics.averageCharWidth() + kTextMargin;
+    }
+    UpdateScrollRange();
+    viewport()->update();
 }
 
 int FrameGrid::FrameColumnWidthFor(int digits) const
@@ -289,7 +333,7 @@ std::optional<bool> FrameGrid::HeldAt(std::int32_t frame, int column) const
 std::string FrameGrid::CellText(std::int64_t frame, int column) const
 {
     const std::string differs = Differs(frame) ? ", differs" : "";
-    if (column == 0) return "Frame " + TrimmedNumberText(static_cast<double>(frame)) + differs;
+    if (column == 0) return MarkerWords::FrameCellText(frame, NoteAt(frame)) + differs;
     const FrameColumn& button = m_columns.at(static_cast<std::size_t>(column - 1));
     const std::optional<bool> held = HeldAt(static_cast<std::int32_t>(frame), column);
     if (!held) return UnreadableCellText(frame, button) + differs;
@@ -554,12 +598,66 @@ void FrameGrid::PaintRow(QPainter& painter, const GridColors& colors, std::int32
 
     QString label = Number(frame);
     if (unreadable) label += QStringLiteral(" ?");
-    const CellPaint number = PaintOf(colors, frame, 0);
-    PaintCell(painter, CellRect(frame, 0), number, label, Qt::AlignRight | Qt::AlignVCenter);
+    const QRect numberCell = CellRect(frame, 0);
+    const CellPaint numberPaint = PaintOf(colors, frame, 0);
+    PaintCell(painter, numberCell, numberPaint, label, Qt::AlignRight | Qt::AlignVCenter);
+    if (const std::string* note = NoteAt(frame)) {
+        // Left of the number: the mark, drawn rather than a glyph some
+        // fonts lack, then as much of the note as fits.
+        const QRect room = numberCell.adjusted(kTextMargin, 0, -(FrameColumnWidth() - MarkerRoom()), 0);
+        const int size = MarkSize();
+        const QPoint middle(room.left() + size / 2, room.center().y());
+        const std::array<QPoint, 4> diamond{
+            QPoint(middle.x(), middle.y() - size / 2), QPoint(middle.x() + size / 2, middle.y()),
+            QPoint(middle.x(), middle.y() + size / 2), QPoint(middle.x() - size / 2, middle.y())};
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(FromRgb(numberPaint.text));
+        painter.drawPolygon(diamond.data(), static_cast<int>(diamond.size()));
+        painter.restore();
+        const QRect text = room.adjusted(size + painter.fontMetrics().averageCharWidth(), 0, 0, 0);
+        painter.setPen(FromRgb(numberPaint.text));
+        painter.drawText(
+            text, Qt::AlignLeft | Qt::AlignVCenter,
+            painter.fontMetrics().elidedText(QString::fromStdString(*note), Qt::ElideRight, text.width()));
+    }
     // In the frame number's own text colour, so it reads on every background the number does.
-    if (Differs(frame)) painter.fillRect(DiffersMarkRect(frame), FromRgb(number.text));
+    if (Differs(frame)) painter.fillRect(DiffersMarkRect(frame), FromRgb(numberPaint.text));
     painter.setPen(FromRgb(colors.lines));
     painter.drawLine(0, y + RowHeight() - 1, viewport()->width(), y + RowHeight() - 1);
+}
+
+void FrameGrid::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) MarkersChanged();
+}
+
+void FrameGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && at.y() >= HeaderHeight() && ColumnAt(at.x()) == 0 &&
+        NoteAt(FrameAt(at.y()))) {
+        emit MarkDoubleClicked(static_cast<std::int32_t>(FrameAt(at.y())));
+        return;
+    }
+    mousePressEvent(event);
+}
+
+bool FrameGrid::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const std::string* note = help->pos().y() >= HeaderHeight() && ColumnAt(help->pos().x()) == 0
+                                  ? NoteAt(FrameAt(help->pos().y()))
+                                  : nullptr;
+    if (note)
+        QToolTip::showText(help->globalPos(), QString::fromStdString(MarkerWords::TipText(*note)),
+                           viewport());
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void FrameGrid::mousePressEvent(QMouseEvent* event)

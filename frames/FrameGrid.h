@@ -14,6 +14,8 @@
 
 namespace plix {
 
+class MarkerSet;
+
 // The movie's frames as a grid, one row per frame and one column per button
 // of each player, painted by hand: its cost does not grow with the movie's
 // length. The scroll bar's value is the first visible frame less one, which
@@ -43,6 +45,11 @@ public:
     void ShowMovie(std::int32_t frameCount, bool threePlayer, FrameRowCache::Reader reader);
     void ShowNoMovie();
     void SetFormat(bool threePlayer);
+    // The movie's markers, shown in the frame-number column: a mark and the
+    // start of the note, the note as the cell's tooltip; null for none.
+    void SetMarkers(const MarkerSet* markers);
+    // They changed: the column makes room for them, or gives it back.
+    void MarkersChanged();
 
     // The range the boxes name, highlighted and kept in sight; first > last: none.
     void SetRange(std::int32_t first, std::int32_t last);
@@ -111,6 +118,8 @@ signals:
     void HeaderClicked(int column);
     // Visible rows could not be read, after they could (or at first).
     void ReadFailed(int code);
+    // A marked frame's mark was double-clicked.
+    void MarkDoubleClicked(std::int32_t frame);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -119,6 +128,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -137,6 +149,11 @@ private:
     int FrameColumnWidth() const;
     // Room for a frame number of `digits` digits and the unreadable mark.
     int FrameColumnWidthFor(int digits) const;
+    // The room for the mark and a note's start, when the movie has markers.
+    int MarkerRoom() const;
+    // The side of the mark a marked frame shows.
+    int MarkSize() const;
+    const std::string* NoteAt(std::int64_t frame) const;
     int ButtonColumnWidth() const;
     // Where the button columns show, right of the frame numbers.
     QRect ButtonArea() const;
@@ -183,6 +200,8 @@ private:
     QTimer m_edgeScroll;
     bool m_failing = false;
     std::function<bool(std::int32_t)> m_differs;
+    const MarkerSet* m_markers = nullptr;
+    int m_markerRoom = 0;
 };
 
 }  // namespace plix

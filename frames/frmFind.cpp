@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -23,6 +24,8 @@ frmFind::frmFind(QWidget* parent) : QDialog(parent)
     cboPlayer->setObjectName(QStringLiteral("cboPlayer"));
     cboButton = new QComboBox(this);
     cboButton->setObjectName(QStringLiteral("cboButton"));
+    txtNote = new QLineEdit(this);
+    txtNote->setObjectName(QStringLiteral("txtNote"));
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -34,6 +37,7 @@ frmFind::frmFind(QWidget* parent) : QDialog(parent)
     fields->addRow(QStringLiteral("&Find:"), cboKind);
     fields->addRow(QStringLiteral("&Player:"), cboPlayer);
     fields->addRow(QStringLiteral("&Button:"), cboButton);
+    fields->addRow(QStringLiteral("&Note:"), txtNote);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);
@@ -65,7 +69,8 @@ void frmFind::Ask(bool threePlayer, const FindTarget& last)
                                .arg(QChar::fromLatin1(kButtonLetters[index])));
     }
     cboKind->setCurrentIndex(static_cast<int>(last.kind));
-    if (last.FitsFormat(threePlayer) && last.kind != FindKind::Changed) {
+    txtNote->setText(QString::fromStdString(last.note));
+    if (last.FitsFormat(threePlayer) && last.kind != FindKind::Changed && last.kind != FindKind::Note) {
         cboPlayer->setCurrentIndex(last.player - 1);
         cboButton->setCurrentIndex(last.button - 1);
     }
@@ -77,15 +82,18 @@ void frmFind::Ask(bool threePlayer, const FindTarget& last)
 
 FindTarget frmFind::Target() const
 {
-    return {static_cast<FindKind>(cboKind->currentIndex()), cboPlayer->currentIndex() + 1,
-            cboButton->currentIndex() + 1};
+    const auto kind = static_cast<FindKind>(cboKind->currentIndex());
+    return {kind, cboPlayer->currentIndex() + 1, cboButton->currentIndex() + 1,
+            kind == FindKind::Note ? txtNote->text().toStdString() : std::string()};
 }
 
 void frmFind::KindChosen()
 {
-    const bool button = static_cast<FindKind>(cboKind->currentIndex()) != FindKind::Changed;
+    const auto kind = static_cast<FindKind>(cboKind->currentIndex());
+    const bool button = kind != FindKind::Changed && kind != FindKind::Note;
     cboPlayer->setEnabled(button);
     cboButton->setEnabled(button);
+    txtNote->setEnabled(kind == FindKind::Note);
 }
 
 }  // namespace plix

@@ -5,12 +5,14 @@
 #include <QDialog>
 
 class QComboBox;
+class QLineEdit;
 class QPushButton;
 
 namespace plix {
 
 // The box Ctrl+F opens in the Frames window: what to find, a kind and, for
-// the button kinds, a player and a button. OK (the default button) confirms.
+// the button kinds, a player and a button, for a marker the text its note
+// contains. OK (the default button) confirms.
 class frmFind : public QDialog {
     Q_OBJECT
 
@@ -25,6 +27,7 @@ public:
     QComboBox& KindField() { return *cboKind; }
     QComboBox& PlayerField() { return *cboPlayer; }
     QComboBox& ButtonField() { return *cboButton; }
+    QLineEdit& NoteField() { return *txtNote; }
 
 signals:
     void Confirmed();
@@ -35,6 +38,7 @@ private:
     QComboBox* cboKind = nullptr;
     QComboBox* cboPlayer = nullptr;
     QComboBox* cboButton = nullptr;
+    QLineEdit* txtNote = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 };

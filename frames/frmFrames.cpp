@@ -10,6 +10,7 @@
 #include "frames/FrameCompareCommands.h"
 #include "frames/FrameFindCommands.h"
 #include "frames/FrameGrid.h"
+#include "frames/FrameMarkerCommands.h"
 #include "frames/FrameShiftCommands.h"
 #include "frames/GoToFrame.h"
 #include "frames/ShiftSelection.h"
@@ -83,6 +84,7 @@ frmFrames::frmFrames(FramesLinks links, QWidget& mainWindow)
     m_find = new FrameFindCommands(m_session, m_prompter, *grdFrames, *lblWritten, *this);
     m_compare = new FrameCompareCommands(m_session, m_prompter, m_links.pickMovie, *grdFrames, *lblWritten,
                                          *lblCompare, *this);
+    m_markers = new FrameMarkerCommands(m_session, *grdFrames, *lblWritten, *this);
     CreateMenus();
 
     // Room for every button column, around the layout's margins.
@@ -136,6 +138,8 @@ void frmFrames::CreateMenus()
     for (QAction* command : m_find->Actions()) search->addAction(command);
     QMenu* markers = bar->addMenu(QStringLiteral("&Markers"));
     markers->setObjectName(QStringLiteral("mnuMarkers"));
+    for (QAction* command : m_markers->Actions()) markers->addAction(command);
+    markers->addSeparator();
     for (QAction* command : m_compare->Actions()) markers->addAction(command);
 }
 
@@ -156,6 +160,8 @@ void frmFrames::ConnectWidgets()
     for (QAction* command : m_clips->Actions()) addAction(command);
     for (QAction* command : m_find->Actions()) addAction(command);
     for (QAction* command : m_compare->Actions()) addAction(command);
+    for (QAction* command : m_markers->Actions()) addAction(command);
+    connect(grdFrames, &FrameGrid::MarkDoubleClicked, m_markers, &FrameMarkerCommands::EditNote);
     auto* goTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
     goTo->setContext(Qt::WindowShortcut);
     connect(goTo, &QShortcut::activated, this, &frmFrames::AskGoToFrame);
@@ -177,6 +183,7 @@ void frmFrames::ShowSession()
                          [this](std::int32_t first, std::span<std::uint8_t> into) {
                              return m_session.ReadRecords(first, into);
                          });
+    grdFrames->SetMarkers(&m_session.Markers());
     lblWritten->clear();
     SelectionChanged();
 }
@@ -334,6 +341,11 @@ void frmFrames::MovieChanged(const ChangeNotice& notice)
         grdFrames->SetHot(moved.firstFrame, moved.firstFrame + moved.framesInserted - 1);
     else
         grdFrames->SetHot(moved.firstFrame, moved.lastFrame);
+}
+
+void frmFrames::MarkersChanged()
+{
+    grdFrames->MarkersChanged();
 }
 
 void frmFrames::SaveGeometry()

@@ -21,6 +21,7 @@ class FrameClipCommands;
 class FrameCompareCommands;
 class FrameFindCommands;
 class FrameGrid;
+class FrameMarkerCommands;
 class FrameShiftCommands;
 class MovieSession;
 class Prompter;
@@ -74,6 +75,7 @@ public:
     FrameCompareCommands& Compare() { return *m_compare; }
     // The line under the grid that says how many frames differ from the movie compared with.
     QLabel& CompareLine() { return *lblCompare; }
+    FrameMarkerCommands& Markers() { return *m_markers; }
 
     // The pattern changed: the preview follows.
     void PatternChanged();
@@ -107,6 +109,7 @@ private:
     void MovieOpened() override;
     void MovieClosed() override;
     void MovieChanged(const ChangeNotice& notice) override;
+    void MarkersChanged() override;
 
     FramesLinks m_links;
     MovieSession& m_session;
@@ -121,6 +124,7 @@ private:
     FrameClipCommands* m_clips = nullptr;
     FrameFindCommands* m_find = nullptr;
     FrameCompareCommands* m_compare = nullptr;
+    FrameMarkerCommands* m_markers = nullptr;
     QMenu* mnuEdit = nullptr;
     QMenu* mnuGrid = nullptr;
 };

@@ -1,7 +1,9 @@
 #include "movie/ChangeRegistry.h"
 
+#include "movie/DeleteMarkedFrames.h"
 #include "movie/FlagChange.h"
 #include "movie/FrameShifts.h"
+#include "movie/MarkerChange.h"
 #include "movie/MaskedWrite.h"
 #include "movie/PasteFrames.h"
 
@@ -24,6 +26,8 @@ constexpr std::array kKinds{
     Entry{CloneFrames::kId, CloneFrames::kParamsSize, &CloneFrames::Decode},
     Entry{DeleteFrames::kId, DeleteFrames::kParamsSize, &DeleteFrames::Decode},
     Entry{PasteFrames::kId, PasteFrames::kParamsSize, &PasteFrames::Decode},
+    Entry{MarkerChange::kId, MarkerChange::kParamsSize, &MarkerChange::Decode},
+    Entry{DeleteMarkedFrames::kId, DeleteMarkedFrames::kParamsSize, &DeleteMarkedFrames::Decode},
 };
 
 constexpr bool CodesInOrder()

@@ -21,6 +21,7 @@ constexpr std::ptrdiff_t kGroupBytes = kGroupFrames * MovieFile::FrameRecordSize
 std::string FindTarget::Describe() const
 {
     if (kind == FindKind::Changed) return "any change";
+    if (kind == FindKind::Note) return "a marker whose note contains \"" + note + "\"";
     std::string text = std::to_string(player) + ':' + kButtonLetters[static_cast<std::size_t>(button - 1)];
     switch (kind) {
         case FindKind::Held:
@@ -32,6 +33,7 @@ std::string FindTarget::Describe() const
         case FindKind::LetGo:
             return text + " let go";
         case FindKind::Changed:
+        case FindKind::Note:
             break;
     }
     return text;
@@ -39,7 +41,8 @@ std::string FindTarget::Describe() const
 
 bool FindTarget::FitsFormat(bool threePlayer) const
 {
-    return kind == FindKind::Changed || FindButtonBit(player, button, threePlayer).has_value();
+    return kind == FindKind::Changed || kind == FindKind::Note ||
+           FindButtonBit(player, button, threePlayer).has_value();
 }
 
 FrameFind::FrameFind(const FindTarget& target, bool threePlayer, std::int32_t frameCount, RecordReader reader,
@@ -50,6 +53,7 @@ FrameFind::FrameFind(const FindTarget& target, bool threePlayer, std::int32_t fr
       m_blockFrames(std::max<std::int32_t>(1, blockFrames))
 {
     assert(target.FitsFormat(threePlayer));
+    assert(target.kind != FindKind::Note);
     if (target.kind != FindKind::Changed) m_bit = *FindButtonBit(target.player, target.button, threePlayer);
     std::array<std::uint8_t, kGroupBytes> mask{};
     for (std::size_t i = 0; i < mask.size(); ++i)
@@ -256,6 +260,8 @@ bool FrameFind::Matches(const std::uint8_t* record, const std::uint8_t* before) 
             return before && held(before) && !held(record);
         case FindKind::Changed:
             return before && std::memcmp(before, record, MovieFile::FrameRecordSize) != 0;
+        case FindKind::Note:
+            break;
     }
     return false;
 }

@@ -24,16 +24,18 @@ enum class FindKind {
     Pressed,   // released in the frame before, held in this one
     LetGo,     // held in the frame before, released in this one
     Changed,   // any input byte differs from the frame before
+    Note,      // a marker whose note contains the text (MarkerFind; no input is read)
 };
 
 struct FindTarget {
     FindKind kind = FindKind::Changed;
-    int player = 1;  // 1..3; the button kinds only
-    int button = 1;  // 1..12 in label order (U D L R A B C S X Y Z M)
+    int player = 1;         // 1..3; the button kinds only
+    int button = 1;         // 1..12 in label order (U D L R A B C S X Y Z M)
+    std::string note = {};  // Note only: the text a note contains
 
     // "1:A pressed", "any change": the target as the batch tool names it.
     std::string Describe() const;
-    // Whether the format has the player and button (always, for Changed).
+    // Whether the format has the player and button (always, for Changed and Note).
     bool FitsFormat(bool threePlayer) const;
 };
 
@@ -59,7 +61,8 @@ class FrameFind {
 public:
     static constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
 
-    // `target` must fit the format. `blockFrames` is how many frames one read covers.
+    // `target` must fit the format and look for input (not Note). `blockFrames`
+    // is how many frames one read covers.
     FrameFind(const FindTarget& target, bool threePlayer, std::int32_t frameCount, RecordReader reader,
               std::int32_t blockFrames = static_cast<std::int32_t>(kBlockBytes / 3));
 

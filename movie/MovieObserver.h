@@ -38,6 +38,9 @@ public:
     virtual void MovieChanged(const ChangeNotice& notice) { (void)notice; }
     // What Undo and Redo would take back or make again has changed.
     virtual void HistoryChanged() {}
+    // The movie's markers changed (a marker change, or frames moved under
+    // them); the session's Markers() are already the new ones.
+    virtual void MarkersChanged() {}
 };
 
 }  // namespace plix

@@ -5,9 +5,13 @@
 #include "fileio/FileChannels.h"
 #include "fileio/FileErrorCodes.h"
 #include "movie/ClipPlacement.h"
+#include "movie/DeleteMarkedFrames.h"
 #include "movie/FlagChange.h"
 #include "movie/FormatSwitch.h"
 #include "movie/FrameShifts.h"
+#include "movie/MarkerChange.h"
+#include "movie/MarkerMessages.h"
+#include "movie/MarkerSteps.h"
 #include "movie/MaskedWrite.h"
 #include "movie/MovieMessages.h"
 #include "movie/MovieObserver.h"
@@ -83,6 +87,27 @@ std::string UnfinishedQuestion(const HistoryStep& step, bool undoing)
     return MovieMessages::UnfinishedText(step.description, undoing, !step.change->Metrics().flagChanged);
 }
 
+// The copy of the markers kept, for a step that moves them, from before
+// the history records it until the new markers are written and it is
+// finished: whatever a crash meanwhile leaves, the next open settles the
+// markers from it and the step.
+class PendingMarkers {
+public:
+    PendingMarkers(MovieMarkers& markers, bool needed) : m_markers(needed ? &markers : nullptr)
+    {
+        if (m_markers) m_markers->KeepPending();
+    }
+    ~PendingMarkers()
+    {
+        if (m_markers) m_markers->DropPending();
+    }
+    PendingMarkers(const PendingMarkers&) = delete;
+    PendingMarkers& operator=(const PendingMarkers&) = delete;
+
+private:
+    MovieMarkers* m_markers;
+};
+
 }  // namespace
 
 // Tells the progress display how far a change has come, in frames, and
@@ -136,7 +161,9 @@ MovieSession::MovieSession(FileChannels& channels, Prompter& prompter, std::stri
     : m_channels(channels),
       m_prompter(prompter),
       m_movie(channels),
-      m_history(channels, std::move(historyFolder), historyLimit),
+      m_history(channels, historyFolder, historyLimit),
+      m_stateBase(std::move(historyFolder)),
+      m_markers(channels, prompter),
       m_clock([] {
           return std::chrono::duration_cast<std::chrono::milliseconds>(
                      std::chrono::system_clock::now().time_since_epoch())
@@ -203,6 +230,11 @@ MovieSession::OpenStep MovieSession::CheckAcquired(const std::string& path)
         m_historyFailure = attached.Error();
     else if (attached.Value().setAside)
         m_prompter.ShowMessage(MovieMessages::kHistoryTitle, MovieMessages::kHistorySetAsideText);
+    std::optional<PendingStep> pending;
+    if (m_historyFailure == 0 && m_history.Pending() != Unfinished::None) {
+        const bool undoing = m_history.Pending() == Unfinished::Reverting;
+        pending = PendingStep{undoing ? m_history.Applied() - 1 : m_history.Applied(), undoing};
+    }
     const Recovery recovery = RecoverUnfinished();
     if (recovery.refused) return OpenStep::Refused;
     if (!recovery.settled) {
@@ -213,6 +245,7 @@ MovieSession::OpenStep MovieSession::CheckAcquired(const std::string& path)
     }
     if (DropHistoryOfAnotherFile() && recovery.keptAsLeft)
         m_prompter.ShowMessage(MovieMessages::kHistoryTitle, MovieMessages::kEarlierStepsForgottenText);
+    OpenMarkers(pending);
     // The count takes effect once the format is read.
     return OpenStep::Ready;
 }
@@ -223,6 +256,7 @@ MovieSession::OpenStep MovieSession::CheckLookedAt(const std::string& path)
     // Unreadable, the history is only not shown.
     const Result<HistoryStore::AttachReport> looked = m_history.Look(m_identity);
     if (!looked) m_historyFailure = looked.Error();
+    m_markers.Open(path, std::nullopt);
     return OpenStep::Ready;
 }
 
@@ -384,6 +418,7 @@ void MovieSession::Close()
     if (m_identityUnknown) TakeOnTrust(m_channels.Identity(MovieFile::kChannel));
     m_history.Detach();
     (void)m_movie.Close();
+    m_markers.Close();
     const bool wasOpen = std::exchange(m_open, false);
     if (!wasOpen) return;
     for (MovieObserver* observer : m_observers) observer->MovieClosed();
@@ -492,8 +527,7 @@ MovieSession::Outcome MovieSession::CloneFrames(std::int32_t first, std::int32_t
 MovieSession::Outcome MovieSession::DeleteFrames(std::int32_t first, std::int32_t count)
 {
     if (!FramesInMovie(first, std::int64_t{first} + count - 1)) return Outcome::Refused;
-    return Change(MovieChange(std::make_shared<plix::DeleteFrames>(first, count)),
-                  MovieMessages::DeleteFramesDescription(first, count));
+    return Change(DeletionOf(first, count), MovieMessages::DeleteFramesDescription(first, count));
 }
 
 MovieSession::Outcome MovieSession::Truncate(std::int32_t frames)
@@ -511,8 +545,7 @@ MovieSession::Outcome MovieSession::Truncate(std::int32_t frames)
     const auto afterLast =
         std::clamp<std::int64_t>(std::int64_t{m_frameCount} + 1, 1, MovieFile::kMaxFrameCount);
     const auto first = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{frames} + 1, afterLast));
-    return Change(MovieChange(std::make_shared<plix::DeleteFrames>(first, removed)),
-                  MovieMessages::TruncateDescription(frames));
+    return Change(DeletionOf(first, removed), MovieMessages::TruncateDescription(frames));
 }
 
 MovieSession::Outcome MovieSession::Paste(std::int32_t first, std::int32_t duration, PasteMode mode,
@@ -639,6 +672,9 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step)
     // comes while a progress shows; the movie's writes then show one of
     // their own, with no Cancel, since nothing could put them back.
     const std::uint64_t afterBytes = step.Region().afterSize;
+    // A new change holds its own added bytes, so its markers are known before the history has it.
+    const std::optional<MarkerSet> markers = MarkersAcross(step, 0, false, Side::After, Markers());
+    const PendingMarkers copy(m_markers, markers && m_historyFailure == 0);
     Meter meter(m_progress);
     bool kept = false;
     if (m_historyFailure != 0) {
@@ -663,9 +699,13 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step)
         // taken back in order.
         (void)m_history.Clear(m_identity);
     } else if (written) {
+        // The markers follow the movie before the step counts as done, so a
+        // crash in between leaves the copy to settle them by.
+        if (markers) TakeMarkers(*markers);
         if (!m_history.Finish(m_identity)) ReloadHistory();
     }
     const Side now = written || !kept ? Side::After : SettleStopped(step, index, ChangeCause::Made, written);
+    if (markers && !(kept && written) && now == Side::After) TakeMarkers(*markers);
     FollowFile(step, now, written.Ok());
     NotifyChanged(step, ChangeCause::Made, now == Side::After);
     NotifyHistory();
@@ -853,18 +893,22 @@ MovieSession::Outcome MovieSession::Replay(std::size_t index, bool undo)
                                MovieMessages::NotAsLeftText(step.description, undo));
         return Outcome::Refused;
     }
+    const Side to = undo ? Side::Before : Side::After;
+    const std::optional<MarkerSet> markers = MarkersAcross(step, index, true, to, Markers());
+    const PendingMarkers copy(m_markers, markers.has_value());
     if (Status started = undo ? m_history.StartUndo() : m_history.StartRedo(); !started) {
         m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::WriteFailureText(started.Error()));
         return Outcome::Refused;
     }
-    Status written = WriteSideFromHistory(step, undo ? Side::Before : Side::After, index, &meter);
+    Status written = WriteSideFromHistory(step, to, index, &meter);
     RememberIdentity();
-    const Side to = undo ? Side::Before : Side::After;
     Side now = to;
     if (written) {
+        if (markers) TakeMarkers(*markers);
         if (!m_history.Finish(m_identity)) ReloadHistory();
     } else {
         now = SettleStopped(step, index, cause, written);
+        if (markers && now == to) TakeMarkers(*markers);
     }
     FollowFile(step, now, written.Ok());
     NotifyChanged(step, cause, now == to);
@@ -875,6 +919,89 @@ MovieSession::Outcome MovieSession::Replay(std::size_t index, bool undo)
 Result<std::size_t> MovieSession::ReadRecords(std::int32_t first, std::span<std::uint8_t> into)
 {
     return m_movie.Read(static_cast<std::uint64_t>(MovieFile::FrameOffset(first)), into);
+}
+
+MovieSession::Outcome MovieSession::SetMarker(std::int32_t frame, const std::string& note)
+{
+    if (!FramesInMovie(frame, frame) || !m_markers.MayChange()) return Outcome::Refused;
+    const std::string* before = Markers().Find(frame);
+    std::string after = MarkerSet::OneLine(note);
+    if (before && *before == after) return Outcome::Done;
+    const std::string description =
+        before ? MarkerMessages::EditNoteDescription(frame) : MarkerMessages::SetMarkerDescription(frame);
+    return Change(MarkerChange::Make(frame, before ? std::optional(*before) : std::nullopt, std::move(after)),
+                  description);
+}
+
+MovieSession::Outcome MovieSession::RemoveMarker(std::int32_t frame)
+{
+    if (!m_markers.MayChange()) return Outcome::Refused;
+    const std::string* before = Markers().Find(frame);
+    if (!before) {
+        m_prompter.ShowMessage(MarkerMessages::kMarkersTitle, MarkerMessages::NoMarkerText(frame));
+        return Outcome::Refused;
+    }
+    return Change(MarkerChange::Make(frame, *before, std::nullopt),
+                  MarkerMessages::RemoveMarkerDescription(frame));
+}
+
+MovieChange MovieSession::DeletionOf(std::int32_t first, std::int32_t count) const
+{
+    MarkerSet removed = Markers();
+    ChangeMetrics metrics;
+    metrics.firstFrame = first;
+    metrics.framesRemoved = count;
+    removed = removed.Shift(metrics);
+    if (removed.Empty()) return MovieChange(std::make_shared<plix::DeleteFrames>(first, count));
+    return MovieChange(std::make_shared<DeleteMarkedFrames>(first, count, removed));
+}
+
+std::optional<MarkerSet> MovieSession::MarkersAcross(const HistoryStep& step, std::size_t index, bool kept,
+                                                     Side to, const MarkerSet& from)
+{
+    // A markers file that could not be read is left as it is: nothing moves.
+    if (MarkersUnread()) return std::nullopt;
+    const ChangeKind& kind = step.change.Kind();
+    const ChangeMetrics metrics = to == Side::After ? kind.Metrics() : kind.Metrics().Reversed();
+    const bool needsAdded = MarkerSteps::NeedsAdded(kind);
+    if (!needsAdded && !from.ShiftTouches(metrics)) return std::nullopt;
+    std::vector<std::uint8_t> added;
+    if (needsAdded && kept) {
+        added.resize(static_cast<std::size_t>(kind.AddedSize()));
+        const Result<std::size_t> read = m_history.ReadAdded(index, 0, added);
+        if (!read || read.Value() != added.size()) return std::nullopt;
+    } else if (needsAdded) {
+        added.assign(kind.Added().begin(), kind.Added().end());
+    }
+    MarkerSet markers =
+        to == Side::After ? MarkerSteps::After(kind, added, from) : MarkerSteps::Before(kind, added, from);
+    if (markers == from) return std::nullopt;
+    return markers;
+}
+
+void MovieSession::OpenMarkers(const std::optional<PendingStep>& pending)
+{
+    m_markers.Open(m_path, MovieStateFolder(m_stateBase, m_identity));
+    if (!m_markers.Pending()) return;
+    // A copy is kept only from before a step moved the markers until they
+    // were written and the step finished: when that step is still unfinished,
+    // the file may hold either side, and the copy is the side it started from.
+    if (pending && m_historyFailure == 0 && pending->index < m_history.Steps().size()) {
+        const Side from = pending->undoing ? Side::After : Side::Before;
+        const Side now = m_history.Applied() > pending->index ? Side::After : Side::Before;
+        const MarkerSet& copy = *m_markers.Pending();
+        std::optional<MarkerSet> moved;
+        if (now != from)
+            moved = MarkersAcross(m_history.Steps()[pending->index], pending->index, true, now, copy);
+        TakeMarkers(moved ? *moved : copy);
+    }
+    m_markers.DropPending();
+}
+
+void MovieSession::TakeMarkers(MarkerSet markers)
+{
+    m_markers.Take(std::move(markers));
+    for (MovieObserver* observer : m_observers) observer->MarkersChanged();
 }
 
 void MovieSession::NotifyChanged(const HistoryStep& step, ChangeCause cause, bool finished)

@@ -6,8 +6,10 @@
 #include "movie/FrameBytes.h"
 #include "movie/FrameClip.h"
 #include "movie/HistoryStore.h"
+#include "movie/MarkerSet.h"
 #include "movie/MovieChange.h"
 #include "movie/MovieFile.h"
+#include "movie/MovieMarkers.h"
 #include "movie/PasteFrames.h"
 #include "movie/RecordEdit.h"
 
@@ -116,6 +118,15 @@ public:
     Outcome Paste(std::int32_t first, std::int32_t duration, PasteMode mode, const ClipShape& shape,
                   std::span<const ClipFrame> frames, const ByteSelection& selection);
 
+    // The movie's markers (none while its markers file could not be read).
+    const MarkerSet& Markers() const { return m_markers.Markers(); }
+    // Whether the markers file could not be read (it was reported, and is left alone).
+    bool MarkersUnread() const { return m_markers.Unread(); }
+    // A marker at `frame` with `note` (made one line), a new one or a new
+    // note there; and the marker there removed. Each is one step.
+    Outcome SetMarker(std::int32_t frame, const std::string& note);
+    Outcome RemoveMarker(std::int32_t frame);
+
     enum class FormatOutcome {
         Declined,         // refused or the user answered No; nothing written
         AlreadyInFormat,  // asked, but the file's flag already gave that format
@@ -218,6 +229,21 @@ private:
     // that was `written` whole left.
     void FollowFile(const HistoryStep& step, Side side, bool written);
     Outcome Report(const Status& written, const HistoryStep& step, ChangeCause cause);
+    // The markers step `index` (held by the history when `kept`) leaves on
+    // side `to`, from those on the other side; none when they stay as they
+    // are (or its kept notes cannot be read).
+    std::optional<MarkerSet> MarkersAcross(const HistoryStep& step, std::size_t index, bool kept, Side to,
+                                           const MarkerSet& from);
+    // The markers read on opening, with a copy a change cut short left
+    // settled to the side the movie is now on.
+    struct PendingStep {
+        std::size_t index = 0;
+        bool undoing = false;
+    };
+    void OpenMarkers(const std::optional<PendingStep>& pending);
+    void TakeMarkers(MarkerSet markers);
+    // The deletion of frames first..first + count - 1, keeping any markers on them.
+    MovieChange DeletionOf(std::int32_t first, std::int32_t count) const;
     void NotifyChanged(const HistoryStep& step, ChangeCause cause, bool finished);
     void NotifyHistory();
 
@@ -225,6 +251,8 @@ private:
     Prompter& m_prompter;
     MovieFile m_movie;
     HistoryStore m_history;
+    std::string m_stateBase;
+    MovieMarkers m_markers;
     // Set when the history could not be read for this movie: its code.
     int m_historyFailure = 0;
     std::vector<MovieObserver*> m_observers;

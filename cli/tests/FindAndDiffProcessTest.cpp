@@ -140,10 +140,10 @@ TEST_F(FindAndDiffProcessTest, FindRefusesBadUsageAndTroubleWithStatus2)
     const Case cases[] = {
         {"no kind",
          {"find", three},
-         usage + "give one of --held, --released, --pressed, --let-go and --changed"},
+         usage + "give one of --held, --released, --pressed, --let-go, --changed and --note"},
         {"two kinds",
          {"find", three, "--changed", "--held", "1:A"},
-         usage + "give one of --held, --released, --pressed, --let-go and --changed"},
+         usage + "give one of --held, --released, --pressed, --let-go, --changed and --note"},
         {"two buttons",
          {"find", three, "--held", "1:AB"},
          usage + "--held: \"1:AB\" does not name one button"},

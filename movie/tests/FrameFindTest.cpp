@@ -89,6 +89,8 @@ bool ReferenceMatch(const FindTarget& target, bool threePlayer, const std::vecto
             return frame > 1 && held(frame - 1) && !held(frame);
         case FindKind::Changed:
             return frame > 1 && recordOf(frame - 1) != recordOf(frame);
+        case FindKind::Note:  // markers, not input: MarkerFind's
+            break;
     }
     return false;
 }

@@ -1,0 +1,34 @@
+#include "frames/MarkerWords.h"
+
+#include "common/NumberText.h"
+
+namespace plix::MarkerWords {
+
+std::string FrameCellText(std::int64_t frame, const std::string* note)
+{
+    std::string text = "Frame " + TrimmedNumberText(static_cast<double>(frame));
+    if (!note) return text;
+    return text + (note->empty() ? ", marker" : ", marker: " + *note);
+}
+
+std::string TipText(const std::string& note)
+{
+    return note.empty() ? "Marker without a note" : note;
+}
+
+std::string NoneAfterText(std::int32_t frame)
+{
+    return "No marker after frame " + TrimmedNumberText(frame) + ".";
+}
+
+std::string NoneBeforeText(std::int32_t frame)
+{
+    return "No marker before frame " + TrimmedNumberText(frame) + ".";
+}
+
+std::string ListRowText(std::int32_t frame, const std::string& note)
+{
+    return TrimmedNumberText(frame) + "  " + note;
+}
+
+}  // namespace plix::MarkerWords

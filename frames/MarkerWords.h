@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace plix {
+
+// The Frames window's words about markers.
+namespace MarkerWords {
+
+// "Frame 12", "Frame 12, marker: boss fight", "Frame 12, marker": the
+// frame-number cell as a screen reader says it; `note` null for no marker.
+std::string FrameCellText(std::int64_t frame, const std::string* note);
+// The tooltip over a marked frame's number.
+std::string TipText(const std::string& note);
+// Said on the line under the grid when Next (Previous) Marker finds none.
+std::string NoneAfterText(std::int32_t frame);
+std::string NoneBeforeText(std::int32_t frame);
+// A row of the Markers list: "12  boss fight".
+std::string ListRowText(std::int32_t frame, const std::string& note);
+
+}  // namespace MarkerWords
+
+}  // namespace plix

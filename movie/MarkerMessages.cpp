@@ -1,0 +1,45 @@
+#include "movie/MarkerMessages.h"
+
+#include "common/NumberText.h"
+
+namespace plix::MarkerMessages {
+
+std::string SetMarkerDescription(std::int32_t frame)
+{
+    return "Set marker at frame " + TrimmedNumberText(frame);
+}
+
+std::string RemoveMarkerDescription(std::int32_t frame)
+{
+    return "Remove marker at frame " + TrimmedNumberText(frame);
+}
+
+std::string EditNoteDescription(std::int32_t frame)
+{
+    return "Edit note at frame " + TrimmedNumberText(frame);
+}
+
+std::string NoMarkerText(std::int32_t frame)
+{
+    return "There is no marker at frame " + TrimmedNumberText(frame) + ".";
+}
+
+std::string UnreadText(const std::string& name, const std::string& why)
+{
+    return "The markers file " + name + " could not be read: " + why +
+           ". Its markers are not shown; it is left as it is.";
+}
+
+std::string StartWithoutMarkersText(const std::string& name)
+{
+    return "The markers file " + name +
+           " could not be read, so its markers are not shown. Start with no markers, replacing that file?";
+}
+
+std::string NotWrittenText(const std::string& name, int code)
+{
+    return "Error " + TrimmedNumberText(code) + " when writing the markers file " + name +
+           "; it is written again at the next change of markers.";
+}
+
+}  // namespace plix::MarkerMessages

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "fileio/Result.h"
+#include "movie/MarkerLines.h"
+
+#include <optional>
+#include <string>
+
+namespace plix {
+
+class FileChannels;
+
+// The small text file beside a movie, "NAME.pxr.markers", that carries its
+// markers wherever the movie goes (MarkerLines' form). A movie without
+// markers has none. It is read and replaced whole, on the pattern file's
+// channels, which are never open while a movie changes.
+namespace MarkersFile {
+
+constexpr int kReadChannel = 2;
+constexpr int kWriteChannel = 3;
+// Larger than any markers a movie could sensibly hold; not read into memory.
+constexpr std::uint64_t kMaxBytes = std::uint64_t{16} << 20;
+
+std::string PathOf(const std::string& moviePath);
+
+// What the file at `path` holds: nothing when there is no such file (asked
+// outside the channels, so that a movie without markers costs no counted
+// operation), a problem when it does not hold markers.
+Result<std::optional<MarkerLines::Parsed>> Read(FileChannels& channels, const std::string& path);
+
+// What becomes of the file when there are no markers: a movie's is removed,
+// a copy kept for a change is still a file.
+enum class Empty { Remove, Keep };
+// Replaces the file at `path` with `markers` in one step (a temporary file
+// renamed over it).
+Status Write(FileChannels& channels, const std::string& path, const MarkerSet& markers,
+             Empty empty = Empty::Remove);
+
+}  // namespace MarkersFile
+
+}  // namespace plix

@@ -1,0 +1,236 @@
+// The open movie's markers: each change of them one step with its words,
+// frames moved under them by every kind of shift and back on undo, the
+// markers file beside the movie replaced whole, and one that cannot be
+// read left alone until the person chooses to start without it.
+#include "common/MessageTitles.h"
+#include "fileio/FaultSeam.h"
+#include "movie/MarkerLines.h"
+#include "movie/MarkerMessages.h"
+#include "movie/MarkersFile.h"
+#include "movie/MovieMessages.h"
+#include "movie/MovieObserver.h"
+#include "movie/MovieSession.h"
+#include "movie/tests/SessionRun.h"
+#include "tests/support/MovieBytes.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace plix {
+namespace {
+
+using testing::TempDir;
+using Outcome = MovieSession::Outcome;
+namespace Words = MarkerMessages;
+
+constexpr char kMarkers[] = "5\ta\n10\tb\n11\tc\n20\td\n";
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class MarkersChangedCounter : public MovieObserver {
+public:
+    void MarkersChanged() override { ++heard; }
+    int heard = 0;
+};
+
+class MarkerSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = dir.Write("movie.pxr", testing::MovieOfNumberedFrames(30));
+        markersPath = MarkersFile::PathOf(path);
+    }
+    testing::SessionRun& Run()
+    {
+        if (!run) {
+            run = std::make_unique<testing::SessionRun>(dir.File("state"), prompter);
+            run->session.Subscribe(counter);
+            EXPECT_TRUE(run->Open(path));
+        }
+        return *run;
+    }
+    // Closes this run; the next Run() is a restart.
+    void Restart() { run.reset(); }
+    std::string OnDisk() const { return std::filesystem::exists(markersPath) ? ReadText(markersPath) : ""; }
+    // Whether a copy kept for a crash was left in the state folder.
+    bool CopyLeft() const
+    {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+            if (entry.path().filename() == "markers.pending") return true;
+        return false;
+    }
+
+    TempDir dir;
+    std::string path;
+    std::string markersPath;
+    testing::ScriptedPrompter prompter;
+    MarkersChangedCounter counter;
+    std::unique_ptr<testing::SessionRun> run;
+};
+
+TEST_F(MarkerSessionTest, EveryMarkerChangeIsOneStepWithItsWordsAndComesBackOnUndoAfterARestart)
+{
+    EXPECT_EQ(Run().session.SetMarker(7, "boss\tfight"), Outcome::Done);
+    EXPECT_EQ(Run().UndoWords(), "Set marker at frame 7");
+    EXPECT_EQ(OnDisk(), "7\tboss fight\n");
+    EXPECT_EQ(Run().session.SetMarker(7, "boss"), Outcome::Done);
+    EXPECT_EQ(Run().UndoWords(), "Edit note at frame 7");
+    EXPECT_EQ(Run().session.SetMarker(3, ""), Outcome::Done);
+    EXPECT_EQ(Run().session.RemoveMarker(7), Outcome::Done);
+    EXPECT_EQ(Run().UndoWords(), "Remove marker at frame 7");
+    EXPECT_EQ(OnDisk(), "3\t\n");
+    EXPECT_EQ(counter.heard, 4);
+
+    // After a restart the notes come from the steps' data files alone.
+    Restart();
+    const std::vector<std::string> afterEach{"3\t\n7\tboss\n", "7\tboss\n", "7\tboss fight\n", ""};
+    for (const std::string& expected : afterEach) {
+        ASSERT_EQ(Run().session.Undo(), Outcome::Done);
+        EXPECT_EQ(OnDisk(), expected);
+        EXPECT_EQ(MarkerLines::Format(Run().session.Markers()), expected);
+    }
+    Restart();
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(Run().session.Redo(), Outcome::Done);
+    EXPECT_EQ(OnDisk(), "3\t\n");
+    EXPECT_EQ(run->session.FrameCount(), 30);
+    EXPECT_TRUE(prompter.Done());
+}
+
+TEST_F(MarkerSessionTest, SettingTheSameNoteAgainIsNoStep)
+{
+    WriteText(markersPath, kMarkers);
+    EXPECT_EQ(Run().session.SetMarker(5, "a"), Outcome::Done);
+    EXPECT_EQ(Run().UndoWords(), "");
+    EXPECT_EQ(counter.heard, 0);
+}
+
+TEST_F(MarkerSessionTest, RefusesAMarkerOutsideTheMovieAndRemovingNone)
+{
+    prompter.ExpectMessage(MovieMessages::kInvalidFrameRangeTitle, MovieMessages::NotInMovieText(31, 31, 30));
+    prompter.ExpectMessage(Words::kMarkersTitle, "There is no marker at frame 4.");
+    EXPECT_EQ(Run().session.SetMarker(31, "x"), Outcome::Refused);
+    EXPECT_EQ(Run().session.RemoveMarker(4), Outcome::Refused);
+    EXPECT_EQ(Run().UndoWords(), "");
+    EXPECT_EQ(OnDisk(), "");
+    EXPECT_TRUE(prompter.Done());
+}
+
+struct ShiftCase {
+    const char* fault;
+    std::function<Outcome(MovieSession&)> change;
+    std::string after;
+};
+
+class MarkerShiftSessionTest : public MarkerSessionTest, public ::testing::WithParamInterface<ShiftCase> {};
+
+TEST_P(MarkerShiftSessionTest, MarkersMoveInTheSameStepAndComeBackOnUndoAfterARestart)
+{
+    const ShiftCase& c = GetParam();
+    WriteText(markersPath, kMarkers);
+    const std::string before = Run().UndoWords();
+    ASSERT_EQ(c.change(Run().session), Outcome::Done);
+    EXPECT_EQ(OnDisk(), c.after);
+    EXPECT_EQ(MarkerLines::Format(Run().session.Markers()), c.after);
+    EXPECT_EQ(Run().session.HistorySteps().size(), 1u) << "one step, not two";
+    Restart();
+    ASSERT_EQ(Run().session.Undo(), Outcome::Done);
+    EXPECT_EQ(OnDisk(), kMarkers);
+    ASSERT_EQ(Run().session.Redo(), Outcome::Done);
+    EXPECT_EQ(OnDisk(), c.after);
+    ASSERT_EQ(Run().session.Undo(), Outcome::Done);
+    EXPECT_EQ(OnDisk(), kMarkers);
+    EXPECT_FALSE(CopyLeft());
+    EXPECT_TRUE(prompter.Done());
+}
+
+Outcome PasteTwoBefore(MovieSession& session)
+{
+    const ClipFrame frame{};
+    const std::vector<ClipFrame> frames{frame, frame};
+    return session.Paste(11, 0, PasteMode::Insert, ClipShape{3, 8}, frames, ByteSelection{true, true, true});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MarkerShiftSessionTest,
+    ::testing::Values(
+        ShiftCase{"InsertLeavesMarkersBehind", [](MovieSession& s) { return s.InsertFrames(10, 3); },
+                  "5\ta\n13\tb\n14\tc\n23\td\n"},
+        ShiftCase{"AppendMovesNone", [](MovieSession& s) { return s.InsertFrames(31, 3); }, kMarkers},
+        ShiftCase{"CloneLeavesMarkersBehind", [](MovieSession& s) { return s.CloneFrames(5, 2, 2); },
+                  "5\ta\n14\tb\n15\tc\n24\td\n"},
+        ShiftCase{"DeleteLosesMarkersOnDeletedFrames", [](MovieSession& s) { return s.DeleteFrames(10, 2); },
+                  "5\ta\n18\td\n"},
+        ShiftCase{"DeleteOfUnmarkedFramesLeavesLaterMarkers",
+                  [](MovieSession& s) { return s.DeleteFrames(12, 3); }, "5\ta\n10\tb\n11\tc\n17\td\n"},
+        ShiftCase{"TruncateLosesMarkersPastTheEnd", [](MovieSession& s) { return s.Truncate(10); },
+                  "5\ta\n10\tb\n"},
+        ShiftCase{"TruncateOfEverythingLosesTheFile", [](MovieSession& s) { return s.Truncate(0); }, ""},
+        ShiftCase{"PasteInsertLeavesMarkersBehind", &PasteTwoBefore, "5\ta\n10\tb\n13\tc\n22\td\n"}),
+    [](const ::testing::TestParamInfo<ShiftCase>& info) { return std::string(info.param.fault); });
+
+TEST_F(MarkerSessionTest, AMovieWithoutMarkersGetsNoFileFromAShift)
+{
+    ASSERT_EQ(Run().session.DeleteFrames(1, 3), Outcome::Done);
+    ASSERT_EQ(Run().session.Undo(), Outcome::Done);
+    EXPECT_EQ(OnDisk(), "");
+    EXPECT_EQ(counter.heard, 0);
+}
+
+TEST_F(MarkerSessionTest, AnUnreadableFileIsReportedOnceAndLeftAloneUntilThePersonStartsWithout)
+{
+    const std::string damaged = "5\ta\nfive\tb\n";
+    WriteText(markersPath, damaged);
+    prompter.ExpectMessage(
+        Words::kMarkersTitle,
+        "The markers file movie.pxr.markers could not be read: line 2 does not start with a "
+        "frame number. Its markers are not shown; it is left as it is.");
+    const std::string question = Words::StartWithoutMarkersText("movie.pxr.markers");
+    prompter.ExpectQuestion(Words::kMarkersTitle, question, false);
+    prompter.ExpectQuestion(Words::kMarkersTitle, question, true);
+
+    EXPECT_TRUE(Run().session.Markers().Empty());
+    ASSERT_EQ(Run().session.DeleteFrames(1, 8), Outcome::Done);
+    ASSERT_EQ(Run().session.Undo(), Outcome::Done);
+    EXPECT_EQ(OnDisk(), damaged);
+    EXPECT_EQ(Run().session.SetMarker(3, "new"), Outcome::Refused);
+    EXPECT_EQ(OnDisk(), damaged);
+    EXPECT_EQ(Run().session.SetMarker(3, "new"), Outcome::Done);
+    EXPECT_EQ(OnDisk(), "3\tnew\n");
+    // Asked once: the markers are now the movie's own.
+    EXPECT_EQ(Run().session.SetMarker(4, "more"), Outcome::Done);
+    EXPECT_TRUE(prompter.Done());
+}
+
+TEST_F(MarkerSessionTest, AFileThatCannotBeWrittenIsReportedAndWrittenWithTheNextChange)
+{
+    WriteText(markersPath, kMarkers);
+    // The copy kept for a crash is opened, written and closed first; then the file is replaced.
+    Run().channels.Faults().Arm(4, 61, FaultSeam::Mode::Transient, MarkersFile::kWriteChannel);
+    prompter.ExpectMessage(MessageTitles::kFileIoError, Words::NotWrittenText("movie.pxr.markers", 61));
+    EXPECT_EQ(Run().session.SetMarker(6, "x"), Outcome::Done);
+    EXPECT_EQ(OnDisk(), kMarkers);
+    EXPECT_EQ(Run().session.SetMarker(7, "y"), Outcome::Done);
+    EXPECT_EQ(OnDisk(), "5\ta\n6\tx\n7\ty\n10\tb\n11\tc\n20\td\n");
+    EXPECT_TRUE(prompter.Done());
+}
+
+}  // namespace
+}  // namespace plix
