@@ -55,9 +55,10 @@ TEST_F(MarkerCommandsProcessTest, MarkAndUnmarkWriteTheFileAndAreStepsOfTheHisto
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(ReadText(markers), step.file);
     }
-    EXPECT_EQ(Run({"history", movie}).out,
-              "1 Set marker at frame 12\n2 Set marker at frame 3\n3 Edit note at frame 12\n"
-              "4 Remove marker at frame 3\n");
+    EXPECT_EQ(
+        WithoutTimes(Run({"history", movie}).out),
+        "0 Opened as it was\n1 Set marker at frame 12\n2 Set marker at frame 3\n3 Edit note at frame 12\n"
+        "4 Remove marker at frame 3\n");
     EXPECT_EQ(Run({"markers", movie}).out, "12\tBoss door\n");
     EXPECT_EQ(Run({"markers", movie, "--json"}).out, "[\n{\"frame\":12,\"note\":\"Boss door\"}\n]\n");
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Run({"undo", movie}).status, 0);

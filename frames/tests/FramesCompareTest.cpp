@@ -89,8 +89,11 @@ TEST_F(FramesCompareTest, TheMarkersMenuFollowsSearchWithTheComparisonsCommands)
         {"mnuPreviousDifference", "Previous D&ifference", QKeySequence(Qt::SHIFT | Qt::Key_F4)},
         {"mnuStopComparing", "S&top Comparing", QKeySequence()},
     };
-    const QList<QAction*> items = menus[2]->menu()->actions();
-    ASSERT_EQ(items.size(), 4);
+    // The markers' own commands come first; the comparison's end the menu.
+    const QList<QAction*> all = menus[2]->menu()->actions();
+    ASSERT_GE(all.size(), 5);
+    EXPECT_TRUE(all[all.size() - 5]->isSeparator());
+    const QList<QAction*> items = all.mid(all.size() - 4);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(items[i], &Command(i));
         EXPECT_EQ(items[i]->objectName().toStdString(), expected[i].name);

@@ -95,8 +95,10 @@ TEST_F(FramesMarkersTest, TheMarkersMenuFollowsSearchWithItsKeys)
         {"&Previous Marker", QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
         {"Markers &List...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)},
     };
+    // The comparison's commands follow, after a separator.
     const QList<QAction*> items = menus[2]->menu()->actions();
-    ASSERT_EQ(items.size(), static_cast<qsizetype>(std::size(expected)));
+    ASSERT_GT(items.size(), static_cast<qsizetype>(std::size(expected)));
+    EXPECT_TRUE(items[static_cast<qsizetype>(std::size(expected))]->isSeparator());
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(items[static_cast<qsizetype>(i)]->text().toStdString(), expected[i].text);
         EXPECT_EQ(items[static_cast<qsizetype>(i)]->shortcut(), expected[i].key);
