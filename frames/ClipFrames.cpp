@@ -31,8 +31,7 @@ Result<std::string> ClipText(const FrameRowCache::Reader& reader, std::int32_t f
         records.assign(static_cast<std::size_t>(3 * frames), 0);
         const Result<std::size_t> read = reader(static_cast<std::int32_t>(from), records);
         if (!read) return FileError{read.Error()};
-        for (std::int32_t f = 0; f < frames; ++f)
-            lines.Append(text, from + f, std::span<const std::uint8_t, 3>(records.data() + 3 * f, 3));
+        lines.AppendFrames(text, from, records);
     }
     return text;
 }
