@@ -5,6 +5,7 @@
 #include "movie/MovieMessages.h"
 #include "pattern/PatternButtons.h"
 
+#include <array>
 #include <istream>
 #include <vector>
 
@@ -73,16 +74,22 @@ std::optional<ClipFrame> FrameClipReader::Read(std::string_view line)
     if (!rest.empty() && rest.back() == '|') rest = TrimSpaces(rest.substr(0, rest.size() - 1));
     if (rest.empty()) return Refuse("no player fields");
 
-    std::vector<std::string_view> fields;
-    for (std::size_t bar; (bar = rest.find('|')) != std::string_view::npos; rest.remove_prefix(bar + 1))
-        fields.push_back(TrimSpaces(rest.substr(0, bar)));
-    fields.push_back(TrimSpaces(rest));
+    // A frame has at most three fields: beyond them they are only counted.
+    std::array<std::string_view, kMostFields3Player> fields;
+    int count = 0;
+    for (bool more = true; more;) {
+        const std::size_t bar = rest.find('|');
+        more = bar != std::string_view::npos;
+        if (count < kMostFields3Player)
+            fields[static_cast<std::size_t>(count)] = TrimSpaces(rest.substr(0, bar));
+        ++count;
+        if (more) rest.remove_prefix(bar + 1);
+    }
 
     const int buttons = static_cast<int>(fields.front().size());
     if (buttons != kButtonsIn3Player && buttons != kButtonCount)
         return Refuse("player field 1 has " + std::to_string(buttons) + " letters, not 8 or 12");
     const int mostFields = buttons == kButtonsIn3Player ? kMostFields3Player : kMostFields2Player;
-    const int count = static_cast<int>(fields.size());
     if (count > mostFields)
         return Refuse(Fields(count) + " of " + std::to_string(buttons) + " letters; a frame has at most " +
                       std::to_string(mostFields));
@@ -95,19 +102,27 @@ std::optional<ClipFrame> FrameClipReader::Read(std::string_view line)
     ClipFrame frame;
     for (int f = 0; f < count; ++f) {
         const std::string_view field = fields[static_cast<std::size_t>(f)];
-        const std::string which = "player field " + std::to_string(f + 1);
+        const auto which = [f] { return "player field " + std::to_string(f + 1); };
         if (static_cast<int>(field.size()) != buttons)
-            return Refuse(which + " has " + std::to_string(field.size()) + " letters where field 1 has " +
+            return Refuse(which() + " has " + std::to_string(field.size()) + " letters where field 1 has " +
                           std::to_string(buttons));
+        // Without branches on the letters: held and released buttons come in any order.
+        unsigned held = 0;
+        bool stray = false;
         for (int b = 0; b < buttons; ++b) {
             const char letter = field[static_cast<std::size_t>(b)];
             const char button = kButtonLetters[static_cast<std::size_t>(b)];
-            if (letter == button)
-                frame.held[static_cast<std::size_t>(f)] |= static_cast<std::uint16_t>(1u << b);
-            else if (letter != '.')
-                return Refuse(which + " has " + Quoted(letter) + " at place " + std::to_string(b + 1) +
+            held |= static_cast<unsigned>(letter == button) << b;
+            stray |= letter != button && letter != '.';
+        }
+        for (int b = 0; stray && b < buttons; ++b) {
+            const char letter = field[static_cast<std::size_t>(b)];
+            const char button = kButtonLetters[static_cast<std::size_t>(b)];
+            if (letter != button && letter != '.')
+                return Refuse(which() + " has " + Quoted(letter) + " at place " + std::to_string(b + 1) +
                               " where " + Quoted(button) + " or '.' belongs");
         }
+        frame.held[static_cast<std::size_t>(f)] = static_cast<std::uint16_t>(held);
     }
     m_shape = {count, buttons};
     ++m_frames;
@@ -119,25 +134,66 @@ std::string FrameClipReader::Finish()
     return m_frames == 0 ? MovieMessages::kEmptyClipText : std::string();
 }
 
-ClipRead ReadClip(std::istream& in)
+std::string ReadClipRounds(std::istream& in, const ClipRound& take, ClipShape* shape)
 {
     FrameClipReader reader;
-    Clip clip;
-    std::string text;
+    std::vector<ClipFrame> round;
+    round.reserve(kClipRoundFrames);
     std::string error;
-    while (error.empty() && std::getline(in, text)) {
-        if (clip.frames.size() >= static_cast<std::size_t>(MovieFile::kMaxFrameCount)) {
-            error = "Line " + std::to_string(clip.frames.size() + 1) + ": more frames than a movie can hold";
+    bool stopped = false;
+    const auto hand = [&] {
+        stopped = !round.empty() && !take(round);
+        round.clear();
+    };
+    const auto line = [&](std::string_view text) {
+        if (reader.Frames() >= MovieFile::kMaxFrameCount) {
+            error = "Line " + std::to_string(reader.Frames() + 1) + ": more frames than a movie can hold";
         } else if (const std::optional<ClipFrame> frame = reader.Read(text)) {
-            clip.frames.push_back(*frame);
+            round.push_back(*frame);
+            if (round.size() == kClipRoundFrames) hand();
         } else {
             error = reader.Error();
         }
+    };
+    // Lines are cut from large blocks; only one that spans two blocks is copied.
+    std::vector<char> block(kClipBlockBytes);
+    std::string pending;
+    while (error.empty() && !stopped && in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        std::string_view rest(block.data(), static_cast<std::size_t>(in.gcount()));
+        for (std::size_t end; error.empty() && !stopped && (end = rest.find('\n')) != std::string_view::npos;
+             rest.remove_prefix(end + 1)) {
+            if (pending.empty()) {
+                line(rest.substr(0, end));
+            } else {
+                pending.append(rest.substr(0, end));
+                line(pending);
+                pending.clear();
+            }
+        }
+        if (error.empty() && !stopped) pending.append(rest);
     }
-    if (error.empty() && in.bad()) error = "cannot be read";
+    // The last line needs no line end.
+    if (error.empty() && !stopped && !pending.empty()) line(pending);
+    if (error.empty() && !stopped && in.bad()) error = "cannot be read";
+    if (error.empty() && !stopped) hand();
+    if (stopped) return {};
     if (error.empty()) error = reader.Finish();
+    if (shape) *shape = reader.Shape();
+    return error;
+}
+
+ClipRead ReadClip(std::istream& in)
+{
+    Clip clip;
+    const std::string error = ReadClipRounds(
+        in,
+        [&clip](std::span<const ClipFrame> frames) {
+            clip.frames.insert(clip.frames.end(), frames.begin(), frames.end());
+            return true;
+        },
+        &clip.shape);
     if (!error.empty()) return {std::nullopt, error};
-    clip.shape = reader.Shape();
     return {std::move(clip), {}};
 }
 

@@ -3,9 +3,12 @@
 #include "movie/FrameBytes.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,9 +80,23 @@ struct Clip {
     std::vector<ClipFrame> frames;
 };
 
-// Reads the clip `in` holds a line at a time, stopping at the first line that
-// does not read; `error` ("Line 7: ...", "cannot be read") says why nothing
-// was read.
+// Frames handed over at a time while a clip is read, and the blocks its text is read in.
+inline constexpr std::size_t kClipRoundFrames = std::size_t{1} << 16;
+inline constexpr std::size_t kClipBlockBytes = std::size_t{1} << 20;
+
+// Takes the next frames of a clip as it is read; false stops the reading.
+using ClipRound = std::function<bool(std::span<const ClipFrame>)>;
+
+// Reads the clip `in` holds a line at a time, in large blocks, handing its
+// frames to `take` in rounds of kClipRoundFrames (so it takes the memory of
+// a round whatever its length), and stopping at the first line that does not
+// read. Returns why the clip is refused ("Line 7: ...", "cannot be read",
+// no frames), or nothing, also when `take` stopped it; `shape` hears the
+// lines' shape.
+std::string ReadClipRounds(std::istream& in, const ClipRound& take, ClipShape* shape = nullptr);
+
+// Reads the whole clip `in` holds; `error` (as ReadClipRounds says it) says
+// why nothing was read.
 struct ClipRead {
     std::optional<Clip> clip;
     std::string error;
