@@ -124,7 +124,7 @@ void FrameClipCommands::Paste(PasteMode mode)
     const std::optional<FrameSpan> frames = Selected();
     if (!frames) return;
     std::istringstream text(QGuiApplication::clipboard()->text().toStdString());
-    const ClipRead read = ReadClip(text);
+    ClipRead read = ReadClip(text);
     if (!read.clip) {
         m_prompter.ShowMessage(MovieMessages::kPasteTitle, read.error);
         return;
@@ -133,7 +133,7 @@ void FrameClipCommands::Paste(PasteMode mode)
         PasteTargetOf({frames->first, m_selection.Frames()->last},
                       static_cast<std::int64_t>(read.clip->frames.size()), m_session.FrameCount(), mode);
     const QtChangeProgress::Over over(m_window);
-    if (m_session.Paste(target.first, target.count, mode, read.clip->shape, read.clip->frames,
+    if (m_session.Paste(target.first, target.count, mode, read.clip->shape, std::move(read.clip->frames),
                         m_selection.Bytes()) != MovieSession::Outcome::Done)
         return;
     // The selection moves once the paste is over, so that undo and redo find it there.
