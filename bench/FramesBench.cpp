@@ -8,9 +8,11 @@
 #include "app/frmInputEdit.h"
 #include "bench/BenchMemory.h"
 #include "bench/SilentPrompter.h"
+#include "common/QtChangeProgress.h"
 #include "dialogs/FilePicker.h"
 #include "fileio/FileChannels.h"
 #include "frames/ButtonEdits.h"
+#include "frames/FrameClipCommands.h"
 #include "frames/FrameGrid.h"
 #include "frames/frmFrames.h"
 #include "movie/MovieFile.h"
@@ -19,10 +21,16 @@
 #include <benchmark/benchmark.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -276,6 +284,46 @@ void BM_FramesShift10M(benchmark::State& state)
     state.counters["movie_bytes_moved"] = 3.0 * kShiftMovieFrames;
 }
 
+// The window's Copy of 1,000,000 frames (35,000,000 bytes of text) through
+// its Edit menu, with the progress the main window gives the session: past
+// half a second its box comes up (with Cancel), which a timer firing while
+// it runs sees.
+void BM_FramesCopy1M(benchmark::State& state)
+{
+    MainWindowWithMovie main(kChangeFrames);
+    frmFrames& window = main.ShowFrames();
+    Paint(window);
+    main.window.Controls().txtStart->setText(QStringLiteral("1"));
+    main.window.Controls().txtDuration->setText(QString::number(kChangeFrames));
+    const auto& actions = window.Clips().Actions();
+    const auto copy = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+        return action->objectName() == QLatin1String("mnuCopy");
+    });
+    if (copy == actions.end() || !(*copy)->isEnabled()) {
+        state.SkipWithError("no Copy to run");
+        return;
+    }
+    bool boxSeen = false;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (QProgressDialog* box = main.window.Progress().Dialog(); box && box->isVisible()) boxSeen = true;
+    });
+    int boxes = 0;
+    for (auto _ : state) {
+        QGuiApplication::clipboard()->clear();
+        boxSeen = false;
+        watcher.start();
+        (*copy)->trigger();
+        watcher.stop();
+        boxes += boxSeen ? 1 : 0;
+        if (QGuiApplication::clipboard()->text().size() != 35 * kChangeFrames)
+            state.SkipWithError("Copy put the wrong amount on the clipboard");
+    }
+    state.counters["copy_progress_boxes"] = boxes;
+    state.counters["copy_text_MB"] = 35.0 * kChangeFrames / 1e6;
+}
+
 BENCHMARK(BM_FramesOpenPaint1K)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesOpenPaint2G)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesJumpPaint1K)->Unit(benchmark::kMillisecond);
@@ -284,6 +332,7 @@ BENCHMARK(BM_FramesMemory1K)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesMemory2G)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesChange1M)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesShift10M)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramesCopy1M)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plix

@@ -6,7 +6,7 @@
 // from the medians over the rounds.
 #include "bench/BenchMemory.h"
 #include "bench/SessionMovie.h"
-#include "movie/Crc32.h"
+#include "history/Crc32.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

@@ -1,23 +1,17 @@
 #include "cli/SpooledClip.h"
 
+#include "cli/TemporaryFolder.h"
 #include "fileio/FileErrorCodes.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <istream>
 
 namespace plix {
 namespace {
-
-std::string TemporaryFolder()
-{
-    const char* folder = std::getenv("TMPDIR");
-    return folder && *folder ? folder : "/tmp";
-}
 
 // A file no other program can open, gone when closed; -1 with errno set when none can be made.
 int OpenUnnamed()

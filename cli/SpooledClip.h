@@ -9,8 +9,8 @@
 namespace plix {
 
 // A clip read from its text (a file or standard input, which can be read
-// only once), its frames kept in an unnamed temporary file under $TMPDIR
-// (or /tmp) as they are read: a clip of any length takes the memory of one
+// only once), its frames kept in an unnamed temporary file in the
+// TemporaryFolder() as they are read: a clip of any length takes the memory of one
 // round, and is checked whole before a paste reads it again.
 class SpooledClip final : public ClipSource {
 public:

@@ -31,14 +31,14 @@ ClipPlacement::ClipPlacement(const ClipShape& shape, bool threePlayer, const Byt
     m_fieldsPlaced = everyTicked ? std::min<int>(1, m_playersTicked) : static_cast<int>(placed);
 
     // A frame is placed by table, one look-up a player: clips are pasted by the million frames.
-    m_heldBits.assign(placed * kFieldValues, FrameBytes{});
+    m_heldBits.assign(placed * kFieldValues, 0);
     for (std::size_t t = 0; t < placed; ++t) {
         m_fieldOf.push_back(everyTicked ? 0 : t);
         for (const auto& [button, bit] : targets[t]) {
             m_written[static_cast<std::size_t>(bit.Byte)] |= bit.Mask();
             for (std::size_t held = 0; held < kFieldValues; ++held)
                 if ((held >> (button - 1)) & 1u)
-                    m_heldBits[t * kFieldValues + held][static_cast<std::size_t>(bit.Byte)] |= bit.Mask();
+                    m_heldBits[t * kFieldValues + held] |= std::uint32_t{bit.Mask()} << (8 * bit.Byte);
         }
     }
 }
@@ -46,14 +46,11 @@ ClipPlacement::ClipPlacement(const ClipShape& shape, bool threePlayer, const Byt
 void ClipPlacement::Place(std::span<const ClipFrame> frames, std::span<std::uint8_t> records) const
 {
     for (std::size_t f = 0; f < frames.size(); ++f) {
-        FrameBytes held{};
-        for (std::size_t t = 0; t < m_fieldOf.size(); ++t) {
-            const std::size_t value = frames[f].held[m_fieldOf[t]] & (kFieldValues - 1);
-            const FrameBytes& bits = m_heldBits[t * kFieldValues + value];
-            for (std::size_t i = 0; i < held.size(); ++i) held[i] |= bits[i];
-        }
-        for (std::size_t i = 0; i < held.size(); ++i)
-            records[3 * f + i] = static_cast<std::uint8_t>(~held[i]);
+        std::uint32_t held = 0;
+        for (std::size_t t = 0; t < m_fieldOf.size(); ++t)
+            held |= m_heldBits[t * kFieldValues + (frames[f].held[m_fieldOf[t]] & (kFieldValues - 1))];
+        for (std::size_t i = 0; i < 3; ++i)
+            records[3 * f + i] = static_cast<std::uint8_t>(~(held >> (8 * i)));
     }
 }
 

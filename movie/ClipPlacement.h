@@ -48,9 +48,10 @@ private:
     int m_playersTicked = 0;
     bool m_extraButtonsLeftOut = false;
     // The clip's field each placed player takes, and for each value of that
-    // field the bits it holds in a record, kFieldValues a player.
+    // field the bits it holds in a record (byte b at bits 8b..8b+7),
+    // kFieldValues a player.
     std::vector<std::size_t> m_fieldOf;
-    std::vector<FrameBytes> m_heldBits;
+    std::vector<std::uint32_t> m_heldBits;
 };
 
 }  // namespace plix

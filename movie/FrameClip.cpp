@@ -6,6 +6,8 @@
 #include "pattern/PatternButtons.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <istream>
 #include <vector>
 
@@ -37,6 +39,25 @@ std::string Quoted(char c)
     return std::string("'") + c + "'";
 }
 
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// The bytes of `word` that are zero, as their high bits.
+constexpr std::uint64_t ZeroBytes(std::uint64_t word)
+{
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    return ~(((word & kLow7) + kLow7) | word | kLow7);
+}
+
+// The high bits of a word's eight bytes as eight bits, the byte first in memory as bit 0.
+constexpr unsigned ByteBits(std::uint64_t highBits)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<unsigned>(((highBits >> 7) * 0x0102040810204080ULL) >> 56);
+    unsigned bits = 0;
+    for (int i = 0; i < 8; ++i) bits |= static_cast<unsigned>((highBits >> (63 - 8 * i)) & 1u) << i;
+    return bits;
+}
+
 }  // namespace
 
 void AppendClipFields(std::string& out, const FrameBytes& record, bool threePlayer,
@@ -57,10 +78,73 @@ std::optional<ClipFrame> FrameClipReader::Refuse(const std::string& why)
     return std::nullopt;
 }
 
+std::optional<ClipFrame> FrameClipReader::ReadPrinted(std::string_view line) const
+{
+    std::size_t at = 0;
+    while (at < line.size() && line[at] == ' ') ++at;
+    const std::size_t digits = at;
+    while (at < line.size() && IsDigit(line[at])) ++at;
+    if (at == digits || at == line.size() || line[at] != '|') return std::nullopt;
+    std::string_view rest = line.substr(at + 1);
+    const std::size_t size = m_printedSize;
+    if (rest.size() == size + 1 && rest.back() == '|') rest.remove_suffix(1);
+    if (rest.size() != size) return std::nullopt;
+
+    // Eight characters at a time, straight from the line, the last eight
+    // overlapping the word before: each is the button's letter, '.', or the
+    // '|' between fields, where both patterns hold one.
+    std::uint64_t stray = 0;
+    std::uint64_t held = 0;
+    const auto match = [&](std::size_t from, std::size_t w) {
+        std::uint64_t word;
+        std::memcpy(&word, rest.data() + from, sizeof word);
+        const std::uint64_t letters = ZeroBytes(word ^ m_printedLetters[w]);
+        const std::uint64_t dots = ZeroBytes(word ^ m_printedDots[w]);
+        stray |= ~(letters | dots) & kHighBits;
+        held |= std::uint64_t{ByteBits(letters)} << from;
+    };
+    const std::size_t whole = size / 8;
+    for (std::size_t w = 0; w < whole; ++w) match(8 * w, w);
+    if (size % 8 != 0) match(size - 8, kPrintedTail);
+    if (stray != 0) return std::nullopt;
+    // Fields past the shape's read no bits: nothing past the line's fields matched.
+    const auto buttons = static_cast<unsigned>(m_shape.buttons);
+    const auto field = [&](unsigned f) {
+        return static_cast<std::uint16_t>((held >> (f * (buttons + 1))) & ((1u << buttons) - 1));
+    };
+    return ClipFrame{{field(0), field(1), field(2)}};
+}
+
+void FrameClipReader::SetShape(const ClipShape& shape)
+{
+    m_shape = shape;
+    std::array<char, sizeof(PrintedWords)> letters{};
+    std::array<char, sizeof(PrintedWords)> dots{};
+    std::size_t at = 0;
+    for (int f = 0; f < shape.fields; ++f) {
+        if (f > 0) letters[at] = dots[at] = '|', ++at;
+        for (int b = 0; b < shape.buttons; ++b, ++at) {
+            letters[at] = kButtonLetters[static_cast<std::size_t>(b)];
+            dots[at] = '.';
+        }
+    }
+    m_printedSize = at;
+    std::memcpy(m_printedLetters.data(), letters.data(), sizeof(std::uint64_t) * kPrintedTail);
+    std::memcpy(m_printedDots.data(), dots.data(), sizeof(std::uint64_t) * kPrintedTail);
+    std::memcpy(&m_printedLetters[kPrintedTail], letters.data() + at - 8, sizeof(std::uint64_t));
+    std::memcpy(&m_printedDots[kPrintedTail], dots.data() + at - 8, sizeof(std::uint64_t));
+}
+
 std::optional<ClipFrame> FrameClipReader::Read(std::string_view line)
 {
     ++m_line;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (m_shape.fields != 0) {
+        if (const std::optional<ClipFrame> frame = ReadPrinted(line)) {
+            ++m_frames;
+            return frame;
+        }
+    }
     std::string_view rest = TrimSpaces(line);
     if (!rest.empty() && IsDigit(rest.front())) {
         while (!rest.empty() && IsDigit(rest.front())) rest.remove_prefix(1);
@@ -124,7 +208,7 @@ std::optional<ClipFrame> FrameClipReader::Read(std::string_view line)
         }
         frame.held[static_cast<std::size_t>(f)] = static_cast<std::uint16_t>(held);
     }
-    m_shape = {count, buttons};
+    if (m_shape.fields == 0) SetShape({count, buttons});
     ++m_frames;
     return frame;
 }

@@ -67,8 +67,22 @@ public:
 
 private:
     std::optional<ClipFrame> Refuse(const std::string& why);
+    // A line as show prints it after the first ("  1000|...RA...|........"),
+    // read without looking for spaces; nothing for every other line, which
+    // the general reading then reads or refuses.
+    std::optional<ClipFrame> ReadPrinted(std::string_view line) const;
+    void SetShape(const ClipShape& shape);
+
+    // The two a printed line's fields may match at each character, the
+    // shape's letters and its dots, as words of eight characters (26 at
+    // most: three whole words), then the last eight characters as one.
+    static constexpr std::size_t kPrintedTail = 3;
+    using PrintedWords = std::array<std::uint64_t, kPrintedTail + 1>;
 
     ClipShape m_shape;
+    std::size_t m_printedSize = 0;
+    PrintedWords m_printedLetters{};
+    PrintedWords m_printedDots{};
     std::int64_t m_line = 0;
     std::int64_t m_frames = 0;
     std::string m_error;

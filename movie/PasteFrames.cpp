@@ -198,11 +198,12 @@ Status PasteFrames::After(const ChangeRegion& region, RegionSource& before, std:
         std::vector<std::uint8_t> clip(into.size());
         if (Status read = before.Read(at, into); !read) return read;
         if (Status read = ReadPasted(before, at, clip); !read) return read;
-        for (std::size_t i = 0; i < into.size(); ++i) {
-            const std::uint8_t written = writtenAt(at + i);
-            into[i] = m_mode == PasteMode::Merge
-                          ? static_cast<std::uint8_t>(into[i] & (clip[i] | ~written))
-                          : static_cast<std::uint8_t>((into[i] & ~written) | (clip[i] & written));
+        const bool merge = m_mode == PasteMode::Merge;
+        for (std::size_t i = 0, byte = at % kRecord; i < into.size();
+             ++i, byte = byte + 1 == kRecord ? 0 : byte + 1) {
+            const std::uint8_t written = m_written[byte];
+            into[i] = merge ? static_cast<std::uint8_t>(into[i] & (clip[i] | ~written))
+                            : static_cast<std::uint8_t>((into[i] & ~written) | (clip[i] & written));
         }
         return Succeeded();
     }

@@ -247,5 +247,63 @@ TEST(FrameClip, ALongClipComesInRoundsAcrossTheBlocks)
     EXPECT_EQ(rounds, (std::vector<std::size_t>{kClipRoundFrames}));
 }
 
+// After the first line, a line as show prints it is read by a quicker way:
+// every line must read as it would by the general one, the first line's
+// shape, frame numbers, spaces and bars anywhere they are allowed.
+TEST(FrameClip, LinesAfterTheFirstReadAsTheGeneralReadingReadsThem)
+{
+    struct Case {
+        const char* first;
+        const char* line;
+        const char* error;  // "" when the line reads as it would as a first line
+    };
+    const char* k3 = "     1|........|........|........";
+    const char* k2 = "     1|............|............";
+    const Case cases[] = {
+        {k3, "    12|U.......|.D......|......CS", ""},
+        {k3, "12|UDLRABCS|UDLRABCS|UDLRABCS", ""},
+        {k3, "  12|U.......|........|........|", ""},
+        {k3, "  12 |U.......|........|........", ""},
+        {k3, "  12|U.......|........|........ ", ""},
+        {k3, "  12|U....... |........|........", ""},
+        {k3, "|U.......|........|........", ""},
+        {k3, "U.......|........|...R....", ""},
+        {k3, "  12|U.......|........|........\r", ""},
+        {k2, "  12|U.......X...|.D.......Y.M", ""},
+        {k2, "  12|UDLRABCSXYZM|............|", ""},
+        {k3, "  12|U.......|........|.......x",
+         "Line 2: player field 3 has 'x' at place 8 where 'S' or '.' belongs"},
+        {k3, "  12|U.......|........|.......|.",
+         "Line 2: 4 player fields of 8 letters; a frame has at most 3"},
+        {k3, "  12|U.......|.........|.......", "Line 2: player field 2 has 9 letters where field 1 has 8"},
+        {k3, "  12|U.......|........", "Line 2: 2 player fields where line 1 has 3"},
+        {k3, "  12|U.......X...|............|............",
+         "Line 2: 3 player fields of 12 letters; a frame has at most 2"},
+        {k2, "  12|U.......|........", "Line 2: 8 letters a field where line 1 has 12"},
+        {k3, "  12U.......|........|........", "Line 2: the frame number is not followed by '|'"},
+        {k3, "  12|.......U|........|........",
+         "Line 2: player field 1 has 'U' at place 8 where 'S' or '.' belongs"},
+        {k2, "  12|U.......X...|.D.......Y.Z",
+         "Line 2: player field 2 has 'Z' at place 12 where 'M' or '.' belongs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        FrameClipReader reader;
+        ASSERT_TRUE(reader.Read(c.first)) << reader.Error();
+        const std::optional<ClipFrame> frame = reader.Read(c.line);
+        EXPECT_EQ(reader.Error(), c.error);
+        if (*c.error != '\0') {
+            EXPECT_FALSE(frame);
+            continue;
+        }
+        FrameClipReader alone;
+        const std::optional<ClipFrame> expected = alone.Read(c.line);
+        ASSERT_TRUE(expected) << alone.Error();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(*frame, *expected);
+        EXPECT_EQ(reader.Frames(), 2);
+    }
+}
+
 }  // namespace
 }  // namespace plix
