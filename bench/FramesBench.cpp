@@ -1,8 +1,8 @@
 // The Frames window on a 1,000-frame movie and on the longest one a movie can
 // be (2,147,483,647 frames, a sparse file), side by side: opening and
 // painting, jumping to the last frame and painting, the memory it adds to the
-// main window's, and what a change of 1,000,000 frames or a shift of a
-// 10,000,000-frame movie makes it read.
+// main window's, what a change of 1,000,000 frames or a shift of a
+// 10,000,000-frame movie makes it read, and its Copy of 1,000,000 frames.
 #include "app/MainControls.h"
 #include "app/ViewCommands.h"
 #include "app/frmInputEdit.h"
