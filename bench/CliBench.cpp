@@ -1,6 +1,7 @@
 // plix-cli-bench: the batch tool as whole processes, side by side with one
-// process that writes the same bytes sequentially, and `show` streaming a
-// million frames into a pipe.
+// process that writes the same bytes sequentially, `show` streaming a
+// million frames into a pipe and against xxd, and `paste` of a clip file of
+// a million frames (and the memory of one of twenty million).
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -26,12 +28,16 @@ namespace {
 constexpr std::int64_t kHeader = 64;
 constexpr std::int64_t kInsertFrames = 10'000'000;
 constexpr std::int64_t kShowFrames = 1'000'000;
+constexpr std::int64_t kPasteFrames = 1'000'000;
+constexpr std::int64_t kLongPasteFrames = 20'000'000;
+constexpr const char* kXxd = "/usr/bin/xxd";
 
 // A temp folder with one movie of `frames` records: all released, or
 // varied bytes, so the undo history must keep every old byte as it is.
 class CliMovie {
 public:
-    CliMovie(std::int64_t frames, bool varied) : m_frames(frames), m_varied(varied)
+    CliMovie(std::int64_t frames, bool varied, std::uint32_t seed = 12345)
+        : m_frames(frames), m_varied(varied), m_seed(seed)
     {
         const char* base = std::getenv("TMPDIR");
         std::string dir = std::string(base && *base ? base : "/tmp") + "/plix-cli-bench-XXXXXX";
@@ -47,7 +53,7 @@ public:
         header[0] = 'P', header[1] = 'l', header[2] = 'i', header[3] = 'x', header[22] = 0x20;
         out.write(header.data(), kHeader);
         std::vector<char> slice(std::size_t{3} << 20);
-        std::uint32_t seed = 12345;
+        std::uint32_t seed = m_seed;
         for (std::int64_t left = 3 * m_frames; left > 0; left -= static_cast<std::int64_t>(slice.size())) {
             for (char& c : slice) {
                 seed = seed * 1664525u + 1013904223u;
@@ -66,6 +72,8 @@ public:
         std::filesystem::remove_all(m_dir, ignored);
     }
     std::string Path() const { return m_dir + "/movie.pxr"; }
+    // Another file in its folder.
+    std::string File(const std::string& name) const { return m_dir + "/" + name; }
     // A state folder of its own for each run, so no run finds another's history.
     std::string FreshState()
     {
@@ -76,6 +84,7 @@ public:
 private:
     std::int64_t m_frames;
     bool m_varied;
+    std::uint32_t m_seed;
     std::string m_dir;
     int m_states = 0;
 };
@@ -88,8 +97,10 @@ struct Finished {
 };
 
 // Runs `argv` with XDG_STATE_HOME=`state`; with `countOutput` its standard
-// output goes into a pipe that is read (and counted) as it comes.
-Finished RunProcess(std::vector<std::string> argv, const std::string& state, bool countOutput)
+// output goes into a pipe that is read (and counted) as it comes, otherwise
+// into `output`.
+Finished RunProcess(std::vector<std::string> argv, const std::string& state, bool countOutput,
+                    const std::string& output = "/dev/null")
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
@@ -109,7 +120,7 @@ Finished RunProcess(std::vector<std::string> argv, const std::string& state, boo
         posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
         posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     } else {
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     }
     Finished finished;
     const auto started = std::chrono::steady_clock::now();
@@ -192,10 +203,100 @@ void BM_CliShow1MFrames(benchmark::State& state)
     state.counters["output_MB_per_s"] = rate;
 }
 
+// The clip a paste reads: what show prints of a movie of `frames` varied
+// records other than the one pasted into.
+class ClipFile {
+public:
+    explicit ClipFile(std::int64_t frames) : m_source(frames, true, 777)
+    {
+        if (RunProcess({PLIX_CLI, "show", m_source.Path()}, m_source.FreshState(), false, Path()).status != 0)
+            throw std::runtime_error("show wrote no clip");
+        ::sync();
+    }
+    ~ClipFile() { std::filesystem::remove(Path()); }
+    std::string Path() const { return m_source.File("clip.txt"); }
+    CliMovie& Source() { return m_source; }
+
+private:
+    CliMovie m_source;
+};
+
+// `frames` frames of `clip` pasted over a movie of as many varied records, history on.
+Finished Paste(CliMovie& movie, const ClipFile& clip, std::int64_t frames)
+{
+    movie.Refill();
+    return RunProcess({PLIX_CLI, "paste", movie.Path(), "--start", "1", "--clip", clip.Path(), "--duration",
+                       std::to_string(frames)},
+                      movie.FreshState(), false);
+}
+
+// The limit the paste is judged by, with show writing its clip: one write of
+// the 3,000,000 bytes the paste writes into the movie, then a sync.
+void BM_ProcessSequentialWrite1MFrames(benchmark::State& state)
+{
+    CliMovie movie(kPasteFrames, true);
+    for (auto _ : state) {
+        movie.Refill();
+        Judge(state, RunProcess({PLIX_BENCH_WRITE, movie.Path(), std::to_string(kHeader),
+                                 std::to_string(3 * kPasteFrames)},
+                                movie.FreshState(), false));
+    }
+}
+
+// show writing the clip the paste reads (to /dev/null), and xxd -c 3 over the same movie.
+void BM_CliShowClip1MFrames(benchmark::State& state)
+{
+    CliMovie movie(kPasteFrames, true, 777);
+    for (auto _ : state)
+        Judge(state, RunProcess({PLIX_CLI, "show", movie.Path()}, movie.FreshState(), false));
+}
+
+void BM_Xxd1MFrames(benchmark::State& state)
+{
+    if (::access(kXxd, X_OK) != 0) {
+        state.SkipWithError("xxd is not installed (Debian: the xxd package)");
+        return;
+    }
+    CliMovie movie(kPasteFrames, true, 777);
+    for (auto _ : state) Judge(state, RunProcess({kXxd, "-c", "3", movie.Path()}, movie.FreshState(), false));
+}
+
+void BM_CliPaste1MFrames(benchmark::State& state)
+{
+    ClipFile clip(kPasteFrames);
+    CliMovie movie(kPasteFrames, true);
+    double peak = 0;
+    for (auto _ : state) {
+        const Finished finished = Paste(movie, clip, kPasteFrames);
+        Judge(state, finished);
+        peak = std::max(peak, finished.peakMiB);
+    }
+    state.counters["peak_rss_MiB"] = peak;
+}
+
+// Only its memory: a clip of 20,000,000 frames (720 MB of text) is streamed, not held.
+void BM_CliPastePeak20MFrames(benchmark::State& state)
+{
+    ClipFile clip(kLongPasteFrames);
+    CliMovie movie(kLongPasteFrames, true);
+    double peak = 0;
+    for (auto _ : state) {
+        const Finished finished = Paste(movie, clip, kLongPasteFrames);
+        Judge(state, finished);
+        peak = std::max(peak, finished.peakMiB);
+    }
+    state.counters["peak_rss_MiB"] = peak;
+}
+
 BENCHMARK(BM_ProcessSequentialWrite10MFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CliInsert10MFramesVaried)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CliInsert10MFramesReleased)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CliShow1MFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ProcessSequentialWrite1MFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_CliShowClip1MFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_Xxd1MFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_CliPaste1MFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_CliPastePeak20MFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace plix

@@ -2,16 +2,19 @@
 // be (2,147,483,647 frames, a sparse file), side by side: opening and
 // painting, jumping to the last frame and painting, the memory it adds to the
 // main window's, what a change of 1,000,000 frames or a shift of a
-// 10,000,000-frame movie makes it read, and opening and scrolling a movie
-// with 10,000 markers against the same movie without them.
+// 10,000,000-frame movie makes it read, its Copy of 1,000,000 frames, and
+// opening and scrolling a movie with 10,000 markers against the same movie
+// without them.
 #include "app/MainControls.h"
 #include "app/ViewCommands.h"
 #include "app/frmInputEdit.h"
 #include "bench/BenchMemory.h"
 #include "bench/SilentPrompter.h"
+#include "common/QtChangeProgress.h"
 #include "dialogs/FilePicker.h"
 #include "fileio/FileChannels.h"
 #include "frames/ButtonEdits.h"
+#include "frames/FrameClipCommands.h"
 #include "frames/FrameGrid.h"
 #include "frames/frmFrames.h"
 #include "movie/MovieFile.h"
@@ -20,10 +23,16 @@
 #include <benchmark/benchmark.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -319,6 +328,45 @@ void BM_FramesScrollNoMarkers(benchmark::State& state)
 void BM_FramesScroll10KMarkers(benchmark::State& state)
 {
     OpenAndScroll(state, kMarkers);
+
+// The window's Copy of 1,000,000 frames (35,000,000 bytes of text) through
+// its Edit menu, with the progress the main window gives the session: past
+// half a second its box comes up (with Cancel), which a timer firing while
+// it runs sees.
+void BM_FramesCopy1M(benchmark::State& state)
+{
+    MainWindowWithMovie main(kChangeFrames);
+    frmFrames& window = main.ShowFrames();
+    Paint(window);
+    main.window.Controls().txtStart->setText(QStringLiteral("1"));
+    main.window.Controls().txtDuration->setText(QString::number(kChangeFrames));
+    const auto& actions = window.Clips().Actions();
+    const auto copy = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+        return action->objectName() == QLatin1String("mnuCopy");
+    });
+    if (copy == actions.end() || !(*copy)->isEnabled()) {
+        state.SkipWithError("no Copy to run");
+        return;
+    }
+    bool boxSeen = false;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (QProgressDialog* box = main.window.Progress().Dialog(); box && box->isVisible()) boxSeen = true;
+    });
+    int boxes = 0;
+    for (auto _ : state) {
+        QGuiApplication::clipboard()->clear();
+        boxSeen = false;
+        watcher.start();
+        (*copy)->trigger();
+        watcher.stop();
+        boxes += boxSeen ? 1 : 0;
+        if (QGuiApplication::clipboard()->text().size() != 35 * kChangeFrames)
+            state.SkipWithError("Copy put the wrong amount on the clipboard");
+    }
+    state.counters["copy_progress_boxes"] = boxes;
+    state.counters["copy_text_MB"] = 35.0 * kChangeFrames / 1e6;
 }
 
 BENCHMARK(BM_FramesOpenPaint1K)->Unit(benchmark::kMillisecond);
@@ -331,6 +379,7 @@ BENCHMARK(BM_FramesChange1M)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesShift10M)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesScrollNoMarkers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesScroll10KMarkers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramesCopy1M)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plix

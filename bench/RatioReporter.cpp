@@ -42,6 +42,18 @@ void RatioReporter::Finalize()
     ratio("BM_UndoAllBytes", "BM_SequentialWrite");
     ratio("BM_CliInsert10MFramesVaried", "BM_ProcessSequentialWrite10MFrames");
     ratio("BM_CliInsert10MFramesReleased", "BM_ProcessSequentialWrite10MFrames");
+    if (m_seconds.count("BM_CliPaste1MFrames") || m_seconds.count("BM_Xxd1MFrames")) {
+        std::printf(
+            "\nRatios (targets: paste <= 3 x (the write of its 3,000,000 bytes + show writing its clip); "
+            "show <= 1 x xxd -c 3 over the same movie)\n");
+        const auto write = m_seconds.find("BM_ProcessSequentialWrite1MFrames");
+        const auto show = m_seconds.find("BM_CliShowClip1MFrames");
+        const auto paste = m_seconds.find("BM_CliPaste1MFrames");
+        if (write != m_seconds.end() && show != m_seconds.end() && paste != m_seconds.end())
+            std::printf("%-34s / %-34s = %8.2f\n", "BM_CliPaste1MFrames", "(write + show of its clip)",
+                        paste->second / (write->second + show->second));
+        ratio("BM_CliShowClip1MFrames", "BM_Xxd1MFrames");
+    }
     ratio("BM_NaiveSingleByteWrites", "BM_InsertAllBytes");
     ratio("BM_NaiveSingleByteWrites", "BM_InsertByte2Only");
     if (m_seconds.count("BM_FramesOpenPaint1K") || m_seconds.count("BM_FramesJumpPaint1K")) {
@@ -73,7 +85,7 @@ void RatioReporter::Finalize()
         "window at most 32 MiB above the main window; a 1,000,000-frame change read again by the grid only "
         "in the blocks it shows, 768 bytes each, and a shift of a 10,000,000-frame movie likewise; the batch "
         "tool's show at most 16 MiB and at least 20 "
-        "MB/s)\n");
+        "MB/s; paste's peak at most 64 MiB whatever the clip's length)\n");
 }
 
 }  // namespace plix

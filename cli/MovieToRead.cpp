@@ -2,13 +2,13 @@
 
 #include "cli/CliPrompter.h"
 #include "cli/CommandLine.h"
+#include "cli/TemporaryFolder.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -37,12 +37,6 @@ CopyFailure CopyAll(int from, int to)
     }
 }
 
-std::string TemporaryBase()
-{
-    const char* base = std::getenv("TMPDIR");
-    return base && base[0] == '/' ? base : "/tmp";
-}
-
 }  // namespace
 
 MovieToRead::MovieToRead(const CommandContext& context, std::string file)
@@ -62,9 +56,9 @@ MovieToRead::~MovieToRead()
 bool MovieToRead::Prepare()
 {
     if (m_name != kStandardInput) return true;
-    std::string folder = TemporaryBase() + "/plix-tindrel-cli.XXXXXX";
+    std::string folder = TemporaryFolder() + "/plix-tindrel-cli.XXXXXX";
     if (!::mkdtemp(folder.data())) {
-        Report("cannot make a folder for standard input's copy in " + TemporaryBase() + ": " +
+        Report("cannot make a folder for standard input's copy in " + TemporaryFolder() + ": " +
                std::strerror(errno));
         return false;
     }

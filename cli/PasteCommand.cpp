@@ -4,10 +4,11 @@
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
 #include "cli/MovieChangeRun.h"
-#include "movie/FrameClip.h"
+#include "cli/SpooledClip.h"
 
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,12 +16,20 @@
 namespace plix {
 namespace {
 
-// Reads the clip; nothing after the malformed line's message (`name`
-// first) went to `err`.
-std::optional<Clip> ReadNamedClip(std::istream& in, const std::string& name, std::ostream& err)
+// Reads the clip, which the paste reads again; a malformed one is refused
+// with its line's message (`name` first) on `err`, before the movie opens.
+std::shared_ptr<const ClipSource> ReadNamedClip(std::istream& in, const std::string& name, std::ostream& err,
+                                                int& status)
 {
-    ClipRead read = ReadClip(in);
-    if (!read.clip) err << CliPrompter::kPrefix << name << ": " << read.error << '\n';
+    SpooledClip::Spooled read = SpooledClip::From(in);
+    if (!read.refused.empty()) {
+        err << CliPrompter::kPrefix << name << ": " << read.refused << '\n';
+        status = ExitStatus::kBadUsage;
+    } else if (!read.clip) {
+        err << CliPrompter::kPrefix << name << ": cannot be kept in a temporary file: " << read.notKept
+            << '\n';
+        status = ExitStatus::kRefused;
+    }
     return std::move(read.clip);
 }
 
@@ -78,7 +87,7 @@ int RunPaste(const CommandContext& context, const QStringList& arguments)
                            : line.IsSet("merge") ? PasteMode::Merge
                                                  : PasteMode::Overwrite;
 
-    std::optional<Clip> clip;
+    std::shared_ptr<const ClipSource> clip;
     if (line.IsSet("clip")) {
         const std::string name = line.Text("clip");
         std::ifstream file(Absolute(name), std::ios::binary);
@@ -86,11 +95,11 @@ int RunPaste(const CommandContext& context, const QStringList& arguments)
             context.err << CliPrompter::kPrefix << name << ": cannot be read\n";
             return ExitStatus::kRefused;
         }
-        clip = ReadNamedClip(file, name, context.err);
+        clip = ReadNamedClip(file, name, context.err, status);
     } else {
-        clip = ReadNamedClip(std::cin, "standard input", context.err);
+        clip = ReadNamedClip(std::cin, "standard input", context.err, status);
     }
-    if (!clip) return ExitStatus::kBadUsage;
+    if (!clip) return status;
 
     return RunMovieChange(context, line, given->at(0), [&](MovieSession& session) {
         const bool threePlayer = session.Is3Player();
@@ -101,7 +110,7 @@ int RunPaste(const CommandContext& context, const QStringList& arguments)
         }
         const ByteSelection bytes =
             line.IsSet("players") ? PlayersBytes(*selection, threePlayer) : *selection;
-        return session.Paste(*start, *duration, mode, clip->shape, clip->frames, bytes);
+        return session.Paste(*start, *duration, mode, clip, bytes);
     });
 }
 

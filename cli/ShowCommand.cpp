@@ -89,12 +89,11 @@ int RunShow(const CommandContext& context, const QStringList& arguments)
             return ExitStatus::kRefused;
         }
         text.clear();
-        for (std::int32_t i = 0; i < frames; ++i) {
-            const std::span<const std::uint8_t, 3> record(chunk.data() + 3 * i, 3);
-            if (json)
-                objects.Append(text, frame + i, record);
-            else
-                lines.Append(text, frame + i, record);
+        if (json) {
+            for (std::int32_t i = 0; i < frames; ++i)
+                objects.Append(text, frame + i, std::span<const std::uint8_t, 3>(chunk.data() + 3 * i, 3));
+        } else {
+            lines.AppendFrames(text, frame, chunk);
         }
         context.out.write(text.data(), static_cast<std::streamsize>(text.size()));
         // Stops at the first failure (a full disk, a reader gone); the tool reports it.

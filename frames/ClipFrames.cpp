@@ -1,6 +1,7 @@
 #include "frames/ClipFrames.h"
 
 #include "movie/FrameLines.h"
+#include "movie/MovieChange.h"
 
 #include <algorithm>
 #include <array>
@@ -21,7 +22,8 @@ PlayerSelection CopiedPlayers(const ByteSelection& bytes, bool threePlayer)
 }
 
 Result<std::string> ClipText(const FrameRowCache::Reader& reader, std::int32_t first, std::int32_t last,
-                             std::int32_t frameCount, bool threePlayer, const PlayerSelection& players)
+                             std::int32_t frameCount, bool threePlayer, const PlayerSelection& players,
+                             const FramesCopied& copied)
 {
     const FrameLines lines(threePlayer, frameCount, players);
     std::string text;
@@ -31,8 +33,9 @@ Result<std::string> ClipText(const FrameRowCache::Reader& reader, std::int32_t f
         records.assign(static_cast<std::size_t>(3 * frames), 0);
         const Result<std::size_t> read = reader(static_cast<std::int32_t>(from), records);
         if (!read) return FileError{read.Error()};
-        for (std::int32_t f = 0; f < frames; ++f)
-            lines.Append(text, from + f, std::span<const std::uint8_t, 3>(records.data() + 3 * f, 3));
+        lines.AppendFrames(text, from, records);
+        if (copied && !copied(static_cast<std::uint64_t>(from - first + frames)))
+            return FileError{kCancelled};
     }
     return text;
 }

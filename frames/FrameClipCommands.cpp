@@ -1,5 +1,6 @@
 #include "frames/FrameClipCommands.h"
 
+#include "common/ChangeProgress.h"
 #include "common/MessageTitles.h"
 #include "common/Prompter.h"
 #include "common/QtChangeProgress.h"
@@ -78,13 +79,23 @@ void FrameClipCommands::NoteLeftOut(const std::string& text)
 bool FrameClipCommands::Copy(const FrameSpan& frames)
 {
     const bool threePlayer = m_session.Is3Player();
+    // A long Copy shows as a change does, and Cancel there leaves the
+    // clipboard as it was and says no more.
+    const QtChangeProgress::Over over(m_window);
+    ChangeProgress* progress = m_session.Progress();
+    if (progress)
+        progress->Begin(MovieMessages::CopyFramesDescription(frames.first, frames.last),
+                        static_cast<std::uint64_t>(std::int64_t{frames.last} - frames.first + 1), true);
     const Result<std::string> text =
         ClipText([this](std::int32_t first,
                         std::span<std::uint8_t> into) { return m_session.ReadRecords(first, into); },
                  frames.first, frames.last, m_session.FrameCount(), threePlayer,
-                 CopiedPlayers(m_selection.Bytes(), threePlayer));
+                 CopiedPlayers(m_selection.Bytes(), threePlayer),
+                 [progress](std::uint64_t copied) { return !progress || progress->Advance(copied); });
+    if (progress) progress->End();
     if (!text) {
-        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(text.Error()));
+        if (text.Error() != kCancelled)
+            m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(text.Error()));
         return false;
     }
     QGuiApplication::clipboard()->setText(QString::fromStdString(text.Value()));
@@ -124,7 +135,7 @@ void FrameClipCommands::Paste(PasteMode mode)
     const std::optional<FrameSpan> frames = Selected();
     if (!frames) return;
     std::istringstream text(QGuiApplication::clipboard()->text().toStdString());
-    const ClipRead read = ReadClip(text);
+    ClipRead read = ReadClip(text);
     if (!read.clip) {
         m_prompter.ShowMessage(MovieMessages::kPasteTitle, read.error);
         return;
@@ -133,7 +144,7 @@ void FrameClipCommands::Paste(PasteMode mode)
         PasteTargetOf({frames->first, m_selection.Frames()->last},
                       static_cast<std::int64_t>(read.clip->frames.size()), m_session.FrameCount(), mode);
     const QtChangeProgress::Over over(m_window);
-    if (m_session.Paste(target.first, target.count, mode, read.clip->shape, read.clip->frames,
+    if (m_session.Paste(target.first, target.count, mode, read.clip->shape, std::move(read.clip->frames),
                         m_selection.Bytes()) != MovieSession::Outcome::Done)
         return;
     // The selection moves once the paste is over, so that undo and redo find it there.

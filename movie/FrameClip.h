@@ -3,9 +3,12 @@
 #include "movie/FrameBytes.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,8 +67,22 @@ public:
 
 private:
     std::optional<ClipFrame> Refuse(const std::string& why);
+    // A line as show prints it after the first ("  1000|...RA...|........"),
+    // read without looking for spaces; nothing for every other line, which
+    // the general reading then reads or refuses.
+    std::optional<ClipFrame> ReadPrinted(std::string_view line) const;
+    void SetShape(const ClipShape& shape);
+
+    // The two a printed line's fields may match at each character, the
+    // shape's letters and its dots, as words of eight characters (26 at
+    // most: three whole words), then the last eight characters as one.
+    static constexpr std::size_t kPrintedTail = 3;
+    using PrintedWords = std::array<std::uint64_t, kPrintedTail + 1>;
 
     ClipShape m_shape;
+    std::size_t m_printedSize = 0;
+    PrintedWords m_printedLetters{};
+    PrintedWords m_printedDots{};
     std::int64_t m_line = 0;
     std::int64_t m_frames = 0;
     std::string m_error;
@@ -77,9 +94,23 @@ struct Clip {
     std::vector<ClipFrame> frames;
 };
 
-// Reads the clip `in` holds a line at a time, stopping at the first line that
-// does not read; `error` ("Line 7: ...", "cannot be read") says why nothing
-// was read.
+// Frames handed over at a time while a clip is read, and the blocks its text is read in.
+inline constexpr std::size_t kClipRoundFrames = std::size_t{1} << 16;
+inline constexpr std::size_t kClipBlockBytes = std::size_t{1} << 20;
+
+// Takes the next frames of a clip as it is read; false stops the reading.
+using ClipRound = std::function<bool(std::span<const ClipFrame>)>;
+
+// Reads the clip `in` holds a line at a time, in large blocks, handing its
+// frames to `take` in rounds of kClipRoundFrames (so it takes the memory of
+// a round whatever its length), and stopping at the first line that does not
+// read. Returns why the clip is refused ("Line 7: ...", "cannot be read",
+// no frames), or nothing, also when `take` stopped it; `shape` hears the
+// lines' shape.
+std::string ReadClipRounds(std::istream& in, const ClipRound& take, ClipShape* shape = nullptr);
+
+// Reads the whole clip `in` holds; `error` (as ReadClipRounds says it) says
+// why nothing was read.
 struct ClipRead {
     std::optional<Clip> clip;
     std::string error;

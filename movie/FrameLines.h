@@ -2,9 +2,11 @@
 
 #include "movie/FrameClip.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace plix {
 
@@ -20,16 +22,27 @@ public:
 
     // Appends the line of frame `frame`, whose record is `record` (3 bytes).
     void Append(std::string& out, std::int64_t frame, std::span<const std::uint8_t, 3> record) const;
+    // Appends the lines of frames `first` on, whose records are `records`
+    // (3 bytes each): a movie's frames are printed by the million.
+    void AppendFrames(std::string& out, std::int64_t first, std::span<const std::uint8_t> records) const;
 
     // The player fields alone: "...RA...|........|........".
     std::string Fields(std::span<const std::uint8_t, 3> record) const;
 
 private:
-    void AppendFields(std::string& out, std::span<const std::uint8_t, 3> record) const;
+    // Room for the widest fields, "UDLRABCSXYZM|UDLRABCSXYZM" or three of 8.
+    static constexpr std::size_t kFieldsRoom = 32;
+    using FieldsRow = std::array<char, kFieldsRoom>;
 
-    bool m_threePlayer = true;
-    PlayerSelection m_players;
+    // The fields of `record` into `into` (kFieldsRoom bytes of room).
+    void WriteFields(char* into, std::span<const std::uint8_t, 3> record) const;
+
     int m_width = 0;
+    std::size_t m_fieldsWidth = 0;
+    // For each input byte and each of its values, the characters of the
+    // fields it decides and zeros elsewhere: every character of a line is
+    // decided by one byte, so a line's fields are the three rows or-ed.
+    std::vector<FieldsRow> m_rows;
 };
 
 }  // namespace plix

@@ -21,6 +21,11 @@ Status RegionSource::ReadAdded(std::uint64_t, std::span<std::uint8_t>)
     return FileError{FileErrorCodes::FromErrno(EINVAL)};
 }
 
+Status ChangeKind::ReadAdded(std::uint64_t, std::span<std::uint8_t>) const
+{
+    return FileError{FileErrorCodes::FromErrno(EINVAL)};
+}
+
 Status ChangeKind::Apply(MovieFile& movie, std::uint64_t lengthBefore, const ChunkDone& done) const
 {
     MovieRegionSource before(movie, Region(lengthBefore));

@@ -78,10 +78,11 @@ public:
     // Bytes the after-side takes from neither side of the movie (a pasted
     // clip), too many for the parameters: the history keeps them after the
     // old bytes, and After reads them through RegionSource::ReadAdded.
-    // Added() holds them in a change made here; one read back from the
-    // history knows only their count (and whatever its parameters say).
+    // ReadAdded gives them from `at` on (zeros beyond them) in a change made
+    // here; one read back from the history knows only their count (and
+    // whatever its parameters say), and refuses.
     virtual std::uint64_t AddedSize() const { return 0; }
-    virtual std::span<const std::uint8_t> Added() const { return {}; }
+    virtual Status ReadAdded(std::uint64_t at, std::span<std::uint8_t> into) const;
 
     // Fills `into` with the region's after-side from `at` on.
     virtual Status After(const ChangeRegion& region, RegionSource& before, std::uint64_t at,

@@ -69,6 +69,11 @@ std::string CutFramesDescription(std::int32_t first, std::int32_t last)
     return "Cut " + FramesText(first, last);
 }
 
+std::string CopyFramesDescription(std::int32_t first, std::int32_t last)
+{
+    return "Copy " + FramesText(first, last);
+}
+
 std::string PasteDescription(PasteMode mode, std::int32_t first, std::int32_t count)
 {
     if (mode == PasteMode::Insert)

@@ -55,6 +55,8 @@ std::string TruncateDescription(std::int32_t frames);
 std::string ClearFramesDescription(std::int32_t first, std::int32_t last);
 // "Cut frames 10 to 20": copied, then cleared.
 std::string CutFramesDescription(std::int32_t first, std::int32_t last);
+// "Copy frames 10 to 20": what a long Copy shows while it reads them.
+std::string CopyFramesDescription(std::int32_t first, std::int32_t last);
 // "Paste into frames 900 to 949", "Paste merged into frames 900 to 949",
 // "Paste 50 frames before frame 900"
 std::string PasteDescription(PasteMode mode, std::int32_t first, std::int32_t count);

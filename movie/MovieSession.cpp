@@ -9,6 +9,7 @@
 #include "movie/FlagChange.h"
 #include "movie/FormatSwitch.h"
 #include "movie/FrameShifts.h"
+#include "movie/HeldClip.h"
 #include "movie/MarkerChange.h"
 #include "movie/MarkerMessages.h"
 #include "movie/MarkerSteps.h"
@@ -549,14 +550,22 @@ MovieSession::Outcome MovieSession::Truncate(std::int32_t frames)
 }
 
 MovieSession::Outcome MovieSession::Paste(std::int32_t first, std::int32_t duration, PasteMode mode,
-                                          const ClipShape& shape, std::span<const ClipFrame> frames,
+                                          const ClipShape& shape, std::vector<ClipFrame> frames,
                                           const ByteSelection& selection)
 {
-    if (frames.empty()) {
+    return Paste(first, duration, mode, std::make_shared<const HeldClip>(shape, std::move(frames)),
+                 selection);
+}
+
+MovieSession::Outcome MovieSession::Paste(std::int32_t first, std::int32_t duration, PasteMode mode,
+                                          std::shared_ptr<const ClipSource> clip,
+                                          const ByteSelection& selection)
+{
+    if (clip->Frames() == 0) {
         m_prompter.ShowMessage(MovieMessages::kPasteTitle, MovieMessages::kEmptyClipText);
         return Outcome::Refused;
     }
-    const std::int64_t count = duration > 0 ? duration : static_cast<std::int64_t>(frames.size());
+    const std::int64_t count = duration > 0 ? duration : clip->Frames();
     std::int32_t at = first;
     if (mode == PasteMode::Insert) {
         if (first != std::int64_t{m_frameCount} + 1 && !FramesInMovie(first, first)) return Outcome::Refused;
@@ -566,18 +575,19 @@ MovieSession::Outcome MovieSession::Paste(std::int32_t first, std::int32_t durat
     } else if (!FramesInMovie(first, first + count - 1)) {
         return Outcome::Refused;
     }
-    // A clip longer than the frames it goes to keeps only what is used.
-    const std::span<const ClipFrame> used = frames.first(
-        static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(frames.size()))));
-    ClipPlacement placement = PlaceClip(shape, used, m_threePlayer, selection);
+    const ClipPlacement placement(clip->Shape(), m_threePlayer, selection);
+    const int fields = clip->Shape().fields;
     const auto frameCount = static_cast<std::int32_t>(count);
-    const Outcome outcome =
-        Change(MovieChange(std::make_shared<PasteFrames>(at, frameCount, mode, std::move(placement.pasted))),
-               MovieMessages::PasteDescription(mode, at, frameCount));
+    const Result<MovieChange> change = PasteFrames::Make(at, frameCount, mode, std::move(clip), placement);
+    if (!change) {
+        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(change.Error()));
+        return Outcome::Failed;
+    }
+    const Outcome outcome = Change(change.Value(), MovieMessages::PasteDescription(mode, at, frameCount));
     if (outcome != Outcome::Done) return outcome;
     for (const std::string& text :
-         MovieMessages::PasteLeftOutTexts(shape.fields, placement.fieldsPlaced, placement.playersInFormat,
-                                          placement.playersTicked, placement.extraButtonsLeftOut))
+         MovieMessages::PasteLeftOutTexts(fields, placement.FieldsPlaced(), placement.PlayersInFormat(),
+                                          placement.PlayersTicked(), placement.ExtraButtonsLeftOut()))
         m_prompter.ShowMessage(MovieMessages::kPasteTitle, text);
     return outcome;
 }
@@ -623,8 +633,9 @@ Status MovieSession::SaveOldBytes(const HistoryStep& step, Meter& meter)
 {
     if (Status started = m_history.StartStep(step); !started) return started;
     const ChunkDone done = meter.Done();
+    const std::uint64_t added = step.change->AddedSize();
     std::vector<std::uint8_t> buffer(
-        static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, step.oldSize)));
+        static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, std::max(step.oldSize, added))));
     for (std::uint64_t at = 0; at < step.oldSize;) {
         const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), step.oldSize - at));
         const std::span<std::uint8_t> chunk(buffer.data(), size);
@@ -637,19 +648,20 @@ Status MovieSession::SaveOldBytes(const HistoryStep& step, Meter& meter)
         }
         at += size;
     }
-    // What the movie cannot give back goes with them: undo and redo after a
-    // restart rebuild the after-side from the history alone.
-    const std::span<const std::uint8_t> added = step.change->Added();
-    for (std::size_t at = 0; at < added.size();) {
-        const std::span<const std::uint8_t> chunk =
-            added.subspan(at, std::min(kChunkBytes, added.size() - at));
-        Status appended = m_history.AppendOld(chunk);
-        if (appended && !done(chunk.size())) appended = FileError{kCancelled};
+    // What the movie cannot give back goes with them, read from the change a
+    // chunk at a time: undo and redo after a restart rebuild the after-side
+    // from the history alone.
+    for (std::uint64_t at = 0; at < added;) {
+        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), added - at));
+        const std::span<std::uint8_t> chunk(buffer.data(), size);
+        Status appended = step.change->ReadAdded(at, chunk);
+        if (appended) appended = m_history.AppendOld(chunk);
+        if (appended && !done(size)) appended = FileError{kCancelled};
         if (!appended) {
             m_history.AbandonStep();
             return appended;
         }
-        at += chunk.size();
+        at += size;
     }
     return m_history.SealStep();
 }

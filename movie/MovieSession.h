@@ -3,6 +3,7 @@
 #include "fileio/FileIdentity.h"
 #include "fileio/Result.h"
 #include "history/MovieStateFolder.h"
+#include "movie/ClipSource.h"
 #include "movie/FrameBytes.h"
 #include "movie/FrameClip.h"
 #include "movie/HistoryStore.h"
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -111,12 +113,15 @@ public:
     Outcome DeleteFrames(std::int32_t first, std::int32_t count);
     // Keeps the first `frames` frames.
     Outcome Truncate(std::int32_t frames);
-    // The clip `frames` (each of `shape`) into the ticked bytes' players of
-    // `duration` frames from frame `first` on (0: as many as the clip has;
-    // a shorter clip repeats), or inserted before it; then says what of the
-    // clip found no place.
+    // The clip into the ticked bytes' players of `duration` frames from
+    // frame `first` on (0: as many as the clip has; a shorter clip repeats),
+    // or inserted before it; then says what of the clip found no place. The
+    // clip is read a round at a time, and the change keeps it until it goes.
+    Outcome Paste(std::int32_t first, std::int32_t duration, PasteMode mode,
+                  std::shared_ptr<const ClipSource> clip, const ByteSelection& selection);
+    // The same of the clip `frames`, each of `shape`, held in memory.
     Outcome Paste(std::int32_t first, std::int32_t duration, PasteMode mode, const ClipShape& shape,
-                  std::span<const ClipFrame> frames, const ByteSelection& selection);
+                  std::vector<ClipFrame> frames, const ByteSelection& selection);
 
     // The movie's markers (none while its markers file could not be read).
     const MarkerSet& Markers() const { return m_markers.Markers(); }

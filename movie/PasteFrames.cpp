@@ -26,51 +26,60 @@ std::uint64_t FramesBytes(std::int64_t count)
     return kRecord * static_cast<std::uint64_t>(count);
 }
 
-// The movie as the before-side, and the records a paste holds as its added
-// bytes: what the paste is made from the first time.
+// Clip frames placed at a time while records are read from the clip.
+constexpr std::size_t kPlaceRound = 4096;
+
+// The movie as the before-side, and the records the paste places from its
+// clip as its added bytes: what the paste is made from the first time.
 class MovieAndClipSource : public RegionSource {
 public:
-    MovieAndClipSource(MovieFile& movie, const ChangeRegion& region, std::span<const std::uint8_t> added)
-        : m_movie(movie, region), m_added(added)
+    MovieAndClipSource(MovieFile& movie, const ChangeRegion& region, const ChangeKind& paste)
+        : m_movie(movie, region), m_paste(paste)
     {
     }
     Status Read(std::uint64_t at, std::span<std::uint8_t> into) override { return m_movie.Read(at, into); }
     Status ReadAdded(std::uint64_t at, std::span<std::uint8_t> into) override
     {
-        std::fill(into.begin(), into.end(), std::uint8_t{0});
-        if (at < m_added.size()) {
-            const std::size_t size = std::min(into.size(), static_cast<std::size_t>(m_added.size() - at));
-            std::memcpy(into.data(), m_added.data() + at, size);
-        }
-        return Succeeded();
+        return m_paste.ReadAdded(at, into);
     }
 
 private:
     MovieRegionSource m_movie;
-    std::span<const std::uint8_t> m_added;
+    const ChangeKind& m_paste;
 };
 
 }  // namespace
 
-PasteFrames::PasteFrames(std::int32_t first, std::int32_t count, PasteMode mode, PastedRecords clip)
-    : m_first(first),
-      m_count(count),
-      m_mode(mode),
-      m_written(clip.written),
-      m_clipFrames(static_cast<std::int32_t>(clip.records.size() / kRecord)),
-      m_checksum(Crc32::Of(clip.records)),
-      m_records(std::make_shared<const std::vector<std::uint8_t>>(std::move(clip.records)))
+Result<MovieChange> PasteFrames::Make(std::int32_t first, std::int32_t count, PasteMode mode,
+                                      std::shared_ptr<const ClipSource> clip, const ClipPlacement& placement)
 {
+    const auto clipFrames = static_cast<std::int32_t>(std::min<std::int64_t>(count, clip->Frames()));
+    auto placed = std::make_shared<const Placed>(Placed{std::move(clip), placement});
+    // Read through a paste that knows no checksum yet: the records it places are the same.
+    const PasteFrames unsummed(first, count, mode, placement.Written(), clipFrames, 0, placed);
+    Crc32 checksum;
+    std::vector<std::uint8_t> records(kPlaceRound * kRecord);
+    for (std::uint64_t at = 0; at < unsummed.AddedSize(); at += records.size()) {
+        const auto size =
+            static_cast<std::size_t>(std::min<std::uint64_t>(records.size(), unsummed.AddedSize() - at));
+        if (Status read = unsummed.ReadAdded(at, std::span(records).first(size)); !read)
+            return FileError{read.Error()};
+        checksum.Update(std::span<const std::uint8_t>(records).first(size));
+    }
+    return MovieChange(std::shared_ptr<const PasteFrames>(new PasteFrames(
+        first, count, mode, placement.Written(), clipFrames, checksum.Value(), std::move(placed))));
 }
 
 PasteFrames::PasteFrames(std::int32_t first, std::int32_t count, PasteMode mode, const FrameBytes& written,
-                         std::int32_t clipFrames, std::uint32_t checksum)
+                         std::int32_t clipFrames, std::uint32_t checksum,
+                         std::shared_ptr<const Placed> placed)
     : m_first(first),
       m_count(count),
       m_mode(mode),
       m_written(written),
       m_clipFrames(clipFrames),
-      m_checksum(checksum)
+      m_checksum(checksum),
+      m_placed(std::move(placed))
 {
 }
 
@@ -102,7 +111,7 @@ std::optional<MovieChange> PasteFrames::Decode(std::span<const std::uint8_t> par
     if (first < 1 || count < 1 || mode > static_cast<std::uint8_t>(PasteMode::Insert) || clipFrames < 1)
         return std::nullopt;
     return MovieChange(std::shared_ptr<const PasteFrames>(
-        new PasteFrames(first, count, static_cast<PasteMode>(mode), written, clipFrames, checksum)));
+        new PasteFrames(first, count, static_cast<PasteMode>(mode), written, clipFrames, checksum, nullptr)));
 }
 
 ChangeRegion PasteFrames::Region(std::uint64_t lengthBefore) const
@@ -135,10 +144,30 @@ std::uint64_t PasteFrames::AddedSize() const
     return FramesBytes(m_clipFrames);
 }
 
-std::span<const std::uint8_t> PasteFrames::Added() const
+Status PasteFrames::ReadAdded(std::uint64_t at, std::span<std::uint8_t> into) const
 {
-    if (!m_records) return {};
-    return *m_records;
+    // Read back from the history it has no clip: its records are the history's.
+    if (!m_placed) return FileError{FileErrorCodes::FromErrno(EINVAL)};
+    std::fill(into.begin(), into.end(), std::uint8_t{0});
+    const std::uint64_t end = std::min(at + into.size(), AddedSize());
+    std::vector<ClipFrame> frames;
+    std::vector<std::uint8_t> records;
+    // Whole frames from the one `at` falls in; the bytes before `at` are dropped.
+    for (std::uint64_t from = at - at % kRecord; from < end;) {
+        const std::uint64_t frame = from / kRecord;
+        const auto count = static_cast<std::size_t>(
+            std::min<std::uint64_t>(kPlaceRound, (end - from + kRecord - 1) / kRecord));
+        frames.resize(count);
+        records.resize(count * kRecord);
+        if (Status read = m_placed->clip->Read(static_cast<std::int64_t>(frame), frames); !read) return read;
+        m_placed->placement.Place(frames, records);
+        const std::uint64_t first = std::max(from, at);
+        const std::uint64_t last = std::min(from + records.size(), end);
+        std::memcpy(into.data() + (first - at), records.data() + (first - from),
+                    static_cast<std::size_t>(last - first));
+        from += records.size();
+    }
+    return Succeeded();
 }
 
 PasteFrames::Order PasteFrames::WriteOrder() const
@@ -169,11 +198,12 @@ Status PasteFrames::After(const ChangeRegion& region, RegionSource& before, std:
         std::vector<std::uint8_t> clip(into.size());
         if (Status read = before.Read(at, into); !read) return read;
         if (Status read = ReadPasted(before, at, clip); !read) return read;
-        for (std::size_t i = 0; i < into.size(); ++i) {
-            const std::uint8_t written = writtenAt(at + i);
-            into[i] = m_mode == PasteMode::Merge
-                          ? static_cast<std::uint8_t>(into[i] & (clip[i] | ~written))
-                          : static_cast<std::uint8_t>((into[i] & ~written) | (clip[i] & written));
+        const bool merge = m_mode == PasteMode::Merge;
+        for (std::size_t i = 0, byte = at % kRecord; i < into.size();
+             ++i, byte = byte + 1 == kRecord ? 0 : byte + 1) {
+            const std::uint8_t written = m_written[byte];
+            into[i] = merge ? static_cast<std::uint8_t>(into[i] & (clip[i] | ~written))
+                            : static_cast<std::uint8_t>((into[i] & ~written) | (clip[i] & written));
         }
         return Succeeded();
     }
@@ -202,9 +232,9 @@ Status PasteFrames::After(const ChangeRegion& region, RegionSource& before, std:
 
 Status PasteFrames::Apply(MovieFile& movie, std::uint64_t lengthBefore, const ChunkDone& done) const
 {
-    // Read back from the history it has no records: it is remade from there.
-    if (!m_records) return FileError{FileErrorCodes::FromErrno(EINVAL)};
-    MovieAndClipSource source(movie, Region(lengthBefore), *m_records);
+    // Read back from the history it has no clip: it is remade from there.
+    if (!m_placed) return FileError{FileErrorCodes::FromErrno(EINVAL)};
+    MovieAndClipSource source(movie, Region(lengthBefore), *this);
     return WriteAfterSide(movie, *this, lengthBefore, source, WriteOrder() == Order::BackToFront, done);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "movie/ClipPlacement.h"
+#include "movie/ClipSource.h"
 #include "movie/FrameBytes.h"
 #include "movie/MovieChange.h"
 
@@ -14,24 +16,22 @@ namespace plix {
 // before them as new frames.
 enum class PasteMode : std::uint8_t { Overwrite = 0, Merge = 1, Insert = 2 };
 
-// The clip's frames as records of the movie's format, one a clip frame (a
-// held button is a 0 bit), and the bits of a record they write: the
-// ticked players' buttons the clip has. The other bits stay as they are,
-// or are blank in an inserted frame.
-struct PastedRecords {
-    std::vector<std::uint8_t> records;  // 3 bytes a clip frame
-    FrameBytes written{};
-};
-
-// `count` frames from frame `first` on take the clip's records in turn
-// (the clip repeats when it is shorter); inserted ones go before `first`.
-// The records are the change's added bytes: the history keeps them.
+// `count` frames from frame `first` on take the clip's frames in turn as
+// records (the clip repeats when it is shorter); inserted ones go before
+// `first`. The ticked players' bits the clip has are written (Written());
+// the other bits stay as they are, or are blank in an inserted frame. The
+// records are the change's added bytes: the history keeps them. A paste
+// made here places them from its clip as they are read, a round at a time,
+// so it never holds them whole.
 class PasteFrames final : public ChangeKind {
 public:
     static constexpr std::uint8_t kId = 5;
     static constexpr std::size_t kParamsSize = 20;
 
-    PasteFrames(std::int32_t first, std::int32_t count, PasteMode mode, PastedRecords clip);
+    // Reads the clip's frames the paste uses once, for their checksum;
+    // fails as reading it does.
+    static Result<MovieChange> Make(std::int32_t first, std::int32_t count, PasteMode mode,
+                                    std::shared_ptr<const ClipSource> clip, const ClipPlacement& placement);
     static std::optional<MovieChange> Decode(std::span<const std::uint8_t> params);
 
     std::uint8_t Id() const override { return kId; }
@@ -39,7 +39,7 @@ public:
     ChangeRegion Region(std::uint64_t lengthBefore) const override;
     ChangeMetrics Metrics() const override;
     std::uint64_t AddedSize() const override;
-    std::span<const std::uint8_t> Added() const override;
+    Status ReadAdded(std::uint64_t at, std::span<std::uint8_t> into) const override;
     Status After(const ChangeRegion& region, RegionSource& before, std::uint64_t at,
                  std::span<std::uint8_t> into) const override;
     Status Apply(MovieFile& movie, std::uint64_t lengthBefore, const ChunkDone& done) const override;
@@ -48,9 +48,14 @@ protected:
     Order WriteOrder() const override;
 
 private:
-    // As the history gives it back: the records' count and checksum only.
+    // The clip a paste made here places its records from.
+    struct Placed {
+        std::shared_ptr<const ClipSource> clip;
+        ClipPlacement placement;
+    };
+
     PasteFrames(std::int32_t first, std::int32_t count, PasteMode mode, const FrameBytes& written,
-                std::int32_t clipFrames, std::uint32_t checksum);
+                std::int32_t clipFrames, std::uint32_t checksum, std::shared_ptr<const Placed> placed);
 
     // Bytes [at, at + into.size()) of the pasted frames, the clip repeated.
     Status ReadPasted(RegionSource& source, std::uint64_t at, std::span<std::uint8_t> into) const;
@@ -59,9 +64,9 @@ private:
     std::int32_t m_count;
     PasteMode m_mode;
     FrameBytes m_written;
-    std::int32_t m_clipFrames;
-    std::uint32_t m_checksum;  // of the records, so two pastes of other clips differ
-    std::shared_ptr<const std::vector<std::uint8_t>> m_records;  // null when read back
+    std::int32_t m_clipFrames;               // of the clip, as many as are used
+    std::uint32_t m_checksum;                // of the records, so two pastes of other clips differ
+    std::shared_ptr<const Placed> m_placed;  // null when read back from the history
 };
 
 }  // namespace plix

@@ -207,5 +207,62 @@ TEST_F(PasteCommandTest, ShowPrintsThePlayersNamedAndPasteTakesThemElsewhere)
     EXPECT_EQ(FirstLine(fourth.err), "plix-tindrel-cli: show: --players: \"4\" is not a list of 1, 2 and 3");
 }
 
+// A clip longer than a round of its reading, from a pipe, repeated to a
+// duration that is no multiple of it: every frame lands where it belongs.
+TEST_F(PasteCommandTest, ALongClipFromAPipeRepeatsExactlyAcrossItsRounds)
+{
+    constexpr std::int64_t kClip = 2 * 65'536 + 3;
+    constexpr std::int64_t kDuration = 300'001;
+    const Bytes a = MovieOfNumberedFrames(kClip);
+    const Bytes b = MovieOfFrames(kDuration + 10);
+    const std::string pathA = dir.Write("a.pxr", a);
+    const std::string pathB = dir.Write("b.pxr", b);
+    const CliRun run = Shell("\"$CLI\" show " + Quoted(pathA) + " | \"$CLI\" paste " + Quoted(pathB) +
+                             " --start 4 --duration " + std::to_string(kDuration));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    Bytes expected = b;
+    for (std::int64_t i = 0; i < kDuration; ++i)
+        std::copy_n(a.begin() + At(1 + i % kClip), 3, expected.begin() + At(4 + i));
+    EXPECT_TRUE(SameBytes(TempDir::Read(pathB), expected));
+    EXPECT_EQ(Run({"undo", pathB}).status, 0);
+    EXPECT_TRUE(SameBytes(TempDir::Read(pathB), b));
+}
+
+// The clip is read whole before the movie is opened: a bad line far into
+// it, or a clip that cannot be kept to be read again, leaves the movie alone.
+TEST_F(PasteCommandTest, ALongClipIsRefusedBeforeAnythingIsWritten)
+{
+    const Bytes movie = MovieOfNumberedFrames(100'000);
+    const std::string path = dir.Write("movie.pxr", movie);
+    std::string text;
+    for (int line = 1; line <= 70'000; ++line) text += "  " + std::to_string(line) + "|U.......|........\n";
+    text += "70001|U.......|.....X..\n";
+    const std::string clip = dir.Write("clip.txt", Text(text));
+    const CliRun bad = Run({"paste", path, "--start", "1", "--clip", clip});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.err, "plix-tindrel-cli: " + clip +
+                           ": Line 70001: player field 2 has 'X' at place 6 where 'B' or '.' belongs\n");
+
+    text.resize(text.rfind('\n', text.size() - 2) + 1);
+    dir.Write("clip.txt", Text(text));
+    const CliRun nowhere = Shell("TMPDIR=" + Quoted(dir.File("missing")) + " \"$CLI\" paste " + Quoted(path) +
+                                 " --start 1 --clip " + Quoted(clip));
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_EQ(nowhere.err, "plix-tindrel-cli: " + clip +
+                               ": cannot be kept in a temporary file: No such file or directory\n");
+    EXPECT_TRUE(SameBytes(TempDir::Read(path), movie));
+    EXPECT_EQ(Run({"history", path}).out.find("Paste"), std::string::npos);
+
+    const CliRun pasted = Run({"paste", path, "--start", "1", "--clip", clip});
+    EXPECT_EQ(pasted.status, 0) << pasted.err;
+    Bytes expected = movie;
+    for (std::int64_t frame = 1; frame <= 70'000; ++frame) {
+        expected[static_cast<std::size_t>(At(frame))] = 0xFE;
+        expected[static_cast<std::size_t>(At(frame)) + 1] = 0xFF;
+    }
+    EXPECT_TRUE(SameBytes(TempDir::Read(path), expected));
+}
+
 }  // namespace
 }  // namespace plix::testing

@@ -5,6 +5,8 @@
 #include "movie/MovieSession.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -192,6 +194,76 @@ TEST_F(FramesProgressTest, CancelWhileAHeaderClickReadsToDecideChangesNothingAnd
     for (std::int64_t frame = 1; frame <= kLong; ++frame) RecordByte(movie, frame, 0) = 0xFF;
     EXPECT_TRUE(OnDisk() == movie) << "Up was not released in every frame";
     EXPECT_EQ(Controls().mnuUndo->text().toStdString(), "&Undo Release ^ of player 1 in frames 1 to 3000000");
+}
+
+// A long Copy reads the movie in rounds with progress and Cancel, as a
+// change does; cancelled, the clipboard stays as it was, and a Cut then
+// clears nothing.
+TEST_F(FramesProgressTest, CancelWhileACopyReadsLeavesTheClipboardAsItWasAndACutClearsNothing)
+{
+    constexpr std::int64_t kCopied = 20'000;
+    Bytes movie = MovieOfFrames(kCopied);
+    for (std::int64_t frame = 1; frame <= kCopied; ++frame) {
+        RecordByte(movie, frame, 0) = 0xFE;
+        RecordByte(movie, frame, 1) = 0xFF;
+        RecordByte(movie, frame, 2) = 0xFF;
+    }
+    Open(movie);
+    ShowFrames();
+    EnterRange("1", std::to_string(kCopied));
+    window.Session().SetProgress(&progress);
+    QGuiApplication::clipboard()->setText(QStringLiteral("as it was"));
+
+    struct Seen {
+        int shown = 0;
+        QWidget* parent = nullptr;
+        std::string title;
+        std::string label;
+        bool cancelButton = false;
+    } seen;
+    bool cancel = true;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QProgressDialog* box = progress.Dialog();
+        if (!box || !box->isVisible() || box->windowTitle().toStdString() == seen.title) return;
+        ++seen.shown;
+        seen.parent = box->parentWidget();
+        seen.title = box->windowTitle().toStdString();
+        seen.label = box->findChild<QLabel*>()->text().toStdString();
+        QPushButton* button = box->findChild<QPushButton*>();
+        seen.cancelButton = button && button->isVisible();
+        if (button && cancel) QTest::mouseClick(button, Qt::LeftButton);
+    });
+    watcher.start();
+    for (const Qt::Key key : {Qt::Key_C, Qt::Key_X}) {
+        SCOPED_TRACE(key == Qt::Key_C ? "Copy" : "Cut");
+        seen = {};
+        QApplication::setActiveWindow(&Frames());
+        QTest::keyClick(&Grid(), key, Qt::ControlModifier);
+        ASSERT_EQ(seen.shown, 1) << "no progress while it read";
+        EXPECT_EQ(seen.parent, &Frames());
+        EXPECT_EQ(seen.title, "Copy frames 1 to 20000");
+        // Cancelled after the first round.
+        EXPECT_EQ(seen.label, "Copy frames 1 to 20000: 4096 of 20000 frames");
+        EXPECT_TRUE(seen.cancelButton);
+        EXPECT_EQ(progress.Dialog(), nullptr) << "the box outlived the copy";
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "as it was");
+        EXPECT_EQ(OnDisk(), movie);
+        EXPECT_FALSE(Controls().mnuUndo->isEnabled());
+    }
+
+    // Let through, the whole selection is on the clipboard.
+    cancel = false;
+    seen = {};
+    QApplication::setActiveWindow(&Frames());
+    QTest::keyClick(&Grid(), Qt::Key_C, Qt::ControlModifier);
+    watcher.stop();
+    EXPECT_EQ(seen.shown, 1);
+    const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), kCopied);
+    EXPECT_TRUE(copied.starts_with("     1|U.......|........|........\n")) << copied.substr(0, 40);
+    EXPECT_TRUE(copied.ends_with(" 20000|U.......|........|........\n"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,160 @@ TEST(FrameClip, PrintedFieldsReadBackAsTheDecoderSeesThem)
                 EXPECT_EQ(frame->held[static_cast<std::size_t>(player.Player - 1)], Held(HeldLetters(player)))
                     << line;
         }
+    }
+}
+
+// A stream is cut into lines from large blocks: what it reads must be what
+// the lines read one at a time, a line end at the end or not.
+TEST(FrameClip, AStreamReadsAsItsLinesOneAtATime)
+{
+    const char* texts[] = {
+        "........|........\n..R.....|........",
+        "  1|U.......\r\n  2|.D......\r\n",
+        "........\n\n........\n",
+        "........\n",
+        "\n",
+        "",
+        "U.......|\n..Q.....\n",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        std::istringstream in(text);
+        ReadClip read;
+        read.error = ReadClipRounds(
+            in,
+            [&read](std::span<const ClipFrame> round) {
+                read.frames.insert(read.frames.end(), round.begin(), round.end());
+                return true;
+            },
+            &read.shape);
+        const ReadClip expected = ReadAll(text);
+        EXPECT_EQ(read.error, expected.error);
+        if (!expected.error.empty()) continue;
+        EXPECT_EQ(read.shape, expected.shape);
+        EXPECT_EQ(read.frames, expected.frames);
+    }
+}
+
+// Lines of every length, so that the blocks' borders fall anywhere in them;
+// the frames come in rounds, and a malformed line after the first round is
+// found with its number.
+TEST(FrameClip, ALongClipComesInRoundsAcrossTheBlocks)
+{
+    constexpr std::size_t kLines = 2 * kClipRoundFrames + 3;
+    static constexpr char kLetters[] = "UDLRABCS";
+    std::string text;
+    for (std::size_t line = 0; line < kLines; ++line) {
+        if (line % 3 == 0) text += std::string(line % 11, ' ') + std::to_string(line + 1) + " |";
+        for (int field = 0; field < 3; ++field) {
+            if (field) text += '|';
+            for (int b = 0; b < 8; ++b) text += (line >> (b + field)) & 1 ? kLetters[b] : '.';
+        }
+        text += line % 5 == 0 ? "\r\n" : "\n";
+    }
+    ASSERT_GT(text.size(), 3 * kClipBlockBytes);
+    const ReadClip expected = ReadAll(text);
+    ASSERT_EQ(expected.error, "");
+    ASSERT_EQ(expected.frames.size(), kLines);
+
+    std::vector<std::size_t> rounds;
+    std::vector<ClipFrame> frames;
+    ClipShape shape;
+    std::istringstream in(text);
+    EXPECT_EQ(ReadClipRounds(
+                  in,
+                  [&](std::span<const ClipFrame> round) {
+                      rounds.push_back(round.size());
+                      frames.insert(frames.end(), round.begin(), round.end());
+                      return true;
+                  },
+                  &shape),
+              "");
+    EXPECT_EQ(rounds, (std::vector<std::size_t>{kClipRoundFrames, kClipRoundFrames, 3}));
+    EXPECT_TRUE(frames == expected.frames);
+    EXPECT_EQ(shape, (ClipShape{3, 8}));
+
+    // Stopped by the one it hands them to, it reads no further and refuses nothing.
+    rounds.clear();
+    std::istringstream again(text);
+    EXPECT_EQ(ReadClipRounds(again,
+                             [&](std::span<const ClipFrame> round) {
+                                 rounds.push_back(round.size());
+                                 return false;
+                             }),
+              "");
+    EXPECT_EQ(rounds, (std::vector<std::size_t>{kClipRoundFrames}));
+
+    const std::size_t bad = text.find('\n', text.size() / 2) + 1;
+    text[text.find('.', bad)] = 'x';
+    const std::size_t badLine =
+        static_cast<std::size_t>(std::count(text.begin(), text.begin() + bad, '\n')) + 1;
+    ASSERT_GT(badLine, kClipRoundFrames);
+    rounds.clear();
+    std::istringstream broken(text);
+    const std::string error = ReadClipRounds(broken, [&](std::span<const ClipFrame> round) {
+        rounds.push_back(round.size());
+        return true;
+    });
+    EXPECT_TRUE(error.starts_with("Line " + std::to_string(badLine) + ": player field ")) << error;
+    EXPECT_EQ(rounds, (std::vector<std::size_t>{kClipRoundFrames}));
+}
+
+// After the first line, a line as show prints it is read by a quicker way:
+// every line must read as it would by the general one, the first line's
+// shape, frame numbers, spaces and bars anywhere they are allowed.
+TEST(FrameClip, LinesAfterTheFirstReadAsTheGeneralReadingReadsThem)
+{
+    struct Case {
+        const char* first;
+        const char* line;
+        const char* error;  // "" when the line reads as it would as a first line
+    };
+    const char* k3 = "     1|........|........|........";
+    const char* k2 = "     1|............|............";
+    const Case cases[] = {
+        {k3, "    12|U.......|.D......|......CS", ""},
+        {k3, "12|UDLRABCS|UDLRABCS|UDLRABCS", ""},
+        {k3, "  12|U.......|........|........|", ""},
+        {k3, "  12 |U.......|........|........", ""},
+        {k3, "  12|U.......|........|........ ", ""},
+        {k3, "  12|U....... |........|........", ""},
+        {k3, "|U.......|........|........", ""},
+        {k3, "U.......|........|...R....", ""},
+        {k3, "  12|U.......|........|........\r", ""},
+        {k2, "  12|U.......X...|.D.......Y.M", ""},
+        {k2, "  12|UDLRABCSXYZM|............|", ""},
+        {k3, "  12|U.......|........|.......x",
+         "Line 2: player field 3 has 'x' at place 8 where 'S' or '.' belongs"},
+        {k3, "  12|U.......|........|.......|.",
+         "Line 2: 4 player fields of 8 letters; a frame has at most 3"},
+        {k3, "  12|U.......|.........|.......", "Line 2: player field 2 has 9 letters where field 1 has 8"},
+        {k3, "  12|U.......|........", "Line 2: 2 player fields where line 1 has 3"},
+        {k3, "  12|U.......X...|............|............",
+         "Line 2: 3 player fields of 12 letters; a frame has at most 2"},
+        {k2, "  12|U.......|........", "Line 2: 8 letters a field where line 1 has 12"},
+        {k3, "  12U.......|........|........", "Line 2: the frame number is not followed by '|'"},
+        {k3, "  12|.......U|........|........",
+         "Line 2: player field 1 has 'U' at place 8 where 'S' or '.' belongs"},
+        {k2, "  12|U.......X...|.D.......Y.Z",
+         "Line 2: player field 2 has 'Z' at place 12 where 'M' or '.' belongs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        FrameClipReader reader;
+        ASSERT_TRUE(reader.Read(c.first)) << reader.Error();
+        const std::optional<ClipFrame> frame = reader.Read(c.line);
+        EXPECT_EQ(reader.Error(), c.error);
+        if (*c.error != '\0') {
+            EXPECT_FALSE(frame);
+            continue;
+        }
+        FrameClipReader alone;
+        const std::optional<ClipFrame> expected = alone.Read(c.line);
+        ASSERT_TRUE(expected) << alone.Error();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(*frame, *expected);
+        EXPECT_EQ(reader.Frames(), 2);
     }
 }
 

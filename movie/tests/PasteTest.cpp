@@ -1,6 +1,8 @@
 // Paste through the session, against a reference that places the clip's
 // letters button by button: the frames written, repeated, merged and
 // inserted, between formats, and undone and redone after a restart.
+#include "common/MessageTitles.h"
+#include "movie/ClipSource.h"
 #include "movie/FrameClip.h"
 #include "movie/MovieFile.h"
 #include "movie/MovieMessages.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -338,6 +341,90 @@ TEST(PasteTest, APasteOutsideTheMovieOrOfNothingIsRefusedWithoutWriting)
               Outcome::Refused);
     prompter.ExpectMessage(Msg::kPasteTitle, Msg::kEmptyClipText);
     EXPECT_EQ(run.session.Paste(1, 0, PasteMode::Overwrite, clip.shape, {}, kAllBytes), Outcome::Refused);
+    EXPECT_TRUE(prompter.Done());
+    EXPECT_TRUE(SameBytes(TempDir::Read(path), movie));
+    EXPECT_EQ(run.UndoWords(), "");
+}
+
+// A long clip is read a round at a time, placed in rounds of its own and
+// written in the region's chunks: none of their borders fall on the clip's
+// or the duration's, and with no history to keep them the records come
+// from the clip again, back to front for an insert.
+TEST(PasteTest, ALongClipAcrossRoundsAndChunksMatchesTheReferenceWithTheHistoryOrWithout)
+{
+    struct Case {
+        const char* name;
+        std::int32_t first, duration;
+        PasteMode mode;
+        ClipLines clip;
+        ByteSelection ticked;
+    };
+    const std::vector<Case> cases = {
+        {"over frames, repeated to a duration no multiple of it", 2, 1'000'003, PasteMode::Overwrite,
+         MakeClip(3 * 4096 + 5, 3, 8), kAllBytes},
+        {"inserted, repeated", 3, 700'001, PasteMode::Insert, MakeClip(3 * 4096 + 5, 2, 8), kAllBytes},
+        {"merged, one field to every ticked player",
+         10,
+         500'000,
+         PasteMode::Merge,
+         MakeClip(65'537, 1, 8),
+         {true, false, true}},
+    };
+    constexpr std::int32_t kMovieFrames = 1'000'010;
+    const Bytes movie = testing::MovieOfNumberedFrames(kMovieFrames, k3PlayerFlag);
+    for (const Case& c : cases) {
+        const ReadBack clip = Read(c.clip);
+        const Bytes after = Reference(movie, true, c.first, c.duration, c.mode, c.clip, c.ticked);
+        for (const bool kept : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (kept ? ", kept for undo" : ", without undo"));
+            TempDir dir;
+            const std::string path = dir.Write("movie.pxr", movie);
+            testing::ScriptedPrompter prompter;
+            if (!kept)
+                prompter.ExpectQuestion(
+                    Msg::kWarningTitle,
+                    c.mode == PasteMode::Insert ? Msg::kTooLargeShiftText : Msg::kTooLargeForUndoText, true);
+            testing::SessionRun run(dir.File("state"), prompter,
+                                    kept ? HistoryStore::kDefaultLimitBytes : 4096);
+            ASSERT_TRUE(run.Open(path));
+            EXPECT_EQ(run.session.Paste(c.first, c.duration, c.mode, clip.shape, clip.frames, c.ticked),
+                      Outcome::Done);
+            EXPECT_TRUE(prompter.Done());
+            EXPECT_TRUE(SameBytes(TempDir::Read(path), after));
+            if (!kept) {
+                EXPECT_EQ(run.UndoWords(), "");
+                continue;
+            }
+            ASSERT_EQ(run.session.Undo(), Outcome::Done);
+            EXPECT_TRUE(SameBytes(TempDir::Read(path), movie));
+            ASSERT_EQ(run.session.Redo(), Outcome::Done);
+            EXPECT_TRUE(SameBytes(TempDir::Read(path), after));
+        }
+    }
+}
+
+// A clip that cannot be read is known before the movie is touched.
+TEST(PasteTest, AClipThatCannotBeReadIsReportedAndNothingIsWritten)
+{
+    class Unreadable final : public ClipSource {
+    public:
+        Unreadable() : ClipSource(ClipShape{3, 8}, 10'000) {}
+        Status Read(std::int64_t first, std::span<ClipFrame> into) const override
+        {
+            std::fill(into.begin(), into.end(), ClipFrame{});
+            if (first + static_cast<std::int64_t>(into.size()) > 9'000) return FileError{5};
+            return Succeeded();
+        }
+    };
+    TempDir dir;
+    const Bytes movie = testing::MovieOfNumberedFrames(20'000);
+    const std::string path = dir.Write("movie.pxr", movie);
+    testing::ScriptedPrompter prompter;
+    testing::SessionRun run(dir.File("state"), prompter);
+    ASSERT_TRUE(run.Open(path));
+    prompter.ExpectMessage(MessageTitles::kFileIoError, Msg::ReadFailureText(5));
+    EXPECT_EQ(run.session.Paste(1, 0, PasteMode::Overwrite, std::make_shared<const Unreadable>(), kAllBytes),
+              Outcome::Failed);
     EXPECT_TRUE(prompter.Done());
     EXPECT_TRUE(SameBytes(TempDir::Read(path), movie));
     EXPECT_EQ(run.UndoWords(), "");

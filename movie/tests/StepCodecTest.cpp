@@ -2,6 +2,7 @@
 
 #include "movie/FlagChange.h"
 #include "movie/FrameShifts.h"
+#include "movie/HeldClip.h"
 #include "movie/MaskedWrite.h"
 #include "movie/PasteFrames.h"
 
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace plix {
 namespace {
@@ -30,6 +32,16 @@ MovieChange Made(Args... args)
     return MovieChange(std::make_shared<Kind>(args...));
 }
 
+// A paste of two frames of a 3-player clip, the ticked bytes' players written.
+MovieChange Pasted(std::int32_t first, std::int32_t count, PasteMode mode, std::uint16_t lastHeld,
+                   const ByteSelection& ticked = {true, true, true})
+{
+    const ClipShape shape{3, 8};
+    auto clip =
+        std::make_shared<const HeldClip>(shape, std::vector<ClipFrame>{{{1, 2, 3}}, {{4, 5, lastHeld}}});
+    return PasteFrames::Make(first, count, mode, std::move(clip), ClipPlacement(shape, true, ticked)).Value();
+}
+
 TEST(StepCodec, EveryKindComesBackAsItWentInWithItsKindsLength)
 {
     const struct {
@@ -44,8 +56,7 @@ TEST(StepCodec, EveryKindComesBackAsItWentInWithItsKindsLength)
         {"blank frames", Made<InsertFrames>(kMax, 7)},
         {"clones", Made<CloneFrames>(5, 10, 3, 15)},
         {"a deletion", Made<DeleteFrames>(1, kMax)},
-        {"a paste", Made<PasteFrames>(5, kMax - 4, PasteMode::Merge,
-                                      PastedRecords{{1, 2, 3, 4, 5, 6}, {0xFF, 0, 0x0F}})},
+        {"a paste", Pasted(5, kMax - 4, PasteMode::Merge, 6, {true, false, true})},
     };
     const std::span<const std::size_t> lengths = StepCodec::ParamBytes();
     for (const auto& c : cases) {
@@ -66,18 +77,15 @@ TEST(StepCodec, EveryKindComesBackAsItWentInWithItsKindsLength)
 // back, it knows how many there are, and two clips' pastes stay apart.
 TEST(StepCodec, APasteComesBackKnowingItsRecordsButNotHoldingThem)
 {
-    const FrameBytes written{0xFF, 0xFF, 0xFF};
-    const MovieChange paste =
-        Made<PasteFrames>(7, 9, PasteMode::Insert, PastedRecords{{1, 2, 3, 4, 5, 6}, written});
+    const MovieChange paste = Pasted(7, 9, PasteMode::Insert, 6);
     const std::optional<HistoryStep> back = StepCodec::Decode(StepCodec::Encode(StepOf(paste)));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->change->AddedSize(), 6u);
-    EXPECT_TRUE(back->change->Added().empty());
+    std::vector<std::uint8_t> added(6);
+    EXPECT_FALSE(back->change->ReadAdded(0, added));
     EXPECT_EQ(back->KeptSize(), 3'000'000'006u);
-    EXPECT_FALSE(paste ==
-                 Made<PasteFrames>(7, 9, PasteMode::Insert, PastedRecords{{1, 2, 3, 4, 5, 7}, written}));
-    EXPECT_FALSE(paste ==
-                 Made<PasteFrames>(7, 9, PasteMode::Overwrite, PastedRecords{{1, 2, 3, 4, 5, 6}, written}));
+    EXPECT_FALSE(paste == Pasted(7, 9, PasteMode::Insert, 7));
+    EXPECT_FALSE(paste == Pasted(7, 9, PasteMode::Overwrite, 6));
 }
 
 TEST(StepCodec, AKindLengthOrParametersNoChangeHasDecodeToNothing)
@@ -97,8 +105,7 @@ TEST(StepCodec, AKindLengthOrParametersNoChangeHasDecodeToNothing)
               std::nullopt);
     EXPECT_EQ(StepCodec::Decode(StepCodec::Encode(StepOf(Made<DeleteFrames>(0, 5)))), std::nullopt);
     EXPECT_EQ(StepCodec::Decode(StepCodec::Encode(StepOf(Made<CloneFrames>(5, 10, 1, 30)))), std::nullopt);
-    IndexedStep badMode = StepCodec::Encode(
-        StepOf(Made<PasteFrames>(1, 1, PasteMode::Insert, PastedRecords{{1, 2, 3}, {0xFF, 0xFF, 0xFF}})));
+    IndexedStep badMode = StepCodec::Encode(StepOf(Pasted(1, 1, PasteMode::Insert, 6)));
     badMode.params[8] = 3;
     EXPECT_EQ(StepCodec::Decode(badMode), std::nullopt);
 }
