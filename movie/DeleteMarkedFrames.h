@@ -22,7 +22,10 @@ public:
     ChangeRegion Region(std::uint64_t lengthBefore) const override { return m_delete.Region(lengthBefore); }
     ChangeMetrics Metrics() const override { return m_delete.Metrics(); }
     std::uint64_t AddedSize() const override { return m_removedSize; }
-    std::span<const std::uint8_t> Added() const override { return m_removed; }
+    Status ReadAdded(std::uint64_t at, std::span<std::uint8_t> into) const override
+    {
+        return ReadHeld(m_removed, at, into);
+    }
     Status After(const ChangeRegion& region, RegionSource& before, std::uint64_t at,
                  std::span<std::uint8_t> into) const override
     {

@@ -32,7 +32,10 @@ public:
     ChangeRegion Region(std::uint64_t lengthBefore) const override;
     ChangeMetrics Metrics() const override;
     std::uint64_t AddedSize() const override;
-    std::span<const std::uint8_t> Added() const override { return m_added; }
+    Status ReadAdded(std::uint64_t at, std::span<std::uint8_t> into) const override
+    {
+        return ReadHeld(m_added, at, into);
+    }
     Status After(const ChangeRegion& region, RegionSource& before, std::uint64_t at,
                  std::span<std::uint8_t> into) const override;
     Status Apply(MovieFile& movie, std::uint64_t lengthBefore, const ChunkDone& done) const override;

@@ -3,6 +3,7 @@
 #include "fileio/FileErrorCodes.h"
 #include "movie/RegionWriter.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <utility>
@@ -24,6 +25,17 @@ Status RegionSource::ReadAdded(std::uint64_t, std::span<std::uint8_t>)
 Status ChangeKind::ReadAdded(std::uint64_t, std::span<std::uint8_t>) const
 {
     return FileError{FileErrorCodes::FromErrno(EINVAL)};
+}
+
+Status ChangeKind::ReadHeld(std::span<const std::uint8_t> held, std::uint64_t at,
+                            std::span<std::uint8_t> into) const
+{
+    if (held.size() != AddedSize()) return ChangeKind::ReadAdded(at, into);
+    const std::size_t from = static_cast<std::size_t>(std::min<std::uint64_t>(at, held.size()));
+    const std::size_t copied = std::min(into.size(), held.size() - from);
+    std::copy_n(held.begin() + static_cast<std::ptrdiff_t>(from), copied, into.begin());
+    std::fill(into.begin() + static_cast<std::ptrdiff_t>(copied), into.end(), std::uint8_t{0});
+    return Succeeded();
 }
 
 Status ChangeKind::Apply(MovieFile& movie, std::uint64_t lengthBefore, const ChunkDone& done) const

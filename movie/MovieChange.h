@@ -98,6 +98,9 @@ protected:
     // (each one taken from its own place or later), or only back to front.
     enum class Order { FrontToBack, BackToFront };
     virtual Order WriteOrder() const { return Order::FrontToBack; }
+    // ReadAdded of a kind that holds its added bytes whole (`held`, empty in
+    // one read back from the history, which then refuses).
+    Status ReadHeld(std::span<const std::uint8_t> held, std::uint64_t at, std::span<std::uint8_t> into) const;
 };
 
 // One change as a value: its kind, shared and never changed once made.

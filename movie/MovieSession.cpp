@@ -983,7 +983,8 @@ std::optional<MarkerSet> MovieSession::MarkersAcross(const HistoryStep& step, st
         const Result<std::size_t> read = m_history.ReadAdded(index, 0, added);
         if (!read || read.Value() != added.size()) return std::nullopt;
     } else if (needsAdded) {
-        added.assign(kind.Added().begin(), kind.Added().end());
+        added.resize(static_cast<std::size_t>(kind.AddedSize()));
+        if (!kind.ReadAdded(0, added)) return std::nullopt;
     }
     MarkerSet markers =
         to == Side::After ? MarkerSteps::After(kind, added, from) : MarkerSteps::Before(kind, added, from);
