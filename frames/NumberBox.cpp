@@ -1,6 +1,7 @@
 #include "frames/NumberBox.h"
 
-#include <QHBoxLayout>
+#include "frames/DialogButtons.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,25 +16,17 @@ NumberBox::NumberBox(QWidget* parent, const QString& title, const QString& field
     txtNumber = new QLineEdit(this);
     txtNumber->setObjectName(fieldName);
     lblCaption->setBuddy(txtNumber);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    cmdOK->setDefault(true);
+    const DialogButtons buttons = MakeDialogButtons(*this);
+    cmdOK = buttons.confirm;
+    cmdCancel = buttons.cancel;
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblCaption);
     layout->addWidget(txtNumber);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { emit Confirmed(txtNumber->text()); });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void NumberBox::AskUnder(const QString& caption, const QString& start)

@@ -1,12 +1,12 @@
 #include "frames/frmFind.h"
 
+#include "frames/DialogButtons.h"
 #include "frames/FindWords.h"
 #include "pattern/ButtonLayout.h"
 #include "pattern/PatternButtons.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -26,25 +26,18 @@ frmFind::frmFind(QWidget* parent) : QDialog(parent)
     cboButton->setObjectName(QStringLiteral("cboButton"));
     txtNote = new QLineEdit(this);
     txtNote->setObjectName(QStringLiteral("txtNote"));
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    cmdOK->setDefault(true);
+    const DialogButtons buttons = MakeDialogButtons(*this);
+    cmdOK = buttons.confirm;
+    cmdCancel = buttons.cancel;
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("&Find:"), cboKind);
     fields->addRow(QStringLiteral("&Player:"), cboPlayer);
     fields->addRow(QStringLiteral("&Button:"), cboButton);
     fields->addRow(QStringLiteral("&Note:"), txtNote);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cboKind, &QComboBox::currentIndexChanged, this, &frmFind::KindChosen);
@@ -52,7 +45,6 @@ frmFind::frmFind(QWidget* parent) : QDialog(parent)
         accept();
         emit Confirmed();
     });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void frmFind::Ask(bool threePlayer, const FindTarget& last)

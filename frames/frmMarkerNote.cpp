@@ -1,8 +1,8 @@
 #include "frames/frmMarkerNote.h"
 
 #include "common/NumberText.h"
+#include "frames/DialogButtons.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,28 +19,20 @@ frmMarkerNote::frmMarkerNote(QWidget* parent) : QDialog(parent)
     txtNote = new QLineEdit(this);
     txtNote->setObjectName(QStringLiteral("txtNote"));
     lblFrame->setBuddy(txtNote);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    cmdOK->setDefault(true);
+    const DialogButtons buttons = MakeDialogButtons(*this);
+    cmdOK = buttons.confirm;
+    cmdCancel = buttons.cancel;
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblFrame);
     layout->addWidget(txtNote);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     txtNote->setMinimumWidth(txtNote->fontMetrics().averageCharWidth() * 40);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         accept();
         emit Confirmed();
     });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void frmMarkerNote::Ask(std::int32_t frame, const std::string& note)

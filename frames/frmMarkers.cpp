@@ -1,9 +1,9 @@
 #include "frames/frmMarkers.h"
 
+#include "frames/DialogButtons.h"
 #include "frames/MarkerWords.h"
 #include "movie/MarkerSet.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -19,26 +19,19 @@ frmMarkers::frmMarkers(QWidget* parent) : QDialog(parent)
     lstMarkers = new QListWidget(this);
     lstMarkers->setObjectName(QStringLiteral("lstMarkers"));
     caption->setBuddy(lstMarkers);
-    cmdGoTo = new QPushButton(QStringLiteral("&Go To"), this);
-    cmdGoTo->setObjectName(QStringLiteral("cmdGoTo"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    cmdGoTo->setDefault(true);
+    const DialogButtons buttons =
+        MakeDialogButtons(*this, QStringLiteral("&Go To"), QStringLiteral("cmdGoTo"));
+    cmdGoTo = buttons.confirm;
+    cmdCancel = buttons.cancel;
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdGoTo);
-    buttons->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(caption);
     layout->addWidget(lstMarkers, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     resize(lstMarkers->fontMetrics().averageCharWidth() * 50, lstMarkers->fontMetrics().height() * 20);
 
     connect(cmdGoTo, &QPushButton::clicked, this, &frmMarkers::Confirm);
     connect(lstMarkers, &QListWidget::itemActivated, this, &frmMarkers::Confirm);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void frmMarkers::Ask(const MarkerSet& markers, std::int32_t near)
