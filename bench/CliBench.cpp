@@ -261,31 +261,29 @@ void BM_Xxd1MFrames(benchmark::State& state)
     for (auto _ : state) Judge(state, RunProcess({kXxd, "-c", "3", movie.Path()}, movie.FreshState(), false));
 }
 
-void BM_CliPaste1MFrames(benchmark::State& state)
+// A clip of `frames` frames pasted over as many, its process's peak memory a counter.
+void PasteClip(benchmark::State& state, std::int64_t frames)
 {
-    ClipFile clip(kPasteFrames);
-    CliMovie movie(kPasteFrames, true);
+    ClipFile clip(frames);
+    CliMovie movie(frames, true);
     double peak = 0;
     for (auto _ : state) {
-        const Finished finished = Paste(movie, clip, kPasteFrames);
+        const Finished finished = Paste(movie, clip, frames);
         Judge(state, finished);
         peak = std::max(peak, finished.peakMiB);
     }
     state.counters["peak_rss_MiB"] = peak;
 }
 
+void BM_CliPaste1MFrames(benchmark::State& state)
+{
+    PasteClip(state, kPasteFrames);
+}
+
 // Only its memory: a clip of 20,000,000 frames (720 MB of text) is streamed, not held.
 void BM_CliPastePeak20MFrames(benchmark::State& state)
 {
-    ClipFile clip(kLongPasteFrames);
-    CliMovie movie(kLongPasteFrames, true);
-    double peak = 0;
-    for (auto _ : state) {
-        const Finished finished = Paste(movie, clip, kLongPasteFrames);
-        Judge(state, finished);
-        peak = std::max(peak, finished.peakMiB);
-    }
-    state.counters["peak_rss_MiB"] = peak;
+    PasteClip(state, kLongPasteFrames);
 }
 
 BENCHMARK(BM_ProcessSequentialWrite10MFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

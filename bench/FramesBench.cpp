@@ -328,6 +328,7 @@ void BM_FramesScrollNoMarkers(benchmark::State& state)
 void BM_FramesScroll10KMarkers(benchmark::State& state)
 {
     OpenAndScroll(state, kMarkers);
+}
 
 // The window's Copy of 1,000,000 frames (35,000,000 bytes of text) through
 // its Edit menu, with the progress the main window gives the session: past

@@ -21,7 +21,9 @@ void FrameObjects::AddPlayers(JsonObject& object, std::span<const std::uint8_t, 
         std::string held;
         for (const ButtonState& button : input.Buttons)
             if (button.Held) held += button.Letter;
-        object.Text("p" + std::to_string(input.Player), held);
+        // One digit: players are 1 to 3.
+        const char key[] = {'p', static_cast<char>('0' + input.Player), '\0'};
+        object.Text(key, held);
     }
 }
 

@@ -241,6 +241,8 @@ std::int64_t FrameFind::NoMatchGroups(const std::uint8_t* record, std::ptrdiff_t
             return passed([](std::uint64_t now, std::uint64_t before,
                              std::uint64_t mask) { return (now ^ before) & mask; },
                           std::true_type{});
+        case FindKind::Note:
+            break;  // found among the markers, never by reading frames
     }
     return 0;
 }
