@@ -750,8 +750,17 @@ bool Names(const std::string& text, const std::string& option)
     return false;
 }
 
-// The tool's usage lists every option of every command, as that command's
-// --help does (a command without lines of its own is on the row before).
+// The usage lines at the top of a command's --help ("Usage: ..." and the lines that go on from it).
+std::string UsageLines(const std::string& help)
+{
+    std::size_t end = help.find('\n');
+    while (end != std::string::npos && help.compare(end + 1, 2, "  ") == 0) end = help.find('\n', end + 1);
+    return help.substr(0, end);
+}
+
+// The tool's usage and each command's own usage line list every option of
+// the command, as its --help does (a command without lines of its own in
+// the tool's usage is on the row before).
 TEST_F(BatchToolProcessTest, TheUsageNamesEveryOptionEachCommandTakes)
 {
     std::string row;
@@ -760,7 +769,10 @@ TEST_F(BatchToolProcessTest, TheUsageNamesEveryOptionEachCommandTakes)
         if (*command.usage != '\0') row = command.usage;
         const CliRun own = Run({command.name, "--help"});
         ASSERT_EQ(own.status, 0);
+        const std::string usage = UsageLines(own.out);
         const std::vector<std::string> options = ListedOptions(own.out);
+        for (const std::string& option : options)
+            EXPECT_TRUE(Names(usage, option)) << option << " not in " << usage;
         if (std::string(command.name) != "help") {
             EXPECT_FALSE(options.empty()) << own.out;
         }
