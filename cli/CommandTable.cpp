@@ -31,7 +31,7 @@ const std::array kSubcommands = {
                &RunShow},
     Subcommand{"find",
                "  find MOVIE (--held|--released|--pressed|--let-go P:L | --changed | --note TEXT)\n"
-               "       [--from N] [--count K]  the numbers of the frames found\n",
+               "       [--from N] [--count K] [--json]  the numbers of the frames found\n",
                &RunFind},
     Subcommand{"diff", "  diff A.pxr B.pxr [--from N] [--count K] [--json]  the frames whose input differs\n",
                &RunDiff},

@@ -14,6 +14,8 @@ public:
 
     JsonObject& Number(std::string_view key, std::int64_t value);
     JsonObject& Text(std::string_view key, std::string_view value);
+    // A value known to be UTF-8 text (a marker's note), written as its characters.
+    JsonObject& Utf8Text(std::string_view key, std::string_view value);
     JsonObject& Flag(std::string_view key, bool value);
     // A field that has no value here: "made":null.
     JsonObject& Null(std::string_view key);
@@ -34,5 +36,11 @@ private:
 // character of that number (as the tool takes its arguments), so that what
 // is written is always valid JSON.
 void AppendJsonString(std::string& out, std::string_view text);
+
+// UTF-8 `text` as a JSON string, quoted: each character outside 0x20 to
+// 0x7E as \uXXXX of its code point (one past U+FFFF as its UTF-16 pair),
+// so that a reader gets the characters back. A byte that starts no
+// character is written as AppendJsonString writes it.
+void AppendJsonUtf8String(std::string& out, std::string_view text);
 
 }  // namespace plix

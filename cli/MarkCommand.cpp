@@ -8,7 +8,7 @@ namespace plix {
 
 int RunMark(const CommandContext& context, const QStringList& arguments)
 {
-    CommandLine line("mark", "MOVIE --frame N [--note TEXT]",
+    CommandLine line("mark", "MOVIE --frame N [--note TEXT] [--force]",
                      "Sets a marker at frame N with the note TEXT (empty unless given), or gives the marker\n"
                      "there that note; one step of the undo history. A tab or line break in TEXT is kept\n"
                      "as a space.");
@@ -28,7 +28,7 @@ int RunMark(const CommandContext& context, const QStringList& arguments)
 
 int RunUnmark(const CommandContext& context, const QStringList& arguments)
 {
-    CommandLine line("unmark", "MOVIE --frame N",
+    CommandLine line("unmark", "MOVIE --frame N [--force]",
                      "Removes the marker at frame N; one step of the undo history.");
     line.Value("frame", "N", "The frame whose marker goes.");
     AddForceFlag(line);

@@ -31,7 +31,7 @@ int RunMarkers(const CommandContext& context, const QStringList& arguments)
     JsonArray array;
     for (const auto& [frame, note] : markers.All()) {
         array.Next(json);
-        JsonObject(json).Number("frame", frame).Text("note", note).Close();
+        JsonObject(json).Number("frame", frame).Utf8Text("note", note).Close();
     }
     array.Close(json);
     context.out << json;

@@ -16,15 +16,17 @@
 namespace plix {
 namespace {
 
-// Reads the clip, which the paste reads again; a malformed one is refused
-// with its line's message (`name` first) on `err`, before the movie opens.
+// Reads the clip, which the paste reads again; a malformed one (or one that
+// does not read) is refused with its message (`name` first) on `err`, before
+// the movie opens.
 std::shared_ptr<const ClipSource> ReadNamedClip(std::istream& in, const std::string& name, std::ostream& err,
                                                 int& status)
 {
     SpooledClip::Spooled read = SpooledClip::From(in);
     if (!read.refused.empty()) {
         err << CliPrompter::kPrefix << name << ": " << read.refused << '\n';
-        status = ExitStatus::kBadUsage;
+        // A clip that does not read (a folder, a failing disk) is a file refused, not a malformed one.
+        status = in.bad() ? ExitStatus::kRefused : ExitStatus::kBadUsage;
     } else if (!read.clip) {
         err << CliPrompter::kPrefix << name << ": cannot be kept in a temporary file: " << read.notKept
             << '\n';

@@ -34,6 +34,11 @@ std::string Fields(int count)
     return std::to_string(count) + (count == 1 ? " player field" : " player fields");
 }
 
+std::string Letters(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " letter" : " letters");
+}
+
 std::string Quoted(char c)
 {
     return std::string("'") + c + "'";
@@ -172,7 +177,7 @@ std::optional<ClipFrame> FrameClipReader::Read(std::string_view line)
 
     const int buttons = static_cast<int>(fields.front().size());
     if (buttons != kButtonsIn3Player && buttons != kButtonCount)
-        return Refuse("player field 1 has " + std::to_string(buttons) + " letters, not 8 or 12");
+        return Refuse("player field 1 has " + Letters(fields.front().size()) + ", not 8 or 12");
     const int mostFields = buttons == kButtonsIn3Player ? kMostFields3Player : kMostFields2Player;
     if (count > mostFields)
         return Refuse(Fields(count) + " of " + std::to_string(buttons) + " letters; a frame has at most " +
@@ -188,7 +193,7 @@ std::optional<ClipFrame> FrameClipReader::Read(std::string_view line)
         const std::string_view field = fields[static_cast<std::size_t>(f)];
         const auto which = [f] { return "player field " + std::to_string(f + 1); };
         if (static_cast<int>(field.size()) != buttons)
-            return Refuse(which() + " has " + std::to_string(field.size()) + " letters where field 1 has " +
+            return Refuse(which() + " has " + Letters(field.size()) + " where field 1 has " +
                           std::to_string(buttons));
         // Without branches on the letters: held and released buttons come in any order.
         unsigned held = 0;

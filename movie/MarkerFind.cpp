@@ -34,8 +34,9 @@ std::optional<std::int32_t> FirstIn(const MarkerSet& markers, std::string_view t
 
 bool NoteContains(std::string_view note, std::string_view text)
 {
-    return std::search(note.begin(), note.end(), text.begin(), text.end(),
-                       [](char a, char b) { return Folded(a) == Folded(b); }) != note.end();
+    // An empty text is in every note, an empty one too, where the search's end is also its start.
+    return text.empty() || std::search(note.begin(), note.end(), text.begin(), text.end(),
+                                       [](char a, char b) { return Folded(a) == Folded(b); }) != note.end();
 }
 
 FindOutcome Next(const MarkerSet& markers, std::string_view text, std::int32_t frameCount, std::int32_t from,

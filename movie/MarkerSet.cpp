@@ -1,5 +1,7 @@
 #include "movie/MarkerSet.h"
 
+#include "movie/MovieFile.h"
+
 #include <algorithm>
 
 namespace plix {
@@ -41,10 +43,12 @@ MarkerSet MarkerSet::Shift(const ChangeMetrics& metrics)
     const std::int64_t end = std::int64_t{metrics.firstFrame} + metrics.framesRemoved;
     const std::int64_t by = std::int64_t{metrics.framesInserted} - metrics.framesRemoved;
     Notes kept;
+    // A marker past the movie's end may be pushed past the last frame
+    // number, which no markers file could hold: it goes as if deleted.
     for (auto& [frame, note] : m_notes) {
         if (frame < metrics.firstFrame)
             kept.emplace_hint(kept.end(), frame, std::move(note));
-        else if (frame < end)
+        else if (frame < end || frame + by > MovieFile::kMaxFrameCount)
             removed.m_notes.emplace_hint(removed.m_notes.end(), frame, std::move(note));
         else
             kept.emplace_hint(kept.end(), static_cast<std::int32_t>(frame + by), std::move(note));

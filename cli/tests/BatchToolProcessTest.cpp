@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -716,6 +717,67 @@ TEST_F(BatchToolProcessTest, TheHistoryFolderFollowsXdgStateHomeThenHome)
                   "0 Opened as it was\n1 Insert into frames 1 to 1\n");
         EXPECT_TRUE(std::filesystem::is_directory(row.folder));
         EXPECT_FALSE(std::filesystem::exists(dir.File("state")));
+    }
+}
+
+// The long options a command's --help lists under "Options:", but --help.
+std::vector<std::string> ListedOptions(const std::string& help)
+{
+    std::vector<std::string> options;
+    std::size_t at = help.find("\nOptions:\n");
+    if (at == std::string::npos) return options;
+    for (at = help.find('\n', at + 1) + 1; at < help.size() && help.compare(at, 2, "  ") == 0;
+         at = help.find('\n', at) + 1) {
+        // A description's further lines start with more blanks.
+        if (help[at + 2] != '-') continue;
+        const std::size_t start = help.find("--", at);
+        const std::size_t end = help.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", start + 2);
+        const std::string option = help.substr(start, end - start);
+        if (option != "--help") options.push_back(option);
+    }
+    return options;
+}
+
+// Whether `text` names `option` as a word of its own ("--to" is not in "--total").
+bool Names(const std::string& text, const std::string& option)
+{
+    for (std::size_t at = text.find(option); at != std::string::npos; at = text.find(option, at + 1)) {
+        const std::size_t after = at + option.size();
+        if (after == text.size() ||
+            !(std::islower(static_cast<unsigned char>(text[after])) || text[after] == '-'))
+            return true;
+    }
+    return false;
+}
+
+// The usage lines at the top of a command's --help ("Usage: ..." and the lines that go on from it).
+std::string UsageLines(const std::string& help)
+{
+    std::size_t end = help.find('\n');
+    while (end != std::string::npos && help.compare(end + 1, 2, "  ") == 0) end = help.find('\n', end + 1);
+    return help.substr(0, end);
+}
+
+// The tool's usage and each command's own usage line list every option of
+// the command, as its --help does (a command without lines of its own in
+// the tool's usage is on the row before).
+TEST_F(BatchToolProcessTest, TheUsageNamesEveryOptionEachCommandTakes)
+{
+    std::string row;
+    for (const Subcommand& command : Subcommands()) {
+        SCOPED_TRACE(command.name);
+        if (*command.usage != '\0') row = command.usage;
+        const CliRun own = Run({command.name, "--help"});
+        ASSERT_EQ(own.status, 0);
+        const std::string usage = UsageLines(own.out);
+        const std::vector<std::string> options = ListedOptions(own.out);
+        for (const std::string& option : options)
+            EXPECT_TRUE(Names(usage, option)) << option << " not in " << usage;
+        if (std::string(command.name) != "help") {
+            EXPECT_FALSE(options.empty()) << own.out;
+        }
+        for (const std::string& option : options)
+            EXPECT_TRUE(Names(row, option)) << option << " not in " << row;
     }
 }
 

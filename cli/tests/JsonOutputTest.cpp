@@ -1,4 +1,4 @@
-// --json on info, show, diff and history, run as real processes: the keys the man
+// --json on info, show, find, diff, history and markers, run as real processes: the keys the man
 // page documents, frame numbers as numbers, and the same facts as the text.
 #include "cli/JsonObject.h"
 #include "cli/tests/CliProcess.h"
@@ -258,6 +258,25 @@ TEST_F(JsonOutputTest, HistoryIsOneObjectPerStep)
     }
 }
 
+// A note is UTF-8 text: a JSON reader gets its characters, not its bytes
+// one by one, and the output stays within 0x20 to 0x7E.
+TEST_F(JsonOutputTest, MarkersNotesParseBackAsTheirCharacters)
+{
+    const std::string movie = dir.Write("movie.pxr", MovieOfFrames(10, 0x27));
+    const std::string notes[] = {"Ünïcode boss", "€ 5", "emoji \xF0\x9F\x98\x80 end", "\"quoted\" \\", ""};
+    for (std::size_t i = 0; i < std::size(notes); ++i)
+        ASSERT_EQ(Run({"mark", movie, "--frame", std::to_string(i + 1), "--note", notes[i]}).status, 0);
+    const CliRun run = Run({"markers", movie, "--json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::all_of(run.out.begin(), run.out.end(), [](char c) {
+        return c == '\n' || (c >= 0x20 && c <= 0x7E);
+    })) << run.out;
+    const QJsonArray markers = Parsed(run.out).array();
+    ASSERT_EQ(markers.size(), static_cast<qsizetype>(std::size(notes)));
+    for (qsizetype i = 0; i < markers.size(); ++i)
+        EXPECT_EQ(markers[i].toObject().value("note").toString().toStdString(), notes[i]) << run.out;
+}
+
 // Whatever bytes a text holds, what is written parses back to them.
 TEST(JsonObject, TextsAreEscapedSoTheyParseBack)
 {
@@ -275,6 +294,28 @@ TEST(JsonObject, TextsAreEscapedSoTheyParseBack)
         EXPECT_EQ(object.value("text").toString(), QString::fromLatin1(text.data(), text.size())) << json;
         EXPECT_EQ(object.value("n").toInteger(), -2147483648LL);
         EXPECT_EQ(object.value("f"), QJsonValue(false));
+    }
+}
+
+// A character is written by its code point, one past U+FFFF as its UTF-16
+// pair; bytes that start no character (stray, cut short) as a text of bytes
+// writes them, and what follows them stays whole.
+TEST(JsonObject, Utf8TextIsWrittenByItsCharacters)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"\xE2\x82\xAC 5", R"("\u20ac 5")"},
+        {"\xF0\x9F\x98\x80", R"("\ud83d\ude00")"},
+        {"a\xFF"
+         "b\xC3\x9C",
+         R"("a\u00ffb\u00dc")"},
+        {"cut \xE2\x82", R"("cut \u00e2\u0082")"},
+        {"\xC3(", R"("\u00c3(")"},
+        {"\"\\\t", R"("\"\\\u0009")"},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::string json;
+        AppendJsonUtf8String(json, text);
+        EXPECT_EQ(json, expected);
     }
 }
 

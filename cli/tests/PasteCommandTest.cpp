@@ -157,6 +157,21 @@ TEST_F(PasteCommandTest, AMalformedClipIsRefusedWithItsLineAndNothingIsWritten)
     EXPECT_EQ(Run({"history", path}).out.find("Paste"), std::string::npos);
 }
 
+// A clip that is not there or does not read is a file refused (status 1),
+// as a movie is; only a malformed one is bad usage.
+TEST_F(PasteCommandTest, AClipThatCannotBeReadIsRefusedAsAFileRatherThanAsMalformed)
+{
+    const Bytes movie = MovieOfNumberedFrames(10);
+    const std::string path = dir.Write("movie.pxr", movie);
+    for (const std::string& clip : {dir.File("missing.txt"), dir.File("")}) {
+        SCOPED_TRACE(clip);
+        const CliRun run = Run({"paste", path, "--start", "1", "--clip", clip});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "plix-tindrel-cli: " + clip + ": cannot be read\n");
+    }
+    EXPECT_TRUE(SameBytes(TempDir::Read(path), movie));
+}
+
 TEST_F(PasteCommandTest, WhatTheMovieHasNoPlaceForIsSaid)
 {
     const std::string movie2 = dir.Write("two.pxr", MovieOfFrames(20, k2PlayerFlag));

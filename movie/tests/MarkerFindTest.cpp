@@ -55,6 +55,32 @@ INSTANTIATE_TEST_SUITE_P(
         NextCase{"MarkerPastTheEndFoundAlone", "past", 0, kForward, FindOutcome::Kind::NotFound, 0, false}),
     [](const ::testing::TestParamInfo<NextCase>& info) { return std::string(info.param.fault); });
 
+struct NoteCase {
+    const char* fault;
+    std::string note;
+    std::string text;
+    bool contains;
+};
+
+class NoteContainsTest : public ::testing::TestWithParam<NoteCase> {};
+
+TEST_P(NoteContainsTest, MatchesTheTextAnywhereInTheNote)
+{
+    const NoteCase& c = GetParam();
+    EXPECT_EQ(MarkerFind::NoteContains(c.note, c.text), c.contains);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoteContainsTest,
+    ::testing::Values(NoteCase{"EmptyTextMissesAnEmptyNote", "", "", true},
+                      NoteCase{"EmptyTextMissesANote", "boss", "", true},
+                      NoteCase{"TextFoundInAnEmptyNote", "", "b", false},
+                      NoteCase{"CaseOfLettersAcrossABlankMatters", "Boss Door", "boss d", true},
+                      NoteCase{"TextAtTheEndMissed", "the boss", "boss", true},
+                      NoteCase{"TextLongerThanTheNoteFound", "bos", "boss", false},
+                      NoteCase{"LettersPastZFolded", "\xC3\x9C", "\xC3\xBC", false}),
+    [](const ::testing::TestParamInfo<NoteCase>& info) { return std::string(info.param.fault); });
+
 TEST(MarkerFindEachTest, GivesTheMatchesOfTheRangeInOrderUntilToldToStop)
 {
     std::vector<std::int32_t> found;
@@ -67,6 +93,18 @@ TEST(MarkerFindEachTest, GivesTheMatchesOfTheRangeInOrderUntilToldToStop)
         MarkerFind::Each(kMarkers, "", 1, kFrames, [&](std::int32_t f) { return found.push_back(f), false; }),
         1);
     EXPECT_EQ(found, (std::vector<std::int32_t>{3}));
+}
+
+TEST(MarkerFindEachTest, AnEmptyTextFindsEveryMarkerAlsoThoseWithoutANote)
+{
+    const MarkerSet markers = MarkerLines::Parse("2\t\n6\tsave\n9\n").markers;
+    std::vector<std::int32_t> found;
+    EXPECT_EQ(MarkerFind::Each(markers, "", 1, 10, [&](std::int32_t f) { return found.push_back(f), true; }),
+              3);
+    EXPECT_EQ(found, (std::vector<std::int32_t>{2, 6, 9}));
+    const FindOutcome next = MarkerFind::Next(markers, "", 10, 6, FindDirection::Forward);
+    EXPECT_EQ(next.kind, FindOutcome::Kind::Found);
+    EXPECT_EQ(next.frame, 9);
 }
 
 }  // namespace

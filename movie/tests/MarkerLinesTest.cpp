@@ -105,6 +105,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "5\ta\n10\tb\n11\tc\n20\td\n", ""}),
     [](const ::testing::TestParamInfo<ShiftCase>& info) { return std::string(info.param.fault); });
 
+// A marker past the movie's end (the file may name any frame) that frames
+// inserted before it would push past the last frame number goes, rather
+// than coming back as a number no markers file can hold.
+TEST(MarkerSetTest, AMarkerPushedPastTheLastFrameNumberGoesWithTheShift)
+{
+    MarkerSet markers = MarkerLines::Parse("5\ta\n2147483640\tfar\n2147483647\tlast\n").markers;
+    const MarkerSet before = markers;
+    const MarkerSet removed = markers.Shift(Moved(1, 0, 7));
+    EXPECT_EQ(MarkerLines::Format(markers), "12\ta\n2147483647\tfar\n");
+    EXPECT_EQ(MarkerLines::Format(removed), "2147483647\tlast\n");
+    EXPECT_TRUE(before.ShiftTouches(Moved(1, 0, 7)));
+}
+
 TEST(MarkerSetTest, NextAndPreviousSkipTheFrameItself)
 {
     const MarkerSet markers = MarkerLines::Parse("5\ta\n10\tb\n").markers;
