@@ -89,8 +89,9 @@ void FrameCompareCommands::OnCompareClick()
 std::unique_ptr<FrameCompareCommands::OtherMovie> FrameCompareCommands::LookAt(
     const std::string& path, std::unique_ptr<OtherMovie> other)
 {
-    if (other->session.CheckLookedAt(path) != MovieSession::OpenStep::Ready || !other->session.EnterOpen() ||
-        !other->session.LooksFinished())
+    if (other->session.CheckLookedAt(path, MovieSession::MarkersLooked::Skipped) !=
+            MovieSession::OpenStep::Ready ||
+        !other->session.EnterOpen() || !other->session.LooksFinished())
         return nullptr;
     const Status opened = other->openMovie.OpenForReading(MovieFile::kChannel, m_session.Path());
     if (!opened) {

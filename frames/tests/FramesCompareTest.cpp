@@ -6,6 +6,7 @@
 #include "common/MessageTitles.h"
 #include "fileio/FileChannels.h"
 #include "frames/FrameCompareCommands.h"
+#include "movie/MarkerMessages.h"
 #include "movie/MovieMessages.h"
 #include "pattern/ButtonLayout.h"
 
@@ -16,6 +17,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
 
 namespace plix {
 namespace {
@@ -300,6 +302,29 @@ TEST_F(FramesCompareTest, TheOtherMovieIsOnlyLookedAt)
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         EXPECT_TRUE(entry.path().filename() == "movie.pxr" || entry.path().filename() == "other.pxr")
             << entry.path();
+}
+
+// The markers of the movie compared with play no part: a markers file of its
+// that does not read is not reported, neither for another movie nor for the
+// open one itself, whose file was reported once already when it opened.
+TEST_F(FramesCompareTest, AMarkersFileThatDoesNotReadIsNotReportedAgainByAComparison)
+{
+    const std::string damaged = "5\ta\n\xFF\n";
+    std::ofstream(dir.File("movie.pxr.markers"), std::ios::binary) << damaged;
+    prompter.ExpectMessage(MarkerMessages::kMarkersTitle,
+                           MarkerMessages::UnreadText("movie.pxr.markers", "it is not UTF-8 text"));
+    OpenNumbered();
+    ASSERT_TRUE(prompter.Done());
+    const std::string other = dir.Write("other.pxr", Changed());
+    std::ofstream(other + ".markers", std::ios::binary) << damaged;
+    for (const std::string& compared : {other, m_path}) {
+        SCOPED_TRACE(compared);
+        CompareWith(compared);
+        EXPECT_TRUE(Compare().IsComparing());
+        EXPECT_TRUE(prompter.Done());
+    }
+    EXPECT_EQ(MarkedRows(), std::vector<std::int32_t>{}) << "the movie compared with itself";
+    EXPECT_EQ(testing::TempDir::Read(other + ".markers"), testing::Bytes(damaged.begin(), damaged.end()));
 }
 
 TEST_F(FramesCompareTest, StopComparingClosingTheMovieAndClosingTheWindowEndIt)
