@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 namespace plix {
 namespace {
@@ -282,6 +283,40 @@ TEST_F(HistoryWindowTest, EachWindowOpensTheBoxOverItselfAndEscapeClosesIt)
     EXPECT_TRUE(testing::SameBytes(OnDisk(), movies[1]));
     Click(*fromMain.findChild<QPushButton*>(QStringLiteral("cmdClose")));
     EXPECT_FALSE(fromMain.isVisible());
+}
+
+// The Frames window is disabled while no movie is open; a box opened over it
+// still says so and closes, by Escape and by Close, and works again with the
+// next movie.
+TEST_F(HistoryWindowTest, OverTheFramesWindowTheBoxStillClosesWhenTheMovieHasClosed)
+{
+    MakeTwoSteps();
+    const struct {
+        const char* way;
+        std::function<void(frmHistory&)> close;
+    } ways[] = {
+        {"Escape", [](frmHistory& box) { QTest::keyClick(&box.List(), Qt::Key_Escape); }},
+        {"Close",
+         [this](frmHistory& box) { Click(*box.findChild<QPushButton*>(QStringLiteral("cmdClose"))); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        frmHistory& box = OpenBoxIn(Frames());
+        ASSERT_EQ(box.parentWidget(), &Frames());
+        CloseMovie();
+        ASSERT_FALSE(Frames().isEnabled());
+        EXPECT_TRUE(box.isEnabled());
+        EXPECT_EQ(box.Position().text().toStdString(), "No movie is open.");
+        EXPECT_FALSE(box.GoToButton().isEnabled());
+        QApplication::setActiveWindow(&box);
+        way.close(box);
+        EXPECT_FALSE(box.isVisible());
+        OpenMovieAt(m_path);
+    }
+    frmHistory& box = OpenBoxIn(Frames());
+    EXPECT_TRUE(box.GoToButton().isEnabled());
+    Choose(box, 0);
+    EXPECT_TRUE(testing::SameBytes(OnDisk(), movies[0]));
 }
 
 // Big enough that each step reports more than once.
