@@ -281,7 +281,9 @@ void FrameCompareCommands::MovieClosed()
 
 void FrameCompareCommands::MovieChanged(const ChangeNotice& notice)
 {
-    (void)notice;
+    // A step that touches no frame (a marker's) leaves what was counted true.
+    const ChangeMetrics& moved = notice.metrics;
+    if (moved.lastFrame < moved.firstFrame && !moved.Shifts() && !moved.flagChanged) return;
     if (m_other) StartCount();
 }
 

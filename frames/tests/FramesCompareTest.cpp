@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace plix {
 namespace {
@@ -214,6 +215,33 @@ TEST_F(FramesCompareTest, EveryChangeToTheOpenMovieCountsAgain)
     WaitForCount();
     EXPECT_EQ(CountLine(), "6 frames differ from other.pxr.");
     EXPECT_EQ(MarkedRows(), (std::vector<std::int32_t>{5, 6, 50}));
+}
+
+// A marker changes no frame's input: what was counted stands, and the next
+// difference is there at once, however long a count of the movie would take.
+TEST_F(FramesCompareTest, AMarkerStepKeepsTheCountAndItsMarks)
+{
+    OpenNumbered();
+    CompareWith(dir.Write("other.pxr", Changed()));
+    const struct {
+        const char* step;
+        std::function<void()> make;
+    } steps[] = {
+        {"set", [this] { QTest::keySequence(&Grid(), QKeySequence(Qt::CTRL | Qt::Key_M)); }},
+        {"undone", [this] { Undo(); }},
+        {"redone", [this] { Redo(); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        Grid().GoToFrame(5);
+        step.make();
+        EXPECT_FALSE(Compare().IsCounting());
+        EXPECT_EQ(CountLine(), "6 frames differ from other.pxr.");
+        EXPECT_EQ(MarkedRows(), (std::vector<std::int32_t>{5, 6, 50}));
+        QTest::keyClick(&Grid(), Qt::Key_F4);
+        EXPECT_EQ(Grid().FocusFrame(), 6);
+    }
+    EXPECT_EQ(Grid().CellText(5, 0), "Frame 5, marker, differs");
 }
 
 TEST_F(FramesCompareTest, TheOtherMovieChangedIsCountedAgainWhenTheWindowIsActiveAgain)
