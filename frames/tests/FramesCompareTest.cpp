@@ -244,6 +244,36 @@ TEST_F(FramesCompareTest, AMarkerStepKeepsTheCountAndItsMarks)
     EXPECT_EQ(Grid().CellText(5, 0), "Frame 5, marker, differs");
 }
 
+// The keyboard never rests on the frame-number column, so a screen reader
+// hears a marker and its note on every cell of its row, as it hears that the
+// row differs.
+TEST_F(FramesCompareTest, EveryCellOfAMarkedRowSaysItsNoteAndWhetherItDiffers)
+{
+    std::ofstream(dir.File("movie.pxr.markers"), std::ios::binary) << "5\tboss fight\n7\t\n";
+    OpenNumbered();
+    CompareWith(dir.Write("other.pxr", Changed()));
+    Grid().GoToFrame(1);
+    const struct {
+        std::int32_t frame;
+        const char* number;  // the frame-number cell
+        const char* ends;    // how the focused cell ends
+    } stops[] = {
+        {5, "Frame 5, marker: boss fight, differs", ", marker: boss fight, differs"},
+        {7, "Frame 7, marker", ", marker"},
+    };
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop.frame);
+        QTest::keySequence(&Grid(), QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+        ASSERT_EQ(Grid().FocusFrame(), stop.frame);
+        EXPECT_TRUE(FocusedCellText().starts_with("Frame " + std::to_string(stop.frame) + ", player 1, "))
+            << FocusedCellText();
+        EXPECT_TRUE(FocusedCellText().ends_with(stop.ends)) << FocusedCellText();
+        EXPECT_EQ(Grid().CellText(stop.frame, 0), stop.number);
+    }
+    // A row that only differs says only that.
+    EXPECT_EQ(Grid().CellText(6, 1), "Frame 6, player 1, Up held, differs");
+}
+
 TEST_F(FramesCompareTest, TheOtherMovieChangedIsCountedAgainWhenTheWindowIsActiveAgain)
 {
     OpenNumbered();
