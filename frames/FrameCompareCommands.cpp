@@ -89,8 +89,9 @@ void FrameCompareCommands::OnCompareClick()
 std::unique_ptr<FrameCompareCommands::OtherMovie> FrameCompareCommands::LookAt(
     const std::string& path, std::unique_ptr<OtherMovie> other)
 {
-    if (other->session.CheckLookedAt(path) != MovieSession::OpenStep::Ready || !other->session.EnterOpen() ||
-        !other->session.LooksFinished())
+    if (other->session.CheckLookedAt(path, MovieSession::MarkersLooked::Skipped) !=
+            MovieSession::OpenStep::Ready ||
+        !other->session.EnterOpen() || !other->session.LooksFinished())
         return nullptr;
     const Status opened = other->openMovie.OpenForReading(MovieFile::kChannel, m_session.Path());
     if (!opened) {
@@ -280,7 +281,9 @@ void FrameCompareCommands::MovieClosed()
 
 void FrameCompareCommands::MovieChanged(const ChangeNotice& notice)
 {
-    (void)notice;
+    // A step that touches no frame (a marker's) leaves what was counted true.
+    const ChangeMetrics& moved = notice.metrics;
+    if (moved.lastFrame < moved.firstFrame && !moved.Shifts() && !moved.flagChanged) return;
     if (m_other) StartCount();
 }
 

@@ -334,10 +334,12 @@ std::string FrameGrid::CellText(std::int64_t frame, int column) const
 {
     const std::string differs = Differs(frame) ? ", differs" : "";
     if (column == 0) return MarkerWords::FrameCellText(frame, NoteAt(frame)) + differs;
+    // The keyboard never rests on the frame number: each cell says the marker too.
+    const std::string marked = MarkerWords::MarkedText(NoteAt(frame));
     const FrameColumn& button = m_columns.at(static_cast<std::size_t>(column - 1));
     const std::optional<bool> held = HeldAt(static_cast<std::int32_t>(frame), column);
-    if (!held) return UnreadableCellText(frame, button) + differs;
-    return plix::CellText(frame, button, *held) + differs;
+    if (!held) return UnreadableCellText(frame, button) + marked + differs;
+    return plix::CellText(frame, button, *held) + marked + differs;
 }
 
 void FrameGrid::SetDiffering(std::function<bool(std::int32_t)> differs)

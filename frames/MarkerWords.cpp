@@ -6,9 +6,13 @@ namespace plix::MarkerWords {
 
 std::string FrameCellText(std::int64_t frame, const std::string* note)
 {
-    std::string text = "Frame " + TrimmedNumberText(static_cast<double>(frame));
-    if (!note) return text;
-    return text + (note->empty() ? ", marker" : ", marker: " + *note);
+    return "Frame " + TrimmedNumberText(static_cast<double>(frame)) + MarkedText(note);
+}
+
+std::string MarkedText(const std::string* note)
+{
+    if (!note) return {};
+    return note->empty() ? ", marker" : ", marker: " + *note;
 }
 
 std::string TipText(const std::string& note)

@@ -11,6 +11,9 @@ namespace MarkerWords {
 // "Frame 12", "Frame 12, marker: boss fight", "Frame 12, marker": the
 // frame-number cell as a screen reader says it; `note` null for no marker.
 std::string FrameCellText(std::int64_t frame, const std::string* note);
+// ", marker: boss fight", ", marker", or nothing for no marker: what every
+// other cell of the row says after its own words.
+std::string MarkedText(const std::string* note);
 // The tooltip over a marked frame's number.
 std::string TipText(const std::string& note);
 // Said on the line under the grid when Next (Previous) Marker finds none.

@@ -5,6 +5,7 @@
 #include "historyview/StepTimeText.h"
 #include "movie/MovieSession.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -117,6 +118,15 @@ void frmHistory::Fill()
     const HistoryRow& at = rows[m_session.AppliedSteps()];
     lblPosition->setText(
         QStringLiteral("The movie is at row %1: %2").arg(at.number).arg(QString::fromStdString(at.words)));
+}
+
+void frmHistory::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // The window it opened over is only where it shows: the Frames window is
+    // disabled while no movie is open, and the box must still say so and close.
+    if (event->type() == QEvent::EnabledChange && !isEnabled() && !testAttribute(Qt::WA_ForceDisabled))
+        setEnabled(true);
 }
 
 void frmHistory::GoToChosen()

@@ -36,6 +36,9 @@ public:
     QLabel& Position() { return *lblPosition; }
     QPushButton& GoToButton() { return *cmdGoTo; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void Fill();
     void GoToChosen();

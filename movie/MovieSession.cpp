@@ -251,13 +251,13 @@ MovieSession::OpenStep MovieSession::CheckAcquired(const std::string& path)
     return OpenStep::Ready;
 }
 
-MovieSession::OpenStep MovieSession::CheckLookedAt(const std::string& path)
+MovieSession::OpenStep MovieSession::CheckLookedAt(const std::string& path, MarkersLooked markers)
 {
     if (!CheckMovie(path)) return OpenStep::Refused;
     // Unreadable, the history is only not shown.
     const Result<HistoryStore::AttachReport> looked = m_history.Look(m_identity);
     if (!looked) m_historyFailure = looked.Error();
-    m_markers.Open(path, std::nullopt);
+    if (markers == MarkersLooked::Read) m_markers.Open(path, std::nullopt);
     return OpenStep::Ready;
 }
 

@@ -60,8 +60,10 @@ public:
     // only look (FileChannels::Reach::LookOnly), while another program may
     // hold it and be changing it: checks it is a movie and reads its history
     // as it stands, settling, repairing and writing nothing. After Ready,
-    // EnterOpen.
-    OpenStep CheckLookedAt(const std::string& path);
+    // EnterOpen. A run that reads only the input (a comparison) leaves the
+    // markers unread: whether their file reads is not its business to say.
+    enum class MarkersLooked { Read, Skipped };
+    OpenStep CheckLookedAt(const std::string& path, MarkersLooked markers = MarkersLooked::Read);
     // Reads the format flag; on failure reports it, closes channel 1 and
     // returns false. Otherwise the movie is open and the observers hear so.
     bool EnterOpen();

@@ -367,6 +367,51 @@ TEST_F(FramesClipboardTest, TwoPlayerCopyHoldsEachTickedPlayersTwelveButtons)
     EXPECT_EQ(Clipboard(), "     2|.....B.....M\n");
 }
 
+// Frames copied in one format and pasted into a movie of the other: the
+// players both have get their input, and a message says what had no place.
+TEST_F(FramesClipboardTest, APasteIntoTheOtherFormatSaysWhatWasLeftOut)
+{
+    const struct {
+        const char* name;
+        std::uint8_t from;
+        std::uint8_t to;
+        const char* leftOut;
+    } cases[] = {
+        {"three_players_into_two", kThreePlayerFlag, kTwoPlayerFlag,
+         "This movie is in the 2-player format: player 3's input in the clip was left out."},
+        {"two_players_into_three", kTwoPlayerFlag, kThreePlayerFlag,
+         "This movie is in the 3-player format: the X, Y, Z and M buttons in the clip were left out."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes source = testing::MovieOfNumberedFrames(kFrames, c.from);
+        Open(source, "source.pxr");
+        ShowFrames();
+        EnterRange("3", "2");
+        QTest::keySequence(&Grid(), QKeySequence(Qt::CTRL | Qt::Key_C));
+        CloseMovie();
+
+        Bytes target = MovieOfFrames(kFrames, c.to);
+        Open(target, "target.pxr");
+        EnterRange("10", "1");
+        prompter.ExpectMessage(MovieMessages::kPasteTitle, c.leftOut);
+        QTest::keySequence(&Grid(), QKeySequence(Qt::CTRL | Qt::Key_V));
+        EXPECT_TRUE(prompter.Done());
+        // Players 1 and 2's U..S are bytes 1 and 2 in both formats; byte 3 is written by neither.
+        for (const std::int64_t frame : {0, 1})
+            for (const int byte : {0, 1})
+                RecordByte(target, 10 + frame, byte) =
+                    source[OffsetOf(3 + frame) + static_cast<std::size_t>(byte)];
+        EXPECT_TRUE(testing::SameBytes(OnDisk(), target));
+        EXPECT_EQ(Start(), "10");
+        EXPECT_EQ(Duration(), "2");
+        EXPECT_EQ(Grid().HotFirst(), 10);
+        EXPECT_EQ(Grid().HotLast(), 11);
+        EXPECT_EQ(Written(), MovieMessages::PasteDescription(PasteMode::Overwrite, 10, 2));
+        CloseMovie();
+    }
+}
+
 TEST_F(FramesClipboardTest, AClipThatDoesNotReadIsRefusedAndNothingIsWritten)
 {
     const Bytes movie = KnownMovie();

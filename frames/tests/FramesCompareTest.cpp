@@ -6,6 +6,7 @@
 #include "common/MessageTitles.h"
 #include "fileio/FileChannels.h"
 #include "frames/FrameCompareCommands.h"
+#include "movie/MarkerMessages.h"
 #include "movie/MovieMessages.h"
 #include "pattern/ButtonLayout.h"
 
@@ -16,6 +17,8 @@
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 namespace plix {
 namespace {
@@ -214,6 +217,63 @@ TEST_F(FramesCompareTest, EveryChangeToTheOpenMovieCountsAgain)
     EXPECT_EQ(MarkedRows(), (std::vector<std::int32_t>{5, 6, 50}));
 }
 
+// A marker changes no frame's input: what was counted stands, and the next
+// difference is there at once, however long a count of the movie would take.
+TEST_F(FramesCompareTest, AMarkerStepKeepsTheCountAndItsMarks)
+{
+    OpenNumbered();
+    CompareWith(dir.Write("other.pxr", Changed()));
+    const struct {
+        const char* step;
+        std::function<void()> make;
+    } steps[] = {
+        {"set", [this] { QTest::keySequence(&Grid(), QKeySequence(Qt::CTRL | Qt::Key_M)); }},
+        {"undone", [this] { Undo(); }},
+        {"redone", [this] { Redo(); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        Grid().GoToFrame(5);
+        step.make();
+        EXPECT_FALSE(Compare().IsCounting());
+        EXPECT_EQ(CountLine(), "6 frames differ from other.pxr.");
+        EXPECT_EQ(MarkedRows(), (std::vector<std::int32_t>{5, 6, 50}));
+        QTest::keyClick(&Grid(), Qt::Key_F4);
+        EXPECT_EQ(Grid().FocusFrame(), 6);
+    }
+    EXPECT_EQ(Grid().CellText(5, 0), "Frame 5, marker, differs");
+}
+
+// The keyboard never rests on the frame-number column, so a screen reader
+// hears a marker and its note on every cell of its row, as it hears that the
+// row differs.
+TEST_F(FramesCompareTest, EveryCellOfAMarkedRowSaysItsNoteAndWhetherItDiffers)
+{
+    std::ofstream(dir.File("movie.pxr.markers"), std::ios::binary) << "5\tboss fight\n7\t\n";
+    OpenNumbered();
+    CompareWith(dir.Write("other.pxr", Changed()));
+    Grid().GoToFrame(1);
+    const struct {
+        std::int32_t frame;
+        const char* number;  // the frame-number cell
+        const char* ends;    // how the focused cell ends
+    } stops[] = {
+        {5, "Frame 5, marker: boss fight, differs", ", marker: boss fight, differs"},
+        {7, "Frame 7, marker", ", marker"},
+    };
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop.frame);
+        QTest::keySequence(&Grid(), QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+        ASSERT_EQ(Grid().FocusFrame(), stop.frame);
+        EXPECT_TRUE(FocusedCellText().starts_with("Frame " + std::to_string(stop.frame) + ", player 1, "))
+            << FocusedCellText();
+        EXPECT_TRUE(FocusedCellText().ends_with(stop.ends)) << FocusedCellText();
+        EXPECT_EQ(Grid().CellText(stop.frame, 0), stop.number);
+    }
+    // A row that only differs says only that.
+    EXPECT_EQ(Grid().CellText(6, 1), "Frame 6, player 1, Up held, differs");
+}
+
 TEST_F(FramesCompareTest, TheOtherMovieChangedIsCountedAgainWhenTheWindowIsActiveAgain)
 {
     OpenNumbered();
@@ -300,6 +360,29 @@ TEST_F(FramesCompareTest, TheOtherMovieIsOnlyLookedAt)
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         EXPECT_TRUE(entry.path().filename() == "movie.pxr" || entry.path().filename() == "other.pxr")
             << entry.path();
+}
+
+// The markers of the movie compared with play no part: a markers file of its
+// that does not read is not reported, neither for another movie nor for the
+// open one itself, whose file was reported once already when it opened.
+TEST_F(FramesCompareTest, AMarkersFileThatDoesNotReadIsNotReportedAgainByAComparison)
+{
+    const std::string damaged = "5\ta\n\xFF\n";
+    std::ofstream(dir.File("movie.pxr.markers"), std::ios::binary) << damaged;
+    prompter.ExpectMessage(MarkerMessages::kMarkersTitle,
+                           MarkerMessages::UnreadText("movie.pxr.markers", "it is not UTF-8 text"));
+    OpenNumbered();
+    ASSERT_TRUE(prompter.Done());
+    const std::string other = dir.Write("other.pxr", Changed());
+    std::ofstream(other + ".markers", std::ios::binary) << damaged;
+    for (const std::string& compared : {other, m_path}) {
+        SCOPED_TRACE(compared);
+        CompareWith(compared);
+        EXPECT_TRUE(Compare().IsComparing());
+        EXPECT_TRUE(prompter.Done());
+    }
+    EXPECT_EQ(MarkedRows(), std::vector<std::int32_t>{}) << "the movie compared with itself";
+    EXPECT_EQ(testing::TempDir::Read(other + ".markers"), testing::Bytes(damaged.begin(), damaged.end()));
 }
 
 TEST_F(FramesCompareTest, StopComparingClosingTheMovieAndClosingTheWindowEndIt)

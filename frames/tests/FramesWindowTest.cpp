@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace plix {
 namespace {
@@ -459,6 +460,36 @@ TEST_F(FramesFollowTest, CtrlFGoesToTheFramesWindowAndF6ComesBack)
         QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&Frames())) << "Ctrl+F did not raise the open Frames window";
     }
+}
+
+// Each of the Frames window's own commands answers its key there only:
+// pressed in the main window, wherever its focus is, none of them runs. The
+// Edit menu's Undo, Redo and History... are the main window's own.
+TEST_F(FramesFollowTest, TheFramesWindowsKeysDoNothingInTheMainWindow)
+{
+    Open(MovieOfFrames(20));
+    ShowFrames();
+    const QList<QAction*> shared{Controls().mnuUndo, Controls().mnuRedo, Controls().mnuHistory};
+    std::map<QAction*, int> commands;
+    for (QAction* command : Frames().actions()) {
+        if (shared.contains(command) || command->shortcut().isEmpty()) continue;
+        commands[command] = 0;
+        QObject::connect(command, &QAction::triggered, &window,
+                         [&commands, command] { ++commands[command]; });
+    }
+    ASSERT_GE(commands.size(), 20u) << "the window's commands with keys";
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (QWidget* focus :
+         {static_cast<QWidget*>(Controls().txtStart), static_cast<QWidget*>(Controls().cmdInsert)}) {
+        focus->setFocus(Qt::OtherFocusReason);
+        for (const auto& [command, count] : commands) {
+            SCOPED_TRACE(command->objectName().toStdString() + " on " + focus->objectName().toStdString());
+            QTest::keySequence(focus, command->shortcut());
+            EXPECT_EQ(count, 0);
+        }
+    }
+    EXPECT_FALSE(Controls().mnuUndo->isEnabled()) << "a key changed the movie";
 }
 
 TEST_F(FramesFollowTest, ItEmptiesWhenTheMovieClosesFollowsTheNextAndClosesWithTheMainWindow)

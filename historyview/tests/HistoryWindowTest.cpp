@@ -20,6 +20,8 @@
 #include <QTreeWidget>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 
 namespace plix {
 namespace {
@@ -216,6 +218,55 @@ TEST_F(HistoryWindowTest, ChoosingARowTakesTheMovieThereExactlyAndTheSelectionFo
     EXPECT_EQ(window.Session().HistorySteps().size(), 2u);
 }
 
+// Steps of every sort the Frames window makes: a marker set, a paste over
+// frames, a deletion that moves the marker up and a pasted insertion that
+// moves it down again. Each row chosen, in any order, gives back the movie,
+// its length and its markers file exactly as they were there.
+TEST_F(HistoryWindowTest, ChoosingARowTakesMarkersPastesAndShiftsThereExactly)
+{
+    movies.push_back(MovieOfNumberedFrames(50));
+    Open(movies.back());
+    ShowFrames();
+    const auto markersOnDisk = [this] {
+        const std::string path = m_path + ".markers";
+        if (!std::filesystem::exists(path)) return std::string();
+        const Bytes text = testing::TempDir::Read(path);
+        return std::string(text.begin(), text.end());
+    };
+    std::vector<std::string> markers{markersOnDisk()};
+    // `key` in the Frames window with frames start..start+duration-1 selected.
+    const auto step = [&](const char* start, const char* duration, const QKeySequence& key) {
+        EnterRange(start, duration);
+        QApplication::setActiveWindow(&Frames());
+        QTest::keySequence(&Frames().Grid(), key);
+        Settle();
+        movies.push_back(OnDisk());
+        markers.push_back(markersOnDisk());
+    };
+    // A marker goes to the frame the keyboard is on.
+    Frames().Grid().GoToFrame(20);
+    step("20", "1", QKeySequence(Qt::CTRL | Qt::Key_M));
+    EnterRange("2", "2");
+    QTest::keySequence(&Frames().Grid(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    step("30", "3", QKeySequence(Qt::CTRL | Qt::Key_V));
+    step("10", "2", QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    step("5", "1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    ASSERT_EQ(window.Session().AppliedSteps(), 4u);
+    ASSERT_EQ(markers, (std::vector<std::string>{"", "20\t\n", "20\t\n", "18\t\n", "20\t\n"}));
+
+    frmHistory& box = OpenBoxIn(Frames());
+    for (const std::size_t row : {0u, 4u, 2u, 1u, 3u, 0u, 2u, 4u}) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        Choose(box, static_cast<int>(row));
+        EXPECT_EQ(window.Session().AppliedSteps(), row);
+        EXPECT_TRUE(testing::SameBytes(OnDisk(), movies[row]));
+        EXPECT_EQ(markersOnDisk(), markers[row]);
+        EXPECT_EQ(Frames().Grid().FrameCount(), static_cast<std::int32_t>((movies[row].size() - 64) / 3));
+        EXPECT_EQ(box.List().currentItem(), box.List().topLevelItem(static_cast<int>(row)));
+        EXPECT_EQ(box.focusWidget(), &box.List()) << "the keyboard stays in the list";
+    }
+}
+
 TEST_F(HistoryWindowTest, EachWindowOpensTheBoxOverItselfAndEscapeClosesIt)
 {
     MakeTwoSteps();
@@ -232,6 +283,40 @@ TEST_F(HistoryWindowTest, EachWindowOpensTheBoxOverItselfAndEscapeClosesIt)
     EXPECT_TRUE(testing::SameBytes(OnDisk(), movies[1]));
     Click(*fromMain.findChild<QPushButton*>(QStringLiteral("cmdClose")));
     EXPECT_FALSE(fromMain.isVisible());
+}
+
+// The Frames window is disabled while no movie is open; a box opened over it
+// still says so and closes, by Escape and by Close, and works again with the
+// next movie.
+TEST_F(HistoryWindowTest, OverTheFramesWindowTheBoxStillClosesWhenTheMovieHasClosed)
+{
+    MakeTwoSteps();
+    const struct {
+        const char* way;
+        std::function<void(frmHistory&)> close;
+    } ways[] = {
+        {"Escape", [](frmHistory& box) { QTest::keyClick(&box.List(), Qt::Key_Escape); }},
+        {"Close",
+         [this](frmHistory& box) { Click(*box.findChild<QPushButton*>(QStringLiteral("cmdClose"))); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        frmHistory& box = OpenBoxIn(Frames());
+        ASSERT_EQ(box.parentWidget(), &Frames());
+        CloseMovie();
+        ASSERT_FALSE(Frames().isEnabled());
+        EXPECT_TRUE(box.isEnabled());
+        EXPECT_EQ(box.Position().text().toStdString(), "No movie is open.");
+        EXPECT_FALSE(box.GoToButton().isEnabled());
+        QApplication::setActiveWindow(&box);
+        way.close(box);
+        EXPECT_FALSE(box.isVisible());
+        OpenMovieAt(m_path);
+    }
+    frmHistory& box = OpenBoxIn(Frames());
+    EXPECT_TRUE(box.GoToButton().isEnabled());
+    Choose(box, 0);
+    EXPECT_TRUE(testing::SameBytes(OnDisk(), movies[0]));
 }
 
 // Big enough that each step reports more than once.
