@@ -462,17 +462,6 @@ namespace plix {
 
 namespace {
 
-FileIdentity IdentityFrom(const struct stat& info)
-{
-    FileIdentity identity;
-    identity.device = static_cast<std::uint64_t>(info.st_dev);
-    identity.inode = static_cast<std::uint64_t>(info.st_ino);
-    identity.size = static_cast<std::uint64_t>(info.st_size);
-    identity.modifiedNs =
-        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-    return identity;
-}
-
 // Creates one folder; one that is there already is fine, anything else in
 // its place is not: a parent that is a file makes the path unreachable (76),
 // as it does for an open, and the folder itself is refused as a file (75).

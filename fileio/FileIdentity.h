@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+struct stat;
+
 namespace plix {
 
 // What tells one file, and one state of it, from another: the file itself
@@ -16,5 +18,8 @@ struct FileIdentity {
     bool SameFile(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
     bool operator==(const FileIdentity&) const = default;
 };
+
+// The identity a stat() call describes.
+FileIdentity IdentityFrom(const struct stat& info);
 
 }  // namespace plix

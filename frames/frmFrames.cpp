@@ -359,6 +359,7 @@ void frmFrames::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
     CheckForOutsideChange();
+    m_session.FollowMarkersFile();
     m_compare->CheckOtherMovie();
 }
 

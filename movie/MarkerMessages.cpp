@@ -36,6 +36,16 @@ std::string StartWithoutMarkersText(const std::string& name)
            " could not be read, so its markers are not shown. Start with no markers, replacing that file?";
 }
 
+std::string ReadAgainText(const std::string& name)
+{
+    return "The markers file " + name + " was changed by another program. Its markers were read again.";
+}
+
+std::string RemovedText(const std::string& name)
+{
+    return "The markers file " + name + " was removed by another program. The movie now has no markers.";
+}
+
 std::string NotWrittenText(const std::string& name, int code)
 {
     return "Error " + TrimmedNumberText(code) + " when writing the markers file " + name +

@@ -22,6 +22,10 @@ std::string NoMarkerText(std::int32_t frame);
 std::string UnreadText(const std::string& name, const std::string& why);
 // Asked before the first marker command after that; No leaves the file alone.
 std::string StartWithoutMarkersText(const std::string& name);
+// Said when another program changed the markers file `name` while the movie
+// was open and it was read again, or removed it.
+std::string ReadAgainText(const std::string& name);
+std::string RemovedText(const std::string& name);
 // The markers file could not be replaced after a change of its markers.
 std::string NotWrittenText(const std::string& name, int code);
 

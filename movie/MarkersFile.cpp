@@ -50,6 +50,13 @@ Result<std::optional<MarkerLines::Parsed>> Read(FileChannels& channels, const st
     return std::optional<MarkerLines::Parsed>(MarkerLines::Parse(text.Value()));
 }
 
+std::optional<FileIdentity> IdentityOf(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return IdentityFrom(info);
+}
+
 Status Write(FileChannels& channels, const std::string& path, const MarkerSet& markers, Empty empty)
 {
     if (markers.Empty() && empty == Empty::Remove) return Missing(path) ? Succeeded() : channels.Delete(path);

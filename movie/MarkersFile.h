@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fileio/FileIdentity.h"
 #include "fileio/Result.h"
 #include "movie/MarkerLines.h"
 
@@ -27,6 +28,10 @@ std::string PathOf(const std::string& moviePath);
 // outside the channels, so that a movie without markers costs no counted
 // operation), a problem when it does not hold markers.
 Result<std::optional<MarkerLines::Parsed>> Read(FileChannels& channels, const std::string& path);
+
+// The identity of the file at `path` as it is now, none when there is no
+// file to be seen (asked outside the channels, like Read's).
+std::optional<FileIdentity> IdentityOf(const std::string& path);
 
 // What becomes of the file when there are no markers: a movie's is removed,
 // a copy kept for a change is still a file.

@@ -38,6 +38,13 @@ void MovieMarkers::Open(const std::string& moviePath, std::optional<MovieStateFo
         else if (!pending || pending.Value())
             DropPending();
     }
+    ReadFile();
+}
+
+void MovieMarkers::ReadFile()
+{
+    // Seen before it is read: a write in between shows at the next look.
+    m_seen = MarkersFile::IdentityOf(m_path);
     const Result<std::optional<MarkerLines::Parsed>> read = MarkersFile::Read(m_channels, m_path);
     if (!read)
         Report("Error " + TrimmedNumberText(read.Error()));
@@ -47,11 +54,26 @@ void MovieMarkers::Open(const std::string& moviePath, std::optional<MovieStateFo
         m_markers = std::move(read.Value()->markers);
 }
 
+bool MovieMarkers::FollowFile()
+{
+    if (m_path.empty() || MarkersFile::IdentityOf(m_path) == m_seen) return false;
+    m_markers = {};
+    m_unread = false;
+    ReadFile();
+    // A file that no longer reads was reported as on opening.
+    if (!m_unread)
+        m_prompter.ShowMessage(MarkerMessages::kMarkersTitle, m_seen ? MarkerMessages::ReadAgainText(Name())
+                                                                     : MarkerMessages::RemovedText(Name()));
+    return true;
+}
+
 void MovieMarkers::Close()
 {
     m_markers = {};
     m_pending.reset();
     m_unread = false;
+    m_path.clear();
+    m_seen.reset();
 }
 
 void MovieMarkers::Report(const std::string& why)
@@ -79,9 +101,12 @@ void MovieMarkers::Take(MarkerSet markers)
 {
     m_markers = std::move(markers);
     if (m_unread) return;
-    if (Status written = MarkersFile::Write(m_channels, m_path, m_markers); !written)
+    if (Status written = MarkersFile::Write(m_channels, m_path, m_markers); !written) {
         m_prompter.ShowMessage(MessageTitles::kFileIoError,
                                MarkerMessages::NotWrittenText(Name(), written.Error()));
+        return;
+    }
+    m_seen = MarkersFile::IdentityOf(m_path);
 }
 
 void MovieMarkers::KeepPending()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fileio/FileIdentity.h"
 #include "history/MovieStateFolder.h"
 #include "movie/MarkerSet.h"
 
@@ -30,6 +31,12 @@ public:
     // Whether the file could not be read (and the person has not chosen to start without it).
     bool Unread() const { return m_unread; }
 
+    // When another program changed or removed the file since it was last
+    // read or written here, reads it again as on opening: its markers (none
+    // for a removed file) become the movie's, and the person is told once.
+    // Whether the markers were read again.
+    bool FollowFile();
+
     // Whether markers may change: always, unless the file could not be read
     // and the person answers No to starting without them.
     bool MayChange();
@@ -47,6 +54,7 @@ public:
 
 private:
     std::string Name() const;
+    void ReadFile();
     void Report(const std::string& why);
 
     FileChannels& m_channels;
@@ -58,6 +66,8 @@ private:
     MarkerSet m_markers;
     std::optional<MarkerSet> m_pending;
     bool m_unread = false;
+    // The file as last read or written here; none when there was none.
+    std::optional<FileIdentity> m_seen;
 };
 
 }  // namespace plix

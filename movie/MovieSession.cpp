@@ -528,6 +528,7 @@ MovieSession::Outcome MovieSession::CloneFrames(std::int32_t first, std::int32_t
 MovieSession::Outcome MovieSession::DeleteFrames(std::int32_t first, std::int32_t count)
 {
     if (!FramesInMovie(first, std::int64_t{first} + count - 1)) return Outcome::Refused;
+    FollowMarkersFile();
     return Change(DeletionOf(first, count), MovieMessages::DeleteFramesDescription(first, count));
 }
 
@@ -546,6 +547,7 @@ MovieSession::Outcome MovieSession::Truncate(std::int32_t frames)
     const auto afterLast =
         std::clamp<std::int64_t>(std::int64_t{m_frameCount} + 1, 1, MovieFile::kMaxFrameCount);
     const auto first = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{frames} + 1, afterLast));
+    FollowMarkersFile();
     return Change(DeletionOf(first, removed), MovieMessages::TruncateDescription(frames));
 }
 
@@ -595,6 +597,7 @@ MovieSession::Outcome MovieSession::Paste(std::int32_t first, std::int32_t durat
 MovieSession::Outcome MovieSession::Change(const MovieChange& change, const std::string& description)
 {
     if (!StillTheSameFile()) return Outcome::Refused;
+    FollowMarkersFile();
     return MakeChange(StepOf(change, description));
 }
 
@@ -906,6 +909,7 @@ MovieSession::Outcome MovieSession::Replay(std::size_t index, bool undo)
         return Outcome::Refused;
     }
     const Side to = undo ? Side::Before : Side::After;
+    FollowMarkersFile();
     const std::optional<MarkerSet> markers = MarkersAcross(step, index, true, to, Markers());
     const PendingMarkers copy(m_markers, markers.has_value());
     if (Status started = undo ? m_history.StartUndo() : m_history.StartRedo(); !started) {
@@ -933,8 +937,15 @@ Result<std::size_t> MovieSession::ReadRecords(std::int32_t first, std::span<std:
     return m_movie.Read(static_cast<std::uint64_t>(MovieFile::FrameOffset(first)), into);
 }
 
+void MovieSession::FollowMarkersFile()
+{
+    if (!m_open || !m_markers.FollowFile()) return;
+    for (MovieObserver* observer : m_observers) observer->MarkersChanged();
+}
+
 MovieSession::Outcome MovieSession::SetMarker(std::int32_t frame, const std::string& note)
 {
+    FollowMarkersFile();
     if (!FramesInMovie(frame, frame) || !m_markers.MayChange()) return Outcome::Refused;
     const std::string* before = Markers().Find(frame);
     std::string after = MarkerSet::OneLine(note);
@@ -947,6 +958,7 @@ MovieSession::Outcome MovieSession::SetMarker(std::int32_t frame, const std::str
 
 MovieSession::Outcome MovieSession::RemoveMarker(std::int32_t frame)
 {
+    FollowMarkersFile();
     if (!m_markers.MayChange()) return Outcome::Refused;
     const std::string* before = Markers().Find(frame);
     if (!before) {

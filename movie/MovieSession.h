@@ -129,6 +129,10 @@ public:
     const MarkerSet& Markers() const { return m_markers.Markers(); }
     // Whether the markers file could not be read (it was reported, and is left alone).
     bool MarkersUnread() const { return m_markers.Unread(); }
+    // Reads the markers file again when another program changed or removed
+    // it since it was last read or written here (the person is told once);
+    // every step that may change markers does this first.
+    void FollowMarkersFile();
     // A marker at `frame` with `note` (made one line), a new one or a new
     // note there; and the marker there removed. Each is one step.
     Outcome SetMarker(std::int32_t frame, const std::string& note);

@@ -293,5 +293,31 @@ TEST_F(FramesMarkersTest, AnUnreadableFileIsSaidOnceAndKeptUntilThePersonStartsW
     EXPECT_EQ(Grid().CellText(3, 0), "Frame 3, marker");
 }
 
+TEST_F(FramesMarkersTest, ActivationPicksUpAnOutsideEditOfTheMarkersFileAndTheNextMarkerKeepsIt)
+{
+    OpenWith("5\ta\n");
+    // Another program edits the file while the main window is in front.
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    std::ofstream(dir.File("movie.pxr.markers"), std::ios::binary) << "5\ta\n12\tfrom the script\n";
+    EXPECT_EQ(Grid().CellText(12, 0), "Frame 12") << "only the Frames window's activation looks";
+    prompter.ExpectMessage(MarkerMessages::kMarkersTitle, MarkerMessages::ReadAgainText("movie.pxr.markers"));
+    BackToFrames();
+    EXPECT_TRUE(prompter.Done());
+    EXPECT_EQ(Grid().CellText(12, 0), "Frame 12, marker: from the script");
+    ClickCell(3, 1);
+    QTest::keySequence(&Grid(), QKeySequence(Qt::CTRL | Qt::Key_M));
+    EXPECT_EQ(MarkersOnDisk(), "3\t\n5\ta\n12\tfrom the script\n");
+    // Removed while the window is in front: the next marker change finds no markers.
+    std::filesystem::remove(dir.File("movie.pxr.markers"));
+    prompter.ExpectMessage(MarkerMessages::kMarkersTitle, MarkerMessages::RemovedText("movie.pxr.markers"));
+    ClickCell(8, 1);
+    QTest::keySequence(&Grid(), QKeySequence(Qt::CTRL | Qt::Key_M));
+    EXPECT_EQ(MarkersOnDisk(), "8\t\n");
+    EXPECT_EQ(Grid().CellText(12, 0), "Frame 12");
+    EXPECT_EQ(Grid().CellText(8, 0), "Frame 8, marker");
+    EXPECT_TRUE(prompter.Done());
+}
+
 }  // namespace
 }  // namespace plix

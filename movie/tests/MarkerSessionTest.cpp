@@ -232,5 +232,127 @@ TEST_F(MarkerSessionTest, AFileThatCannotBeWrittenIsReportedAndWrittenWithTheNex
     EXPECT_TRUE(prompter.Done());
 }
 
+// Another program changes the markers file while the movie is open: the next
+// step that may change markers reads it again first, and works on that.
+enum class Outside { Leaves, Writes, Removes };
+
+struct OutsideCase {
+    const char* name;
+    Outside outside;
+    std::string written;
+    std::function<Outcome(MovieSession&)> step;
+    Outcome outcome;
+    std::string onDisk;
+    std::string said;
+    std::string afterUndo;  // the file after undoing the step, when it was done
+};
+
+class MarkerOutsideChangeTest : public MarkerSessionTest,
+                                public ::testing::WithParamInterface<OutsideCase> {};
+
+TEST_P(MarkerOutsideChangeTest, TheFileIsReadAgainBeforeTheStepAndTheOtherProgramsEditIsKept)
+{
+    const OutsideCase& c = GetParam();
+    WriteText(markersPath, kMarkers);
+    ASSERT_EQ(Run().session.Markers().Size(), 4u);
+    if (c.outside == Outside::Writes) WriteText(markersPath, c.written);
+    if (c.outside == Outside::Removes) std::filesystem::remove(markersPath);
+    if (!c.said.empty()) prompter.ExpectMessage(Words::kMarkersTitle, c.said);
+    if (c.outcome == Outcome::Refused)
+        prompter.ExpectQuestion(Words::kMarkersTitle, Words::StartWithoutMarkersText("movie.pxr.markers"),
+                                false);
+
+    EXPECT_EQ(c.step(Run().session), c.outcome);
+    EXPECT_EQ(OnDisk(), c.onDisk);
+    // A damaged file shows no markers.
+    EXPECT_EQ(MarkerLines::Format(Run().session.Markers()), c.outcome == Outcome::Done ? c.onDisk : "");
+    EXPECT_TRUE(prompter.Done());
+    if (c.outcome != Outcome::Done) return;
+    // Said once: the file is now as this session wrote it.
+    ASSERT_EQ(Run().session.Undo(), Outcome::Done);
+    EXPECT_EQ(OnDisk(), c.afterUndo);
+    ASSERT_EQ(Run().session.Redo(), Outcome::Done);
+    EXPECT_EQ(OnDisk(), c.onDisk);
+    EXPECT_FALSE(CopyLeft());
+    EXPECT_TRUE(prompter.Done());
+}
+
+constexpr char kEdited[] = "5\ta\n12\tnew\n";
+const std::string kReadAgain = Words::ReadAgainText("movie.pxr.markers");
+const std::string kRemoved = Words::RemovedText("movie.pxr.markers");
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, MarkerOutsideChangeTest,
+    ::testing::Values(
+        OutsideCase{"EditedThenSetMarker", Outside::Writes, kEdited,
+                    [](MovieSession& s) { return s.SetMarker(7, "x"); }, Outcome::Done,
+                    "5\ta\n7\tx\n12\tnew\n", kReadAgain, kEdited},
+        OutsideCase{"EditedThenRemoveTheNewMarker", Outside::Writes, kEdited,
+                    [](MovieSession& s) { return s.RemoveMarker(12); }, Outcome::Done, "5\ta\n", kReadAgain,
+                    kEdited},
+        OutsideCase{"EditedThenDeleteItsFrame", Outside::Writes, kEdited,
+                    [](MovieSession& s) { return s.DeleteFrames(12, 1); }, Outcome::Done, "5\ta\n",
+                    kReadAgain, kEdited},
+        OutsideCase{"EditedThenInsertBeforeIt", Outside::Writes, kEdited,
+                    [](MovieSession& s) { return s.InsertFrames(6, 2); }, Outcome::Done, "5\ta\n14\tnew\n",
+                    kReadAgain, kEdited},
+        OutsideCase{"RemovedThenDeleteFrames", Outside::Removes, "",
+                    [](MovieSession& s) { return s.DeleteFrames(1, 6); }, Outcome::Done, "", kRemoved, ""},
+        OutsideCase{"RemovedThenSetMarker", Outside::Removes, "",
+                    [](MovieSession& s) { return s.SetMarker(3, "y"); }, Outcome::Done, "3\ty\n", kRemoved,
+                    ""},
+        OutsideCase{"DamagedThenSetMarkerLeavesIt", Outside::Writes, "5\ta\nfive\tb\n",
+                    [](MovieSession& s) { return s.SetMarker(7, "x"); }, Outcome::Refused, "5\ta\nfive\tb\n",
+                    "The markers file movie.pxr.markers could not be read: line 2 does not start with a "
+                    "frame number. Its markers are not shown; it is left as it is.",
+                    ""},
+        OutsideCase{"UnchangedSaysNothing", Outside::Leaves, "",
+                    [](MovieSession& s) { return s.SetMarker(7, "x"); }, Outcome::Done,
+                    "5\ta\n7\tx\n10\tb\n11\tc\n20\td\n", "", kMarkers}),
+    [](const ::testing::TestParamInfo<OutsideCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MarkerSessionTest, UndoAndRedoAfterAnOutsideChangeWorkOnTheMarkersReadAgain)
+{
+    WriteText(markersPath, kMarkers);
+    ASSERT_EQ(Run().session.RemoveMarker(10), Outcome::Done);
+    ASSERT_EQ(Run().session.SetMarker(7, "x"), Outcome::Done);
+    std::filesystem::remove(markersPath);
+    prompter.ExpectMessage(Words::kMarkersTitle, kRemoved);
+    // The note of 7 goes; the frame it is taken from has none any more.
+    ASSERT_EQ(Run().session.Undo(), Outcome::Done);
+    EXPECT_EQ(OnDisk(), "");
+    // The note of 10 comes back on a movie that had no markers left.
+    ASSERT_EQ(Run().session.Undo(), Outcome::Done);
+    EXPECT_EQ(OnDisk(), "10\tb\n");
+    WriteText(markersPath, "10\tb\n30\tend\n");
+    prompter.ExpectMessage(Words::kMarkersTitle, kReadAgain);
+    ASSERT_EQ(Run().session.Redo(), Outcome::Done);
+    EXPECT_EQ(OnDisk(), "30\tend\n");
+    ASSERT_EQ(Run().session.Redo(), Outcome::Done);
+    EXPECT_EQ(OnDisk(), "7\tx\n30\tend\n");
+    EXPECT_EQ(Run().session.FrameCount(), 30);
+    EXPECT_TRUE(prompter.Done());
+}
+
+TEST_F(MarkerSessionTest, AFileChangedAgainAfterItWasReportedDamagedIsReadAgain)
+{
+    WriteText(markersPath, "5\ta\nfive\tb\n");
+    prompter.ExpectMessage(
+        Words::kMarkersTitle,
+        "The markers file movie.pxr.markers could not be read: line 2 does not start with a "
+        "frame number. Its markers are not shown; it is left as it is.");
+    ASSERT_TRUE(Run().session.MarkersUnread());
+    WriteText(markersPath, "5\ta\n6\tb\n");
+    prompter.ExpectMessage(Words::kMarkersTitle, kReadAgain);
+    Run().session.FollowMarkersFile();
+    EXPECT_FALSE(Run().session.MarkersUnread());
+    EXPECT_EQ(MarkerLines::Format(Run().session.Markers()), "5\ta\n6\tb\n");
+    EXPECT_EQ(counter.heard, 1);
+    // Nothing changed since: no second reading, no word.
+    Run().session.FollowMarkersFile();
+    EXPECT_EQ(counter.heard, 1);
+    EXPECT_TRUE(prompter.Done());
+}
+
 }  // namespace
 }  // namespace plix
