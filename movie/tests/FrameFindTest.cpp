@@ -3,18 +3,21 @@
 #include "common/ChangeProgress.h"
 #include "movie/FrameDecoder.h"
 #include "movie/MovieFile.h"
+#include "movie/tests/MovieInMemory.h"
 #include "pattern/ButtonLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace plix {
 namespace {
+
+using testing::FrameCountOf;
+using testing::ReaderOf;
 
 using Records = std::vector<FrameBytes>;
 
@@ -26,25 +29,6 @@ std::vector<std::uint8_t> FileOf(const Records& records, bool shortLast = false)
     for (const FrameBytes& record : records) file.insert(file.end(), record.begin(), record.end());
     if (shortLast && !records.empty()) file.pop_back();
     return file;
-}
-
-std::int32_t FrameCountOf(const std::vector<std::uint8_t>& file)
-{
-    return static_cast<std::int32_t>(MovieFile::FrameCountOfLength(file.size()));
-}
-
-// Reads as MovieFile does: bytes past the end are 0. Keeps each read's size in frames.
-RecordReader ReaderOf(const std::vector<std::uint8_t>& file, std::vector<std::size_t>* reads = nullptr)
-{
-    return [&file, reads](std::int32_t first, std::span<std::uint8_t> into) -> Result<std::size_t> {
-        if (reads) reads->push_back(into.size() / 3);
-        const auto offset = static_cast<std::size_t>(MovieFile::FrameOffset(first));
-        const std::size_t from = std::min(offset, file.size());
-        const std::size_t count = std::min(into.size(), file.size() - from);
-        std::fill(into.begin(), into.end(), 0);
-        std::memcpy(into.data(), file.data() + from, count);
-        return count;
-    };
 }
 
 // Input that holds and releases in runs, so every kind has frames to find.

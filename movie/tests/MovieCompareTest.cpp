@@ -2,18 +2,21 @@
 
 #include "fileio/FileErrorCodes.h"
 #include "movie/MovieFile.h"
+#include "movie/tests/MovieInMemory.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace plix {
 namespace {
+
+using testing::FrameCountOf;
+using testing::ReaderOf;
 
 using File = std::vector<std::uint8_t>;
 
@@ -26,24 +29,6 @@ File FileOf(std::size_t frames, std::mt19937& random)
         file.push_back(byte);
     }
     return file;
-}
-
-std::int32_t FramesOf(const File& file)
-{
-    return static_cast<std::int32_t>(MovieFile::FrameCountOfLength(file.size()));
-}
-
-// Reads as MovieFile does: bytes past the end are 0.
-RecordReader ReaderOf(const File& file)
-{
-    return [&file](std::int32_t first, std::span<std::uint8_t> into) -> Result<std::size_t> {
-        const auto offset = static_cast<std::size_t>(MovieFile::FrameOffset(first));
-        const std::size_t from = std::min(offset, file.size());
-        const std::size_t count = std::min(into.size(), file.size() - from);
-        std::fill(into.begin(), into.end(), 0);
-        std::memcpy(into.data(), file.data() + from, count);
-        return count;
-    };
 }
 
 // The record of `frame` as the file holds it, a missing byte of a short last record as 0.
@@ -61,7 +46,7 @@ std::vector<std::int32_t> ReferenceDifferences(const File& a, bool aThree, const
 {
     std::vector<std::int32_t> frames;
     for (std::int32_t frame = first; frame <= last; ++frame) {
-        const bool inBoth = frame <= FramesOf(a) && frame <= FramesOf(b);
+        const bool inBoth = frame <= FrameCountOf(a) && frame <= FrameCountOf(b);
         if (!inBoth || aThree != bThree || RecordOf(a, frame) != RecordOf(b, frame)) frames.push_back(frame);
     }
     return frames;
@@ -85,7 +70,8 @@ Seen RunCompare(MovieCompare& compare, std::int32_t first, std::int32_t last, co
                     "run " + std::to_string(runFirst) + ".." + std::to_string(runLast) + " out of order";
             for (std::int32_t frame = runFirst; frame <= runLast; ++frame) {
                 seen.frames.push_back(frame);
-                if (block.InA(frame) != (frame <= FramesOf(a)) || block.InB(frame) != (frame <= FramesOf(b)))
+                if (block.InA(frame) != (frame <= FrameCountOf(a)) ||
+                    block.InB(frame) != (frame <= FrameCountOf(b)))
                     seen.fault = "frame " + std::to_string(frame) + " in the wrong movies";
                 const auto same = [&](std::span<const std::uint8_t, 3> held, const File& file) {
                     return std::vector<std::uint8_t>(held.begin(), held.end()) == RecordOf(file, frame);
@@ -139,9 +125,9 @@ TEST(MovieCompareTest, FindsWhatAFrameByFrameComparisonFindsOverRandomMovies)
         }
         const bool aThree = true;
         const bool bThree = random() % 8 != 0;
-        MovieCompare compare({ReaderOf(a), FramesOf(a), aThree}, {ReaderOf(b), FramesOf(b), bThree},
+        MovieCompare compare({ReaderOf(a), FrameCountOf(a), aThree}, {ReaderOf(b), FrameCountOf(b), bThree},
                              blockFrames);
-        const std::int32_t length = std::max(FramesOf(a), FramesOf(b));
+        const std::int32_t length = std::max(FrameCountOf(a), FrameCountOf(b));
         ASSERT_EQ(compare.Length(), length);
         const std::int32_t first = random() % 3 == 0 ? 1 + static_cast<std::int32_t>(random() % 200) : 1;
         const std::int32_t last =
@@ -173,10 +159,10 @@ TEST(MovieCompareTest, AShortLastRecordComparesAsOneEndingInZero)
     File b = a;
     b.pop_back();
     CompareOutcome outcome;
-    MovieCompare same({ReaderOf(a), FramesOf(a), true}, {ReaderOf(b), FramesOf(b), true}, 4);
+    MovieCompare same({ReaderOf(a), FrameCountOf(a), true}, {ReaderOf(b), FrameCountOf(b), true}, 4);
     EXPECT_EQ(RunCompare(same, 1, 10, a, b, outcome).frames, std::vector<std::int32_t>{});
     a[a.size() - 1] = 1;
-    MovieCompare differs({ReaderOf(a), FramesOf(a), true}, {ReaderOf(b), FramesOf(b), true}, 4);
+    MovieCompare differs({ReaderOf(a), FrameCountOf(a), true}, {ReaderOf(b), FrameCountOf(b), true}, 4);
     EXPECT_EQ(RunCompare(differs, 1, 10, a, b, outcome).frames, std::vector<std::int32_t>{10});
 }
 
