@@ -6,6 +6,7 @@
 #include "movie/MovieSession.h"
 #include "movie/tests/NoticeRecorder.h"
 #include "movie/tests/SessionRun.h"
+#include "movie/tests/ShiftMetrics.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/SameBytes.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -114,14 +115,7 @@ Movie HeaderOnly()
     return {testing::MovieOfNumberedFrames(0), 0};
 }
 
-ChangeMetrics Moved(std::int32_t first, std::int32_t removed, std::int32_t inserted)
-{
-    ChangeMetrics metrics;
-    metrics.firstFrame = first;
-    metrics.framesRemoved = removed;
-    metrics.framesInserted = inserted;
-    return metrics;
-}
+using testing::Moved;
 
 ChangeMetrics InPlace(std::int32_t first, std::int32_t last)
 {

@@ -1,6 +1,7 @@
 // The markers file's text form: what reads as markers (and in which order
 // it is written back) and what is refused, naming the line.
 #include "movie/MarkerLines.h"
+#include "movie/tests/ShiftMetrics.h"
 
 #include <gtest/gtest.h>
 
@@ -84,14 +85,7 @@ TEST_P(MarkerShiftTest, MarkersFollowTheirFrames)
     EXPECT_EQ(before.ShiftTouches(c.metrics), markers != before);
 }
 
-ChangeMetrics Moved(std::int32_t first, std::int32_t removed, std::int32_t inserted)
-{
-    ChangeMetrics metrics;
-    metrics.firstFrame = first;
-    metrics.framesRemoved = removed;
-    metrics.framesInserted = inserted;
-    return metrics;
-}
+using testing::Moved;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MarkerShiftTest,
