@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <random>
+#include <span>
 #include <sstream>
 
 namespace plix::testing {
@@ -31,9 +32,44 @@ std::string Lines(const std::vector<int>& frames)
     return text;
 }
 
+// A run that prints `out` on standard output, nothing on standard error, and ends with `status`.
+struct PrintsCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string out;
+    int status;
+};
+
+// A run that fails with status 2, printing nothing, its message's first line `firstLine`.
+struct TroubleCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string firstLine;
+};
+
 class FindAndDiffProcessTest : public ::testing::Test {
 protected:
     CliRun Run(const std::vector<std::string>& arguments) { return RunCli(arguments, dir.File("state")); }
+
+    void ExpectPrints(std::span<const PrintsCase> cases)
+    {
+        for (const PrintsCase& row : cases) {
+            const CliRun run = Run(row.arguments);
+            EXPECT_EQ(run.status, row.status) << row.name << "\n" << run.err;
+            EXPECT_EQ(run.out, row.out) << row.name;
+            EXPECT_EQ(run.err, "") << row.name;
+        }
+    }
+
+    void ExpectTrouble(std::span<const TroubleCase> cases)
+    {
+        for (const TroubleCase& row : cases) {
+            const CliRun run = Run(row.arguments);
+            EXPECT_EQ(run.status, 2) << row.name;
+            EXPECT_EQ(run.out, "") << row.name;
+            EXPECT_EQ(run.err.substr(0, run.err.find('\n')), row.firstLine) << row.name;
+        }
+    }
 
     TempDir dir;
 };
@@ -46,13 +82,7 @@ TEST_F(FindAndDiffProcessTest, FindPrintsTheFramesOfEachKind)
     constexpr RecordBytes p2M{0xFF, 0xFF, 0x7F};  // 2-player: player 2 holds M
     const std::string three = dir.Write("three.pxr", MovieOf({a, a, none, a, none, none}, true));
     const std::string two = dir.Write("two.pxr", MovieOf({none, aX, p2M, aX, aX}, false));
-    struct Case {
-        const char* name;
-        std::vector<std::string> arguments;
-        std::string out;
-        int status;
-    };
-    const Case cases[] = {
+    const PrintsCase cases[] = {
         {"held from frame 1", {"find", three, "--held", "1:A"}, Lines({1, 2, 4}), 0},
         {"released", {"find", three, "--released", "1:A"}, Lines({3, 5, 6}), 0},
         {"frame 1 is never pressed", {"find", three, "--pressed", "1:A"}, Lines({4}), 0},
@@ -66,12 +96,7 @@ TEST_F(FindAndDiffProcessTest, FindPrintsTheFramesOfEachKind)
         {"2-player M of player 2", {"find", two, "--held", "2:M"}, Lines({3}), 0},
         {"2-player changed", {"find", two, "--changed"}, Lines({2, 3, 4}), 0},
     };
-    for (const Case& row : cases) {
-        const CliRun run = Run(row.arguments);
-        EXPECT_EQ(run.status, row.status) << row.name << "\n" << run.err;
-        EXPECT_EQ(run.out, row.out) << row.name;
-        EXPECT_EQ(run.err, "") << row.name;
-    }
+    ExpectPrints(cases);
     // It only reads: not even a state folder appears.
     EXPECT_FALSE(std::filesystem::exists(dir.File("state")));
 }
@@ -132,12 +157,7 @@ TEST_F(FindAndDiffProcessTest, FindRefusesBadUsageAndTroubleWithStatus2)
 {
     const std::string three = dir.Write("three.pxr", MovieOf({{0xFF, 0xFF, 0xFF}}, true));
     const std::string usage = "plix-tindrel-cli: find: ";
-    struct Case {
-        const char* name;
-        std::vector<std::string> arguments;
-        std::string firstLine;
-    };
-    const Case cases[] = {
+    const TroubleCase cases[] = {
         {"no kind",
          {"find", three},
          usage + "give one of --held, --released, --pressed, --let-go, --changed and --note"},
@@ -169,12 +189,7 @@ TEST_F(FindAndDiffProcessTest, FindRefusesBadUsageAndTroubleWithStatus2)
          {"find", dir.File("none.pxr"), "--changed"},
          "plix-tindrel-cli: " + dir.File("none.pxr") + ": File not found"},
     };
-    for (const Case& row : cases) {
-        const CliRun run = Run(row.arguments);
-        EXPECT_EQ(run.status, 2) << row.name;
-        EXPECT_EQ(run.out, "") << row.name;
-        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), row.firstLine) << row.name;
-    }
+    ExpectTrouble(cases);
 }
 
 TEST_F(FindAndDiffProcessTest, DiffPrintsEachFrameThatDiffersAsShowsLines)
@@ -188,13 +203,7 @@ TEST_F(FindAndDiffProcessTest, DiffPrintsEachFrameThatDiffersAsShowsLines)
     const std::string twoPlayer = dir.Write("two.pxr", MovieOf({none, a, none, none}, false));
     const std::string nothing = "........|........|........";
     const std::string held = "....A...|........|........";
-    struct Case {
-        const char* name;
-        std::vector<std::string> arguments;
-        std::string out;
-        int status;
-    };
-    const Case cases[] = {
+    const PrintsCase cases[] = {
         {"the same", {"diff", base, same}, "", 0},
         {"frames differ",
          {"diff", base, other},
@@ -212,12 +221,7 @@ TEST_F(FindAndDiffProcessTest, DiffPrintsEachFrameThatDiffersAsShowsLines)
          "<      1|" + nothing + "\n>      1|............|............\n",
          1},
     };
-    for (const Case& row : cases) {
-        const CliRun run = Run(row.arguments);
-        EXPECT_EQ(run.status, row.status) << row.name << "\n" << run.err;
-        EXPECT_EQ(run.out, row.out) << row.name;
-        EXPECT_EQ(run.err, "") << row.name;
-    }
+    ExpectPrints(cases);
     EXPECT_FALSE(std::filesystem::exists(dir.File("state")));
 }
 
@@ -225,12 +229,7 @@ TEST_F(FindAndDiffProcessTest, DiffTroubleIsStatus2AndPrintsNoFrame)
 {
     const std::string base = dir.Write("base.pxr", MovieOf({{0xFF, 0xFF, 0xFF}}, true));
     const std::string other = dir.Write("other.pxr", MovieOf({{0x00, 0xFF, 0xFF}}, true));
-    struct Case {
-        const char* name;
-        std::vector<std::string> arguments;
-        std::string firstLine;
-    };
-    const Case cases[] = {
+    const TroubleCase cases[] = {
         {"B missing",
          {"diff", base, dir.File("none.pxr")},
          "plix-tindrel-cli: " + dir.File("none.pxr") + ": File not found"},
@@ -245,12 +244,7 @@ TEST_F(FindAndDiffProcessTest, DiffTroubleIsStatus2AndPrintsNoFrame)
          {"diff", base, other, "--from", "2"},
          "plix-tindrel-cli: " + base + ": This movie is only 1 frames"},
     };
-    for (const Case& row : cases) {
-        const CliRun run = Run(row.arguments);
-        EXPECT_EQ(run.status, 2) << row.name;
-        EXPECT_EQ(run.out, "") << row.name;
-        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), row.firstLine) << row.name;
-    }
+    ExpectTrouble(cases);
 }
 
 }  // namespace
