@@ -117,6 +117,16 @@ std::optional<std::int32_t> CommandLine::WholeOr(const char* name, WholeKind kin
     return Whole(name, kind, err, status);
 }
 
+std::optional<CommandLine::Window> CommandLine::FromAndCount(std::ostream& err, int& status) const
+{
+    const auto from = WholeOr("from", WholeKind::Frame, 1, err, status);
+    if (!from) return std::nullopt;
+    const auto count =
+        WholeOr("count", WholeKind::Count, std::numeric_limits<std::int32_t>::max(), err, status);
+    if (!count) return std::nullopt;
+    return Window{*from, *count};
+}
+
 int CommandLine::Fail(std::ostream& err, const std::string& message) const
 {
     err << CliPrompter::kPrefix << m_name << ": " << message << '\n'

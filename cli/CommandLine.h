@@ -64,6 +64,14 @@ public:
     std::optional<std::int32_t> WholeOr(const char* name, WholeKind kind, std::int32_t byDefault,
                                         std::ostream& err, int& status) const;
 
+    // The frames the commands that read read: --from (frame 1 unless given)
+    // and --count (up to the end unless given).
+    struct Window {
+        std::int32_t from = 1;
+        std::int32_t count = 0;
+    };
+    std::optional<Window> FromAndCount(std::ostream& err, int& status) const;
+
     // Reports a usage error with the subcommand's synopsis; the exit status.
     int Fail(std::ostream& err, const std::string& message) const;
 

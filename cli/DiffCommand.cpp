@@ -10,7 +10,6 @@
 #include "movie/MovieMessages.h"
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 #include <span>
 
@@ -48,13 +47,10 @@ int RunDiff(const CommandContext& context, const QStringList& arguments)
     int status = 0;
     const auto given = line.Parse(arguments, 2, context.out, context.err, status);
     if (!given) return status;
-    const auto fromGiven = line.WholeOr("from", WholeKind::Frame, 1, context.err, status);
-    if (!fromGiven) return status;
-    const auto countGiven = line.WholeOr("count", WholeKind::Count, std::numeric_limits<std::int32_t>::max(),
-                                         context.err, status);
-    if (!countGiven) return status;
-    const std::int32_t from = *fromGiven;
-    const std::int32_t count = *countGiven;
+    const auto window = line.FromAndCount(context.err, status);
+    if (!window) return status;
+    const std::int32_t from = window->from;
+    const std::int32_t count = window->count;
 
     // Both are looked at before a frame is read, so a refused B prints nothing of A.
     const auto a = std::make_unique<OpenedMovie>(context, FromArgument(given->at(0)), OpenedMovie::Use::Read);

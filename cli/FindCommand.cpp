@@ -14,7 +14,6 @@
 #include "movie/MovieMessages.h"
 
 #include <array>
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -146,13 +145,10 @@ int RunFind(const CommandContext& context, const QStringList& arguments)
                          "give one of --held, --released, --pressed, --let-go, --changed and --note");
     const std::string note = line.Text("note");
     if (!MarkerLines::IsUtf8(note)) return line.Fail(context.err, "--note: the text is not UTF-8");
-    const auto fromGiven = line.WholeOr("from", WholeKind::Frame, 1, context.err, status);
-    if (!fromGiven) return status;
-    const auto countGiven = line.WholeOr("count", WholeKind::Count, std::numeric_limits<std::int32_t>::max(),
-                                         context.err, status);
-    if (!countGiven) return status;
-    const std::int32_t from = *fromGiven;
-    std::int32_t count = *countGiven;
+    const auto window = line.FromAndCount(context.err, status);
+    if (!window) return status;
+    const std::int32_t from = window->from;
+    std::int32_t count = window->count;
 
     MovieToRead named(context, FromArgument(given->at(0)));
     if (!named.Prepare()) return kTrouble;
@@ -188,7 +184,7 @@ int RunFind(const CommandContext& context, const QStringList& arguments)
     std::int32_t found = 0;
     const FindOutcome outcome = find.Each(from, length, [&](std::int32_t frame) {
         output.Add(frame);
-        return ++found < *countGiven;
+        return ++found < window->count;
     });
     if (outcome.kind == FindOutcome::Kind::Failed) {
         context.out.flush();

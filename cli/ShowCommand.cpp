@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -40,11 +39,10 @@ int RunShow(const CommandContext& context, const QStringList& arguments)
     int status = 0;
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
     if (!given) return status;
-    const auto from = line.WholeOr("from", WholeKind::Frame, 1, context.err, status);
-    if (!from) return status;
-    const auto count = line.WholeOr("count", WholeKind::Count, std::numeric_limits<std::int32_t>::max(),
-                                    context.err, status);
-    if (!count) return status;
+    const auto window = line.FromAndCount(context.err, status);
+    if (!window) return status;
+    const std::int32_t from = window->from;
+    const std::int32_t count = window->count;
 
     std::optional<PlayerSelection> players = kEveryPlayer;
     if (line.IsSet("players")) players = BytesOption(line.Text("players"));
@@ -62,18 +60,18 @@ int RunShow(const CommandContext& context, const QStringList& arguments)
         return ExitStatus::kRefused;
     }
     const std::int32_t length = movie.session.FrameCount();
-    if (*from > length && length > 0) {
+    if (from > length && length > 0) {
         movie.prompter.Error("This movie is only" + NumberText(length) + " frames");
         return ExitStatus::kRefused;
     }
-    const std::int64_t last = std::min<std::int64_t>(length, std::int64_t{*from} + *count - 1);
+    const std::int64_t last = std::min<std::int64_t>(length, std::int64_t{from} + count - 1);
     const bool json = line.IsSet("json");
     const FrameLines lines(movie.session.Is3Player(), length, *players);
     FrameObjects objects(movie.session.Is3Player(), *players);
     std::vector<std::uint8_t> records(static_cast<std::size_t>(kShowChunkFrames) *
                                       MovieFile::FrameRecordSize);
     std::string text;
-    for (std::int64_t frame = *from; frame <= last;) {
+    for (std::int64_t frame = from; frame <= last;) {
         const auto frames =
             static_cast<std::int32_t>(std::min<std::int64_t>(kShowChunkFrames, last - frame + 1));
         const std::span<std::uint8_t> chunk(records.data(), static_cast<std::size_t>(frames) * 3);
