@@ -11,23 +11,62 @@ namespace {
 
 constexpr std::array<std::uint8_t, HistoryIndex::kMagicBytes> kMagic{'P', 'L', 'I', 'X', 'H', 'I', 'S', 'T'};
 // Version 1 kept no step's time; 2 follows each step with whether its time
-// is known and the time.
+// is known and the time; 3 follows that with its data file's packing, and
+// ends the record with the companion of a step under way, if any.
 constexpr std::uint32_t kVersionWithoutTimes = 1;
 constexpr std::uint32_t kVersionWithTimes = 2;
+constexpr std::uint32_t kVersionWithCompanion = 3;
+
+std::uint32_t VersionFor(const HistoryRecord& record)
+{
+    const auto packed = [](const DataFile& file) { return file.packing != Packing::Runs; };
+    if (record.companion ||
+        std::ranges::any_of(record.steps, [&](const IndexedStep& step) { return packed(step.file); }))
+        return kVersionWithCompanion;
+    const bool timed =
+        std::ranges::any_of(record.steps, [](const IndexedStep& step) { return step.madeMs.has_value(); });
+    return timed ? kVersionWithTimes : kVersionWithoutTimes;
+}
+
+void WriteFile(ByteWriter& out, const DataFile& file, std::uint32_t version)
+{
+    out.U64(file.id);
+    out.U32(file.checksum);
+    if (version >= kVersionWithCompanion) out.U8(static_cast<std::uint8_t>(file.packing));
+}
+
+// False for a packing no build knows.
+bool ReadFile(ByteReader& in, DataFile& file, std::uint32_t version)
+{
+    file.id = in.U64();
+    file.checksum = in.U32();
+    if (version < kVersionWithCompanion) return true;
+    const std::uint8_t packing = in.U8();
+    file.packing = static_cast<Packing>(packing);
+    return packing <= static_cast<std::uint8_t>(Packing::Zstd);
+}
 // Magic, version and length come before the record; its checksum after.
 constexpr std::size_t kHeadBytes = kMagic.size() + 4 + 4;
 constexpr std::size_t kChecksumBytes = 4;
 
 }  // namespace
 
+std::vector<std::uint64_t> HistoryRecord::FileIds() const
+{
+    std::vector<std::uint64_t> ids;
+    for (const IndexedStep& step : steps) ids.push_back(step.file.id);
+    if (companion) ids.push_back(companion->file.id);
+    return ids;
+}
+
 std::vector<std::uint8_t> HistoryIndex::Serialize(const HistoryRecord& record) const
 {
-    const bool timed =
-        std::ranges::any_of(record.steps, [](const IndexedStep& step) { return step.madeMs.has_value(); });
+    const std::uint32_t version = VersionFor(record);
+    const bool timed = version >= kVersionWithTimes;
     std::vector<std::uint8_t> bytes;
     ByteWriter out(bytes);
     out.Raw(kMagic);
-    out.U32(timed ? kVersionWithTimes : kVersionWithoutTimes);
+    out.U32(version);
     out.U32(0);  // the length, known at the end
     out.U64(record.sequence);
     out.U64(record.identity.device);
@@ -52,6 +91,15 @@ std::vector<std::uint8_t> HistoryIndex::Serialize(const HistoryRecord& record) c
             out.U8(step.madeMs ? 1 : 0);
             out.I64(step.madeMs.value_or(0));
         }
+        if (version >= kVersionWithCompanion) out.U8(static_cast<std::uint8_t>(step.file.packing));
+    }
+    if (version >= kVersionWithCompanion) {
+        out.U8(record.companion ? 1 : 0);
+        if (record.companion) {
+            WriteFile(out, record.companion->file, version);
+            out.U64(record.companion->beforeSize);
+            out.U64(record.companion->afterSize);
+        }
     }
     const auto length = static_cast<std::uint32_t>(bytes.size() + kChecksumBytes);
     for (std::size_t i = 0; i < 4; ++i)
@@ -67,9 +115,9 @@ std::optional<HistoryRecord> HistoryIndex::Parse(std::span<const std::uint8_t> b
     const std::uint32_t version = head.U32();
     const std::uint32_t length = head.U32();
     if (!head.Ok() || !std::ranges::equal(magic, kMagic) ||
-        (version != kVersionWithoutTimes && version != kVersionWithTimes))
+        version < kVersionWithoutTimes || version > kVersionWithCompanion)
         return std::nullopt;
-    const bool timed = version == kVersionWithTimes;
+    const bool timed = version >= kVersionWithTimes;
     if (length > bytes.size() || length < kHeadBytes + kChecksumBytes) return std::nullopt;
     const auto body = bytes.first(length - kChecksumBytes);
     ByteReader crc(bytes.subspan(length - kChecksumBytes, kChecksumBytes));
@@ -109,8 +157,24 @@ std::optional<HistoryRecord> HistoryIndex::Parse(std::span<const std::uint8_t> b
             if (known > 1 || (known == 0 && madeMs != 0)) return std::nullopt;
             if (known == 1) step.madeMs = madeMs;
         }
+        if (version >= kVersionWithCompanion) {
+            const std::uint8_t packing = in.U8();
+            if (packing > static_cast<std::uint8_t>(Packing::Zstd)) return std::nullopt;
+            step.file.packing = static_cast<Packing>(packing);
+        }
         if (!in.Ok()) return std::nullopt;
         record.steps.push_back(std::move(step));
+    }
+    if (version >= kVersionWithCompanion) {
+        const std::uint8_t present = in.U8();
+        if (present > 1) return std::nullopt;
+        if (present == 1) {
+            CompanionSides companion;
+            if (!ReadFile(in, companion.file, version)) return std::nullopt;
+            companion.beforeSize = in.U64();
+            companion.afterSize = in.U64();
+            record.companion = companion;
+        }
     }
     if (!in.Ok() || !in.AtEnd()) return std::nullopt;
 
@@ -119,10 +183,11 @@ std::optional<HistoryRecord> HistoryIndex::Parse(std::span<const std::uint8_t> b
     record.pending = static_cast<Unfinished>(pending);
     if (record.pending == Unfinished::Applying && record.applied == count) return std::nullopt;
     if (record.pending == Unfinished::Reverting && record.applied == 0) return std::nullopt;
+    // A companion belongs to a step under way; written with none, it is damage.
+    if (record.companion && record.pending == Unfinished::None) return std::nullopt;
 
     // Two steps sharing a file would undo each other's bytes.
-    std::vector<std::uint64_t> ids;
-    for (const IndexedStep& step : record.steps) ids.push_back(step.file.id);
+    std::vector<std::uint64_t> ids = record.FileIds();
     std::sort(ids.begin(), ids.end());
     if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) return std::nullopt;
     if (!ids.empty() && ids.back() >= record.nextFileId) {

@@ -19,11 +19,31 @@ enum class Unfinished {
     Reverting,  // step `applied - 1` was being taken back (an undo)
 };
 
-// Where a step's old bytes are kept, and their checksum.
+// How a data file's blocks are packed. Every packing stays readable: a
+// history kept by an earlier build names the one it was written with.
+enum class Packing : std::uint8_t {
+    Runs = 0,  // RunPacking, the only one before version 3
+    Zstd = 1,
+};
+
+// Where a step's old bytes are kept, their checksum and their packing.
 struct DataFile {
     std::uint64_t id = 0;
     std::uint32_t checksum = 0;
+    Packing packing = Packing::Runs;
     bool operator==(const DataFile&) const = default;
+};
+
+// The movie's companion file (its markers) on both sides of the step under
+// way: a data file of `beforeSize` bytes of the before-side, then
+// `afterSize` of the after-side. Recorded in the same index write that says
+// a step is under way, so that whatever stops it, the companion is settled
+// to the side the movie is settled to.
+struct CompanionSides {
+    DataFile file;
+    std::uint64_t beforeSize = 0;
+    std::uint64_t afterSize = 0;
+    bool operator==(const CompanionSides&) const = default;
 };
 
 // One step as the index keeps it. What the change was is the caller's:
@@ -51,14 +71,21 @@ struct HistoryRecord {
     Unfinished pending = Unfinished::None;
     std::uint64_t nextFileId = 1;
     std::uint64_t sequence = 0;  // counts the index writes; 0 before the first
+    // Only while a step is under way, and only when it changes the companion.
+    std::optional<CompanionSides> companion = std::nullopt;
+
+    // Every data file the record names: the steps', then the companion's.
+    std::vector<std::uint64_t> FileIds() const;
 
     bool operator==(const HistoryRecord&) const = default;
 };
 
 // The bytes of an index file: magic, version, length, the record, and the
-// CRC-32 of all before it. Version 2 adds each step's time; a record with no
-// step of known time is written as version 1, so that those on disks keep
-// their bytes and an older build keeps reading them.
+// CRC-32 of all before it. Version 2 adds each step's time; version 3 each
+// data file's packing and the companion of a step under way. A record is
+// written in the lowest version that holds it (one with no step of known
+// time as version 1), so that those on disks keep their bytes and an older
+// build keeps reading what it can.
 class HistoryIndex {
 public:
     // Bounds that keep an index small whatever the steps' sizes.

@@ -60,10 +60,9 @@ Result<IndexSlots::Found> IndexSlots::Read()
     const std::size_t newest = first ? 0 : 1;
     found.newest = std::move(records[newest]);
     if (const auto& other = records[1 - newest]; other && found.newest) {
-        for (const IndexedStep& step : other->steps) {
-            const auto same = [&](const IndexedStep& s) { return s.file.id == step.file.id; };
-            if (std::ranges::none_of(found.newest->steps, same)) found.otherFiles.push_back(step.file.id);
-        }
+        const std::vector<std::uint64_t> newest = found.newest->FileIds();
+        for (const std::uint64_t id : other->FileIds())
+            if (std::ranges::find(newest, id) == newest.end()) found.otherFiles.push_back(id);
     }
     return found;
 }

@@ -144,7 +144,7 @@ TEST(HistoryIndex, ADamagedStepTimeOrAnUnknownVersionMakesTheIndexUnreadable)
     } cases[] = {
         {"a flag that is neither known nor unknown", knownAt, 2},
         {"an unknown time with a value", knownAt + 3, 1},
-        {"a version after the one that added times", kVersionAt, 3},
+        {"a version after the newest", kVersionAt, 4},
         {"version 0", kVersionAt, 0},
     };
     for (const auto& damage : cases) {
@@ -156,6 +156,60 @@ TEST(HistoryIndex, ADamagedStepTimeOrAnUnknownVersionMakesTheIndexUnreadable)
     Bytes asTwo(std::begin(testing::kVersionOneIndex0), std::end(testing::kVersionOneIndex0));
     asTwo[kVersionAt] = 2;
     EXPECT_EQ(format.Parse(Resealed(asTwo)), std::nullopt);
+}
+
+TEST(HistoryIndex, PackingsAndTheCompanionOfAStepUnderWayReadBackAndOnlyThenIsItVersionThree)
+{
+    const HistoryIndex format(kMovieKinds);
+    HistoryRecord record;
+    record.identity = {1, 2, 3, 4};
+    record.steps = {Step(1, {7, 7}, 1), Step(1, {7, 8}, 2)};
+    record.steps[1].file.packing = Packing::Zstd;
+    record.applied = 1;
+    record.pending = Unfinished::Applying;
+    record.nextFileId = 4;
+    const Bytes packed = format.Serialize(record);
+    EXPECT_EQ(packed[kVersionAt], 3);
+    EXPECT_EQ(format.Parse(packed), record);
+
+    record.companion = CompanionSides{{3, 0xABCD, Packing::Zstd}, 12, 0};
+    const Bytes withCompanion = format.Serialize(record);
+    EXPECT_EQ(format.Parse(withCompanion), record);
+    EXPECT_EQ(record.FileIds(), (std::vector<std::uint64_t>{1, 2, 3}));
+
+    // Neither a packed file nor a companion: the bytes of version 2 exactly.
+    record.companion.reset();
+    record.steps[1].file.packing = Packing::Runs;
+    record.steps[0].madeMs = 9;
+    EXPECT_EQ(format.Serialize(record)[kVersionAt], 2);
+}
+
+TEST(HistoryIndex, ACompanionThatCannotBeOrAnUnknownPackingMakesTheIndexUnreadable)
+{
+    const HistoryIndex format(kMovieKinds);
+    const auto withCompanion = [](Unfinished pending, std::uint64_t companionId) {
+        HistoryRecord record;
+        record.steps = {Step(1, {7, 7}, 1)};
+        record.applied = pending == Unfinished::Reverting ? 1 : 0;
+        record.pending = pending;
+        record.nextFileId = 3;
+        record.companion = CompanionSides{{companionId, 1, Packing::Runs}, 1, 1};
+        return record;
+    };
+    ASSERT_TRUE(format.Parse(format.Serialize(withCompanion(Unfinished::Applying, 2))));
+    HistoryRecord settled = withCompanion(Unfinished::Applying, 2);
+    settled.applied = 1;
+    settled.pending = Unfinished::None;
+    EXPECT_EQ(format.Parse(format.Serialize(settled)), std::nullopt) << "a companion with no step under way";
+    EXPECT_EQ(format.Parse(format.Serialize(withCompanion(Unfinished::Reverting, 1))), std::nullopt)
+        << "a companion sharing a step's file";
+
+    Bytes unknown = format.Serialize(withCompanion(Unfinished::Applying, 2));
+    // The companion's packing is the byte before its two sizes and the checksum.
+    const std::size_t packingAt = unknown.size() - 4 - 16 - 1;
+    ASSERT_EQ(unknown[packingAt], 0);
+    unknown[packingAt] = 2;
+    EXPECT_EQ(format.Parse(Resealed(unknown)), std::nullopt) << "a packing no build knows";
 }
 
 }  // namespace
