@@ -23,6 +23,7 @@ int RunRecover(const CommandContext& context, const QStringList& arguments)
     OpenedMovie movie(context, FromArgument(given->at(0)));
     movie.session.SetProgress(context.progress);
     movie.session.SetAskAboutUnfinished(true);
+    movie.session.SetAskWhenWhole(true);
     movie.prompter.AnswerUnfinished(line.IsSet("restore"));
     if (!movie.Open()) return ExitStatus::kRefused;
     if (!movie.prompter.AskedAboutUnfinished()) context.out << "Nothing to recover\n";

@@ -3,7 +3,6 @@
 #include "common/NumberText.h"
 #include "frames/ButtonEdits.h"
 #include "frames/FrameColumns.h"
-#include "movie/MaskedWrite.h"
 #include "movie/OverwriteRange.h"
 #include "movie/RecordEdits.h"
 #include "pattern/PatternButtons.h"
@@ -91,9 +90,9 @@ std::string WrittenText(const ChangeNotice& notice, std::int32_t frameCount, boo
         return words + ": the frames after it moved " + (by > 0 ? "down " : "up ") +
                TrimmedNumberText(static_cast<double>(by > 0 ? by : -by));
     }
-    const auto* masked = dynamic_cast<const MaskedWrite*>(&notice.step.change.Kind());
-    if (!masked) return tookBack ? "Took back " + notice.step.description : notice.step.description;
-    const RecordEdit& frames = masked->Edit();
+    const std::optional<RecordEdit> edit = notice.step.change->WrittenFrames();
+    if (!edit) return tookBack ? "Took back " + notice.step.description : notice.step.description;
+    const RecordEdit& frames = *edit;
     const std::string written = "Wrote " + RunText({frames.first, LastWritten(frames), frames.every});
     if (tookBack) return written + " (took back " + notice.step.description + ")";
     return written + " (" + notice.step.description + "): " + PlayersEditText(frames, threePlayer);

@@ -114,8 +114,8 @@ std::optional<HistoryRecord> HistoryIndex::Parse(std::span<const std::uint8_t> b
     const auto magic = head.Raw(kMagic.size());
     const std::uint32_t version = head.U32();
     const std::uint32_t length = head.U32();
-    if (!head.Ok() || !std::ranges::equal(magic, kMagic) ||
-        version < kVersionWithoutTimes || version > kVersionWithCompanion)
+    if (!head.Ok() || !std::ranges::equal(magic, kMagic) || version < kVersionWithoutTimes ||
+        version > kVersionWithCompanion)
         return std::nullopt;
     const bool timed = version >= kVersionWithTimes;
     if (length > bytes.size() || length < kHeadBytes + kChecksumBytes) return std::nullopt;

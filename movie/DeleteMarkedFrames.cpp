@@ -47,4 +47,11 @@ std::vector<std::uint8_t> DeleteMarkedFrames::Params() const
     return params;
 }
 
+MarkerSet DeleteMarkedFrames::MarkersBefore(std::span<const std::uint8_t> added, MarkerSet after) const
+{
+    MarkerSet before = ChangeKind::MarkersBefore(added, std::move(after));
+    before.Merge(MarkerLines::Parse({reinterpret_cast<const char*>(added.data()), added.size()}).markers);
+    return before;
+}
+
 }  // namespace plix

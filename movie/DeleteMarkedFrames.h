@@ -35,6 +35,9 @@ public:
     {
         return m_delete.Apply(movie, lengthBefore, done);
     }
+    bool MarkersNeedAdded() const override { return true; }
+    // Undone, the markers it removed come back.
+    MarkerSet MarkersBefore(std::span<const std::uint8_t> added, MarkerSet after) const override;
 
 private:
     DeleteMarkedFrames(std::int32_t first, std::int32_t count, std::uint32_t removedSize);

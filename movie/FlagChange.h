@@ -16,10 +16,6 @@ public:
     static MovieChange Make(std::uint8_t before, std::uint8_t after);
     static std::optional<MovieChange> Decode(std::span<const std::uint8_t> params);
 
-    // The flag each side leaves.
-    std::uint8_t FlagBefore() const { return m_before; }
-    std::uint8_t FlagAfter() const { return m_after; }
-
     std::uint8_t Id() const override { return kId; }
     std::vector<std::uint8_t> Params() const override { return {m_before, m_after}; }
     ChangeRegion Region(std::uint64_t lengthBefore) const override;
@@ -27,6 +23,7 @@ public:
     Status After(const ChangeRegion& region, RegionSource& before, std::uint64_t at,
                  std::span<std::uint8_t> into) const override;
     Status Apply(MovieFile& movie, std::uint64_t lengthBefore, const ChunkDone& done) const override;
+    std::optional<std::uint8_t> FlagOn(bool after) const override { return after ? m_after : m_before; }
 
 private:
     std::uint8_t m_before;

@@ -51,6 +51,14 @@ struct Kept {
     Unfinished pending = Unfinished::None;
     std::uint64_t nextFileId = 1;
     std::uint64_t sequence = 0;
+    std::optional<CompanionSides> companion;
+
+    // Every data file named, the companion's too.
+    bool Names(std::uint64_t id) const
+    {
+        return std::ranges::any_of(files, [id](const KeptFile& file) { return file.file.id == id; }) ||
+               (companion && companion->file.id == id);
+    }
 
     // Drops steps [from, steps.size()).
     void DropFrom(std::size_t from)
@@ -84,6 +92,7 @@ HistoryRecord ToRecord(const Kept& kept)
     record.pending = kept.pending;
     record.nextFileId = kept.nextFileId;
     record.sequence = kept.sequence;
+    record.companion = kept.companion;
     return record;
 }
 
@@ -103,6 +112,7 @@ std::optional<Kept> FromRecord(const HistoryRecord& record, const std::vector<st
     kept.pending = record.pending;
     kept.nextFileId = record.nextFileId;
     kept.sequence = record.sequence;
+    kept.companion = record.companion;
     return kept;
 }
 
@@ -162,6 +172,8 @@ struct HistoryStore::State {
     bool Remove(std::uint64_t id);
     void CloseReader();
     void AbandonBuild();
+    // Writes the companion's sides to a new data file, for the next index write to name.
+    Result<CompanionSides> KeepCompanion(const CompanionBytes& companion, std::uint64_t id);
 };
 
 HistoryStore::HistoryStore(FileChannels& channels, std::string base, std::uint64_t limitBytes,
@@ -236,7 +248,7 @@ Result<HistoryStore::AttachReport> HistoryStore::Read(const FileIdentity& now, b
     std::vector<std::uint64_t> named = found.otherFiles;
     state->garbage = found.otherFiles;
     if (record)
-        for (const IndexedStep& step : record->steps) named.push_back(step.file.id);
+        for (const std::uint64_t id : record->FileIds()) named.push_back(id);
 
     // A lone slot that does not read is the very first write, cut off.
     if (found.present == 0 || (!record && found.present == 1)) {
@@ -248,7 +260,7 @@ Result<HistoryStore::AttachReport> HistoryStore::Read(const FileIdentity& now, b
     state->folderMade = true;
     if (record && record->pending == Unfinished::None && record->identity != now) {
         // Changed elsewhere while closed: the kept bytes no longer fit it.
-        for (const IndexedStep& step : record->steps) state->garbage.push_back(step.file.id);
+        for (const std::uint64_t id : record->FileIds()) state->garbage.push_back(id);
         state->kept.nextFileId = record->nextFileId;
         state->kept.sequence = record->sequence;
         removeOthers(named);
@@ -267,8 +279,19 @@ Result<HistoryStore::AttachReport> HistoryStore::Read(const FileIdentity& now, b
         if (!checked.Value()) break;
         storedBytes.push_back(*checked.Value());
     }
+    // Without its companion a step under way could not be settled whole.
+    bool companionWhole = true;
+    if (record && record->companion && storedBytes.size() == record->steps.size()) {
+        const CompanionSides& companion = *record->companion;
+        const Result<std::optional<std::uint64_t>> checked =
+            PayloadFile::Check(m_channels, kDataChannel, state->DataPath(companion.file.id),
+                               companion.beforeSize + companion.afterSize, companion.file.checksum);
+        if (!checked) return FileError{checked.Error()};
+        companionWhole = checked.Value().has_value();
+    }
     std::optional<Kept> kept;
-    if (record && storedBytes.size() == record->steps.size()) kept = FromRecord(*record, storedBytes);
+    if (record && companionWhole && storedBytes.size() == record->steps.size())
+        kept = FromRecord(*record, storedBytes);
     if (!kept) {
         // Looking, the damaged history stays where it is for the next Attach to set aside.
         if (Status moved = tidy ? DamagedHistory::SetAside(m_channels, folder) : Succeeded(); !moved)
@@ -314,6 +337,7 @@ Status HistoryStore::State::Commit(Kept next)
         const auto same = [&](const KeptFile& other) { return other.file == file.file; };
         if (std::ranges::none_of(next.files, same)) garbage.push_back(file.file.id);
     }
+    if (kept.companion && next.companion != kept.companion) garbage.push_back(kept.companion->file.id);
     kept = std::move(next);
     // Files the slot before still names stay until a write is surely durable.
     if (committed.status) CollectGarbage();
@@ -330,8 +354,7 @@ void HistoryStore::State::CollectGarbage()
 
 bool HistoryStore::State::Remove(std::uint64_t id)
 {
-    const auto same = [id](const KeptFile& file) { return file.file.id == id; };
-    if (std::ranges::any_of(kept.files, same)) return true;  // taken again by a newer step
+    if (kept.Names(id)) return true;  // taken again by a newer step
     if (reading == id) CloseReader();
     const Status removed = channels.Delete(DataPath(id));
     return removed || removed.Error() == FileNotFound;
@@ -348,6 +371,31 @@ void HistoryStore::State::CloseReader()
     if (!reading) return;
     (void)reader.Close();
     reading.reset();
+}
+
+Result<CompanionSides> HistoryStore::State::KeepCompanion(const CompanionBytes& companion, std::uint64_t id)
+{
+    std::erase(garbage, id);
+    PayloadWriter writer(channels, kDataChannel);
+    // Not counted by the limit: it goes again when the step is settled.
+    const auto bytesOf = [](const std::string& text) {
+        return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    };
+    Status written = writer.Create(DataPath(id), UINT64_MAX);
+    if (written) written = writer.Append(bytesOf(companion.before));
+    if (written) written = writer.Append(bytesOf(companion.after));
+    if (!written) {
+        writer.Close();
+        Discard(id);
+        return FileError{written.Error()};
+    }
+    const Result<PayloadWriter::Sealed> sealed = writer.Seal(folder.Path());
+    if (!sealed) {
+        Discard(id);
+        return FileError{sealed.Error()};
+    }
+    return CompanionSides{DataFile{id, sealed.Value().checksum}, companion.before.size(),
+                          companion.after.size()};
 }
 
 void HistoryStore::State::AbandonBuild()
@@ -397,7 +445,7 @@ Status HistoryStore::AppendOld(std::span<const std::uint8_t> bytes)
     return Succeeded();
 }
 
-Status HistoryStore::SealStep()
+Status HistoryStore::SealStep(const CompanionBytes* companion)
 {
     if (!m_state || !m_state->build) return Failed(kMisuse);
     State::Build& build = *m_state->build;
@@ -427,8 +475,19 @@ Status HistoryStore::SealStep()
     next.nextFileId = build.id + 1;
     const std::uint64_t id = build.id;
     m_state->build.reset();
+    if (companion) {
+        const Result<CompanionSides> kept = m_state->KeepCompanion(*companion, next.nextFileId);
+        if (!kept) {
+            m_state->Discard(id);
+            return FileError{kept.Error()};
+        }
+        next.companion = kept.Value();
+        ++next.nextFileId;
+    }
+    const std::optional<CompanionSides> written = next.companion;
     if (Status committed = m_state->Commit(std::move(next)); !committed) {
         m_state->Discard(id);
+        if (written) m_state->Discard(written->file.id);
         return committed;
     }
     return Succeeded();
@@ -467,23 +526,63 @@ Result<std::size_t> HistoryStore::ReadKept(std::size_t index, std::uint64_t at, 
     return got;
 }
 
-Status HistoryStore::StartUndo()
+Status HistoryStore::StartUndo(const CompanionBytes* companion)
 {
-    if (!m_state || m_state->build || m_state->kept.pending != Unfinished::None || m_state->kept.applied == 0)
-        return Failed(kMisuse);
-    Kept next = m_state->kept;
-    next.pending = Unfinished::Reverting;
-    return m_state->Commit(std::move(next));
+    if (m_state && m_state->kept.applied == 0) return Failed(kMisuse);
+    return StartReplay(Unfinished::Reverting, companion);
 }
 
-Status HistoryStore::StartRedo()
+Status HistoryStore::StartRedo(const CompanionBytes* companion)
 {
-    if (!m_state || m_state->build || m_state->kept.pending != Unfinished::None ||
-        m_state->kept.applied == m_state->kept.steps.size())
-        return Failed(kMisuse);
+    if (m_state && m_state->kept.applied == m_state->kept.steps.size()) return Failed(kMisuse);
+    return StartReplay(Unfinished::Applying, companion);
+}
+
+Status HistoryStore::StartReplay(Unfinished pending, const CompanionBytes* companion)
+{
+    if (!m_state || m_state->build || m_state->kept.pending != Unfinished::None) return Failed(kMisuse);
+    m_state->CloseReader();
     Kept next = m_state->kept;
-    next.pending = Unfinished::Applying;
-    return m_state->Commit(std::move(next));
+    next.pending = pending;
+    if (companion) {
+        const Result<CompanionSides> kept = m_state->KeepCompanion(*companion, next.nextFileId);
+        if (!kept) return FileError{kept.Error()};
+        next.companion = kept.Value();
+        ++next.nextFileId;
+    }
+    const std::optional<CompanionSides> written = next.companion;
+    if (Status committed = m_state->Commit(std::move(next)); !committed) {
+        if (written && !m_state->kept.companion) m_state->Discard(written->file.id);
+        return committed;
+    }
+    return Succeeded();
+}
+
+Result<std::optional<HistoryStore::CompanionBytes>> HistoryStore::PendingCompanion()
+{
+    using Found = std::optional<CompanionBytes>;
+    if (!m_state || m_state->build || !m_state->kept.companion) return Found{};
+    const CompanionSides sides = *m_state->kept.companion;
+    m_state->CloseReader();
+    PayloadReader reader(m_channels, kDataChannel);
+    const Result<bool> opened =
+        reader.Open(m_state->DataPath(sides.file.id), sides.beforeSize + sides.afterSize);
+    if (!opened) return FileError{opened.Error()};
+    if (!opened.Value()) return FileError{PayloadFile::DamagedCode()};
+    const auto readSide = [&](std::uint64_t at, std::uint64_t size) -> Result<std::string> {
+        std::string text(static_cast<std::size_t>(size), '\0');
+        const Result<std::size_t> got =
+            reader.Read(at, std::span(reinterpret_cast<std::uint8_t*>(text.data()), text.size()));
+        if (!got) return FileError{got.Error()};
+        if (got.Value() != text.size()) return FileError{PayloadFile::DamagedCode()};
+        return text;
+    };
+    Result<std::string> before = readSide(0, sides.beforeSize);
+    Result<std::string> after = before ? readSide(sides.beforeSize, sides.afterSize) : before;
+    (void)reader.Close();
+    if (!before) return FileError{before.Error()};
+    if (!after) return FileError{after.Error()};
+    return Found{CompanionBytes{std::move(before.Value()), std::move(after.Value())}};
 }
 
 Status HistoryStore::Finish(const FileIdentity& after)
@@ -494,6 +593,7 @@ Status HistoryStore::Finish(const FileIdentity& after)
     if (next.pending == Unfinished::Applying) ++next.applied;
     if (next.pending == Unfinished::Reverting) --next.applied;
     next.pending = Unfinished::None;
+    next.companion.reset();
     next.identity = after;
     return m_state->Commit(std::move(next));
 }
@@ -512,6 +612,7 @@ Status HistoryStore::Resolve(bool restored, const FileIdentity& after)
         next.applied = interrupted;
     }
     next.pending = Unfinished::None;
+    next.companion.reset();
     next.identity = after;
     return m_state->Commit(std::move(next));
 }

@@ -91,7 +91,15 @@ public:
     // up to step.KeptSize().
     Status StartStep(const HistoryStep& step);
     Status AppendOld(std::span<const std::uint8_t> bytes);
-    Status SealStep();
+    // The movie's companion file (its markers) on both sides of a step that
+    // changes it: kept in a data file of its own, named by the same index
+    // write that says the step is under way, and dropped when it is settled.
+    struct CompanionBytes {
+        std::string before;
+        std::string after;
+        bool operator==(const CompanionBytes&) const = default;
+    };
+    Status SealStep(const CompanionBytes* companion = nullptr);
     // Gives up the step under way (its old bytes could not all be read, or
     // the person stopped it); nothing of it stays.
     void AbandonStep();
@@ -104,9 +112,14 @@ public:
     // The same of the step's added bytes, `at` bytes from their start.
     Result<std::size_t> ReadAdded(std::size_t index, std::uint64_t at, std::span<std::uint8_t> into);
 
-    // Undo and redo are recorded as Reverting / Applying before the movie changes.
-    Status StartUndo();
-    Status StartRedo();
+    // Undo and redo are recorded as Reverting / Applying before the movie
+    // changes, with the companion's sides (before: as the step left it).
+    Status StartUndo(const CompanionBytes* companion = nullptr);
+    Status StartRedo(const CompanionBytes* companion = nullptr);
+    // The companion's sides recorded with the step under way; none when it
+    // does not change the companion or nothing is under way. 1074 when its
+    // file was damaged since it was checked.
+    Result<std::optional<CompanionBytes>> PendingCompanion();
     // The change, undo or redo under way has reached the movie and was
     // synced (or failed half-way: it stays a step to undo); `after` is the
     // movie's identity now. With nothing under way it only records `after`.
@@ -127,6 +140,8 @@ private:
                                  std::span<std::uint8_t> into);
 
     struct State;
+    // Starts an undo or redo (`pending`).
+    Status StartReplay(Unfinished pending, const CompanionBytes* companion);
     // Attach, or Look when not `tidy`.
     Result<AttachReport> Read(const FileIdentity& now, bool tidy);
     FileChannels& m_channels;

@@ -101,4 +101,27 @@ Status MarkerChange::Apply(MovieFile&, std::uint64_t, const ChunkDone&) const
     return Succeeded();
 }
 
+namespace {
+
+MarkerSet WithNote(MarkerSet markers, std::int32_t frame, std::optional<std::string> note)
+{
+    if (note)
+        markers.Set(frame, std::move(*note));
+    else
+        markers.Remove(frame);
+    return markers;
+}
+
+}  // namespace
+
+MarkerSet MarkerChange::MarkersAfter(std::span<const std::uint8_t> added, MarkerSet before) const
+{
+    return WithNote(std::move(before), m_frame, NoteAfter(added));
+}
+
+MarkerSet MarkerChange::MarkersBefore(std::span<const std::uint8_t> added, MarkerSet after) const
+{
+    return WithNote(std::move(after), m_frame, NoteBefore(added));
+}
+
 }  // namespace plix

@@ -39,6 +39,10 @@ public:
     Status After(const ChangeRegion& region, RegionSource& before, std::uint64_t at,
                  std::span<std::uint8_t> into) const override;
     Status Apply(MovieFile& movie, std::uint64_t lengthBefore, const ChunkDone& done) const override;
+    bool MayChangeMarkers() const override { return true; }
+    bool MarkersNeedAdded() const override { return true; }
+    MarkerSet MarkersAfter(std::span<const std::uint8_t> added, MarkerSet before) const override;
+    MarkerSet MarkersBefore(std::span<const std::uint8_t> added, MarkerSet after) const override;
 
     // A size that stands for no marker.
     static constexpr std::int32_t kNone = -1;

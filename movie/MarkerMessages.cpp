@@ -49,7 +49,25 @@ std::string RemovedText(const std::string& name)
 std::string NotWrittenText(const std::string& name, int code)
 {
     return "Error " + TrimmedNumberText(code) + " when writing the markers file " + name +
-           "; it is written again at the next change of markers.";
+           "; the movie and its markers were left as they were.";
+}
+
+std::string NotReplacedText(const std::string& name, int code)
+{
+    return "Error " + TrimmedNumberText(code) + " when writing the markers file " + name +
+           "; it still holds the markers from before the change.";
+}
+
+std::string NotReadText(const std::string& name, int code)
+{
+    return "Error " + TrimmedNumberText(code) + " when reading the markers file " + name +
+           "; nothing was changed.";
+}
+
+std::string NotSettledText(const std::string& name, int code)
+{
+    return "Error " + TrimmedNumberText(code) + " when writing the markers file " + name +
+           "; the change cut short is settled when the movie is opened again.";
 }
 
 }  // namespace plix::MarkerMessages

@@ -26,7 +26,14 @@ std::string StartWithoutMarkersText(const std::string& name);
 // was open and it was read again, or removed it.
 std::string ReadAgainText(const std::string& name);
 std::string RemovedText(const std::string& name);
-// The markers file could not be replaced after a change of its markers.
+// A step could not replace the markers file `name`: the movie and the file
+// were put back as they were.
 std::string NotWrittenText(const std::string& name, int code);
+// A change kept by no history could not replace the markers file.
+std::string NotReplacedText(const std::string& name, int code);
+// A step that may change markers was refused: their file did not read.
+std::string NotReadText(const std::string& name, int code);
+// Opening could not settle the markers file of a change cut short.
+std::string NotSettledText(const std::string& name, int code);
 
 }  // namespace plix::MarkerMessages

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "movie/MovieChange.h"
+#include "movie/ChangeMetrics.h"
 
 #include <cstdint>
 #include <map>

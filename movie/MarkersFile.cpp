@@ -33,6 +33,13 @@ Result<std::string> ReadWhole(FileChannels& channels, const std::string& path)
     return std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(read.Value()));
 }
 
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 }  // namespace
 
 std::string PathOf(const std::string& moviePath)
@@ -50,6 +57,11 @@ Result<std::optional<MarkerLines::Parsed>> Read(FileChannels& channels, const st
     return std::optional<MarkerLines::Parsed>(MarkerLines::Parse(text.Value()));
 }
 
+std::string NameOf(const std::string& path)
+{
+    return path.substr(path.find_last_of('/') + 1);
+}
+
 std::optional<FileIdentity> IdentityOf(const std::string& path)
 {
     struct stat info {};
@@ -57,9 +69,15 @@ std::optional<FileIdentity> IdentityOf(const std::string& path)
     return IdentityFrom(info);
 }
 
-Status Write(FileChannels& channels, const std::string& path, const MarkerSet& markers, Empty empty)
+Status Write(FileChannels& channels, const std::string& path, const MarkerSet& markers)
 {
-    if (markers.Empty() && empty == Empty::Remove) return Missing(path) ? Succeeded() : channels.Delete(path);
+    // The new name (or its removal) must be as durable as the movie's change it goes with.
+    const std::string folder = FolderOf(path);
+    if (markers.Empty()) {
+        if (Missing(path)) return Succeeded();
+        if (Status removed = channels.Delete(path); !removed) return removed;
+        return channels.SyncFolder(folder);
+    }
     if (Status opened = channels.OpenReplacing(kWriteChannel, path); !opened) return opened;
     const std::string text = MarkerLines::Format(markers);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
@@ -67,7 +85,8 @@ Status Write(FileChannels& channels, const std::string& path, const MarkerSet& m
         (void)channels.Close(kWriteChannel);
         return written;
     }
-    return channels.Close(kWriteChannel);
+    if (Status replaced = channels.Close(kWriteChannel); !replaced) return replaced;
+    return channels.SyncFolder(folder);
 }
 
 }  // namespace plix::MarkersFile

@@ -23,6 +23,8 @@ constexpr int kWriteChannel = 3;
 constexpr std::uint64_t kMaxBytes = std::uint64_t{16} << 20;
 
 std::string PathOf(const std::string& moviePath);
+// The file's name as messages give it: its last part.
+std::string NameOf(const std::string& path);
 
 // What the file at `path` holds: nothing when there is no such file (asked
 // outside the channels, so that a movie without markers costs no counted
@@ -33,13 +35,10 @@ Result<std::optional<MarkerLines::Parsed>> Read(FileChannels& channels, const st
 // file to be seen (asked outside the channels, like Read's).
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 
-// What becomes of the file when there are no markers: a movie's is removed,
-// a copy kept for a change is still a file.
-enum class Empty { Remove, Keep };
-// Replaces the file at `path` with `markers` in one step (a temporary file
-// renamed over it).
-Status Write(FileChannels& channels, const std::string& path, const MarkerSet& markers,
-             Empty empty = Empty::Remove);
+// Replaces the file at `path` with `markers` in one step (a temporary file,
+// synced, renamed over it), or removes it when there are none; then syncs
+// the folder, so that the new file is there after a crash.
+Status Write(FileChannels& channels, const std::string& path, const MarkerSet& markers);
 
 }  // namespace MarkersFile
 

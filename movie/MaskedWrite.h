@@ -18,8 +18,6 @@ public:
     static MovieChange Make(const RecordEdit& edit);
     static std::optional<MovieChange> Decode(std::span<const std::uint8_t> params);
 
-    const RecordEdit& Edit() const { return m_edit; }
-
     std::uint8_t Id() const override { return kId; }
     std::vector<std::uint8_t> Params() const override;
     ChangeRegion Region(std::uint64_t lengthBefore) const override;
@@ -27,6 +25,7 @@ public:
     Status After(const ChangeRegion& region, RegionSource& before, std::uint64_t at,
                  std::span<std::uint8_t> into) const override;
     Status Apply(MovieFile& movie, std::uint64_t lengthBefore, const ChunkDone& done) const override;
+    std::optional<RecordEdit> WrittenFrames() const override { return m_edit; }
 
 private:
     RecordEdit m_edit;

@@ -49,4 +49,18 @@ bool MovieChange::operator==(const MovieChange& other) const
     return m_kind->Id() == other.m_kind->Id() && m_kind->Params() == other.m_kind->Params();
 }
 
+MarkerSet ChangeKind::MarkersAfter(std::span<const std::uint8_t> added, MarkerSet before) const
+{
+    (void)added;
+    (void)before.Shift(Metrics());
+    return before;
+}
+
+MarkerSet ChangeKind::MarkersBefore(std::span<const std::uint8_t> added, MarkerSet after) const
+{
+    (void)added;
+    (void)after.Shift(Metrics().Reversed());
+    return after;
+}
+
 }  // namespace plix

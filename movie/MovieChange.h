@@ -1,32 +1,20 @@
 #pragma once
 
 #include "fileio/Result.h"
+#include "movie/ChangeMetrics.h"
+#include "movie/MarkerSet.h"
+#include "movie/RecordEdit.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 namespace plix {
 
 class MovieFile;
-
-// What a change does to the frames, as a view needs it to follow: frames
-// firstFrame..lastFrame hold other input in place; then, at firstFrame,
-// framesRemoved frames went and framesInserted came, and every later frame
-// moved by the difference. Seen from an undo the two counts swap.
-struct ChangeMetrics {
-    std::int32_t firstFrame = 0;
-    std::int32_t lastFrame = -1;
-    std::int32_t framesRemoved = 0;
-    std::int32_t framesInserted = 0;
-    bool flagChanged = false;
-
-    bool Shifts() const { return framesRemoved != 0 || framesInserted != 0; }
-    ChangeMetrics Reversed() const;
-    bool operator==(const ChangeMetrics&) const = default;
-};
 
 // The bytes of the movie a change covers: from `offset` on, `beforeSize`
 // bytes of the file before it, `afterSize` after it. What follows the region
@@ -92,6 +80,31 @@ public:
     // needs from the movie itself (so in an order that never overwrites a
     // byte before it was read). `done` hears of progress.
     virtual Status Apply(MovieFile& movie, std::uint64_t lengthBefore, const ChunkDone& done) const;
+
+    // What the session and the views need to know of a change beyond its
+    // bytes, each kind answering for itself.
+    //
+    // Whether it may change the movie's markers: a change that moves frames
+    // takes them along, a marker change sets or removes one.
+    virtual bool MayChangeMarkers() const { return Metrics().Shifts(); }
+    // Whether working its markers out needs its added bytes (notes, the
+    // markers a deletion removed) rather than only its metrics.
+    virtual bool MarkersNeedAdded() const { return false; }
+    // The markers on its after-side from those on its before-side, and
+    // back; `added` are its added bytes where MarkersNeedAdded. Frames
+    // moving take their markers along; those on deleted frames go.
+    virtual MarkerSet MarkersAfter(std::span<const std::uint8_t> added, MarkerSet before) const;
+    virtual MarkerSet MarkersBefore(std::span<const std::uint8_t> added, MarkerSet after) const;
+    // The frames it writes in place by one record edit, which a view
+    // selects when it is undone (an insertion's); none for the others.
+    virtual std::optional<RecordEdit> WrittenFrames() const { return std::nullopt; }
+    // The format flag byte it leaves on its after-side (`after`) or its
+    // before-side; none when it leaves the flag alone.
+    virtual std::optional<std::uint8_t> FlagOn(bool after) const
+    {
+        (void)after;
+        return std::nullopt;
+    }
 
 protected:
     // Whether after-bytes may be written front to back over the before-bytes

@@ -1,5 +1,7 @@
 #include "movie/MovieMessages.h"
 
+#include "movie/MovieObserver.h"
+
 #include "common/NumberText.h"
 
 #include <algorithm>
@@ -14,6 +16,14 @@ std::string ReadFailureText(int code)
 std::string WriteFailureText(int code)
 {
     return "Error " + TrimmedNumberText(code) + " when writing to the file";
+}
+
+std::string NotSyncedText(ChangeCause cause, int code)
+{
+    const char* what = cause == ChangeCause::Made     ? "The change"
+                       : cause == ChangeCause::Undone ? "The undo"
+                                                      : "The redo";
+    return std::string(what) + " was made, but it could not be synced to the disk: " + WriteFailureText(code);
 }
 
 std::string OverwriteDescription(std::int32_t first, std::int32_t last)

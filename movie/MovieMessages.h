@@ -9,6 +9,10 @@
 
 // Titles and texts of the message boxes about the open movie, so the window
 // and the logic that asks through Prompter show the very same words.
+namespace plix {
+enum class ChangeCause;
+}
+
 namespace plix::MovieMessages {
 
 inline constexpr char kInvalidFileText[] = "File is not a valid PXR file";
@@ -40,6 +44,11 @@ inline constexpr char kTooLargeShiftText[] =
 inline constexpr char kCancelledTitle[] = "Cancelled";
 inline constexpr char kFrameLimitText[] =
     "A movie can hold at most 2147483647 frames; this change would make it longer.";
+
+// A change, undo (`cause`) or redo that reached the movie, and is in its
+// history as made, although the last sync of it failed: "The change was
+// made, but it could not be synced to the disk: Error 101 when writing to the file".
+std::string NotSyncedText(ChangeCause cause, int code);
 
 // "Insert into frames 10 to 14": how the history names what Insert writes over frames.
 std::string OverwriteDescription(std::int32_t first, std::int32_t last);

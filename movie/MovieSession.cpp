@@ -4,6 +4,7 @@
 #include "common/Prompter.h"
 #include "fileio/FileChannels.h"
 #include "fileio/FileErrorCodes.h"
+#include "history/PayloadFile.h"
 #include "movie/ClipPlacement.h"
 #include "movie/DeleteMarkedFrames.h"
 #include "movie/FlagChange.h"
@@ -12,12 +13,12 @@
 #include "movie/HeldClip.h"
 #include "movie/MarkerChange.h"
 #include "movie/MarkerMessages.h"
-#include "movie/MarkerSteps.h"
+#include "movie/MarkersFile.h"
 #include "movie/MaskedWrite.h"
 #include "movie/MovieMessages.h"
 #include "movie/MovieObserver.h"
 #include "movie/RecordEdits.h"
-#include "movie/RegionWriter.h"
+#include "movie/StepMeter.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,42 +26,6 @@
 
 namespace plix {
 namespace {
-
-constexpr std::size_t kChunkBytes = kRegionChunkBytes;
-
-// A step's kept old bytes as the before-side of its region, and its added bytes.
-class PayloadSource : public RegionSource {
-public:
-    PayloadSource(HistoryStore& history, std::size_t index, const HistoryStep& step)
-        : m_history(history), m_index(index), m_size(step.oldSize), m_addedSize(step.change->AddedSize())
-    {
-    }
-    Status Read(std::uint64_t at, std::span<std::uint8_t> into) override
-    {
-        return Kept(&HistoryStore::ReadOld, m_size, at, into);
-    }
-    Status ReadAdded(std::uint64_t at, std::span<std::uint8_t> into) override
-    {
-        return Kept(&HistoryStore::ReadAdded, m_addedSize, at, into);
-    }
-
-private:
-    using Reader = Result<std::size_t> (HistoryStore::*)(std::size_t, std::uint64_t, std::span<std::uint8_t>);
-    Status Kept(Reader reader, std::uint64_t size, std::uint64_t at, std::span<std::uint8_t> into)
-    {
-        std::fill(into.begin(), into.end(), std::uint8_t{0});
-        if (at >= size) return Succeeded();
-        const auto kept = static_cast<std::size_t>(std::min<std::uint64_t>(into.size(), size - at));
-        const Result<std::size_t> read = (m_history.*reader)(m_index, at, into.first(kept));
-        if (!read) return FileError{read.Error()};
-        return Succeeded();
-    }
-
-    HistoryStore& m_history;
-    std::size_t m_index;
-    std::uint64_t m_size;
-    std::uint64_t m_addedSize;
-};
 
 // A change never takes a movie past the frame limit; a file too short for a
 // whole header counts below zero, as it did when opened.
@@ -88,82 +53,16 @@ std::string UnfinishedQuestion(const HistoryStep& step, bool undoing)
     return MovieMessages::UnfinishedText(step.description, undoing, !step.change->Metrics().flagChanged);
 }
 
-// The copy of the markers kept, for a step that moves them, from before
-// the history records it until the new markers are written and it is
-// finished: whatever a crash meanwhile leaves, the next open settles the
-// markers from it and the step.
-class PendingMarkers {
-public:
-    PendingMarkers(MovieMarkers& markers, bool needed) : m_markers(needed ? &markers : nullptr)
-    {
-        if (m_markers) m_markers->KeepPending();
-    }
-    ~PendingMarkers()
-    {
-        if (m_markers) m_markers->DropPending();
-    }
-    PendingMarkers(const PendingMarkers&) = delete;
-    PendingMarkers& operator=(const PendingMarkers&) = delete;
-
-private:
-    MovieMarkers* m_markers;
-};
-
 }  // namespace
-
-// Tells the progress display how far a change has come, in frames, and
-// whether the person asked to stop.
-class MovieSession::Meter {
-public:
-    explicit Meter(ChangeProgress* progress) : m_progress(progress) {}
-    Meter(ChangeProgress* progress, const std::string& what, std::uint64_t totalBytes, bool cancellable)
-        : m_progress(progress)
-    {
-        Begin(what, totalBytes, cancellable);
-    }
-    ~Meter() { End(); }
-    Meter(const Meter&) = delete;
-    Meter& operator=(const Meter&) = delete;
-
-    // A progress of its own for each part that is shown as one: a question
-    // between two parts comes when none shows.
-    void Begin(const std::string& what, std::uint64_t totalBytes, bool cancellable)
-    {
-        End();
-        m_cancellable = cancellable;
-        m_done = 0;
-        m_shown = m_progress != nullptr;
-        if (m_shown) m_progress->Begin(what, totalBytes / MovieFile::FrameRecordSize, cancellable);
-    }
-    void End()
-    {
-        if (m_shown) m_progress->End();
-        m_shown = false;
-    }
-
-    ChunkDone Done()
-    {
-        return [this](std::uint64_t bytes) {
-            m_done += bytes;
-            const bool goOn = !m_shown || m_progress->Advance(m_done / MovieFile::FrameRecordSize);
-            return goOn || !m_cancellable;
-        };
-    }
-
-private:
-    ChangeProgress* m_progress;
-    bool m_shown = false;
-    bool m_cancellable = false;
-    std::uint64_t m_done = 0;
-};
 
 MovieSession::MovieSession(FileChannels& channels, Prompter& prompter, std::string historyFolder,
                            std::uint64_t historyLimit)
     : m_channels(channels),
       m_prompter(prompter),
       m_movie(channels),
-      m_history(channels, historyFolder, historyLimit),
-      m_stateBase(std::move(historyFolder)),
+      m_history(channels, std::move(historyFolder), historyLimit),
+      m_identity(channels),
+      m_writer(channels, m_movie, m_history, m_identity),
       m_markers(channels, prompter),
       m_clock([] {
           return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -177,7 +76,7 @@ MovieSession::~MovieSession()
 {
     // Left open by a program that quits: the history still learns the
     // identity it may lack. Observers may be gone, so this is no Close.
-    if (m_identityUnknown) TakeOnTrust(m_channels.Identity(MovieFile::kChannel));
+    if (m_identity.Unknown()) TakeOnTrust(m_channels.Identity(MovieFile::kChannel));
 }
 
 void MovieSession::Subscribe(MovieObserver& observer)
@@ -217,7 +116,7 @@ bool MovieSession::CheckMovie(const std::string& path)
 
     m_path = path;
     m_checkedFrameCount = static_cast<std::int32_t>(frames.Value());
-    RememberIdentity();
+    m_identity.Remember();
     m_historyFailure = 0;
     return true;
 }
@@ -226,16 +125,11 @@ MovieSession::OpenStep MovieSession::CheckAcquired(const std::string& path)
 {
     if (!CheckMovie(path)) return OpenStep::Refused;
     // Without a history the movie still opens; each change then asks first.
-    const Result<HistoryStore::AttachReport> attached = m_history.Attach(m_identity);
+    const Result<HistoryStore::AttachReport> attached = m_history.Attach(m_identity.Value());
     if (!attached)
         m_historyFailure = attached.Error();
     else if (attached.Value().setAside)
         m_prompter.ShowMessage(MovieMessages::kHistoryTitle, MovieMessages::kHistorySetAsideText);
-    std::optional<PendingStep> pending;
-    if (m_historyFailure == 0 && m_history.Pending() != Unfinished::None) {
-        const bool undoing = m_history.Pending() == Unfinished::Reverting;
-        pending = PendingStep{undoing ? m_history.Applied() - 1 : m_history.Applied(), undoing};
-    }
     const Recovery recovery = RecoverUnfinished();
     if (recovery.refused) return OpenStep::Refused;
     if (!recovery.settled) {
@@ -246,7 +140,7 @@ MovieSession::OpenStep MovieSession::CheckAcquired(const std::string& path)
     }
     if (DropHistoryOfAnotherFile() && recovery.keptAsLeft)
         m_prompter.ShowMessage(MovieMessages::kHistoryTitle, MovieMessages::kEarlierStepsForgottenText);
-    OpenMarkers(pending);
+    m_markers.Open(m_path);
     // The count takes effect once the format is read.
     return OpenStep::Ready;
 }
@@ -255,9 +149,9 @@ MovieSession::OpenStep MovieSession::CheckLookedAt(const std::string& path, Mark
 {
     if (!CheckMovie(path)) return OpenStep::Refused;
     // Unreadable, the history is only not shown.
-    const Result<HistoryStore::AttachReport> looked = m_history.Look(m_identity);
+    const Result<HistoryStore::AttachReport> looked = m_history.Look(m_identity.Value());
     if (!looked) m_historyFailure = looked.Error();
-    if (markers == MarkersLooked::Read) m_markers.Open(path, std::nullopt);
+    if (markers == MarkersLooked::Read) m_markers.Open(path);
     return OpenStep::Ready;
 }
 
@@ -283,7 +177,7 @@ bool MovieSession::LooksFinished()
     }
     // Cut short, and no one settles it while no one holds the movie.
     const HistoryStep& step = m_history.Steps()[*index];
-    const Result<StepSides> sides = CompareWithStep(step, *index);
+    const Result<StepWriter::Sides> sides = m_writer.Compare(step, *index);
     if (!sides) {
         m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(sides.Error()));
         return false;
@@ -303,7 +197,7 @@ bool MovieSession::UnchangedSinceLooked()
                                MovieMessages::ReadFailureText(!history ? history.Error() : movie.Error()));
         return false;
     }
-    if (history.Value() && movie.Value() == m_identity) return true;
+    if (history.Value() && movie.Value() == m_identity.Value()) return true;
     m_prompter.ShowMessage(MovieMessages::kMovieChangedTitle, MovieMessages::kChangeUnderWayText);
     return false;
 }
@@ -315,21 +209,25 @@ MovieSession::Recovery MovieSession::RecoverUnfinished()
     const bool undoing = m_history.Pending() == Unfinished::Reverting;
     const std::size_t index = undoing ? m_history.Applied() - 1 : m_history.Applied();
     const HistoryStep step = m_history.Steps()[index];
-    const Result<StepSides> sides = CompareWithStep(step, index);
+    const Result<StepWriter::Sides> sides = m_writer.Compare(step, index);
     if (!sides) {
         Refuse(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(sides.Error()));
         recovery.refused = true;
         return recovery;
     }
+    const StepSide from = undoing ? StepSide::After : StepSide::Before;
+    const StepSide to = undoing ? StepSide::Before : StepSide::After;
+    const bool whole = sides.Value().allBefore || sides.Value().allAfter;
 
-    // Stopped before its first byte or after its last, the movie is whole on
-    // one side: there is nothing to ask, only the history to bring in line.
-    if (sides.Value().allBefore || sides.Value().allAfter) {
-        const bool reachedEnd = undoing ? sides.Value().allBefore : sides.Value().allAfter;
-        if (reachedEnd)
-            recovery.settled = m_history.Finish(m_identity);
-        else
-            recovery.settled = m_history.Resolve(undoing, m_identity);
+    // Where the movie ends up, and whether the step counts as made there.
+    std::optional<StepSide> side;
+    bool restored = false;
+    if (whole && !m_askWhenWhole) {
+        // Stopped before its first byte or after its last, the movie is whole
+        // on one side: there is nothing to ask, only the markers and the
+        // history to bring in line.
+        side = sides.Value().On(to) ? to : from;
+        restored = undoing;
     } else {
         const std::string question = UnfinishedQuestion(step, undoing);
         if (!m_askAboutUnfinished) {
@@ -337,11 +235,10 @@ MovieSession::Recovery MovieSession::RecoverUnfinished()
             recovery.refused = true;
             return recovery;
         }
-        const bool restore =
-            m_prompter.AskYesNo(MovieMessages::kUnfinishedTitle, question, Prompter::Default::Yes);
-        if (restore) {
-            const Status written = WriteSideFromHistory(step, undoing ? Side::After : Side::Before, index);
-            RememberIdentity();
+        restored = m_prompter.AskYesNo(MovieMessages::kUnfinishedTitle, question, Prompter::Default::Yes);
+        if (restored && !sides.Value().On(from)) {
+            const Status written = m_writer.WriteSide(step, from, index);
+            m_identity.Remember();
             if (!written) {
                 Refuse(MessageTitles::kFileIoError, MovieMessages::WriteFailureText(written.Error()));
                 recovery.refused = true;
@@ -350,9 +247,25 @@ MovieSession::Recovery MovieSession::RecoverUnfinished()
             // Putting back a change that moved frames changes the count.
             m_checkedFrameCount = FrameCountOfLength(undoing ? step.LengthAfter() : step.lengthBefore);
         }
-        recovery.keptAsLeft = !restore;
-        recovery.settled = m_history.Resolve(restore, m_identity);
+        // Kept as the change left it, a movie whole on the far side has it made.
+        if (restored)
+            side = from;
+        else if (sides.Value().On(to))
+            side = to;
+        recovery.keptAsLeft = !restored && !side;
     }
+    // Kept half made, the markers stay as they were before it.
+    if (Status markers = m_writer.SettleMarkers(side.value_or(from), MarkersFile::PathOf(m_path)); !markers) {
+        Refuse(MessageTitles::kFileIoError,
+               MarkerMessages::NotSettledText(MarkersFile::NameOf(MarkersFile::PathOf(m_path)),
+                                              markers.Error()));
+        recovery.refused = true;
+        return recovery;
+    }
+    if (side == to)
+        recovery.settled = m_history.Finish(m_identity.Value());
+    else
+        recovery.settled = m_history.Resolve(restored, m_identity.Value());
     if (!recovery.settled) {
         // The history stays unfinished on disk and asks again next time.
         m_history.Detach();
@@ -370,13 +283,13 @@ bool MovieSession::DropHistoryOfAnotherFile()
     // to the movie's state tell.
     const bool undoable = m_history.Applied() > 0;
     const std::size_t index = undoable ? m_history.Applied() - 1 : 0;
-    const Result<StepSides> sides = CompareWithStep(m_history.Steps()[index], index);
+    const Result<StepWriter::Sides> sides = m_writer.Compare(m_history.Steps()[index], index);
     const bool fits = sides && (undoable ? sides.Value().allAfter : sides.Value().allBefore);
     Status settled = Succeeded();
     if (!sides)
         settled = FileError{sides.Error()};
     else if (!fits)
-        settled = m_history.Clear(m_identity);
+        settled = m_history.Clear(m_identity.Value());
     if (!settled) {
         m_history.Detach();
         m_historyFailure = settled.Error();
@@ -389,7 +302,7 @@ void MovieSession::ReloadHistory()
     // The step stays unfinished on disk: read it back and settle it as the
     // next Open would, so undo is not lost for the rest of this session.
     m_history.Detach();
-    const Result<HistoryStore::AttachReport> attached = m_history.Attach(m_identity);
+    const Result<HistoryStore::AttachReport> attached = m_history.Attach(m_identity.Value());
     if (!attached) {
         m_historyFailure = attached.Error();
         return;
@@ -416,7 +329,7 @@ void MovieSession::Close()
 {
     // Every change was synced when it was made, and the channel is released
     // even when closing fails, so there is nothing left to report.
-    if (m_identityUnknown) TakeOnTrust(m_channels.Identity(MovieFile::kChannel));
+    if (m_identity.Unknown()) TakeOnTrust(m_channels.Identity(MovieFile::kChannel));
     m_history.Detach();
     (void)m_movie.Close();
     m_markers.Close();
@@ -428,22 +341,11 @@ void MovieSession::Close()
 
 void MovieSession::TakeOnTrust(const Result<FileIdentity>& held)
 {
-    if (!m_identityUnknown || !held || !held.Value().SameFile(m_identity)) return;
-    m_identity = held.Value();
-    m_identityUnknown = false;
+    if (!m_identity.TakeOnTrust(held)) return;
     // The history still names the file as it was before that write: left
     // so, the next Open would take it for another file's and drop it.
     if (m_historyFailure == 0 && m_history.Attached() && m_history.Pending() == Unfinished::None)
-        (void)m_history.Finish(m_identity);
-}
-
-void MovieSession::RememberIdentity()
-{
-    const Result<FileIdentity> now = m_channels.Identity(MovieFile::kChannel);
-    // Unreadable right after our own write, the new state is taken on trust
-    // at the next check, as long as the path still names the same file.
-    m_identityUnknown = !now;
-    if (now) m_identity = now.Value();
+        (void)m_history.Finish(m_identity.Value());
 }
 
 Result<bool> MovieSession::CompareIdentity()
@@ -456,7 +358,7 @@ Result<bool> MovieSession::CompareIdentity()
     const bool gone = !named && (named.Error() == FileErrorCodes::FileNotFound ||
                                  named.Error() == FileErrorCodes::PathNotFound);
     if (!named && !gone) return FileError{named.Error()};
-    return !gone && held.Value() == m_identity && named.Value().SameFile(m_identity);
+    return !gone && held.Value() == m_identity.Value() && named.Value().SameFile(m_identity.Value());
 }
 
 bool MovieSession::StillTheSameFile()
@@ -496,13 +398,16 @@ bool MovieSession::RoomFor(std::int64_t frames)
 MovieSession::Outcome MovieSession::Overwrite(std::int32_t first, std::int32_t last, const FrameBytes& bytes,
                                               const ByteSelection& selection)
 {
-    return Edit(OverwriteEdit(first, last, bytes, selection),
-                MovieMessages::OverwriteDescription(first, last));
+    // The main window's own Insert keeps the words it always had for a failed write.
+    if (!StillTheSameFile()) return Outcome::Refused;
+    return MakeChange(StepOf(MaskedWrite::Make(OverwriteEdit(first, last, bytes, selection)),
+                             MovieMessages::OverwriteDescription(first, last)),
+                      Words::AsInsert);
 }
 
 MovieSession::Outcome MovieSession::Edit(const RecordEdit& edit, const std::string& description)
 {
-    return Change(MaskedWrite::Make(edit), description);
+    return Apply(MaskedWrite::Make(edit), description);
 }
 
 MovieSession::Outcome MovieSession::InsertFrames(std::int32_t at, std::int32_t count)
@@ -510,9 +415,10 @@ MovieSession::Outcome MovieSession::InsertFrames(std::int32_t at, std::int32_t c
     if (at != std::int64_t{m_frameCount} + 1 && !FramesInMovie(at, at)) return Outcome::Refused;
     if (!RoomFor(count)) return Outcome::Refused;
     // Appended frames go before a short last record, which stays last.
-    const std::int32_t frame = OffsetOf(at) > m_identity.size && m_identity.size >= OffsetOf(1) ? at - 1 : at;
-    return Change(MovieChange(std::make_shared<plix::InsertFrames>(frame, count)),
-                  MovieMessages::InsertFramesDescription(frame, count));
+    const std::int32_t frame =
+        OffsetOf(at) > m_identity.Value().size && m_identity.Value().size >= OffsetOf(1) ? at - 1 : at;
+    return Apply(MovieChange(std::make_shared<plix::InsertFrames>(frame, count)),
+                 MovieMessages::InsertFramesDescription(frame, count));
 }
 
 MovieSession::Outcome MovieSession::CloneFrames(std::int32_t first, std::int32_t count, std::int32_t times)
@@ -520,16 +426,16 @@ MovieSession::Outcome MovieSession::CloneFrames(std::int32_t first, std::int32_t
     if (!FramesInMovie(first, std::int64_t{first} + count - 1)) return Outcome::Refused;
     if (times < 1 || !RoomFor(std::int64_t{count} * times)) return Outcome::Refused;
     const std::int32_t after = first + count;
-    const std::int32_t into = OffsetOf(after) > m_identity.size ? after - 1 : after;
-    return Change(MovieChange(std::make_shared<plix::CloneFrames>(first, count, times, into)),
-                  MovieMessages::CloneFramesDescription(first, count, times));
+    const std::int32_t into = OffsetOf(after) > m_identity.Value().size ? after - 1 : after;
+    return Apply(MovieChange(std::make_shared<plix::CloneFrames>(first, count, times, into)),
+                 MovieMessages::CloneFramesDescription(first, count, times));
 }
 
 MovieSession::Outcome MovieSession::DeleteFrames(std::int32_t first, std::int32_t count)
 {
     if (!FramesInMovie(first, std::int64_t{first} + count - 1)) return Outcome::Refused;
     FollowMarkersFile();
-    return Change(DeletionOf(first, count), MovieMessages::DeleteFramesDescription(first, count));
+    return Apply(DeletionOf(first, count), MovieMessages::DeleteFramesDescription(first, count));
 }
 
 MovieSession::Outcome MovieSession::Truncate(std::int32_t frames)
@@ -548,7 +454,7 @@ MovieSession::Outcome MovieSession::Truncate(std::int32_t frames)
         std::clamp<std::int64_t>(std::int64_t{m_frameCount} + 1, 1, MovieFile::kMaxFrameCount);
     const auto first = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{frames} + 1, afterLast));
     FollowMarkersFile();
-    return Change(DeletionOf(first, removed), MovieMessages::TruncateDescription(frames));
+    return Apply(DeletionOf(first, removed), MovieMessages::TruncateDescription(frames));
 }
 
 MovieSession::Outcome MovieSession::Paste(std::int32_t first, std::int32_t duration, PasteMode mode,
@@ -573,7 +479,8 @@ MovieSession::Outcome MovieSession::Paste(std::int32_t first, std::int32_t durat
         if (first != std::int64_t{m_frameCount} + 1 && !FramesInMovie(first, first)) return Outcome::Refused;
         if (!RoomFor(count)) return Outcome::Refused;
         // Appended frames go before a short last record, which stays last.
-        if (OffsetOf(first) > m_identity.size && m_identity.size >= OffsetOf(1)) at = first - 1;
+        if (OffsetOf(first) > m_identity.Value().size && m_identity.Value().size >= OffsetOf(1))
+            at = first - 1;
     } else if (!FramesInMovie(first, first + count - 1)) {
         return Outcome::Refused;
     }
@@ -585,7 +492,7 @@ MovieSession::Outcome MovieSession::Paste(std::int32_t first, std::int32_t durat
         m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(change.Error()));
         return Outcome::Failed;
     }
-    const Outcome outcome = Change(change.Value(), MovieMessages::PasteDescription(mode, at, frameCount));
+    const Outcome outcome = Apply(change.Value(), MovieMessages::PasteDescription(mode, at, frameCount));
     if (outcome != Outcome::Done) return outcome;
     for (const std::string& text :
          MovieMessages::PasteLeftOutTexts(fields, placement.FieldsPlaced(), placement.PlayersInFormat(),
@@ -594,16 +501,25 @@ MovieSession::Outcome MovieSession::Paste(std::int32_t first, std::int32_t durat
     return outcome;
 }
 
-MovieSession::Outcome MovieSession::Change(const MovieChange& change, const std::string& description)
+MovieSession::Outcome MovieSession::Apply(const MovieChange& change, const std::string& description)
 {
     if (!StillTheSameFile()) return Outcome::Refused;
     FollowMarkersFile();
+    if (change->MayChangeMarkers() && !MarkersReadable()) return Outcome::Refused;
     return MakeChange(StepOf(change, description));
+}
+
+bool MovieSession::MarkersReadable()
+{
+    if (m_markers.ReadFailure() == 0) return true;
+    m_prompter.ShowMessage(MessageTitles::kFileIoError,
+                           MarkerMessages::NotReadText(m_markers.Name(), m_markers.ReadFailure()));
+    return false;
 }
 
 HistoryStep MovieSession::StepOf(const MovieChange& change, const std::string& description) const
 {
-    HistoryStep step{description, change, m_identity.size};
+    HistoryStep step{description, change, m_identity.Value().size};
     const ChangeRegion region = step.Region();
     step.oldOffset = region.offset;
     step.oldSize = region.beforeSize;
@@ -632,43 +548,6 @@ MovieSession::FormatOutcome MovieSession::SwitchFormat(bool to3Player)
     return FormatOutcome::Switched;
 }
 
-Status MovieSession::SaveOldBytes(const HistoryStep& step, Meter& meter)
-{
-    if (Status started = m_history.StartStep(step); !started) return started;
-    const ChunkDone done = meter.Done();
-    const std::uint64_t added = step.change->AddedSize();
-    std::vector<std::uint8_t> buffer(
-        static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, std::max(step.oldSize, added))));
-    for (std::uint64_t at = 0; at < step.oldSize;) {
-        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), step.oldSize - at));
-        const std::span<std::uint8_t> chunk(buffer.data(), size);
-        const Result<std::size_t> read = m_movie.Read(step.oldOffset + at, chunk);
-        Status appended = read ? m_history.AppendOld(chunk) : Status(FileError{read.Error()});
-        if (appended && !done(size)) appended = FileError{kCancelled};
-        if (!appended) {
-            m_history.AbandonStep();
-            return appended;
-        }
-        at += size;
-    }
-    // What the movie cannot give back goes with them, read from the change a
-    // chunk at a time: undo and redo after a restart rebuild the after-side
-    // from the history alone.
-    for (std::uint64_t at = 0; at < added;) {
-        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), added - at));
-        const std::span<std::uint8_t> chunk(buffer.data(), size);
-        Status appended = step.change->ReadAdded(at, chunk);
-        if (appended) appended = m_history.AppendOld(chunk);
-        if (appended && !done(size)) appended = FileError{kCancelled};
-        if (!appended) {
-            m_history.AbandonStep();
-            return appended;
-        }
-        at += size;
-    }
-    return m_history.SealStep();
-}
-
 bool MovieSession::GoOnWithoutUndo(const HistoryStep& step, int code)
 {
     std::string question = MovieMessages::CannotKeepForUndoText(code);
@@ -679,7 +558,7 @@ bool MovieSession::GoOnWithoutUndo(const HistoryStep& step, int code)
     return m_prompter.AskYesNo(MovieMessages::kWarningTitle, question, Prompter::Default::No);
 }
 
-MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step)
+MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step, Words words)
 {
     // The old bytes are durable before the first byte of the movie changes;
     // when they cannot be, the user decides whether to go on without undo,
@@ -688,15 +567,19 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step)
     // their own, with no Cancel, since nothing could put them back.
     const std::uint64_t afterBytes = step.Region().afterSize;
     // A new change holds its own added bytes, so its markers are known before the history has it.
-    const std::optional<MarkerSet> markers = MarkersAcross(step, 0, false, Side::After, Markers());
-    const PendingMarkers copy(m_markers, markers && m_historyFailure == 0);
-    Meter meter(m_progress);
+    const Result<std::optional<MarkerSides>> markers = MarkersOf(step, std::nullopt, StepSide::After);
+    if (!markers) {
+        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(markers.Error()));
+        return Outcome::Refused;
+    }
+    const MarkerSides* sides = markers.Value() ? &*markers.Value() : nullptr;
+    StepMeter meter(m_progress);
     bool kept = false;
     if (m_historyFailure != 0) {
         if (!GoOnWithoutUndo(step, m_historyFailure)) return Outcome::Refused;
     } else {
         meter.Begin(step.description, step.KeptSize() + afterBytes, true);
-        const Status saved = SaveOldBytes(step, meter);
+        const Status saved = m_writer.Keep(step, sides, meter);
         if (!saved && saved.Error() == kCancelled) return Report(saved, step, ChangeCause::Made);
         kept = saved.Ok();
         if (!kept) {
@@ -704,79 +587,51 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step)
             if (!GoOnWithoutUndo(step, saved.Error())) return Outcome::Refused;
         }
     }
-    if (!kept) meter.Begin(step.description, afterBytes, false);
+    if (kept)
+        return Settle(step, ChangeCause::Made,
+                      m_writer.Go(m_history.Applied(), ChangeCause::Made, sides, m_markers.Path(), meter),
+                      sides, words);
 
-    const std::size_t index = m_history.Applied();
-    Status written = step.change->Apply(m_movie, step.lengthBefore, meter.Done());
-    RememberIdentity();
-    if (!kept) {
-        // Steps before a change the history does not hold could no longer be
-        // taken back in order.
-        (void)m_history.Clear(m_identity);
-    } else if (written) {
-        // The markers follow the movie before the step counts as done, so a
-        // crash in between leaves the copy to settle them by.
-        if (markers) TakeMarkers(*markers);
-        if (!m_history.Finish(m_identity)) ReloadHistory();
+    meter.Begin(step.description, afterBytes, false);
+    const Status written = m_writer.MakeUnkept(step, meter);
+    // Steps before a change the history does not hold could no longer be
+    // taken back in order.
+    (void)m_history.Clear(m_identity.Value());
+    if (sides) {
+        m_markers.Replace(sides->after);
+        NotifyMarkers();
     }
-    const Side now = written || !kept ? Side::After : SettleStopped(step, index, ChangeCause::Made, written);
-    if (markers && !(kept && written) && now == Side::After) TakeMarkers(*markers);
-    FollowFile(step, now, written.Ok());
-    NotifyChanged(step, ChangeCause::Made, now == Side::After);
+    FollowFile(step, StepSide::After, written.Ok());
+    NotifyChanged(step, ChangeCause::Made, true);
     NotifyHistory();
     return Report(written, step, ChangeCause::Made);
 }
 
-MovieSession::Side MovieSession::SettleStopped(const HistoryStep& step, std::size_t index, ChangeCause cause,
-                                               Status& written)
+MovieSession::Outcome MovieSession::Settle(const HistoryStep& step, ChangeCause cause,
+                                           const StepWriter::Outcome& outcome, const MarkerSides* markers,
+                                           Words words)
 {
-    const Side from = cause == ChangeCause::Undone ? Side::After : Side::Before;
-    const Side to = from == Side::Before ? Side::After : Side::Before;
-    // A failure may strike after the last byte (a sync) or before the
-    // first: the history then says what the movie holds. Cancel always
-    // goes back, and a new change cancelled is forgotten, as when Cancel
-    // comes before the movie is touched: the history is as it was.
-    const bool cancelled = written.Error() == kCancelled;
-    const bool keepStep = !(cancelled && cause == ChangeCause::Made);
-    const Result<StepSides> sides = CompareWithStep(step, index);
-    const auto on = [&](Side side) {
-        return sides && (side == Side::Before ? sides.Value().allBefore : sides.Value().allAfter);
-    };
-    Status settled = Succeeded();
-    Side now = from;
-    if (!cancelled && on(to)) {
-        settled = m_history.Finish(m_identity);
-        now = to;
-    } else if (on(from)) {
-        settled = m_history.Resolve(keepStep, m_identity);
-    } else if (Status back = WriteSideFromHistory(step, from, index); back) {
-        RememberIdentity();
-        settled = m_history.Resolve(keepStep, m_identity);
-    } else {
-        // Neither side, and it cannot be put back: it stays unfinished for
-        // the next Open to settle.
-        RememberIdentity();
-        written = back;
-        settled = back;
-    }
-    if (!settled) {
-        m_history.Detach();
-        m_historyFailure = settled.Error();
-    }
-    return now;
+    if (outcome.finishFailed) ReloadHistory();
+    if (outcome.historyFailure != 0) m_historyFailure = outcome.historyFailure;
+    if (markers) TakeMarkers(markers->On(outcome.side));
+    FollowFile(step, outcome.side, outcome.written.Ok());
+    NotifyChanged(step, cause, outcome.reached);
+    NotifyHistory();
+    return Report(outcome.written, step, cause, outcome.syncFailed && words == Words::SayWhatWasMade,
+                  outcome.markersFailed);
 }
 
-void MovieSession::FollowFile(const HistoryStep& step, Side side, bool written)
+void MovieSession::FollowFile(const HistoryStep& step, StepSide side, bool whole)
 {
-    m_frameCount = FrameCountOfLength(
-        m_identityUnknown ? (side == Side::After ? step.LengthAfter() : step.lengthBefore) : m_identity.size);
-    const auto* flag = dynamic_cast<const FlagChange*>(&step.change.Kind());
-    if (!written || !flag) return;
-    m_threePlayer =
-        ((side == Side::After ? flag->FlagAfter() : flag->FlagBefore()) & MovieFile::ThreePlayerBit) != 0;
+    m_frameCount = FrameCountOfLength(m_identity.Unknown()
+                                          ? (side == StepSide::After ? step.LengthAfter() : step.lengthBefore)
+                                          : m_identity.Value().size);
+    const std::optional<std::uint8_t> flag = step.change->FlagOn(side == StepSide::After);
+    if (whole && flag) m_threePlayer = (*flag & MovieFile::ThreePlayerBit) != 0;
 }
 
-MovieSession::Outcome MovieSession::Report(const Status& written, const HistoryStep& step, ChangeCause cause)
+MovieSession::Outcome MovieSession::Report(const Status& written, const HistoryStep& step, ChangeCause cause,
+                                           bool syncFailed, bool markersFailed)
 {
     if (written) return Outcome::Done;
     if (written.Error() == kCancelled) {
@@ -787,65 +642,22 @@ MovieSession::Outcome MovieSession::Report(const Status& written, const HistoryS
                                MovieMessages::CancelledText(step.description, doing));
         return Outcome::Cancelled;
     }
+    if (markersFailed) {
+        m_prompter.ShowMessage(MessageTitles::kFileIoError,
+                               MarkerMessages::NotWrittenText(m_markers.Name(), written.Error()));
+        return Outcome::Failed;
+    }
     if (cause == ChangeCause::Made && step.change->Metrics().flagChanged) {
         m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(written.Error()));
         // The movie stays unusable until reopened.
         Close();
         return Outcome::Failed;
     }
-    m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::WriteFailureText(written.Error()));
+    // Made all the same: said so, so that nobody makes it twice.
+    const std::string text = syncFailed ? MovieMessages::NotSyncedText(cause, written.Error())
+                                        : MovieMessages::WriteFailureText(written.Error());
+    m_prompter.ShowMessage(MessageTitles::kFileIoError, text);
     return Outcome::Failed;
-}
-
-Status MovieSession::WriteSideFromHistory(const HistoryStep& step, Side side, std::size_t index, Meter* meter)
-{
-    // Either side is rebuilt from the kept old bytes alone, so it comes out
-    // exact whatever a cut-short write left in the movie.
-    PayloadSource kept(m_history, index, step);
-    const ChunkDone done = meter ? meter->Done() : ChunkDone{};
-    if (side == Side::Before) return WriteBeforeSide(m_movie, step.Region(), step.lengthBefore, kept, done);
-    return WriteAfterSide(m_movie, step.change.Kind(), step.lengthBefore, kept, false, done);
-}
-
-Result<MovieSession::StepSides> MovieSession::CompareWithStep(const HistoryStep& step, std::size_t index,
-                                                              Meter* meter)
-{
-    const Result<std::uint64_t> length = m_channels.Length(MovieFile::kChannel);
-    if (!length) return FileError{length.Error()};
-    StepSides sides;
-    sides.allBefore = length.Value() == step.lengthBefore;
-    sides.allAfter = length.Value() == step.LengthAfter();
-
-    const ChangeRegion region = step.Region();
-    PayloadSource kept(m_history, index, step);
-    MovieRegionSource movie(
-        m_movie, ChangeRegion{region.offset, length.Value() - std::min(length.Value(), region.offset), 0});
-    const ChunkDone done = meter ? meter->Done() : ChunkDone{};
-    const std::uint64_t size = std::max(region.beforeSize, region.afterSize);
-    std::vector<std::uint8_t> now(static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, size)));
-    std::vector<std::uint8_t> side(now.size());
-    for (std::uint64_t at = 0; at < size && (sides.allBefore || sides.allAfter);) {
-        const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(now.size(), size - at));
-        const auto equalOver = [&](std::uint64_t end) {
-            const auto count =
-                static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(chunk, end - std::min(end, at)));
-            return std::equal(now.begin(), now.begin() + count, side.begin());
-        };
-        if (Status read = movie.Read(at, std::span(now).first(chunk)); !read) return FileError{read.Error()};
-        if (sides.allBefore) {
-            if (Status read = kept.Read(at, std::span(side).first(chunk)); !read)
-                return FileError{read.Error()};
-            sides.allBefore = equalOver(region.beforeSize);
-        }
-        if (sides.allAfter) {
-            if (Status built = step.change->After(region, kept, at, std::span(side).first(chunk)); !built)
-                return FileError{built.Error()};
-            sides.allAfter = equalOver(region.afterSize);
-        }
-        if (done && !done(chunk)) return FileError{kCancelled};
-        at += chunk;
-    }
-    return sides;
 }
 
 const HistoryStep* MovieSession::UndoStep() const
@@ -894,10 +706,10 @@ MovieSession::Outcome MovieSession::Replay(std::size_t index, bool undo)
 {
     const HistoryStep step = m_history.Steps()[index];
     const ChangeCause cause = undo ? ChangeCause::Undone : ChangeCause::Redone;
-    Meter meter(m_progress, step.description, ReplayBytes(step, undo), true);
+    StepMeter meter(m_progress, step.description, ReplayBytes(step, undo), true);
     // The movie must be exactly as the step left it (or found it): another
     // program may have changed a byte without changing size or time.
-    const Result<StepSides> sides = CompareWithStep(step, index, &meter);
+    const Result<StepWriter::Sides> sides = m_writer.Compare(step, index, &meter);
     if (!sides) {
         if (sides.Error() == kCancelled) return Report(FileError{kCancelled}, step, cause);
         m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(sides.Error()));
@@ -908,28 +720,20 @@ MovieSession::Outcome MovieSession::Replay(std::size_t index, bool undo)
                                MovieMessages::NotAsLeftText(step.description, undo));
         return Outcome::Refused;
     }
-    const Side to = undo ? Side::Before : Side::After;
     FollowMarkersFile();
-    const std::optional<MarkerSet> markers = MarkersAcross(step, index, true, to, Markers());
-    const PendingMarkers copy(m_markers, markers.has_value());
-    if (Status started = undo ? m_history.StartUndo() : m_history.StartRedo(); !started) {
+    if (step.change->MayChangeMarkers() && !MarkersReadable()) return Outcome::Refused;
+    const Result<std::optional<MarkerSides>> markers =
+        MarkersOf(step, index, undo ? StepSide::Before : StepSide::After);
+    if (!markers) {
+        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(markers.Error()));
+        return Outcome::Refused;
+    }
+    const MarkerSides* marked = markers.Value() ? &*markers.Value() : nullptr;
+    if (Status started = m_writer.StartReplay(undo, marked); !started) {
         m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::WriteFailureText(started.Error()));
         return Outcome::Refused;
     }
-    Status written = WriteSideFromHistory(step, to, index, &meter);
-    RememberIdentity();
-    Side now = to;
-    if (written) {
-        if (markers) TakeMarkers(*markers);
-        if (!m_history.Finish(m_identity)) ReloadHistory();
-    } else {
-        now = SettleStopped(step, index, cause, written);
-        if (markers && now == to) TakeMarkers(*markers);
-    }
-    FollowFile(step, now, written.Ok());
-    NotifyChanged(step, cause, now == to);
-    NotifyHistory();
-    return Report(written, step, cause);
+    return Settle(step, cause, m_writer.Go(index, cause, marked, m_markers.Path(), meter), marked);
 }
 
 Result<std::size_t> MovieSession::ReadRecords(std::int32_t first, std::span<std::uint8_t> into)
@@ -939,34 +743,33 @@ Result<std::size_t> MovieSession::ReadRecords(std::int32_t first, std::span<std:
 
 void MovieSession::FollowMarkersFile()
 {
-    if (!m_open || !m_markers.FollowFile()) return;
-    for (MovieObserver* observer : m_observers) observer->MarkersChanged();
+    if (m_open && m_markers.FollowFile()) NotifyMarkers();
 }
 
 MovieSession::Outcome MovieSession::SetMarker(std::int32_t frame, const std::string& note)
 {
     FollowMarkersFile();
-    if (!FramesInMovie(frame, frame) || !m_markers.MayChange()) return Outcome::Refused;
+    if (!FramesInMovie(frame, frame) || !MarkersReadable() || !m_markers.MayChange()) return Outcome::Refused;
     const std::string* before = Markers().Find(frame);
     std::string after = MarkerSet::OneLine(note);
     if (before && *before == after) return Outcome::Done;
     const std::string description =
         before ? MarkerMessages::EditNoteDescription(frame) : MarkerMessages::SetMarkerDescription(frame);
-    return Change(MarkerChange::Make(frame, before ? std::optional(*before) : std::nullopt, std::move(after)),
-                  description);
+    return Apply(MarkerChange::Make(frame, before ? std::optional(*before) : std::nullopt, std::move(after)),
+                 description);
 }
 
 MovieSession::Outcome MovieSession::RemoveMarker(std::int32_t frame)
 {
     FollowMarkersFile();
-    if (!m_markers.MayChange()) return Outcome::Refused;
+    if (!MarkersReadable() || !m_markers.MayChange()) return Outcome::Refused;
     const std::string* before = Markers().Find(frame);
     if (!before) {
         m_prompter.ShowMessage(MarkerMessages::kMarkersTitle, MarkerMessages::NoMarkerText(frame));
         return Outcome::Refused;
     }
-    return Change(MarkerChange::Make(frame, *before, std::nullopt),
-                  MarkerMessages::RemoveMarkerDescription(frame));
+    return Apply(MarkerChange::Make(frame, *before, std::nullopt),
+                 MarkerMessages::RemoveMarkerDescription(frame));
 }
 
 MovieChange MovieSession::DeletionOf(std::int32_t first, std::int32_t count) const
@@ -980,52 +783,43 @@ MovieChange MovieSession::DeletionOf(std::int32_t first, std::int32_t count) con
     return MovieChange(std::make_shared<DeleteMarkedFrames>(first, count, removed));
 }
 
-std::optional<MarkerSet> MovieSession::MarkersAcross(const HistoryStep& step, std::size_t index, bool kept,
-                                                     Side to, const MarkerSet& from)
+Result<std::optional<MarkerSides>> MovieSession::MarkersOf(const HistoryStep& step,
+                                                           std::optional<std::size_t> index, StepSide to)
 {
-    // A markers file that could not be read is left as it is: nothing moves.
-    if (MarkersUnread()) return std::nullopt;
+    using None = std::optional<MarkerSides>;
     const ChangeKind& kind = step.change.Kind();
-    const ChangeMetrics metrics = to == Side::After ? kind.Metrics() : kind.Metrics().Reversed();
-    const bool needsAdded = MarkerSteps::NeedsAdded(kind);
-    if (!needsAdded && !from.ShiftTouches(metrics)) return std::nullopt;
+    // A markers file that could not be read is left as it is: nothing moves.
+    if (!m_markers.Writable() || !kind.MayChangeMarkers()) return None{};
+    const MarkerSet& from = Markers();
+    const ChangeMetrics metrics = to == StepSide::After ? kind.Metrics() : kind.Metrics().Reversed();
+    if (!kind.MarkersNeedAdded() && !from.ShiftTouches(metrics)) return None{};
     std::vector<std::uint8_t> added;
-    if (needsAdded && kept) {
+    if (kind.MarkersNeedAdded()) {
         added.resize(static_cast<std::size_t>(kind.AddedSize()));
-        const Result<std::size_t> read = m_history.ReadAdded(index, 0, added);
-        if (!read || read.Value() != added.size()) return std::nullopt;
-    } else if (needsAdded) {
-        added.resize(static_cast<std::size_t>(kind.AddedSize()));
-        if (!kind.ReadAdded(0, added)) return std::nullopt;
+        if (index) {
+            const Result<std::size_t> read = m_history.ReadAdded(*index, 0, added);
+            if (!read) return FileError{read.Error()};
+            if (read.Value() != added.size()) return FileError{PayloadFile::DamagedCode()};
+        } else if (Status read = kind.ReadAdded(0, added); !read) {
+            return FileError{read.Error()};
+        }
     }
-    MarkerSet markers =
-        to == Side::After ? MarkerSteps::After(kind, added, from) : MarkerSteps::Before(kind, added, from);
-    if (markers == from) return std::nullopt;
-    return markers;
-}
-
-void MovieSession::OpenMarkers(const std::optional<PendingStep>& pending)
-{
-    m_markers.Open(m_path, MovieStateFolder(m_stateBase, m_identity));
-    if (!m_markers.Pending()) return;
-    // A copy is kept only from before a step moved the markers until they
-    // were written and the step finished: when that step is still unfinished,
-    // the file may hold either side, and the copy is the side it started from.
-    if (pending && m_historyFailure == 0 && pending->index < m_history.Steps().size()) {
-        const Side from = pending->undoing ? Side::After : Side::Before;
-        const Side now = m_history.Applied() > pending->index ? Side::After : Side::Before;
-        const MarkerSet& copy = *m_markers.Pending();
-        std::optional<MarkerSet> moved;
-        if (now != from)
-            moved = MarkersAcross(m_history.Steps()[pending->index], pending->index, true, now, copy);
-        TakeMarkers(moved ? *moved : copy);
-    }
-    m_markers.DropPending();
+    MarkerSet other =
+        to == StepSide::After ? kind.MarkersAfter(added, from) : kind.MarkersBefore(added, from);
+    if (other == from) return None{};
+    if (to == StepSide::After) return None{MarkerSides{from, std::move(other)}};
+    return None{MarkerSides{std::move(other), from}};
 }
 
 void MovieSession::TakeMarkers(MarkerSet markers)
 {
-    m_markers.Take(std::move(markers));
+    const bool changed = markers != Markers();
+    m_markers.Took(std::move(markers));
+    if (changed) NotifyMarkers();
+}
+
+void MovieSession::NotifyMarkers()
+{
     for (MovieObserver* observer : m_observers) observer->MarkersChanged();
 }
 

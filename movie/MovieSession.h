@@ -10,9 +10,11 @@
 #include "movie/MarkerSet.h"
 #include "movie/MovieChange.h"
 #include "movie/MovieFile.h"
+#include "movie/MovieIdentity.h"
 #include "movie/MovieMarkers.h"
 #include "movie/PasteFrames.h"
 #include "movie/RecordEdit.h"
+#include "movie/StepWriter.h"
 
 #include <cstdint>
 #include <functional>
@@ -73,6 +75,10 @@ public:
     // window, with someone to answer) or refuses the movie, showing the
     // question's text, and writes nothing (a batch run). Asking is the default.
     void SetAskAboutUnfinished(bool ask) { m_askAboutUnfinished = ask; }
+    // Whether it asks even when the movie is whole on one side of that
+    // change, which it otherwise settles without a word (the batch tool's
+    // recover: restoring then always puts the movie back as it was before).
+    void SetAskWhenWhole(bool ask) { m_askWhenWhole = ask; }
 
     // Where long changes, undos and redos show how far they have come; none by default.
     void SetProgress(ChangeProgress* progress) { m_progress = progress; }
@@ -98,6 +104,11 @@ public:
         Failed,     // a write failed and was reported
         Cancelled,  // stopped by the person; the movie is as it was, and they were told
     };
+
+    // Makes any change as one step called `description`, after the checks
+    // every change shares (the file is still ours, the markers read); the
+    // typed methods below check their frames first and come here.
+    Outcome Apply(const MovieChange& change, const std::string& description);
 
     // Writes `bytes` over the selected input bytes of frames first..last
     // (what the window's Insert does).
@@ -184,15 +195,11 @@ public:
     Result<std::size_t> ReadRecords(std::int32_t first, std::span<std::uint8_t> into);
 
 private:
-    enum class Side { Before, After };
-    class Meter;
-
     // Whether the file is the one opened here, as this program left it.
     Result<bool> CompareIdentity();
     // The checks every open makes first: a movie whose frame count fits.
     bool CheckMovie(const std::string& path);
     bool StillTheSameFile();
-    void RememberIdentity();
     // When the identity could not be read right after our own write, takes
     // `held` (read later) on trust if it is still the same file, and has the
     // history record it too.
@@ -201,27 +208,19 @@ private:
     bool FramesInMovie(std::int64_t first, std::int64_t last);
     // Whether the movie may grow by `frames` frames; reports the limit when not.
     bool RoomFor(std::int64_t frames);
-    Outcome Change(const MovieChange& change, const std::string& description);
+    // Whether the markers file read, or failed to for the disk (reported).
+    bool MarkersReadable();
     HistoryStep StepOf(const MovieChange& change, const std::string& description) const;
-    Status SaveOldBytes(const HistoryStep& step, Meter& meter);
     // Asks whether to change the movie without keeping the step; `code` is
     // why it cannot be kept.
     bool GoOnWithoutUndo(const HistoryStep& step, int code);
-    Outcome MakeChange(const HistoryStep& step);
-    Status WriteSideFromHistory(const HistoryStep& step, Side side, std::size_t index,
-                                Meter* meter = nullptr);
-    // How the movie's bytes and length in step `index`'s region stand to the step.
-    struct StepSides {
-        bool allBefore = true;  // exactly as before it
-        bool allAfter = true;   // exactly as after it
-    };
-    Result<StepSides> CompareWithStep(const HistoryStep& step, std::size_t index, Meter* meter = nullptr);
-    // A change, undo or redo (`cause`) that failed or was cancelled
-    // (`written`): the history is made to say what the movie holds, writing
-    // it back to the side it started from when it holds neither; when even
-    // that fails, `written` says so and the step stays unfinished for the
-    // next Open. Returns the side the movie is on.
-    Side SettleStopped(const HistoryStep& step, std::size_t index, ChangeCause cause, Status& written);
+    // How a change made although its last sync failed is told: that it was
+    // made, or (the main window's Insert) as any failed write.
+    enum class Words { SayWhatWasMade, AsInsert };
+    Outcome MakeChange(const HistoryStep& step, Words words = Words::SayWhatWasMade);
+    // Follows what the step writer left and says it.
+    Outcome Settle(const HistoryStep& step, ChangeCause cause, const StepWriter::Outcome& outcome,
+                   const MarkerSides* markers, Words words = Words::SayWhatWasMade);
     // What became of a change the history holds unfinished.
     struct Recovery {
         bool refused = false;          // reported, and channel 1 closed
@@ -236,33 +235,29 @@ private:
     // Undoes (`undo`) or redoes step `index`.
     Outcome Replay(std::size_t index, bool undo);
     void Refuse(const std::string& title, const std::string& text);
-    // The frame count the file's state now gives, and the format a change
-    // that was `written` whole left.
-    void FollowFile(const HistoryStep& step, Side side, bool written);
-    Outcome Report(const Status& written, const HistoryStep& step, ChangeCause cause);
-    // The markers step `index` (held by the history when `kept`) leaves on
-    // side `to`, from those on the other side; none when they stay as they
-    // are (or its kept notes cannot be read).
-    std::optional<MarkerSet> MarkersAcross(const HistoryStep& step, std::size_t index, bool kept, Side to,
-                                           const MarkerSet& from);
-    // The markers read on opening, with a copy a change cut short left
-    // settled to the side the movie is now on.
-    struct PendingStep {
-        std::size_t index = 0;
-        bool undoing = false;
-    };
-    void OpenMarkers(const std::optional<PendingStep>& pending);
+    // The frame count the file's state now gives, and the format a step
+    // written `whole` left on side `side`.
+    void FollowFile(const HistoryStep& step, StepSide side, bool whole);
+    Outcome Report(const Status& written, const HistoryStep& step, ChangeCause cause, bool syncFailed = false,
+                   bool markersFailed = false);
+    // The markers on both sides of `step` going to side `to`, worked out
+    // from those now (its added bytes held by the history at `index`, or by
+    // the change itself); none when they stay as they are.
+    Result<std::optional<MarkerSides>> MarkersOf(const HistoryStep& step, std::optional<std::size_t> index,
+                                                 StepSide to);
     void TakeMarkers(MarkerSet markers);
     // The deletion of frames first..first + count - 1, keeping any markers on them.
     MovieChange DeletionOf(std::int32_t first, std::int32_t count) const;
     void NotifyChanged(const HistoryStep& step, ChangeCause cause, bool finished);
     void NotifyHistory();
+    void NotifyMarkers();
 
     FileChannels& m_channels;
     Prompter& m_prompter;
     MovieFile m_movie;
     HistoryStore m_history;
-    std::string m_stateBase;
+    MovieIdentity m_identity;
+    StepWriter m_writer;
     MovieMarkers m_markers;
     // Set when the history could not be read for this movie: its code.
     int m_historyFailure = 0;
@@ -270,12 +265,11 @@ private:
 
     bool m_open = false;
     std::string m_path;
-    FileIdentity m_identity;
-    bool m_identityUnknown = false;
     std::int32_t m_frameCount = 0;
     std::int32_t m_checkedFrameCount = 0;
     bool m_threePlayer = true;
     bool m_askAboutUnfinished = true;
+    bool m_askWhenWhole = false;
     ChangeProgress* m_progress = nullptr;
     StepClock m_clock;
 };

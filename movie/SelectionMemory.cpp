@@ -1,7 +1,7 @@
 #include "movie/SelectionMemory.h"
 
 #include "movie/FrameSelection.h"
-#include "movie/MaskedWrite.h"
+#include "movie/HistoryStep.h"
 
 namespace plix {
 namespace {
@@ -56,9 +56,7 @@ MovieSession::Outcome SelectionMemory::Undo()
     const Record* record = Find(step);
     const std::optional<Record> kept = record ? std::optional<Record>(*record) : std::nullopt;
     // A step of an earlier run: Insert's frames come back selected.
-    const auto* masked = step ? dynamic_cast<const MaskedWrite*>(&step->change.Kind()) : nullptr;
-    const std::optional<RecordEdit> frames =
-        masked ? std::optional<RecordEdit>(masked->Edit()) : std::nullopt;
+    const std::optional<RecordEdit> frames = step ? step->change->WrittenFrames() : std::nullopt;
     const MovieSession::Outcome outcome = m_session.Undo();
     if (outcome != MovieSession::Outcome::Done) return outcome;
     if (kept) {

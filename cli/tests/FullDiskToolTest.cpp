@@ -75,13 +75,13 @@ TEST_F(FullDiskToolTest, RecoverSucceedsOnlyOnceItSettledTheChange)
     struct Row {
         const char* answer;
         bool restored;
-        const char* afterwards;  // recover's output once there is room
+        const char* history;  // once there is room and recover settled it
     };
     const Row rows[] = {
-        // The frames went back before the index write failed; the next open sees
-        // the movie whole before the change and settles it without asking.
-        {"--restore", true, "Nothing to recover\n"},
-        {"--keep", false, ""},
+        // The frames went back before the index write failed; recover still has
+        // the change to settle, and restoring keeps it to be made again.
+        {"--restore", true, "0 Opened as it was\n1 Insert into frames 1 to 4 (undone)\n"},
+        {"--keep", false, "0 Opened as it was\n"},
     };
     const Bytes movie = MovieOfFrames(10);
     for (const Row& row : rows) {
@@ -111,10 +111,10 @@ TEST_F(FullDiskToolTest, RecoverSucceedsOnlyOnceItSettledTheChange)
         tiny.Free();
         done = run({"recover", path, row.answer});
         EXPECT_EQ(done.status, 0) << done.err;
-        EXPECT_EQ(done.out, row.afterwards);
+        EXPECT_EQ(done.out, "");
         EXPECT_EQ(done.err, "");
         EXPECT_EQ(TempDir::Read(path), row.restored ? movie : left);
-        EXPECT_EQ(run({"history", path}).out, "0 Opened as it was\n");
+        EXPECT_EQ(WithoutTimes(run({"history", path}).out), row.history);
         EXPECT_EQ(run({"insert", path, "--start=5", "--duration=1", "--hold=1:A"}).status, 0);
     }
 }

@@ -137,8 +137,7 @@ TEST_P(MarkerCrashTest, MarkersMatchTheSideTheMovieSettlesOn)
         EXPECT_EQ(MarkersOf(path), before ? fromMarkers : toMarkers);
         EXPECT_EQ(MarkerLines::Format(next.session.Markers()), before ? fromMarkers : toMarkers);
         sawEach[before ? 0 : 1] = true;
-        for (const auto& entry : fs::recursive_directory_iterator(dir.Path()))
-            EXPECT_NE(entry.path().filename(), "markers.pending");
+        EXPECT_EQ(next.session.UnfinishedStep(), std::nullopt) << "settled whole on opening";
     }
     EXPECT_TRUE(sawEach[0] && sawEach[1]) << "a stop on each side";
 }

@@ -70,12 +70,14 @@ protected:
     // Closes this run; the next Run() is a restart.
     void Restart() { run.reset(); }
     std::string OnDisk() const { return std::filesystem::exists(markersPath) ? ReadText(markersPath) : ""; }
-    // Whether a copy kept for a crash was left in the state folder.
-    bool CopyLeft() const
+    // Whether the markers' sides kept for a step under way were left in the
+    // state folder once it was settled: one data file a step, no more.
+    bool CompanionLeft()
     {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
-            if (entry.path().filename() == "markers.pending") return true;
-        return false;
+        std::size_t dataFiles = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.File("state")))
+            if (entry.path().extension() == ".old") ++dataFiles;
+        return dataFiles != Run().session.HistorySteps().size();
     }
 
     TempDir dir;
@@ -157,7 +159,7 @@ TEST_P(MarkerShiftSessionTest, MarkersMoveInTheSameStepAndComeBackOnUndoAfterARe
     EXPECT_EQ(OnDisk(), c.after);
     ASSERT_EQ(Run().session.Undo(), Outcome::Done);
     EXPECT_EQ(OnDisk(), kMarkers);
-    EXPECT_FALSE(CopyLeft());
+    EXPECT_FALSE(CompanionLeft());
     EXPECT_TRUE(prompter.Done());
 }
 
@@ -219,17 +221,40 @@ TEST_F(MarkerSessionTest, AnUnreadableFileIsReportedOnceAndLeftAloneUntilThePers
     EXPECT_TRUE(prompter.Done());
 }
 
-TEST_F(MarkerSessionTest, AFileThatCannotBeWrittenIsReportedAndWrittenWithTheNextChange)
+// A markers file that cannot be replaced fails the whole step, whichever
+// part of the replacing fails: the movie and the file stay as they were,
+// the history does not count the step as made, and the next one starts
+// from the markers on disk.
+TEST_F(MarkerSessionTest, AFileThatCannotBeReplacedFailsTheStepAndLeavesBothFilesAsTheyWere)
 {
-    WriteText(markersPath, kMarkers);
-    // The copy kept for a crash is opened, written and closed first; then the file is replaced.
-    Run().channels.Faults().Arm(4, 61, FaultSeam::Mode::Transient, MarkersFile::kWriteChannel);
-    prompter.ExpectMessage(MessageTitles::kFileIoError, Words::NotWrittenText("movie.pxr.markers", 61));
-    EXPECT_EQ(Run().session.SetMarker(6, "x"), Outcome::Done);
-    EXPECT_EQ(OnDisk(), kMarkers);
-    EXPECT_EQ(Run().session.SetMarker(7, "y"), Outcome::Done);
-    EXPECT_EQ(OnDisk(), "5\ta\n6\tx\n7\ty\n10\tb\n11\tc\n20\td\n");
-    EXPECT_TRUE(prompter.Done());
+    const struct {
+        const char* failing;
+        int nth;  // the markers file's write channel: open, write, the sync and rename at its close
+    } cases[] = {{"opening the new file", 1}, {"writing it", 2}, {"syncing and renaming it", 3}};
+    for (const auto& failure : cases) {
+        SCOPED_TRACE(failure.failing);
+        Restart();
+        dir.Write("movie.pxr", testing::MovieOfNumberedFrames(30));
+        std::filesystem::remove_all(dir.File("state"));
+        WriteText(markersPath, kMarkers);
+        const testing::Bytes movie = TempDir::Read(path);
+        Run().channels.Faults().Arm(failure.nth, 61, FaultSeam::Mode::Transient, MarkersFile::kWriteChannel);
+        prompter.ExpectMessage(MessageTitles::kFileIoError, Words::NotWrittenText("movie.pxr.markers", 61));
+        EXPECT_EQ(Run().session.SetMarker(6, "x"), Outcome::Failed);
+        EXPECT_EQ(OnDisk(), kMarkers);
+        EXPECT_EQ(Run().session.Markers().Find(6), nullptr);
+        EXPECT_EQ(Run().session.AppliedSteps(), 0u) << "not counted as made";
+
+        prompter.ExpectMessage(MessageTitles::kFileIoError, Words::NotWrittenText("movie.pxr.markers", 61));
+        Run().channels.Faults().Arm(failure.nth, 61, FaultSeam::Mode::Transient, MarkersFile::kWriteChannel);
+        EXPECT_EQ(Run().session.InsertFrames(1, 2), Outcome::Failed);
+        EXPECT_EQ(TempDir::Read(path), movie) << "the frames went back";
+        EXPECT_EQ(OnDisk(), kMarkers);
+
+        EXPECT_EQ(Run().session.SetMarker(7, "y"), Outcome::Done);
+        EXPECT_EQ(OnDisk(), "5\ta\n7\ty\n10\tb\n11\tc\n20\td\n");
+        EXPECT_TRUE(prompter.Done());
+    }
 }
 
 // Another program changes the markers file while the movie is open: the next
@@ -273,7 +298,7 @@ TEST_P(MarkerOutsideChangeTest, TheFileIsReadAgainBeforeTheStepAndTheOtherProgra
     EXPECT_EQ(OnDisk(), c.afterUndo);
     ASSERT_EQ(Run().session.Redo(), Outcome::Done);
     EXPECT_EQ(OnDisk(), c.onDisk);
-    EXPECT_FALSE(CopyLeft());
+    EXPECT_FALSE(CompanionLeft());
     EXPECT_TRUE(prompter.Done());
 }
 

@@ -3,6 +3,8 @@
 // bytes, the channels, the descriptors and the window state must be ones
 // the design allows for that failure.
 #include "app/MainControls.h"
+#include "movie/MovieMessages.h"
+#include "movie/MovieObserver.h"
 #include "tests/reliability/FaultSweep.h"
 #include "tests/reliability/OpenDescriptors.h"
 #include "tests/support/MovieBytes.h"
@@ -300,6 +302,9 @@ void SweepUndoOrRedo(bool undo)
             EXPECT_EQ(now, after);
         } else if (shown == Boxes{FileIoError(MovieReadFailureText(kind.shownCode))}) {
             EXPECT_EQ(now, before) << "the movie could not be checked: nothing written";
+        } else if (shown == Boxes{FileIoError(MovieMessages::NotSyncedText(
+                                undo ? ChangeCause::Undone : ChangeCause::Redone, kind.shownCode))}) {
+            EXPECT_EQ(now, after) << "said to be made although its last sync failed";
         } else {
             EXPECT_EQ(shown, Boxes{FileIoError(InsertFailureText(kind.shownCode))});
         }
