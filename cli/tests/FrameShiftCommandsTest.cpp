@@ -1,53 +1,55 @@
-// insert-frames, clone-frames, delete-frames and truncate run as real
-// processes: the movie's bytes against the move written out here, the
-// history step each keeps, its undo and redo, and what each refuses.
+// insert-frames, clone-frames, delete-frames, truncate and paste --insert run
+// as real processes: the movie's bytes and markers against the shared
+// reference edits, the history step each keeps, its undo and redo, and what
+// each refuses.
 #include "cli/tests/CliProcess.h"
 #include "movie/MovieMessages.h"
 #include "tests/support/MovieBytes.h"
+#include "tests/support/ReferenceShifts.h"
+#include "tests/support/SameBytes.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
-#include <functional>
+#include <sstream>
 
 namespace plix::testing {
 namespace {
 
 constexpr std::size_t kHeader = 64;
-constexpr std::uint8_t kBlank = 0xFF;
 
-std::ptrdiff_t At(std::int64_t frame)
+std::string ReadText(const std::string& path)
 {
-    return static_cast<std::ptrdiff_t>(kHeader + 3 * static_cast<std::size_t>(frame - 1));
+    if (!std::filesystem::exists(path)) return "";
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
-Bytes Inserted(Bytes movie, std::int64_t at, std::int64_t count)
+// The batch tool's command for `shift` on the movie at `path`; a paste reads its clip from `clip`.
+std::vector<std::string> ToolCommand(const Shift& shift, const std::string& path, const std::string& clip)
 {
-    movie.insert(movie.begin() + At(at), static_cast<std::size_t>(3 * count), kBlank);
-    return movie;
-}
-
-Bytes Cloned(Bytes movie, std::int64_t first, std::int64_t count, int times)
-{
-    const Bytes block(movie.begin() + At(first), movie.begin() + At(first + count));
-    for (int copy = 0; copy < times; ++copy)
-        movie.insert(movie.begin() + At(first + count), block.begin(), block.end());
-    return movie;
-}
-
-Bytes Deleted(Bytes movie, std::int64_t first, std::int64_t count)
-{
-    movie.erase(movie.begin() + At(first), movie.begin() + At(first + count));
-    return movie;
-}
-
-Bytes Truncated(Bytes movie, std::int64_t frames)
-{
-    movie.resize(std::min(movie.size(), static_cast<std::size_t>(At(frames + 1))));
-    return movie;
+    const std::string frame = std::to_string(shift.frame);
+    const std::string count = std::to_string(shift.count);
+    switch (shift.kind) {
+        case ShiftKind::InsertBlank:
+            return {"insert-frames", path, "--at", frame, "--count", count};
+        case ShiftKind::Clone:
+            return {"clone-frames", path,  "--start", frame,
+                    "--duration",   count, "--times", std::to_string(shift.times)};
+        case ShiftKind::Delete:
+            return {"delete-frames", path, "--start", frame, "--duration", count};
+        case ShiftKind::Truncate:
+            return {"truncate", path, "--frames", frame};
+        case ShiftKind::PasteInsert:
+            return {"paste", path, "--start", frame, "--insert", "--clip", clip};
+    }
+    return {};
 }
 
 std::string FirstLine(const std::string& text)
@@ -69,116 +71,46 @@ protected:
     TempDir dir;
 };
 
-TEST_F(FrameShiftCommandsTest, EachMoveItsUndoAndItsRedo)
+class SharedShiftToolTest : public FrameShiftCommandsTest, public ::testing::WithParamInterface<ShiftCase> {};
+
+TEST_P(SharedShiftToolTest, TheMoveWithItsMarkersItsStepItsUndoAndItsRedo)
 {
-    // 10 whole frames; with the short record, an 11th of 2 bytes.
-    const Bytes whole = MovieOfFrames(10);
-    Bytes withShortLast = MovieOfFrames(11);
-    withShortLast.pop_back();
-    struct Row {
-        const char* name;
-        bool shortLast;
-        std::vector<std::string> command;
-        std::string step;
-        std::function<Bytes(const Bytes&)> reference;
-    };
-    const Row rows[] = {
-        {"insert at the first frame",
-         false,
-         {"insert-frames", "--at", "1", "--count", "2"},
-         "Insert 2 blank frames at frame 1",
-         [](const Bytes& m) { return Inserted(m, 1, 2); }},
-        {"insert in the middle",
-         false,
-         {"insert-frames", "--at", "6", "--count", "3"},
-         "Insert 3 blank frames at frame 6",
-         [](const Bytes& m) { return Inserted(m, 6, 3); }},
-        {"append",
-         false,
-         {"insert-frames", "--at", "11", "--count", "1"},
-         "Insert 1 blank frame at frame 11",
-         [](const Bytes& m) { return Inserted(m, 11, 1); }},
-        {"append keeps a short last record short and last",
-         true,
-         {"insert-frames", "--at", "12", "--count", "2"},
-         "Insert 2 blank frames at frame 11",
-         [](const Bytes& m) { return Inserted(m, 11, 2); }},
-        {"clone once",
-         false,
-         {"clone-frames", "--start", "4", "--duration", "2"},
-         "Clone frames 4 to 5",
-         [](const Bytes& m) { return Cloned(m, 4, 2, 1); }},
-        {"clone 3 times",
-         false,
-         {"clone-frames", "--start", "2", "--duration", "3", "--times", "3"},
-         "Clone frames 2 to 4 3 times",
-         [](const Bytes& m) { return Cloned(m, 2, 3, 3); }},
-        {"clone the last frame",
-         false,
-         {"clone-frames", "--start", "10", "--duration", "1", "--times", "2"},
-         "Clone frame 10 2 times",
-         [](const Bytes& m) { return Cloned(m, 10, 1, 2); }},
-        {"delete the first frame",
-         false,
-         {"delete-frames", "--start", "1", "--duration", "1"},
-         "Delete frame 1",
-         [](const Bytes& m) { return Deleted(m, 1, 1); }},
-        {"delete in the middle",
-         false,
-         {"delete-frames", "--start", "3", "--duration", "4"},
-         "Delete frames 3 to 6",
-         [](const Bytes& m) { return Deleted(m, 3, 4); }},
-        {"delete the last frame",
-         false,
-         {"delete-frames", "--start", "10", "--duration", "1"},
-         "Delete frame 10",
-         [](const Bytes& m) { return Deleted(m, 10, 1); }},
-        {"delete every frame",
-         false,
-         {"delete-frames", "--start", "1", "--duration", "10"},
-         "Delete frames 1 to 10",
-         [](const Bytes& m) { return Deleted(m, 1, 10); }},
-        {"truncate to 0",
-         false,
-         {"truncate", "--frames", "0"},
-         "Truncate movie to 0 frames",
-         [](const Bytes& m) { return Truncated(m, 0); }},
-        {"truncate in the middle",
-         false,
-         {"truncate", "--frames", "4"},
-         "Truncate movie to 4 frames",
-         [](const Bytes& m) { return Truncated(m, 4); }},
-        {"truncate to more than the length",
-         false,
-         {"truncate", "--frames", "25"},
-         "Truncate movie to 25 frames",
-         [](const Bytes& m) { return m; }},
-    };
-    int made = 0;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const Bytes& movie = row.shortLast ? withShortLast : whole;
-        // A file of its own each: a history belongs to one file.
-        const std::string path = dir.Write("moved" + std::to_string(++made) + ".pxr", movie);
-        const Bytes moved = row.reference(movie);
-
-        CliRun run = RunOn(path, row.command);
-        EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(TempDir::Read(path), moved);
-        EXPECT_EQ(WithoutTimes(Run({"history", path}).out), "0 Opened as it was\n1 " + row.step + "\n");
-
-        run = Run({"undo", path});
-        EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.out, "Undo " + row.step + "\n");
-        EXPECT_EQ(TempDir::Read(path), movie);
-        run = Run({"redo", path});
-        EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.out, "Redo " + row.step + "\n");
-        EXPECT_EQ(TempDir::Read(path), moved);
+    const ShiftCase& c = GetParam();
+    const RecordModel before = c.Before();
+    const RecordModel after = c.After().movie;
+    const std::string path = dir.Write("moved.pxr", before.File());
+    const std::string markers = path + ".markers";
+    if (!before.markers.empty()) std::ofstream(markers, std::ios::binary) << before.MarkersText();
+    std::string clip;
+    if (c.shift.kind == ShiftKind::PasteInsert) {
+        clip = dir.File("clip.txt");
+        std::ofstream(clip, std::ios::binary) << c.shift.ClipText();
     }
+
+    CliRun run = Run(ToolCommand(c.shift, path, clip));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(SameBytes(TempDir::Read(path), after.File()));
+    EXPECT_EQ(ReadText(markers), after.MarkersText());
+    EXPECT_EQ(std::filesystem::exists(markers), !after.markers.empty());
+    EXPECT_EQ(FirstLine(Run({"info", path}).out), "Frames: " + std::to_string(after.FrameCount()));
+    EXPECT_EQ(WithoutTimes(Run({"history", path}).out), "0 Opened as it was\n1 " + c.words + "\n");
+
+    run = Run({"undo", path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Undo " + c.words + "\n");
+    EXPECT_TRUE(SameBytes(TempDir::Read(path), before.File()));
+    EXPECT_EQ(ReadText(markers), before.MarkersText());
+    run = Run({"redo", path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Redo " + c.words + "\n");
+    EXPECT_TRUE(SameBytes(TempDir::Read(path), after.File()));
+    EXPECT_EQ(ReadText(markers), after.MarkersText());
 }
+
+INSTANTIATE_TEST_SUITE_P(Shared, SharedShiftToolTest, ::testing::ValuesIn(ReferenceShiftCases()),
+                         [](const auto& info) { return TestNameOf(info.param); });
 
 TEST_F(FrameShiftCommandsTest, BadNumbersAreUsageErrors)
 {
@@ -280,15 +212,13 @@ TEST_F(FrameShiftCommandsTest, AMoveTheHistoryCannotKeepNeedsForce)
 {
     struct Row {
         std::vector<std::string> command;
-        std::function<Bytes(const Bytes&)> reference;
+        Shift reference;
     };
     const Row rows[] = {
-        {{"insert-frames", "--at", "2", "--count", "2"}, [](const Bytes& m) { return Inserted(m, 2, 2); }},
-        {{"clone-frames", "--start", "3", "--duration", "2", "--times", "2"},
-         [](const Bytes& m) { return Cloned(m, 3, 2, 2); }},
-        {{"delete-frames", "--start", "4", "--duration", "3"},
-         [](const Bytes& m) { return Deleted(m, 4, 3); }},
-        {{"truncate", "--frames", "6"}, [](const Bytes& m) { return Truncated(m, 6); }},
+        {{"insert-frames", "--at", "2", "--count", "2"}, Shift::InsertBlank(2, 2)},
+        {{"clone-frames", "--start", "3", "--duration", "2", "--times", "2"}, Shift::Clone(3, 2, 2)},
+        {{"delete-frames", "--start", "4", "--duration", "3"}, Shift::Delete(4, 3)},
+        {{"truncate", "--frames", "6"}, Shift::TruncateTo(6)},
     };
     // A file where the state folder should be: the history cannot be written.
     const std::string blocked = dir.Write("blocked", Bytes{1});
@@ -311,7 +241,7 @@ TEST_F(FrameShiftCommandsTest, AMoveTheHistoryCannotKeepNeedsForce)
         arguments.push_back("--force");
         run = RunCli(arguments, blocked);
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(TempDir::Read(path), row.reference(movie));
+        EXPECT_TRUE(SameBytes(TempDir::Read(path), ReferenceShifted(movie, row.reference)));
     }
 }
 

@@ -3,6 +3,8 @@
 // commands taking the markers along as the window does.
 #include "cli/tests/CliProcess.h"
 #include "tests/support/MovieBytes.h"
+#include "tests/support/ReferenceShifts.h"
+#include "tests/support/SameBytes.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -70,20 +72,27 @@ TEST_F(MarkerCommandsProcessTest, MarkAndUnmarkWriteTheFileAndAreStepsOfTheHisto
 TEST_F(MarkerCommandsProcessTest, ShiftCommandsTakeTheMarkersAlong)
 {
     Write("5\ta\n10\tb\n11\tc\n20\td\n");
+    // One after another on the same movie, each against the shared reference from where the last left it.
+    RecordModel expected =
+        RecordModel::Of(MovieOfNumberedFrames(40), {{5, "a"}, {10, "b"}, {11, "c"}, {20, "d"}});
     const struct {
         std::vector<std::string> arguments;
-        std::string file;
+        Shift shift;
     } cases[] = {
-        {{"insert-frames", movie, "--at", "10", "--count", "2"}, "5\ta\n12\tb\n13\tc\n22\td\n"},
-        {{"clone-frames", movie, "--start", "1", "--duration", "3"}, "8\ta\n15\tb\n16\tc\n25\td\n"},
-        {{"delete-frames", movie, "--start", "15", "--duration", "2"}, "8\ta\n23\td\n"},
-        {{"truncate", movie, "--frames", "22"}, "8\ta\n"},
+        {{"insert-frames", movie, "--at", "10", "--count", "2"}, Shift::InsertBlank(10, 2)},
+        {{"clone-frames", movie, "--start", "1", "--duration", "3"}, Shift::Clone(1, 3, 1)},
+        {{"delete-frames", movie, "--start", "15", "--duration", "2"}, Shift::Delete(15, 2)},
+        {{"truncate", movie, "--frames", "22"}, Shift::TruncateTo(22)},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
         const CliRun run = Run(c.arguments);
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(ReadText(markers), c.file) << c.arguments[0];
+        expected = ReferenceShift(expected, c.shift).movie;
+        EXPECT_EQ(ReadText(markers), expected.MarkersText());
+        EXPECT_TRUE(SameBytes(TempDir::Read(movie), expected.File()));
     }
+    EXPECT_EQ(ReadText(markers), "8\ta\n");
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Run({"undo", movie}).status, 0);
     EXPECT_EQ(ReadText(markers), "5\ta\n10\tb\n11\tc\n20\td\n");
 }

@@ -2,6 +2,7 @@
 
 #include "frames/FrameClipCommands.h"
 #include "movie/MovieMessages.h"
+#include "tests/support/ReferenceShifts.h"
 #include "tests/support/SameBytes.h"
 
 #include <QAction>
@@ -46,12 +47,13 @@ Bytes KnownMovie(std::uint8_t flag = kThreePlayerFlag)
 const char kClip[] = "1|UD......|........|.......S\n2|........|....A...|........\n";
 const Bytes kClipRecords{0xFC, 0xFF, 0x7F, 0xFF, 0xEF, 0xFF};
 
-Bytes Spliced(const Bytes& movie, std::int64_t first, const Bytes& inserted)
+// kClip's frames put in before `first`, as the shared reference edits do it.
+Bytes PastedBefore(const Bytes& movie, std::int64_t first)
 {
-    Bytes result = movie;
-    result.insert(result.begin() + static_cast<std::ptrdiff_t>(OffsetOf(first)), inserted.begin(),
-                  inserted.end());
-    return result;
+    std::vector<testing::RecordBytes> records;
+    for (std::size_t at = 0; at < kClipRecords.size(); at += 3)
+        records.push_back({kClipRecords[at], kClipRecords[at + 1], kClipRecords[at + 2]});
+    return testing::ReferenceShifted(movie, testing::Shift::PasteInsert(first, {}, records));
 }
 
 // Frames first..last of `movie`, each ticked byte made (old, clip's) -> new, the clip repeated.
@@ -245,7 +247,7 @@ const ClipCase kClipCases[] = {
      {true, true, true},
      "3",
      "5",
-     [](const Bytes& movie) { return Spliced(movie, 3, kClipRecords); },
+     [](const Bytes& movie) { return PastedBefore(movie, 3); },
      kClip,
      "3",
      "2",

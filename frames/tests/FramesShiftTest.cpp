@@ -1,13 +1,18 @@
 #include "frames/tests/FramesWindowFixture.h"
 
+#include "frames/FrameClipCommands.h"
 #include "frames/FrameShiftCommands.h"
 #include "frames/InsertCount.h"
 #include "frames/frmInsertFrames.h"
 #include "movie/MovieMessages.h"
+#include "tests/support/ReferenceShifts.h"
+#include "tests/support/SameBytes.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -17,7 +22,10 @@
 #include <QTest>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <tuple>
 
 namespace plix {
@@ -27,32 +35,10 @@ using testing::Bytes;
 using testing::MovieOfFrames;
 
 constexpr std::int64_t kFrames = 20;
-constexpr std::uint8_t kBlank = 0xFF;
 
 std::size_t OffsetOf(std::int64_t frame)
 {
     return static_cast<std::size_t>(64 + 3 * (frame - 1));
-}
-
-// `movie` with `count` frames from `first` on taken out and `inserted` put in their place.
-Bytes Spliced(const Bytes& movie, std::int64_t first, std::int64_t count, const Bytes& inserted)
-{
-    Bytes result(movie.begin(), movie.begin() + static_cast<std::ptrdiff_t>(OffsetOf(first)));
-    result.insert(result.end(), inserted.begin(), inserted.end());
-    result.insert(result.end(), movie.begin() + static_cast<std::ptrdiff_t>(OffsetOf(first + count)),
-                  movie.end());
-    return result;
-}
-
-Bytes FramesOf(const Bytes& movie, std::int64_t first, std::int64_t last)
-{
-    return Bytes(movie.begin() + static_cast<std::ptrdiff_t>(OffsetOf(first)),
-                 movie.begin() + static_cast<std::ptrdiff_t>(OffsetOf(last + 1)));
-}
-
-Bytes BlankFrames(std::int64_t count)
-{
-    return Bytes(static_cast<std::size_t>(3 * count), kBlank);
 }
 
 class FramesShiftTest : public testing::FramesWindowTest {
@@ -108,7 +94,7 @@ struct ShiftCase {
     const char* count;  // typed into the Insert Frames box, when it asks
     const char* start;  // the range chosen before
     const char* duration;
-    Bytes (*expected)(const Bytes& movie);
+    testing::Shift made;     // the move it makes, as the shared reference gives it
     const char* startAfter;  // the range after
     const char* durationAfter;
     const char* undo;
@@ -119,43 +105,38 @@ struct ShiftCase {
 
 const ShiftCase kShiftCases[] = {
     {"InsertBlankFramesBeforeTheSelection", "mnuInsertFrames", QKeySequence(Qt::Key_Insert), nullptr, "3",
-     "2", [](const Bytes& m) { return Spliced(m, 3, 0, BlankFrames(2)); }, "3", "2",
-     "&Undo Insert 2 blank frames at frame 3", 22, 5,
+     "2", testing::Shift::InsertBlank(3, 2), "3", "2", "&Undo Insert 2 blank frames at frame 3", 22, 5,
      "Insert 2 blank frames at frame 3: the frames after it moved down 2"},
     {"InsertTheNumberOfFramesTyped", "mnuInsertNumber", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert),
-     "5", "3", "2", [](const Bytes& m) { return Spliced(m, 3, 0, BlankFrames(5)); }, "3", "5",
-     "&Undo Insert 5 blank frames at frame 3", 25, 8,
-     "Insert 5 blank frames at frame 3: the frames after it moved down 5"},
+     "5", "3", "2", testing::Shift::InsertBlank(3, 5), "3", "5", "&Undo Insert 5 blank frames at frame 3", 25,
+     8, "Insert 5 blank frames at frame 3: the frames after it moved down 5"},
     {"CloneRightAfterTheSelection", "mnuCloneFrames", QKeySequence(Qt::CTRL | Qt::Key_Insert), nullptr, "3",
-     "2", [](const Bytes& m) { return Spliced(m, 5, 0, FramesOf(m, 3, 4)); }, "5", "2",
-     "&Undo Clone frames 3 to 4", 22, 8, "Clone frames 3 to 4: the frames after it moved down 2"},
+     "2", testing::Shift::Clone(3, 2, 1), "5", "2", "&Undo Clone frames 3 to 4", 22, 8,
+     "Clone frames 3 to 4: the frames after it moved down 2"},
     {"DeleteTheSelection", "mnuDeleteFrames", QKeySequence(Qt::CTRL | Qt::Key_Delete), nullptr, "3", "2",
-     [](const Bytes& m) { return Spliced(m, 3, 2, {}); }, "3", "1", "&Undo Delete frames 3 to 4", 18, 7,
+     testing::Shift::Delete(3, 2), "3", "1", "&Undo Delete frames 3 to 4", 18, 7,
      "Delete frames 3 to 4: the frames after it moved up 2"},
     {"TruncateAfterTheSelection", "mnuTruncate", QKeySequence(), nullptr, "3", "2",
-     [](const Bytes& m) { return Spliced(m, 5, kFrames - 4, {}); }, "4", "1",
-     "&Undo Truncate movie to 4 frames", 4, 4, "Truncate movie to 4 frames"},
+     testing::Shift::TruncateTo(4), "4", "1", "&Undo Truncate movie to 4 frames", 4, 4,
+     "Truncate movie to 4 frames"},
     // Frames 18 to 22 of a movie of 20: each works on frames 18 to 20 and says what it left out.
     {"InsertAsManyBlankFramesAsTheRangeHasInTheMovie", "mnuInsertFrames", QKeySequence(Qt::Key_Insert),
-     nullptr, "18", "5", [](const Bytes& m) { return Spliced(m, 18, 0, BlankFrames(3)); }, "18", "3",
+     nullptr, "18", "5", testing::Shift::InsertBlank(18, 3), "18", "3",
      "&Undo Insert 3 blank frames at frame 18", 23, 18,
      "Insert 3 blank frames at frame 18: the frames after it moved down 3; frames 21 to 22 of the range "
      "were past the end of the movie"},
     {"InsertTheNumberTypedBeforeARangePastTheEnd", "mnuInsertNumber",
-     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert), "2", "18", "5",
-     [](const Bytes& m) { return Spliced(m, 18, 0, BlankFrames(2)); }, "18", "2",
-     "&Undo Insert 2 blank frames at frame 18", 22, 18,
+     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert), "2", "18", "5", testing::Shift::InsertBlank(18, 2),
+     "18", "2", "&Undo Insert 2 blank frames at frame 18", 22, 18,
      "Insert 2 blank frames at frame 18: the frames after it moved down 2"},
     {"CloneTheFramesOfARangePastTheEnd", "mnuCloneFrames", QKeySequence(Qt::CTRL | Qt::Key_Insert), nullptr,
-     "18", "5", [](const Bytes& m) { return Spliced(m, 21, 0, FramesOf(m, 18, 20)); }, "21", "3",
-     "&Undo Clone frames 18 to 20", 23, 20,
+     "18", "5", testing::Shift::Clone(18, 3, 1), "21", "3", "&Undo Clone frames 18 to 20", 23, 20,
      "Clone frames 18 to 20; frames 21 to 22 of the range were past the end of the movie"},
     {"DeleteOnlyTheFramesOfARangePastTheEnd", "mnuDeleteFrames", QKeySequence(Qt::CTRL | Qt::Key_Delete),
-     nullptr, "18", "5", [](const Bytes& m) { return Spliced(m, 18, 3, {}); }, "17", "1",
-     "&Undo Delete frames 18 to 20", 17, 17,
+     nullptr, "18", "5", testing::Shift::Delete(18, 3), "17", "1", "&Undo Delete frames 18 to 20", 17, 17,
      "Delete frames 18 to 20; frames 21 to 22 of the range were past the end of the movie"},
     {"TruncateAfterARangePastTheEndKeepsEveryFrame", "mnuTruncate", QKeySequence(), nullptr, "18", "5",
-     [](const Bytes& m) { return m; }, "20", "1", "&Undo Truncate movie to 20 frames", 20, 20,
+     testing::Shift::TruncateTo(20), "20", "1", "&Undo Truncate movie to 20 frames", 20, 20,
      "Truncate movie to 20 frames; frames 21 to 22 of the range were past the end of the movie"},
 };
 
@@ -177,8 +158,8 @@ TEST_P(FramesShiftCommandTest, ChangesTheFileSelectsWhatItMadeAndIsOneUndoableSt
     Give(command, way, c.key);
     if (c.count) AnswerInsertBox(c.count);
 
-    const Bytes expected = c.expected(movie);
-    EXPECT_EQ(OnDisk(), expected);
+    const Bytes expected = testing::ReferenceShifted(movie, c.made);
+    EXPECT_TRUE(testing::SameBytes(OnDisk(), expected));
     EXPECT_EQ(Start(), c.startAfter);
     EXPECT_EQ(Duration(), c.durationAfter);
     EXPECT_EQ(MovieLength(), MovieMessages::MovieLengthText(static_cast<std::int32_t>(c.frameCount)));
@@ -218,6 +199,111 @@ INSTANTIATE_TEST_SUITE_P(Commands, FramesShiftCommandTest, ::testing::ValuesIn(S
                              const Way way = std::get<1>(info.param);
                              return std::string(std::get<0>(info.param).name) + testing::WayName(way);
                          });
+
+// Every shared reference edit through the window's own command, on the
+// frames the selection gives it, with the markers beside the movie.
+class FramesSharedShiftTest : public FramesShiftTest,
+                              public ::testing::WithParamInterface<testing::ShiftCase> {
+protected:
+    QAction& PasteInsert()
+    {
+        for (QAction* action : Frames().Clips().Actions())
+            if (action->objectName() == QLatin1String("mnuPasteInsert")) return *action;
+        throw std::runtime_error("no Paste Insert");
+    }
+    std::string MarkersOnDisk() const
+    {
+        const std::string markers = m_path + ".markers";
+        if (!std::filesystem::exists(markers)) return "";
+        std::ifstream in(markers, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Selects the frames and gives the command that make `shift`.
+    void MakeThroughWindow(const testing::Shift& shift)
+    {
+        const std::string frame = std::to_string(shift.frame);
+        const std::string count = std::to_string(shift.count);
+        switch (shift.kind) {
+            case testing::ShiftKind::InsertBlank:
+                EnterRange(frame, "1");
+                Trigger(&Command("mnuInsertNumber"));
+                AnswerInsertBox(count);
+                break;
+            case testing::ShiftKind::Clone:
+                EnterRange(frame, count);
+                Trigger(&Command("mnuCloneFrames"));
+                break;
+            case testing::ShiftKind::Delete:
+                EnterRange(frame, count);
+                Trigger(&Command("mnuDeleteFrames"));
+                break;
+            case testing::ShiftKind::Truncate:
+                EnterRange(frame, "1");
+                Trigger(&Command("mnuTruncate"));
+                break;
+            case testing::ShiftKind::PasteInsert:
+                QGuiApplication::clipboard()->setText(QString::fromStdString(shift.ClipText()));
+                SelectBytes({true, true, true});
+                EnterRange(frame, "1");
+                Trigger(&PasteInsert());
+                break;
+        }
+    }
+};
+
+// The shared cases the window has a command for. Every command works on
+// selected frames of the movie, so none appends or truncates to 0 frames or
+// past the end, and Clone makes one copy.
+std::vector<testing::ShiftCase> WindowCases()
+{
+    std::vector<testing::ShiftCase> cases;
+    for (const testing::ShiftCase& c : testing::ReferenceShiftCases()) {
+        const testing::Shift& shift = c.shift;
+        const std::int64_t frames = c.Before().FrameCount();
+        const bool inserts =
+            shift.kind == testing::ShiftKind::InsertBlank || shift.kind == testing::ShiftKind::PasteInsert;
+        if (inserts && shift.frame > frames) continue;
+        if (shift.kind == testing::ShiftKind::Clone && shift.times != 1) continue;
+        if (shift.kind == testing::ShiftKind::Truncate && (shift.frame < 1 || shift.frame > frames)) continue;
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+TEST_P(FramesSharedShiftTest, TheWindowsCommandMakesTheReferenceEditAsOneUndoableStep)
+{
+    const testing::ShiftCase& c = GetParam();
+    const testing::RecordModel before = c.Before();
+    const testing::RecordModel after = c.After().movie;
+    if (!before.markers.empty())
+        std::ofstream(dir.File("movie.pxr.markers"), std::ios::binary) << before.MarkersText();
+    Open(before.File());
+    ShowFrames();
+    MakeThroughWindow(c.shift);
+
+    EXPECT_TRUE(testing::SameBytes(OnDisk(), after.File()));
+    EXPECT_EQ(MarkersOnDisk(), after.MarkersText());
+    EXPECT_EQ(Grid().FrameCount(), after.FrameCount());
+    EXPECT_EQ(MovieLength(), MovieMessages::MovieLengthText(static_cast<std::int32_t>(after.FrameCount())));
+    EXPECT_EQ(Shown(Controls().mnuUndo), "&Undo " + c.words);
+
+    Settle();
+    Undo();
+    EXPECT_TRUE(testing::SameBytes(OnDisk(), before.File()));
+    EXPECT_EQ(MarkersOnDisk(), before.MarkersText());
+    EXPECT_EQ(Grid().FrameCount(), before.FrameCount());
+    EXPECT_FALSE(Controls().mnuUndo->isEnabled()) << "more than one step";
+    Redo();
+    EXPECT_TRUE(testing::SameBytes(OnDisk(), after.File()));
+    EXPECT_EQ(MarkersOnDisk(), after.MarkersText());
+    EXPECT_TRUE(prompter.Done());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shared, FramesSharedShiftTest, ::testing::ValuesIn(WindowCases()),
+                         [](const auto& info) { return testing::TestNameOf(info.param); });
 
 TEST_F(FramesShiftTest, TheEditMenuHoldsTheMainWindowsUndoAndRedoThenTheCommands)
 {
@@ -304,7 +390,8 @@ TEST_F(FramesShiftTest, TheX11CopyAndPasteKeysClonePlainlyOrDoNothing)
     written.setFocus();
     ASSERT_TRUE(written.hasFocus());
     QTest::keyClick(&written, Qt::Key_Insert, Qt::ControlModifier);
-    EXPECT_EQ(OnDisk(), Spliced(movie, 5, 0, FramesOf(movie, 3, 4)));
+    EXPECT_TRUE(
+        testing::SameBytes(OnDisk(), testing::ReferenceShifted(movie, testing::Shift::Clone(3, 2, 1))));
     EXPECT_EQ(Controls().mnuUndo->text().toStdString(), "&Undo Clone frames 3 to 4");
 }
 

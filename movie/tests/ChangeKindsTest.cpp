@@ -1,13 +1,16 @@
 // Every kind of change through the session, against the bytes edited the
-// obvious way: the change, its undo and its redo, in one run and across
-// restarts, and the changes the session refuses.
+// obvious way (the shared reference edits for the shifts): the change, its
+// undo and its redo, in one run and across restarts, and the changes the
+// session refuses.
 #include "movie/FormatSwitch.h"
 #include "movie/MovieMessages.h"
 #include "movie/MovieSession.h"
 #include "movie/tests/NoticeRecorder.h"
 #include "movie/tests/SessionRun.h"
+#include "movie/tests/SessionShift.h"
 #include "movie/tests/ShiftMetrics.h"
 #include "tests/support/MovieBytes.h"
+#include "tests/support/ReferenceShifts.h"
 #include "tests/support/SameBytes.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
@@ -34,7 +37,6 @@ using testing::TempDir;
 namespace Msg = MovieMessages;
 using Outcome = MovieSession::Outcome;
 
-constexpr std::uint8_t kBlank = 0xFF;
 constexpr FrameBytes kPattern{0x5A, 0xA5, 0x3C};
 
 std::ptrdiff_t At(std::int64_t frame)
@@ -42,33 +44,8 @@ std::ptrdiff_t At(std::int64_t frame)
     return static_cast<std::ptrdiff_t>(MovieFile::FrameOffset(frame));
 }
 
-// The changes made the obvious way on a copy of the file's bytes.
-Bytes WithBlanks(Bytes bytes, std::int64_t frame, std::int64_t count)
-{
-    bytes.insert(bytes.begin() + At(frame), static_cast<std::size_t>(3 * count), kBlank);
-    return bytes;
-}
-
-Bytes WithoutFrames(Bytes bytes, std::int64_t first, std::int64_t count)
-{
-    const auto end = std::min(static_cast<std::ptrdiff_t>(bytes.size()), At(first) + 3 * count);
-    bytes.erase(bytes.begin() + At(first), bytes.begin() + end);
-    return bytes;
-}
-
-// `times` copies of frames first..first + count - 1 put right before them:
-// for whole records the same as right after them, and a short last record
-// stays last. Its missing bytes are copied as blank ones.
-Bytes WithCopies(Bytes bytes, std::int64_t first, std::int64_t count, std::int64_t times)
-{
-    Bytes block(bytes.begin() + At(first),
-                bytes.begin() + std::min(static_cast<std::ptrdiff_t>(bytes.size()), At(first + count)));
-    block.resize(static_cast<std::size_t>(3 * count), kBlank);
-    for (std::int64_t copy = 0; copy < times; ++copy)
-        bytes.insert(bytes.begin() + At(first), block.begin(), block.end());
-    return bytes;
-}
-
+// The changes made in place, the obvious way, on a copy of the file's bytes;
+// the shifts' come from the shared reference.
 Bytes WithPattern(Bytes bytes, std::int64_t first, std::int64_t last)
 {
     bytes.resize(std::max(bytes.size(), static_cast<std::size_t>(At(last + 1))), 0);
@@ -102,19 +79,6 @@ Movie ShortLast()
     return {bytes, 21};
 }
 
-// One byte after frame 20 is no frame.
-Movie TrailingByte()
-{
-    Bytes bytes = testing::MovieOfNumberedFrames(21);
-    bytes.resize(bytes.size() - 2);
-    return {bytes, 20};
-}
-
-Movie HeaderOnly()
-{
-    return {testing::MovieOfNumberedFrames(0), 0};
-}
-
 using testing::Moved;
 
 ChangeMetrics InPlace(std::int32_t first, std::int32_t last)
@@ -142,21 +106,9 @@ struct Row {
     ChangeMetrics metrics;
 };
 
-auto Insert(std::int32_t at, std::int32_t count)
+auto Make(const testing::Shift& shift)
 {
-    return [=](MovieSession& s, testing::ScriptedPrompter&) { return s.InsertFrames(at, count); };
-}
-auto Clone(std::int32_t first, std::int32_t count, std::int32_t times)
-{
-    return [=](MovieSession& s, testing::ScriptedPrompter&) { return s.CloneFrames(first, count, times); };
-}
-auto Delete(std::int32_t first, std::int32_t count)
-{
-    return [=](MovieSession& s, testing::ScriptedPrompter&) { return s.DeleteFrames(first, count); };
-}
-auto TruncateTo(std::int32_t frames)
-{
-    return [=](MovieSession& s, testing::ScriptedPrompter&) { return s.Truncate(frames); };
+    return [=](MovieSession& s, testing::ScriptedPrompter&) { return testing::MakeShift(s, shift); };
 }
 auto Overwrite(std::int32_t first, std::int32_t last)
 {
@@ -175,86 +127,29 @@ auto SwitchTo2Player()
 
 std::vector<Row> Rows()
 {
+    std::vector<Row> rows;
+    for (const testing::ShiftCase& c : testing::ReferenceShiftCases()) {
+        const testing::RecordModel before = c.Before();
+        const testing::ShiftResult after = c.After();
+        rows.push_back({c.name,
+                        {before.File(), static_cast<std::int32_t>(before.FrameCount())},
+                        Make(c.shift),
+                        after.movie.File(),
+                        static_cast<std::int32_t>(after.movie.FrameCount()),
+                        c.words,
+                        Moved(static_cast<std::int32_t>(after.moved.first),
+                              static_cast<std::int32_t>(after.moved.removed),
+                              static_cast<std::int32_t>(after.moved.inserted))});
+    }
     const Bytes whole = Whole().bytes;
     const Bytes shortLast = ShortLast().bytes;
-    const Bytes trailing = TrailingByte().bytes;
-    return {
-        {"blank frames at the first frame", Whole(), Insert(1, 3), WithBlanks(whole, 1, 3), 23,
-         Msg::InsertFramesDescription(1, 3), Moved(1, 0, 3)},
-        {"blank frames in the middle", Whole(), Insert(10, 2), WithBlanks(whole, 10, 2), 22,
-         Msg::InsertFramesDescription(10, 2), Moved(10, 0, 2)},
-        {"blank frames before the last frame", Whole(), Insert(20, 1), WithBlanks(whole, 20, 1), 21,
-         Msg::InsertFramesDescription(20, 1), Moved(20, 0, 1)},
-        {"blank frames appended (length + 1)", Whole(), Insert(21, 4), WithBlanks(whole, 21, 4), 24,
-         Msg::InsertFramesDescription(21, 4), Moved(21, 0, 4)},
-        {"blank frames in a movie without frames", HeaderOnly(), Insert(1, 2),
-         WithBlanks(HeaderOnly().bytes, 1, 2), 2, Msg::InsertFramesDescription(1, 2), Moved(1, 0, 2)},
-
-        {"the first frame cloned once", Whole(), Clone(1, 1, 1), WithCopies(whole, 1, 1, 1), 21,
-         Msg::CloneFramesDescription(1, 1, 1), Moved(2, 0, 1)},
-        {"the first frames cloned 3 times", Whole(), Clone(1, 3, 3), WithCopies(whole, 1, 3, 3), 29,
-         Msg::CloneFramesDescription(1, 3, 3), Moved(4, 0, 9)},
-        {"the last frame cloned once", Whole(), Clone(20, 1, 1), WithCopies(whole, 20, 1, 1), 21,
-         Msg::CloneFramesDescription(20, 1, 1), Moved(21, 0, 1)},
-        {"the last frames cloned 3 times", Whole(), Clone(18, 3, 3), WithCopies(whole, 18, 3, 3), 29,
-         Msg::CloneFramesDescription(18, 3, 3), Moved(21, 0, 9)},
-
-        {"every frame deleted", Whole(), Delete(1, 20), WithoutFrames(whole, 1, 20), 0,
-         Msg::DeleteFramesDescription(1, 20), Moved(1, 20, 0)},
-        {"the first frame deleted", Whole(), Delete(1, 1), WithoutFrames(whole, 1, 1), 19,
-         Msg::DeleteFramesDescription(1, 1), Moved(1, 1, 0)},
-        {"the last frame deleted", Whole(), Delete(20, 1), WithoutFrames(whole, 20, 1), 19,
-         Msg::DeleteFramesDescription(20, 1), Moved(20, 1, 0)},
-        {"frames in the middle deleted", Whole(), Delete(5, 10), WithoutFrames(whole, 5, 10), 10,
-         Msg::DeleteFramesDescription(5, 10), Moved(5, 10, 0)},
-
-        {"truncated to 0 frames", Whole(), TruncateTo(0), WithoutFrames(whole, 1, 20), 0,
-         Msg::TruncateDescription(0), Moved(1, 20, 0)},
-        {"truncated to the middle", Whole(), TruncateTo(8), WithoutFrames(whole, 9, 12), 8,
-         Msg::TruncateDescription(8), Moved(9, 12, 0)},
-        {"truncated to more than its length: a step that changes nothing", Whole(), TruncateTo(30), whole, 20,
-         Msg::TruncateDescription(30), Moved(21, 0, 0)},
-        {"truncated to the frame limit", Whole(), TruncateTo(std::numeric_limits<std::int32_t>::max()), whole,
-         20, Msg::TruncateDescription(std::numeric_limits<std::int32_t>::max()), Moved(21, 0, 0)},
-
-        {"appended frames go before a short last record", ShortLast(), Insert(22, 2),
-         WithBlanks(shortLast, 21, 2), 23, Msg::InsertFramesDescription(21, 2), Moved(21, 0, 2)},
-        {"blank frames in the middle keep a short last record last", ShortLast(), Insert(5, 1),
-         WithBlanks(shortLast, 5, 1), 22, Msg::InsertFramesDescription(5, 1), Moved(5, 0, 1)},
-        {"deleting frames in the middle keeps a short last record last", ShortLast(), Delete(3, 2),
-         WithoutFrames(shortLast, 3, 2), 19, Msg::DeleteFramesDescription(3, 2), Moved(3, 2, 0)},
-        {"cloning frames before a short last record", ShortLast(), Clone(1, 2, 1),
-         WithCopies(shortLast, 1, 2, 1), 23, Msg::CloneFramesDescription(1, 2, 1), Moved(3, 0, 2)},
-        {"cloning a range that ends in the short last record keeps the frames in order", ShortLast(),
-         Clone(20, 2, 1), WithCopies(shortLast, 20, 2, 1), 23, Msg::CloneFramesDescription(20, 2, 1),
-         Moved(21, 0, 2)},
-        {"cloning that range 3 times", ShortLast(), Clone(19, 3, 3), WithCopies(shortLast, 19, 3, 3), 30,
-         Msg::CloneFramesDescription(19, 3, 3), Moved(21, 0, 9)},
-        {"cloning the short last record alone", ShortLast(), Clone(21, 1, 3), WithCopies(shortLast, 21, 1, 3),
-         24, Msg::CloneFramesDescription(21, 1, 3), Moved(21, 0, 3)},
-        {"deleting the short last record", ShortLast(), Delete(21, 1), whole, 20,
-         Msg::DeleteFramesDescription(21, 1), Moved(21, 1, 0)},
-        {"truncating before the short last record", ShortLast(), TruncateTo(20), whole, 20,
-         Msg::TruncateDescription(20), Moved(21, 1, 0)},
-        {"truncating to its length keeps the short last record", ShortLast(), TruncateTo(21), shortLast, 21,
-         Msg::TruncateDescription(21), Moved(22, 0, 0)},
-
-        {"appended frames go before a trailing byte", TrailingByte(), Insert(21, 1),
-         WithBlanks(trailing, 21, 1), 21, Msg::InsertFramesDescription(21, 1), Moved(21, 0, 1)},
-        {"cloning the last frame keeps a trailing byte last", TrailingByte(), Clone(20, 1, 1),
-         WithCopies(trailing, 20, 1, 1), 21, Msg::CloneFramesDescription(20, 1, 1), Moved(21, 0, 1)},
-        {"deleting the last frame keeps a trailing byte", TrailingByte(), Delete(20, 1),
-         WithoutFrames(trailing, 20, 1), 19, Msg::DeleteFramesDescription(20, 1), Moved(20, 1, 0)},
-        {"truncating to 0 frames keeps a trailing byte", TrailingByte(), TruncateTo(0),
-         WithoutFrames(trailing, 1, 20), 0, Msg::TruncateDescription(0), Moved(1, 20, 0)},
-
-        {"an Insert over frames", Whole(), Overwrite(3, 7), WithPattern(whole, 3, 7), 20,
-         Msg::OverwriteDescription(3, 7), InPlace(3, 7)},
-        {"an Insert that completes a short last record", ShortLast(), Overwrite(21, 21),
-         WithPattern(shortLast, 21, 21), 21, Msg::OverwriteDescription(21, 21), InPlace(21, 21)},
-        {"a format switch", Whole(), SwitchTo2Player(), WithFlag(whole, 0x07), 20,
-         Msg::FormatDescription(false), Flag()},
-    };
+    rows.push_back({"an Insert over frames", Whole(), Overwrite(3, 7), WithPattern(whole, 3, 7), 20,
+                    Msg::OverwriteDescription(3, 7), InPlace(3, 7)});
+    rows.push_back({"an Insert that completes a short last record", ShortLast(), Overwrite(21, 21),
+                    WithPattern(shortLast, 21, 21), 21, Msg::OverwriteDescription(21, 21), InPlace(21, 21)});
+    rows.push_back({"a format switch", Whole(), SwitchTo2Player(), WithFlag(whole, 0x07), 20,
+                    Msg::FormatDescription(false), Flag()});
+    return rows;
 }
 
 class ChangeKindsTest : public ::testing::Test {

@@ -11,7 +11,10 @@
 #include "movie/MovieObserver.h"
 #include "movie/MovieSession.h"
 #include "movie/tests/SessionRun.h"
+#include "movie/tests/SessionShift.h"
 #include "tests/support/MovieBytes.h"
+#include "tests/support/ReferenceShifts.h"
+#include "tests/support/SameBytes.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
 
@@ -135,58 +138,36 @@ TEST_F(MarkerSessionTest, RefusesAMarkerOutsideTheMovieAndRemovingNone)
     EXPECT_TRUE(prompter.Done());
 }
 
-struct ShiftCase {
-    const char* fault;
-    std::function<Outcome(MovieSession&)> change;
-    std::string after;
-};
-
-class MarkerShiftSessionTest : public MarkerSessionTest, public ::testing::WithParamInterface<ShiftCase> {};
+class MarkerShiftSessionTest : public MarkerSessionTest,
+                               public ::testing::WithParamInterface<testing::ShiftCase> {};
 
 TEST_P(MarkerShiftSessionTest, MarkersMoveInTheSameStepAndComeBackOnUndoAfterARestart)
 {
-    const ShiftCase& c = GetParam();
-    WriteText(markersPath, kMarkers);
-    const std::string before = Run().UndoWords();
-    ASSERT_EQ(c.change(Run().session), Outcome::Done);
-    EXPECT_EQ(OnDisk(), c.after);
-    EXPECT_EQ(MarkerLines::Format(Run().session.Markers()), c.after);
+    const testing::ShiftCase& c = GetParam();
+    const testing::RecordModel before = c.Before();
+    const testing::RecordModel after = c.After().movie;
+    dir.Write("movie.pxr", before.File());
+    if (!before.markers.empty()) WriteText(markersPath, before.MarkersText());
+    ASSERT_EQ(testing::MakeShift(Run().session, c.shift), Outcome::Done);
+    EXPECT_TRUE(testing::SameBytes(TempDir::Read(path), after.File()));
+    EXPECT_EQ(OnDisk(), after.MarkersText());
+    EXPECT_EQ(std::filesystem::exists(markersPath), !after.markers.empty()) << "a file of no markers";
+    EXPECT_EQ(MarkerLines::Format(Run().session.Markers()), after.MarkersText());
     EXPECT_EQ(Run().session.HistorySteps().size(), 1u) << "one step, not two";
     Restart();
     ASSERT_EQ(Run().session.Undo(), Outcome::Done);
-    EXPECT_EQ(OnDisk(), kMarkers);
+    EXPECT_EQ(OnDisk(), before.MarkersText());
+    EXPECT_TRUE(testing::SameBytes(TempDir::Read(path), before.File()));
     ASSERT_EQ(Run().session.Redo(), Outcome::Done);
-    EXPECT_EQ(OnDisk(), c.after);
+    EXPECT_EQ(OnDisk(), after.MarkersText());
     ASSERT_EQ(Run().session.Undo(), Outcome::Done);
-    EXPECT_EQ(OnDisk(), kMarkers);
+    EXPECT_EQ(OnDisk(), before.MarkersText());
     EXPECT_FALSE(CompanionLeft());
     EXPECT_TRUE(prompter.Done());
 }
 
-Outcome PasteTwoBefore(MovieSession& session)
-{
-    const ClipFrame frame{};
-    const std::vector<ClipFrame> frames{frame, frame};
-    return session.Paste(11, 0, PasteMode::Insert, ClipShape{3, 8}, frames, ByteSelection{true, true, true});
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, MarkerShiftSessionTest,
-    ::testing::Values(
-        ShiftCase{"InsertLeavesMarkersBehind", [](MovieSession& s) { return s.InsertFrames(10, 3); },
-                  "5\ta\n13\tb\n14\tc\n23\td\n"},
-        ShiftCase{"AppendMovesNone", [](MovieSession& s) { return s.InsertFrames(31, 3); }, kMarkers},
-        ShiftCase{"CloneLeavesMarkersBehind", [](MovieSession& s) { return s.CloneFrames(5, 2, 2); },
-                  "5\ta\n14\tb\n15\tc\n24\td\n"},
-        ShiftCase{"DeleteLosesMarkersOnDeletedFrames", [](MovieSession& s) { return s.DeleteFrames(10, 2); },
-                  "5\ta\n18\td\n"},
-        ShiftCase{"DeleteOfUnmarkedFramesLeavesLaterMarkers",
-                  [](MovieSession& s) { return s.DeleteFrames(12, 3); }, "5\ta\n10\tb\n11\tc\n17\td\n"},
-        ShiftCase{"TruncateLosesMarkersPastTheEnd", [](MovieSession& s) { return s.Truncate(10); },
-                  "5\ta\n10\tb\n"},
-        ShiftCase{"TruncateOfEverythingLosesTheFile", [](MovieSession& s) { return s.Truncate(0); }, ""},
-        ShiftCase{"PasteInsertLeavesMarkersBehind", &PasteTwoBefore, "5\ta\n10\tb\n13\tc\n22\td\n"}),
-    [](const ::testing::TestParamInfo<ShiftCase>& info) { return std::string(info.param.fault); });
+INSTANTIATE_TEST_SUITE_P(Shared, MarkerShiftSessionTest, ::testing::ValuesIn(testing::ReferenceShiftCases()),
+                         [](const auto& info) { return testing::TestNameOf(info.param); });
 
 TEST_F(MarkerSessionTest, AMovieWithoutMarkersGetsNoFileFromAShift)
 {

@@ -8,6 +8,7 @@
 #include "movie/RegionWriter.h"
 #include "movie/tests/SessionRun.h"
 #include "tests/support/MovieBytes.h"
+#include "tests/support/ReferenceShifts.h"
 #include "tests/support/SameBytes.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
@@ -109,8 +110,7 @@ ShiftOf InsertShift()
                   testing::MovieOfNumberedFrames(kFrames),
                   {},
                   kFrames + kShifted};
-    shift.shifted = shift.movie;
-    shift.shifted.insert(shift.shifted.begin() + MovieFile::FrameOffset(2), 3 * kShifted, 0xFF);
+    shift.shifted = testing::ReferenceShifted(shift.movie, testing::Shift::InsertBlank(2, kShifted));
     return shift;
 }
 
@@ -121,9 +121,7 @@ ShiftOf DeleteShift()
                   testing::MovieOfNumberedFrames(kFrames),
                   {},
                   kFrames - kShifted};
-    shift.shifted = shift.movie;
-    shift.shifted.erase(shift.shifted.begin() + MovieFile::FrameOffset(2),
-                        shift.shifted.begin() + MovieFile::FrameOffset(2 + kShifted));
+    shift.shifted = testing::ReferenceShifted(shift.movie, testing::Shift::Delete(2, kShifted));
     return shift;
 }
 
