@@ -10,6 +10,7 @@
 #include "movie/MovieMessages.h"
 #include "movie/MovieObserver.h"
 #include "movie/MovieSession.h"
+#include "movie/RecordEdit.h"
 #include "movie/tests/SessionRun.h"
 #include "movie/tests/SessionShift.h"
 #include "tests/support/MovieBytes.h"
@@ -236,6 +237,48 @@ TEST_F(MarkerSessionTest, AFileThatCannotBeReplacedFailsTheStepAndLeavesBothFile
         EXPECT_EQ(OnDisk(), "5\ta\n7\ty\n10\tb\n11\tc\n20\td\n");
         EXPECT_TRUE(prompter.Done());
     }
+}
+
+// A markers file whose reading fails for the disk is no damaged file: it
+// is not left alone for good, but tried again before each step, and a step
+// that may change markers is refused while the failure lasts; one that
+// cannot change them goes ahead.
+TEST_F(MarkerSessionTest, AFileThatFailsToReadRefusesTheStepsThatMayChangeMarkersWhileItFails)
+{
+    WriteText(markersPath, kMarkers);
+    const testing::Bytes movie = TempDir::Read(path);
+    prompter.ExpectMessage(Words::kMarkersTitle, Words::UnreadText("movie.pxr.markers", "Error 57"));
+    testing::SessionRun run(dir.File("state"), prompter);
+    // Every read of it fails from the opening on, until the disk mends.
+    run.channels.Faults().Arm(1, 57, FaultSeam::Mode::Persistent, MarkersFile::kReadChannel);
+    ASSERT_TRUE(run.Open(path));
+    EXPECT_EQ(run.session.Markers().Size(), 0u);
+    const struct {
+        const char* name;
+        std::function<Outcome(MovieSession&)> step;
+    } refused[] = {
+        {"insert frames", [](MovieSession& s) { return s.InsertFrames(2, 3); }},
+        {"delete frames", [](MovieSession& s) { return s.DeleteFrames(4, 2); }},
+        {"set a marker", [](MovieSession& s) { return s.SetMarker(7, "x"); }},
+        {"remove a marker", [](MovieSession& s) { return s.RemoveMarker(5); }},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        prompter.ExpectMessage(MessageTitles::kFileIoError, Words::NotReadText("movie.pxr.markers", 57));
+        EXPECT_EQ(c.step(run.session), Outcome::Refused);
+        EXPECT_EQ(TempDir::Read(path), movie);
+        EXPECT_EQ(OnDisk(), kMarkers);
+        EXPECT_TRUE(run.session.HistorySteps().empty());
+    }
+    const RecordEdit held{3, 3, 1, {0, 0, 0}, {1, 2, 3}};
+    EXPECT_EQ(run.session.Edit(held, "write frame 3"), Outcome::Done) << "moves no marker";
+
+    // The disk mends: the next step reads the file and works on its markers.
+    run.channels.Faults().Disarm();
+    prompter.ExpectMessage(Words::kMarkersTitle, Words::ReadAgainText("movie.pxr.markers"));
+    EXPECT_EQ(run.session.InsertFrames(2, 3), Outcome::Done);
+    EXPECT_EQ(OnDisk(), "8\ta\n13\tb\n14\tc\n23\td\n");
+    EXPECT_TRUE(prompter.Done());
 }
 
 // Another program changes the markers file while the movie is open: the next
