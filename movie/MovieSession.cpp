@@ -229,8 +229,9 @@ MovieSession::OpenStep MovieSession::CheckAcquired(const std::string& path)
     const Result<HistoryStore::AttachReport> attached = m_history.Attach(m_identity);
     if (!attached)
         m_historyFailure = attached.Error();
-    else if (attached.Value().setAside)
-        m_prompter.ShowMessage(MovieMessages::kHistoryTitle, MovieMessages::kHistorySetAsideText);
+    else if (const std::optional<HistoryStore::SetAside> why = attached.Value().setAside)
+        m_prompter.ShowMessage(MovieMessages::kHistoryTitle,
+                               MovieMessages::HistorySetAsideText(*why, path, m_history.Steps().size()));
     std::optional<PendingStep> pending;
     if (m_historyFailure == 0 && m_history.Pending() != Unfinished::None) {
         const bool undoing = m_history.Pending() == Unfinished::Reverting;
@@ -709,10 +710,12 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step)
     const std::size_t index = m_history.Applied();
     Status written = step.change->Apply(m_movie, step.lengthBefore, meter.Done());
     RememberIdentity();
+    std::size_t forgotten = 0;
     if (!kept) {
         // Steps before a change the history does not hold could no longer be
         // taken back in order.
-        (void)m_history.Clear(m_identity);
+        const std::size_t steps = m_history.Steps().size();
+        if (m_history.Clear(m_identity)) forgotten = steps;
     } else if (written) {
         // The markers follow the movie before the step counts as done, so a
         // crash in between leaves the copy to settle them by.
@@ -724,6 +727,10 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step)
     FollowFile(step, now, written.Ok());
     NotifyChanged(step, ChangeCause::Made, now == Side::After);
     NotifyHistory();
+    if (forgotten > 0) {
+        meter.End();
+        m_prompter.ShowMessage(MovieMessages::kHistoryTitle, MovieMessages::StepsForgottenText(forgotten));
+    }
     return Report(written, step, ChangeCause::Made);
 }
 
