@@ -3,6 +3,8 @@
 #include "movie/FormatSwitch.h"
 #include "movie/MovieMessages.h"
 
+#include <string_view>
+
 namespace plix {
 namespace {
 
@@ -20,6 +22,21 @@ std::string OneLine(const std::string& text)
     return line;
 }
 
+// `path` as a shell takes it back as one word: left as it is when every
+// byte is one no shell treats specially, else in single quotes (a quote
+// itself closed, escaped and opened again). A leading "-" would read as an
+// option, so the path then names the same file from "./".
+std::string ShellWord(const std::string& path)
+{
+    static constexpr std::string_view kPlain =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-./+,:=@%";
+    const std::string word = path.starts_with('-') ? "./" + path : path;
+    if (!word.empty() && word.find_first_not_of(kPlain) == std::string::npos) return word;
+    std::string quoted = "'";
+    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 }  // namespace
 
 void CliPrompter::Error(const std::string& text)
@@ -30,8 +47,8 @@ void CliPrompter::Error(const std::string& text)
 void CliPrompter::ShowMessage(const std::string& title, const std::string& text)
 {
     if (title == MovieMessages::kUnfinishedTitle) {
-        Error(text +
-              " Nothing was written; run \"plix-tindrel-cli recover MOVIE --restore\" (or --keep) first.");
+        Error(text + " Nothing was written; run \"plix-tindrel-cli recover " + ShellWord(m_file) +
+              " --restore\" (or --keep) first.");
         return;
     }
     Error(text);

@@ -456,6 +456,14 @@ Status FileChannels::Delete(const std::string& path)
     return Succeeded();
 }
 
+Status FileChannels::RemoveFolder(const std::string& path)
+{
+    if (const int code = m_faults->Next()) return Failed(code);
+    if (Status allowed = MayChange(); !allowed) return allowed;
+    if (::rmdir(path.c_str()) != 0) return Failed(PathFailure(errno, path));
+    return Succeeded();
+}
+
 }  // namespace plix
 
 namespace plix {

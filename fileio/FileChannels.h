@@ -92,6 +92,8 @@ public:
 
     // Removes a file by path.
     Status Delete(const std::string& path);
+    // Removes an empty folder by path.
+    Status RemoveFolder(const std::string& path);
 
     // Cuts the file on the channel to `length` bytes (an undo of a change that
     // lengthened it).

@@ -66,6 +66,14 @@ struct Kept {
         steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(from), steps.end());
         files.erase(files.begin() + static_cast<std::ptrdiff_t>(from), files.end());
     }
+    // Keeps steps [first, end) alone.
+    void Keep(std::size_t first, std::size_t end)
+    {
+        DropFrom(end);
+        steps.erase(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(first));
+        files.erase(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(first));
+        applied -= first;
+    }
     void DropOldest()
     {
         steps.erase(steps.begin());
@@ -118,6 +126,33 @@ std::optional<Kept> FromRecord(const HistoryRecord& record, const std::vector<st
 
 const std::vector<HistoryStep> kNoSteps;
 
+// Steps [first, end) of a history.
+struct Reach {
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+
+// The steps the movie's state reaches by undo and redo without passing a
+// `damaged` one; nothing when that is no step, or leaves out the unfinished
+// step, whose bytes recovery needs.
+std::optional<Reach> Reachable(const HistoryRecord& record, const std::vector<bool>& damaged)
+{
+    Reach reach{0, damaged.size()};
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        if (!damaged[i]) continue;
+        if (i < record.applied) {
+            reach.first = i + 1;
+        } else {
+            reach.end = i;
+            break;
+        }
+    }
+    const bool unfinishedLeftOut = (record.pending == Unfinished::Applying && reach.end <= record.applied) ||
+                                   (record.pending == Unfinished::Reverting && reach.first >= record.applied);
+    if (reach.first >= reach.end || unfinishedLeftOut) return std::nullopt;
+    return reach;
+}
+
 }  // namespace
 
 struct HistoryStore::State {
@@ -163,6 +198,10 @@ struct HistoryStore::State {
 
     Status EnsureFolder();
     Status Commit(Kept next);
+    // Moves the data files of the steps outside `reach` of `record` (what
+    // `kept` holds) to a folder set aside, with the index as it was, and
+    // keeps the rest.
+    Status SetPartAside(const HistoryRecord& record, Reach reach);
     // Removes the files no index refers to any more; only after an index
     // write is durable, since the slot before may name them.
     void CollectGarbage();
@@ -244,6 +283,19 @@ Result<HistoryStore::AttachReport> HistoryStore::Read(const FileIdentity& now, b
     const auto removeOthers = [&](std::span<const std::uint64_t> keep) {
         if (tidy) PayloadFile::RemoveOthers(m_channels, folder, keep);
     };
+    // Moves the whole folder away; looking, it stays for the next Attach.
+    const auto setAside = [&](SetAside why) -> Result<AttachReport> {
+        if (tidy) {
+            if (Status moved = DamagedHistory::SetAside(m_channels, folder); !moved)
+                return FileError{moved.Error()};
+            report.setAside = why;
+        }
+        state->folderMade = false;
+        state->slots.Forget();
+        state->garbage.clear();
+        m_state = std::move(state);
+        return report;
+    };
     // Files the slot before names stay until the next index write is durable.
     std::vector<std::uint64_t> named = found.otherFiles;
     state->garbage = found.otherFiles;
@@ -258,8 +310,10 @@ Result<HistoryStore::AttachReport> HistoryStore::Read(const FileIdentity& now, b
         return report;
     }
     state->folderMade = true;
-    if (record && record->pending == Unfinished::None && record->identity != now) {
+    if (!record) return setAside(SetAside::Damaged);
+    if (record->pending == Unfinished::None && record->identity != now) {
         // Changed elsewhere while closed: the kept bytes no longer fit it.
+        if (!record->steps.empty() && tidy) return setAside(SetAside::ChangedElsewhere);
         for (const std::uint64_t id : record->FileIds()) state->garbage.push_back(id);
         state->kept.nextFileId = record->nextFileId;
         state->kept.sequence = record->sequence;
@@ -268,45 +322,68 @@ Result<HistoryStore::AttachReport> HistoryStore::Read(const FileIdentity& now, b
         return report;
     }
     std::vector<std::uint64_t> storedBytes;
-    for (std::size_t i = 0; record && i < record->steps.size(); ++i) {
-        const IndexedStep& step = record->steps[i];
+    std::vector<bool> damaged;
+    for (const IndexedStep& step : record->steps) {
         // How much the file holds depends on the change (its added bytes).
         const std::optional<HistoryStep> decoded = StepCodec::Decode(step);
-        if (!decoded) break;
+        if (!decoded) return setAside(SetAside::Damaged);
         const Result<std::optional<std::uint64_t>> checked = PayloadFile::Check(
             m_channels, kDataChannel, state->DataPath(step.file.id), decoded->KeptSize(), step.file.checksum);
         if (!checked) return FileError{checked.Error()};
-        if (!checked.Value()) break;
-        storedBytes.push_back(*checked.Value());
+        damaged.push_back(!checked.Value());
+        storedBytes.push_back(checked.Value().value_or(0));
     }
     // Without its companion a step under way could not be settled whole.
-    bool companionWhole = true;
-    if (record && record->companion && storedBytes.size() == record->steps.size()) {
+    if (record->companion) {
         const CompanionSides& companion = *record->companion;
         const Result<std::optional<std::uint64_t>> checked =
             PayloadFile::Check(m_channels, kDataChannel, state->DataPath(companion.file.id),
                                companion.beforeSize + companion.afterSize, companion.file.checksum);
         if (!checked) return FileError{checked.Error()};
-        companionWhole = checked.Value().has_value();
+        if (!checked.Value()) return setAside(SetAside::Damaged);
     }
-    std::optional<Kept> kept;
-    if (record && companionWhole && storedBytes.size() == record->steps.size())
-        kept = FromRecord(*record, storedBytes);
-    if (!kept) {
-        // Looking, the damaged history stays where it is for the next Attach to set aside.
-        if (Status moved = tidy ? DamagedHistory::SetAside(m_channels, folder) : Succeeded(); !moved)
-            return FileError{moved.Error()};
-        state->folderMade = false;
-        state->slots.Forget();
-        state->garbage.clear();
-        report.setAside = tidy;
+    std::optional<Reach> reach;
+    if (std::ranges::find(damaged, true) != damaged.end()) {
+        reach = Reachable(*record, damaged);
+        if (!reach) return setAside(SetAside::Damaged);
+    }
+    std::optional<Kept> kept = FromRecord(*record, storedBytes);
+    removeOthers(named);
+    if (reach) {
+        if (tidy) {
+            state->kept = std::move(*kept);
+            if (Status moved = state->SetPartAside(*record, *reach); !moved) return FileError{moved.Error()};
+            report.setAside = SetAside::DamagedSteps;
+        } else {
+            kept->Keep(reach->first, reach->end);
+            state->kept = std::move(*kept);
+        }
         m_state = std::move(state);
         return report;
     }
-    removeOthers(named);
     state->kept = std::move(*kept);
     m_state = std::move(state);
     return report;
+}
+
+Status HistoryStore::State::SetPartAside(const HistoryRecord& record, Reach reach)
+{
+    const Result<std::string> aside = DamagedHistory::MakeAside(channels, folder.Path());
+    if (!aside) return FileError{aside.Error()};
+    // The index as it was goes with them, so that what they were can still be read.
+    IndexSlots asideSlots(channels, kIndexChannel, IndexFormat(), aside.Value());
+    if (const IndexSlots::Committed copied = asideSlots.Commit(record); !copied.status) return copied.status;
+    for (std::size_t i = 0; i < record.steps.size(); ++i) {
+        if (i >= reach.first && i < reach.end) continue;
+        const std::uint64_t id = record.steps[i].file.id;
+        const Status moved = channels.Rename(DataPath(id), PayloadFile::PathOf(aside.Value(), id));
+        // A file already gone is damaged all the same; moved ones are missing
+        // to the index until the next write, which a stop before it repeats.
+        if (!moved && moved.Error() != FileNotFound) return moved;
+    }
+    Kept next = kept;
+    next.Keep(reach.first, reach.end);
+    return Commit(std::move(next));
 }
 
 Result<bool> HistoryStore::UnchangedOnDisk()

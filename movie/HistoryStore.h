@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -50,19 +51,31 @@ public:
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
 
+    // Why steps were moved away (DamagedHistory) while attaching.
+    enum class SetAside {
+        Damaged,           // the index or a step the rest needs does not read; the store starts empty
+        ChangedElsewhere,  // the movie is not as the last step left it; the store starts empty
+        DamagedSteps,      // steps past a damaged data file; the store holds the rest
+    };
     struct AttachReport {
-        bool setAside = false;  // a damaged history was moved away; the store starts empty
+        std::optional<SetAside> setAside;  // nothing when nothing was moved
     };
     // Reads the history kept for the movie `now` (and checks every step's
     // old bytes). One recorded for another state of the file (changed
-    // elsewhere while closed) with nothing unfinished is dropped; a damaged
-    // one is set aside and reported. A failure to read leaves it detached.
-    // Data files no index slot names (left by a stop mid-change) are removed.
+    // elsewhere while closed) with nothing unfinished is set aside whole; so
+    // is one whose index does not read. A step whose data file does not read
+    // costs only the steps that cannot be reached from the movie's state
+    // without passing it: they are set aside, with the index as it was, and
+    // the rest stays (unless that is none, or the unfinished step is among
+    // them, which then needs the whole history set aside). A failure to read
+    // or to move leaves the store detached. Data files no index slot names
+    // (left by a stop mid-change) are removed.
     Result<AttachReport> Attach(const FileIdentity& now);
     // Reads the history as Attach does for a store that only looks (the
     // movie may be held and changed by another program): nothing on disk is
-    // removed, moved or written. A damaged history is left where it is,
-    // for the next Attach to set aside; the store then holds no steps.
+    // removed, moved or written, and nothing is reported. What Attach would
+    // set aside is left where it is for it; the store holds what Attach
+    // would keep.
     Result<AttachReport> Look(const FileIdentity& now);
     // Whether the index on disk still holds the record read when attached or
     // looked: no change, undo or redo began or ended since. The write-ahead

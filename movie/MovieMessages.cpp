@@ -160,6 +160,29 @@ std::string UnfinishedText(const std::string& description, bool undoing, bool fr
     return what + " not finished when the program stopped.\r\n" + question;
 }
 
+std::string HistorySetAsideText(HistoryStore::SetAside why, const std::string& moviePath,
+                                std::size_t stepsLeft)
+{
+    const std::string name = moviePath.substr(moviePath.find_last_of('/') + 1);
+    switch (why) {
+        case HistoryStore::SetAside::ChangedElsewhere:
+            return "The undo history of " + name +
+                   " was set aside: the movie was changed by another program since its last step.";
+        case HistoryStore::SetAside::DamagedSteps:
+            return "Part of the undo history of " + name + " was damaged and set aside; " +
+                   CountText(static_cast<std::int64_t>(stepsLeft), "step remains.", "steps remain.");
+        case HistoryStore::SetAside::Damaged:
+            break;
+    }
+    return kHistorySetAsideText;
+}
+
+std::string StepsForgottenText(std::size_t count)
+{
+    return CountText(static_cast<std::int64_t>(count), "earlier step of the undo history was forgotten.",
+                     "earlier steps of the undo history were forgotten.");
+}
+
 std::string StepTitle(bool undo)
 {
     return undo ? "Undo" : "Redo";

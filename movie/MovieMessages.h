@@ -1,8 +1,10 @@
 #pragma once
 
 #include "common/MessageTitles.h"
+#include "movie/HistoryStore.h"
 #include "movie/PasteFrames.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +32,12 @@ inline constexpr char kUnfinishedTitle[] = "Unfinished change";
 inline constexpr char kHistoryTitle[] = "Undo history";
 inline constexpr char kHistorySetAsideText[] =
     "The undo history kept for this movie is damaged and was set aside. The movie opens without it.";
+// Said on opening, `moviePath` the movie's: why its history, or a part of it
+// (`stepsLeft` steps then remain), was moved away (DamagedHistory).
+std::string HistorySetAsideText(HistoryStore::SetAside why, const std::string& moviePath,
+                                std::size_t stepsLeft);
+// After a change the history could not keep, which forgot the `count` steps before it.
+std::string StepsForgottenText(std::size_t count);
 // After No to restoring an unfinished change, when the steps before it no longer fit the movie.
 inline constexpr char kEarlierStepsForgottenText[] =
     "The movie was kept as the unfinished change left it. The earlier changes in its undo history no longer "

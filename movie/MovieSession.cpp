@@ -128,8 +128,9 @@ MovieSession::OpenStep MovieSession::CheckAcquired(const std::string& path)
     const Result<HistoryStore::AttachReport> attached = m_history.Attach(m_identity.Value());
     if (!attached)
         m_historyFailure = attached.Error();
-    else if (attached.Value().setAside)
-        m_prompter.ShowMessage(MovieMessages::kHistoryTitle, MovieMessages::kHistorySetAsideText);
+    else if (const std::optional<HistoryStore::SetAside> why = attached.Value().setAside)
+        m_prompter.ShowMessage(MovieMessages::kHistoryTitle,
+                               MovieMessages::HistorySetAsideText(*why, path, m_history.Steps().size()));
     const Recovery recovery = RecoverUnfinished();
     if (recovery.refused) return OpenStep::Refused;
     if (!recovery.settled) {
@@ -596,7 +597,8 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step, Words wo
     const Status written = m_writer.MakeUnkept(step, meter);
     // Steps before a change the history does not hold could no longer be
     // taken back in order.
-    (void)m_history.Clear(m_identity.Value());
+    const std::size_t steps = m_history.Steps().size();
+    const std::size_t forgotten = m_history.Clear(m_identity.Value()) ? steps : 0;
     if (sides) {
         m_markers.Replace(sides->after);
         NotifyMarkers();
@@ -604,6 +606,10 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step, Words wo
     FollowFile(step, StepSide::After, written.Ok());
     NotifyChanged(step, ChangeCause::Made, true);
     NotifyHistory();
+    if (forgotten > 0) {
+        meter.End();
+        m_prompter.ShowMessage(MovieMessages::kHistoryTitle, MovieMessages::StepsForgottenText(forgotten));
+    }
     return Report(written, step, ChangeCause::Made);
 }
 

@@ -3,6 +3,7 @@
 #include "cli/CommandTable.h"
 #include "cli/tests/CliProcess.h"
 #include "fileio/FileChannels.h"
+#include "tests/support/HistoryFolders.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UnprivilegedUser.h"
@@ -311,6 +312,7 @@ TEST_F(BatchToolProcessTest, InsertArgumentLines)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const Bytes movie = MovieOfFrames(10, row.threePlayer ? 0x27 : 0x07);
+        ForgetHistory(dir.File("state/plix-tindrel"), dir.File("movie.pxr"));
         const std::string path = dir.Write("movie.pxr", movie);
         std::vector<std::string> arguments = {"insert", path};
         arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());

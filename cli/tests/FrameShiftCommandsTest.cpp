@@ -245,6 +245,45 @@ TEST_F(FrameShiftCommandsTest, AMoveTheHistoryCannotKeepNeedsForce)
     }
 }
 
+// A change made without undo clears the history: the tool says how many
+// steps went, undone ones too, and nothing when there were none.
+TEST_F(FrameShiftCommandsTest, AForcedChangeSaysHowManyEarlierStepsWereForgotten)
+{
+    const std::vector<std::vector<std::string>> commands = {
+        {"truncate", "--frames", "6"},
+        {"delete-frames", "--start", "4", "--duration", "3"},
+        {"insert", "--start", "1", "--duration", "2", "--hold", "1:A"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command.front());
+        const std::string path = dir.Write(command.front() + ".pxr", MovieOfFrames(10));
+        for (const char* at : {"1", "2", "3"})
+            ASSERT_EQ(RunOn(path, {"insert-frames", "--at", at, "--count", "1"}).status, 0);
+        ASSERT_EQ(RunOn(path, {"undo"}).status, 0);
+        // A folder where the next step's data file would go: the history cannot keep it.
+        struct stat movie {};
+        ASSERT_EQ(::stat(path.c_str(), &movie), 0);
+        const std::string blocked = dir.File("state/plix-tindrel/" + std::to_string(movie.st_dev) + "-" +
+                                             std::to_string(movie.st_ino) + "/4.old");
+        ASSERT_EQ(::mkdir(blocked.c_str(), 0700), 0);
+
+        CliRun run = RunOn(path, command);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err.find("forgotten"), std::string::npos) << run.err;
+        std::vector<std::string> forced = command;
+        forced.push_back("--force");
+        run = RunOn(path, forced);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err,
+                  "plix-tindrel-cli: " + path + ": 3 earlier steps of the undo history were forgotten.\n");
+        EXPECT_EQ(RunOn(path, {"history"}).out, "0 Opened as it was\n");
+
+        run = RunOn(path, forced);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "") << "an empty history forgets nothing";
+    }
+}
+
 TEST_F(FrameShiftCommandsTest, AMovieAtTheFrameLimitTakesNoMoreFrames)
 {
     // 2147483647 frames, sparse: only the header holds bytes.

@@ -3,6 +3,7 @@
 // refused with its line, and what finds no place is said.
 #include "cli/tests/CliProcess.h"
 #include "movie/MovieMessages.h"
+#include "tests/support/HistoryFolders.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/SameBytes.h"
 #include "tests/support/TempDir.h"
@@ -57,6 +58,7 @@ TEST_F(PasteCommandTest, FramesPipedFromShowLandExactlyInEitherFormat)
         const Bytes a = MovieOfNumberedFrames(1000, flag);
         const Bytes b = MovieOfFrames(1000, flag);
         const std::string pathA = dir.Write("a.pxr", a);
+        ForgetHistory(dir.File("state/plix-tindrel"), dir.File("b.pxr"));
         const std::string pathB = dir.Write("b.pxr", b);
         const CliRun run = Shell("\"$CLI\" show " + Quoted(pathA) +
                                  " --from 100 --count 50 | \"$CLI\" paste " + Quoted(pathB) + " --start 900");

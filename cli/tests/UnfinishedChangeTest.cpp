@@ -38,9 +38,10 @@ protected:
 
     // The movie, after the tool's insert of `earlier` arguments if any, with
     // an Insert into frames 1 to 4 cut short after `written` bytes (two frames).
-    void CutShort(const std::vector<std::string>& earlier = {}, std::size_t written = 6)
+    void CutShort(const std::vector<std::string>& earlier = {}, std::size_t written = 6,
+                  const std::string& name = "cut.pxr")
     {
-        path = dir.Write("cut.pxr", original);
+        path = dir.Write(name, original);
         std::filesystem::remove_all(dir.File("state"));
         if (!earlier.empty()) {
             std::vector<std::string> arguments = {"insert", path};
@@ -70,10 +71,9 @@ protected:
 
 TEST_F(UnfinishedChangeTest, EveryOtherCommandRefusesIt)
 {
-    const std::string expected = About(
-        path,
-        UnfinishedText() +
-            " Nothing was written; run \"plix-tindrel-cli recover MOVIE --restore\" (or --keep) first.");
+    const std::string expected =
+        About(path, UnfinishedText() + " Nothing was written; run \"plix-tindrel-cli recover " + path +
+                        " --restore\" (or --keep) first.");
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"insert", path, "--start=5", "--duration=1", "--hold=1:A"},
           {"show", path},
@@ -87,6 +87,26 @@ TEST_F(UnfinishedChangeTest, EveryOtherCommandRefusesIt)
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(TempDir::Read(path), left);
     }
+}
+
+// The command the refusal names works as given, pasted into a shell, whatever
+// the movie's path holds.
+TEST_F(UnfinishedChangeTest, TheRefusalNamesTheMovieAsAShellTakesItBack)
+{
+    std::filesystem::create_directories(dir.File("it's a \"movie\" $HOME"));
+    CutShort({}, 6, "it's a \"movie\" $HOME/cut `1`.pxr");
+    const CliRun refused = Run({"insert", path, "--start=5", "--duration=1", "--hold=1:A"});
+    EXPECT_EQ(refused.status, 1);
+    const std::string quoted = "'" + dir.Path() + "/it'\\''s a \"movie\" $HOME/cut `1`.pxr'";
+    const std::string command = "plix-tindrel-cli recover " + quoted + " --restore";
+    EXPECT_EQ(refused.err, About(path, UnfinishedText() + " Nothing was written; run \"" + command +
+                                           "\" (or --keep) first."));
+
+    const CliRun recovered =
+        RunProgram("/bin/bash", {"-c", "plix-tindrel-cli() { '" + CliPath() + "' \"$@\"; }; " + command},
+                   dir.File("state"));
+    EXPECT_EQ(recovered.status, 0) << recovered.err;
+    EXPECT_EQ(TempDir::Read(path), beforeCut);
 }
 
 // Reading settles, repairs and tidies nothing: a data file no index names,

@@ -1,7 +1,9 @@
 // The window and the batch tool make the same changes and share one history.
 #include "app/MainControls.h"
 #include "cli/tests/CliProcess.h"
+#include "history/MovieStateFolder.h"
 #include "movie/MovieMessages.h"
+#include "tests/support/HistoryFolders.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/WindowDriver.h"
 
@@ -44,6 +46,8 @@ TEST_F(WindowAndToolTest, TheSameInsertGivesTheSameBytes)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const Bytes movie = MovieOfFrames(12, row.threePlayer ? 0x27 : 0x07);
+        for (const char* name : {"window.pxr", "tool.pxr", "file.pxr"})
+            ForgetHistory(MovieStateFolder::DefaultBase(), dir.File(name));
         const std::string byWindow = dir.Write("window.pxr", movie);
         const std::string byTool = dir.Write("tool.pxr", movie);
         const std::string pattern = dir.File("pattern.pat");

@@ -160,6 +160,24 @@ TEST(FileChannels, DeleteReportsWhyItCouldNot)
     }
 }
 
+// The history's folders set aside are emptied file by file first: a folder
+// still holding anything stays, whatever it holds.
+TEST(FileChannels, RemoveFolderTakesOnlyAnEmptyFolder)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.File("empty").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(dir.File("full").c_str(), 0700), 0);
+    dir.Write("full/1.old", {1});
+    const std::string file = dir.Write("file.pat", {2});
+    FileChannels channels;
+    EXPECT_EQ(CodeOf(channels.RemoveFolder(dir.File("empty"))), kOk);
+    EXPECT_NE(CodeOf(channels.RemoveFolder(dir.File("full"))), kOk);
+    EXPECT_NE(CodeOf(channels.RemoveFolder(file)), kOk);
+    EXPECT_EQ(CodeOf(channels.RemoveFolder(dir.File("empty"))), FileNotFound);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"file.pat", "full"}));
+    EXPECT_EQ(TempDir::Read(dir.File("full/1.old")), Bytes{1});
+}
+
 TEST(FileChannels, ReadsPastTheEndReturnWhatThereIs)
 {
     TempDir dir;
@@ -396,6 +414,7 @@ TEST(FileChannels, ChannelsThatOnlyLookReadAHeldFileAndChangeNothing)
         {"a rename", [&] { return looking.Rename(other, dir.File("renamed.pxr")); }},
         {"a new folder", [&] { return looking.MakeDirectories(dir.File("made/deeper")); }},
         {"a folder sync", [&] { return looking.SyncFolder(dir.File("folder")); }},
+        {"a folder removal", [&] { return looking.RemoveFolder(dir.File("folder")); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

@@ -4,10 +4,13 @@
 #include "fileio/FileChannels.h"
 #include "fileio/FileErrorCodes.h"
 #include "history/Crc32.h"
+#include "history/DamagedHistory.h"
+#include "history/IndexSlots.h"
 #include "history/MovieStateFolder.h"
 #include "history/tests/VersionOneHistory.h"
 #include "movie/FlagChange.h"
 #include "movie/MaskedWrite.h"
+#include "movie/StepCodec.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UnprivilegedUser.h"
 
@@ -678,7 +681,8 @@ TEST(HistoryStore, ADamagedHistoryIsSetAsideAndTheStoreStartsEmpty)
              longer.push_back(0);
              return longer;
          }},
-        {"an empty data file", "1.old", [](const Bytes&) { return Bytes{}; }},
+        // The newest step's, so that no step is left to undo or redo without it.
+        {"an empty data file", "2.old", [](const Bytes&) { return Bytes{}; }},
         {"a missing data file", "2.old", nullptr},
     };
     for (const auto& c : cases) {
@@ -708,7 +712,7 @@ TEST(HistoryStore, ADamagedHistoryIsSetAsideAndTheStoreStartsEmpty)
         HistoryStore store(f.channels, f.state);
         const Result<HistoryStore::AttachReport> report = store.Attach(f.Now());
         ASSERT_TRUE(report);
-        EXPECT_TRUE(report.Value().setAside);
+        EXPECT_EQ(report.Value().setAside, HistoryStore::SetAside::Damaged);
         EXPECT_EQ(ContentsOf(store), Contents{});
         EXPECT_EQ(TempDir::Read(f.movie), movieBefore) << "the movie is never touched";
         const std::string aside = f.Folder() + ".damaged-1";
@@ -773,10 +777,11 @@ TEST(HistoryStore, LookingReadsTheHistoryAsItStandsAndSeesEveryLaterWrite)
     EXPECT_FALSE(looking.UnchangedOnDisk().Value()) << "the step finished";
     EXPECT_EQ(ContentsOf(looking), unfinished) << "what was read stays as read";
 
-    // Damaged, the history is left where it is for the next Attach to set aside.
+    // Damaged, the history is left where it is for the next Attach to set
+    // aside: the newest step's file, which every other step is reached past.
     writer.Detach();
-    f.dir.Write("damaged", Flipped(TempDir::Read(f.Folder() + "/1.old"), 10));
-    ASSERT_EQ(::rename(f.dir.File("damaged").c_str(), (f.Folder() + "/1.old").c_str()), 0);
+    f.dir.Write("damaged", Flipped(TempDir::Read(f.Folder() + "/2.old"), 10));
+    ASSERT_EQ(::rename(f.dir.File("damaged").c_str(), (f.Folder() + "/2.old").c_str()), 0);
     const auto damaged = FolderFiles(f);
     const Result<HistoryStore::AttachReport> report = looking.Look(f.Now());
     ASSERT_TRUE(report);
@@ -787,6 +792,261 @@ TEST(HistoryStore, LookingReadsTheHistoryAsItStandsAndSeesEveryLaterWrite)
     bool setAside = false;
     EXPECT_EQ(f.Reopened(&setAside), Contents{});
     EXPECT_TRUE(setAside);
+}
+
+// Five steps, each's data file "<i + 1>.old", `applied` of them undoable,
+// with the data files of `damaged` (indexes into the steps) spoiled.
+struct FiveSteps {
+    explicit FiveSteps(Fixture& f, std::size_t applied, const std::vector<std::size_t>& damaged)
+    {
+        HistoryStore store(f.channels, f.state);
+        EXPECT_TRUE(store.Attach(f.Now()));
+        for (std::int32_t i = 0; i < 5; ++i) {
+            steps.push_back(InsertStep(i + 1, i + 1, 3));
+            olds.push_back(Pattern(3, static_cast<std::uint32_t>(i)));
+            AddFinished(store, steps.back(), olds.back(), f.Now());
+        }
+        while (store.Applied() > applied) Undo(store, f.Now());
+        store.Detach();
+        for (const std::size_t i : damaged) {
+            const std::string path = f.Folder() + "/" + std::to_string(i + 1) + ".old";
+            const Bytes spoiled = Flipped(TempDir::Read(path), 10);
+            EXPECT_EQ(::unlink(path.c_str()), 0);
+            f.dir.Write(path.substr(f.dir.Path().size() + 1), spoiled);
+        }
+    }
+    // Steps [first, end), `applied` of them undoable.
+    Contents Kept(std::size_t first, std::size_t end, std::size_t applied) const
+    {
+        Contents c;
+        c.steps.assign(steps.begin() + static_cast<std::ptrdiff_t>(first),
+                       steps.begin() + static_cast<std::ptrdiff_t>(end));
+        c.olds.assign(olds.begin() + static_cast<std::ptrdiff_t>(first),
+                      olds.begin() + static_cast<std::ptrdiff_t>(end));
+        c.applied = applied;
+        return c;
+    }
+    std::vector<HistoryStep> steps;
+    std::vector<Bytes> olds;
+};
+
+// The record a folder set aside holds, read as the store reads its own.
+std::optional<HistoryRecord> AsideRecord(const std::string& aside)
+{
+    FileChannels channels;
+    const HistoryIndex format(StepCodec::ParamBytes());
+    IndexSlots slots(channels, HistoryStore::kIndexChannel, format, aside);
+    const Result<IndexSlots::Found> found = slots.Read();
+    if (!found) return std::nullopt;
+    return found.Value().newest;
+}
+
+std::vector<std::string> EntriesOf(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A step whose data file does not read costs the steps that cannot be
+// reached from the movie's state without passing it, and no more.
+TEST(HistoryStore, ADamagedDataFileSetsAsideOnlyTheStepsBeyondIt)
+{
+    const struct {
+        const char* why;
+        std::size_t applied;
+        std::vector<std::size_t> damaged;
+        std::size_t first, end, appliedAfter;  // the steps kept
+    } cases[] = {
+        {"an undoable step keeps the newer ones", 3, {1}, 2, 5, 1},
+        {"the oldest step keeps every other", 5, {0}, 1, 5, 4},
+        {"a redo step keeps the older ones", 3, {3}, 0, 3, 3},
+        {"the first redo step keeps every undoable one", 3, {3, 4}, 0, 3, 3},
+        {"with every step undone, a redo step keeps those before it", 0, {2}, 0, 2, 0},
+        {"damage on both sides keeps the run between", 2, {0, 4}, 1, 4, 1},
+        {"of two undoable ones the newer counts", 4, {0, 2}, 3, 5, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Fixture f;
+        const FiveSteps made(f, c.applied, c.damaged);
+        const Bytes movieBefore = TempDir::Read(f.movie);
+        const Contents expected = made.Kept(c.first, c.end, c.appliedAfter);
+
+        HistoryStore store(f.channels, f.state);
+        const Result<HistoryStore::AttachReport> report = store.Attach(f.Now());
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report.Value().setAside, HistoryStore::SetAside::DamagedSteps);
+        EXPECT_EQ(ContentsOf(store), expected);
+        EXPECT_EQ(TempDir::Read(f.movie), movieBefore);
+
+        // The dropped steps' files are moved aside with the index as it was; the kept ones stay.
+        std::vector<std::string> stayed = {"index.0", "index.1"};
+        std::vector<std::string> moved;
+        for (std::size_t i = 0; i < 5; ++i)
+            (i >= c.first && i < c.end ? stayed : moved).push_back(std::to_string(i + 1) + ".old");
+        std::sort(stayed.begin(), stayed.end());
+        EXPECT_EQ(f.FolderEntries(), stayed);
+        const std::string aside = f.Folder() + ".damaged-1";
+        std::vector<std::string> asideEntries = EntriesOf(aside);
+        std::erase_if(asideEntries, [](const std::string& name) { return name.starts_with("index."); });
+        EXPECT_EQ(asideEntries, moved);
+        const std::optional<HistoryRecord> asideRecord = AsideRecord(aside);
+        ASSERT_TRUE(asideRecord);
+        EXPECT_EQ(asideRecord->steps.size(), 5u);
+        EXPECT_EQ(asideRecord->applied, c.applied);
+
+        // Settled once: the next open finds the rest as it is and says nothing.
+        bool setAside = true;
+        EXPECT_EQ(f.Reopened(&setAside), expected);
+        EXPECT_FALSE(setAside);
+        // And the steps kept go on as any: undo all the way, then a new step.
+        while (store.Applied() > 0) Undo(store, f.Now());
+        AddFinished(store, FlagStep(0, 1), {0}, f.Now());
+        EXPECT_EQ(f.Reopened(), (Contents{{FlagStep(0, 1)}, {{0}}, 1, Unfinished::None}));
+    }
+}
+
+// What the movie's state cannot reach without passing a damaged file leaves
+// no step, or leaves out the unfinished step recovery needs: the whole
+// history goes, as a damaged index does.
+TEST(HistoryStore, DamageThatLeavesNothingUsableSetsTheWholeHistoryAside)
+{
+    const struct {
+        const char* why;
+        std::size_t applied;
+        std::vector<std::size_t> damaged;
+    } cases[] = {
+        {"the newest undoable step and the first redo step", 2, {1, 2}},
+        {"the newest step, all applied", 5, {4}},
+        {"the first step, all undone", 0, {0}},
+        {"every step", 3, {0, 1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Fixture f;
+        const FiveSteps made(f, c.applied, c.damaged);
+        bool setAside = false;
+        EXPECT_EQ(f.Reopened(&setAside), Contents{});
+        EXPECT_TRUE(setAside);
+        EXPECT_NE(::access(f.Folder().c_str(), F_OK), 0);
+        EXPECT_EQ(EntriesOf(f.Folder() + ".damaged-1").size(), 7u) << "everything is kept for a look";
+    }
+
+    for (const bool ownFileDamaged : {false, true}) {
+        SCOPED_TRACE(ownFileDamaged ? "the unfinished step's own file" : "an older step's file");
+        Fixture f;
+        const FiveSteps made(f, 4, {});
+        Contents unfinished;
+        {
+            HistoryStore store(f.channels, f.state);
+            ASSERT_TRUE(store.Attach(f.Now()));
+            ASSERT_TRUE(store.StartRedo());  // cut short: the program stops here
+            unfinished = ContentsOf(store);
+        }
+        const std::string path = f.Folder() + (ownFileDamaged ? "/5.old" : "/2.old");
+        const Bytes spoiled = Flipped(TempDir::Read(path), 10);
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+        f.dir.Write(path.substr(f.dir.Path().size() + 1), spoiled);
+
+        HistoryStore store(f.channels, f.state);
+        const Result<HistoryStore::AttachReport> report = store.Attach(f.Now());
+        ASSERT_TRUE(report);
+        if (ownFileDamaged) {
+            EXPECT_EQ(report.Value().setAside, HistoryStore::SetAside::Damaged);
+            EXPECT_EQ(ContentsOf(store), Contents{});
+        } else {
+            EXPECT_EQ(report.Value().setAside, HistoryStore::SetAside::DamagedSteps);
+            Contents rest = made.Kept(2, 5, 2);
+            rest.pending = Unfinished::Applying;
+            EXPECT_EQ(ContentsOf(store), rest);
+            ASSERT_TRUE(store.Resolve(true, f.Now()));
+            rest.pending = Unfinished::None;
+            EXPECT_EQ(f.Reopened(), rest);
+        }
+    }
+}
+
+// A store that only looks holds what Attach would keep, moving and saying nothing.
+TEST(HistoryStore, LookingAtAPartlyDamagedHistoryHoldsTheRestAndLeavesItsFiles)
+{
+    Fixture f;
+    const FiveSteps made(f, 3, {1});
+    const std::vector<std::pair<std::string, Bytes>> files = FolderFiles(f);
+    FileChannels lookingChannels(FileChannels::Reach::LookOnly);
+    HistoryStore looking(lookingChannels, f.state);
+    const Result<HistoryStore::AttachReport> report = looking.Look(f.Now());
+    ASSERT_TRUE(report);
+    EXPECT_FALSE(report.Value().setAside);
+    EXPECT_EQ(ContentsOf(looking), made.Kept(2, 5, 1));
+    EXPECT_EQ(FolderFiles(f), files);
+    EXPECT_NE(::access((f.Folder() + ".damaged-1").c_str(), F_OK), 0);
+}
+
+// Moving part of a history aside takes several operations; a failure at any
+// of them leaves the store detached and the next attach finds the same rest.
+TEST(HistoryStore, EveryFailingOperationOfSettingPartAsideEndsWithTheSameRest)
+{
+    for (const FaultSeam::Mode mode : {FaultSeam::Mode::Transient, FaultSeam::Mode::Persistent}) {
+        for (std::uint64_t n = 1;; ++n) {
+            SCOPED_TRACE("operation " + std::to_string(n) + " failing, mode " +
+                         std::to_string(static_cast<int>(mode)));
+            Fixture f;
+            const FiveSteps made(f, 3, {1});
+            const Contents expected = made.Kept(2, 5, 1);
+            FileChannels channels;
+            HistoryStore store(channels, f.state);
+            channels.Faults().Arm(n, 57, mode);
+            const Result<HistoryStore::AttachReport> report = store.Attach(f.Now());
+            const bool fired = channels.Faults().Fired();
+            channels.Faults().Disarm();
+            if (report)
+                EXPECT_EQ(ContentsOf(store), expected);
+            else
+                EXPECT_FALSE(store.Attached());
+            EXPECT_EQ(f.Reopened(), expected);
+            if (!fired) break;
+        }
+    }
+}
+
+// Every set-aside folder keeps its number; each new one takes the next and
+// removes those before the newest DamagedHistory::kKeptAside, so a movie
+// often changed elsewhere never piles them up.
+TEST(HistoryStore, OnlyTheNewestSetAsideFoldersStay)
+{
+    Fixture f;
+    // As an earlier build may have left them, one of them damaged at random.
+    for (const char* left : {".damaged-7", ".damaged-1000", ".damaged-x"}) {
+        std::filesystem::create_directories(f.Folder() + left);
+        f.dir.Write(f.Folder().substr(f.dir.Path().size() + 1) + left + "/1.old", Bytes{4});
+    }
+    HistoryStore store(f.channels, f.state);
+    for (int round = 0; round < 4; ++round) {
+        ASSERT_TRUE(store.Attach(f.Now()));
+        AddFinished(store, FlagStep(0, 1), {static_cast<std::uint8_t>(round)}, f.Now());
+        store.Detach();
+        FileIdentity other = f.Now();
+        other.modifiedNs += 1;
+        const Result<HistoryStore::AttachReport> report = store.Attach(other);
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report.Value().setAside, HistoryStore::SetAside::ChangedElsewhere);
+        store.Detach();
+    }
+    const std::string leaf = f.Folder().substr(f.state.size() + 1);
+    std::vector<std::string> expected = {leaf + ".damaged-1002", leaf + ".damaged-1003",
+                                         leaf + ".damaged-1004", leaf + ".damaged-x"};
+    ASSERT_EQ(DamagedHistory::kKeptAside, 3);
+    EXPECT_EQ(EntriesOf(f.state), expected);
+    for (const char* kept : {".damaged-1002", ".damaged-1003", ".damaged-1004"}) {
+        SCOPED_TRACE(kept);
+        EXPECT_EQ(EntriesOf(f.Folder() + kept), (std::vector<std::string>{"1.old", "index.0", "index.1"}));
+        const std::optional<HistoryRecord> record = AsideRecord(f.Folder() + kept);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->steps.size(), 1u);
+    }
 }
 
 TEST(HistoryStore, AnIndexWriteCutOffLeavesTheStateBeforeIt)
@@ -865,14 +1125,8 @@ TEST(HistoryStore, AnIndexWriteCutOffLeavesTheStateBeforeIt)
     }
 }
 
-TEST(HistoryStore, AMovieChangedElsewhereLosesItsHistoryUnlessAChangeWasUnfinished)
+TEST(HistoryStore, AMovieChangedElsewhereHasItsHistorySetAsideUnlessAChangeWasUnfinished)
 {
-    Fixture f;
-    HistoryStore store(f.channels, f.state);
-    ASSERT_TRUE(store.Attach(f.Now()));
-    AddFinished(store, FlagStep(0, 1), {0}, f.Now());
-    const FileIdentity recorded = f.Now();
-
     const struct {
         const char* why;
         std::function<FileIdentity(FileIdentity)> change;
@@ -882,31 +1136,65 @@ TEST(HistoryStore, AMovieChangedElsewhereLosesItsHistoryUnlessAChangeWasUnfinish
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
+        Fixture f;
+        HistoryStore store(f.channels, f.state);
+        ASSERT_TRUE(store.Attach(f.Now()));
+        AddFinished(store, FlagStep(0, 1), {0}, f.Now());
+        store.Detach();
+        const FileIdentity recorded = f.Now();
+        const std::vector<std::pair<std::string, Bytes>> files = FolderFiles(f);
+
+        // Looking moves nothing and says nothing; the store holds no step that no longer fits.
+        FileChannels lookingChannels(FileChannels::Reach::LookOnly);
+        HistoryStore looking(lookingChannels, f.state);
+        const Result<HistoryStore::AttachReport> looked = looking.Look(c.change(recorded));
+        ASSERT_TRUE(looked);
+        EXPECT_FALSE(looked.Value().setAside);
+        EXPECT_TRUE(looking.Steps().empty());
+        EXPECT_EQ(FolderFiles(f), files);
+
+        const Result<HistoryStore::AttachReport> report = store.Attach(c.change(recorded));
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report.Value().setAside, HistoryStore::SetAside::ChangedElsewhere);
+        EXPECT_TRUE(store.Steps().empty());
+        EXPECT_NE(::access(f.Folder().c_str(), F_OK), 0);
+        std::vector<std::pair<std::string, Bytes>> moved;
+        for (const auto& [name, bytes] : files)
+            moved.emplace_back(name, TempDir::Read(f.Folder() + ".damaged-1/" + name));
+        EXPECT_EQ(moved, files) << "kept whole for a look";
+
+        // Said once: the movie starts a new history, which fits it.
         bool setAside = true;
         EXPECT_EQ(f.Reopened(&setAside, c.change(recorded)), Contents{});
-        EXPECT_FALSE(setAside) << "a history that no longer fits is dropped, not reported";
+        EXPECT_FALSE(setAside);
     }
-    EXPECT_EQ(f.Reopened(nullptr, recorded).steps.size(), 1u) << "dropping happens when something is written";
 
+    Fixture f;
+    HistoryStore store(f.channels, f.state);
+    ASSERT_TRUE(store.Attach(f.Now()));
+    AddFinished(store, FlagStep(0, 1), {0}, f.Now());
+    const FileIdentity recorded = f.Now();
     // Mid-change, the movie's state says nothing: it was being written.
     ASSERT_TRUE(Add(store, FlagStep(1, 0), {1}));
     const Contents unfinished = ContentsOf(store);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        EXPECT_EQ(f.Reopened(nullptr, c.change(recorded)), unfinished);
-    }
+    bool setAside = true;
+    EXPECT_EQ(f.Reopened(&setAside, cases[0].change(recorded)), unfinished);
+    EXPECT_FALSE(setAside);
     ASSERT_TRUE(store.Resolve(false, recorded));
 
-    // A real outside write: the old steps' files go with the next step.
+    // A history with no step left has nothing to set aside: it just starts afresh.
+    ASSERT_TRUE(store.Clear(recorded));
     store.Detach();
     const Bytes grown(81, 0x22);
     f.dir.Write("movie.pxr", grown);
     ASSERT_NE(f.Now(), recorded);
-    ASSERT_TRUE(store.Attach(f.Now()));
-    EXPECT_TRUE(store.Steps().empty());
+    const Result<HistoryStore::AttachReport> report = store.Attach(f.Now());
+    ASSERT_TRUE(report);
+    EXPECT_FALSE(report.Value().setAside);
     AddFinished(store, InsertStep(1, 1, 3), {1, 2, 3}, f.Now());
     EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"3.old", "index.0", "index.1"}));
     EXPECT_EQ(f.Reopened(), (Contents{{InsertStep(1, 1, 3)}, {{1, 2, 3}}, 1, Unfinished::None}));
+    EXPECT_NE(::access((f.Folder() + ".damaged-1").c_str(), F_OK), 0);
 }
 
 TEST(HistoryStore, ResolvingAnUnfinishedChangeKeepsOrDropsItsStep)

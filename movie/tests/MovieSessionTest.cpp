@@ -5,6 +5,7 @@
 #include "movie/MovieObserver.h"
 #include "movie/MovieSession.h"
 #include "movie/tests/CutShortChange.h"
+#include "tests/support/HistoryFolders.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
@@ -110,8 +111,10 @@ protected:
         return session->EnterOpen();
     }
 
+    // A new movie: a history kept for the file it is written over is forgotten first.
     std::string OpenNew(const Bytes& bytes, const std::string& name = "movie.pxr")
     {
+        testing::ForgetHistory(StateFolder(), dir.File(name));
         const std::string path = dir.Write(name, bytes);
         EXPECT_TRUE(OpenPath(path));
         return path;
@@ -363,9 +366,17 @@ TEST_F(MovieSessionTest, AnotherFileTakingTheNameDoesNotInheritTheHistory)
     ASSERT_EQ(session->Overwrite(4, 8, kPattern, kAllBytes), MovieSession::Outcome::Done);
     session->Close();
 
+    const std::string folder = testing::HistoryFolderOf(StateFolder(), path);
     ASSERT_EQ(::unlink(path.c_str()), 0);
     StartProgram();
-    OpenNew(MovieOfFrames(30), "movie.pxr");
+    // The new file may take the old one's inode, and with it the folder of a
+    // history that does not fit it.
+    const std::string fresh = dir.Write("movie.pxr", MovieOfFrames(30));
+    if (testing::HistoryFolderOf(StateFolder(), fresh) == folder)
+        prompter.ExpectMessage("Undo history",
+                               Msg::HistorySetAsideText(HistoryStore::SetAside::ChangedElsewhere, fresh, 0));
+    ASSERT_TRUE(OpenPath(fresh));
+    EXPECT_TRUE(prompter.Done());
     EXPECT_EQ(UndoText(), "");
     EXPECT_EQ(RedoText(), "");
 }
@@ -376,10 +387,22 @@ TEST_F(MovieSessionTest, AMovieChangedWhileClosedStartsWithoutItsOldHistory)
     ASSERT_EQ(session->Overwrite(4, 8, kPattern, kAllBytes), MovieSession::Outcome::Done);
     session->Close();
     WriteElsewhere(path, 64 + 5, 0x11, false);
+    const std::string folder = testing::HistoryFolderOf(StateFolder(), path);
 
+    // Said once, named by the movie's file name; the history is kept aside, never deleted.
+    StartProgram();
+    prompter.ExpectMessage("Undo history",
+                           "The undo history of movie.pxr was set aside: the movie was changed "
+                           "by another program since its last step.");
+    ASSERT_TRUE(OpenPath(path));
+    EXPECT_TRUE(prompter.Done());
+    EXPECT_EQ(UndoText(), "");
+    EXPECT_NE(::access(folder.c_str(), F_OK), 0);
+    EXPECT_EQ(::access((folder + ".damaged-1/1.old").c_str(), F_OK), 0);
+    session->Close();
     StartProgram();
     ASSERT_TRUE(OpenPath(path));
-    EXPECT_EQ(UndoText(), "");
+    EXPECT_TRUE(prompter.Done());
 }
 
 TEST_F(MovieSessionTest, ADamagedHistoryIsReportedSetAsideAndTheMovieOpensWithoutIt)
@@ -659,9 +682,35 @@ TEST_F(MovieSessionTest, AChangeTooLargeForTheHistoryAsksFirst)
 
     ASSERT_EQ(session->Overwrite(1, 2, kPattern, kAllBytes), MovieSession::Outcome::Done);
     prompter.ExpectQuestion("Warning", Msg::kTooLargeForUndoText, true);
+    prompter.ExpectMessage("Undo history", "1 earlier step of the undo history was forgotten.");
     EXPECT_EQ(session->Overwrite(1, 20, kPattern, kAllBytes), MovieSession::Outcome::Done);
     EXPECT_EQ(TempDir::Read(path), Inserted(movie, 1, 20));
     EXPECT_EQ(UndoText(), "") << "older steps cannot be taken back past a change the history lacks";
+    EXPECT_TRUE(prompter.Done());
+}
+
+// The steps a change without undo forgets are said, undone ones too; with
+// none to forget there is nothing to say.
+TEST_F(MovieSessionTest, AChangeWithoutUndoSaysHowManyStepsItForgot)
+{
+    const std::string path = OpenNew(MovieOfFrames(60));
+    for (const std::int32_t first : {1, 3, 5})
+        ASSERT_EQ(session->Overwrite(first, first + 1, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    ASSERT_EQ(session->Undo(), MovieSession::Outcome::Done);
+    session->Close();
+
+    // Too small a limit for twenty frames that do not repeat.
+    StartProgram(64);
+    ASSERT_TRUE(OpenPath(path));
+    prompter.ExpectQuestion("Warning", Msg::kTooLargeForUndoText, true);
+    prompter.ExpectMessage("Undo history", "3 earlier steps of the undo history were forgotten.");
+    EXPECT_EQ(session->Overwrite(21, 40, kPattern, kAllBytes), MovieSession::Outcome::Done);
+    EXPECT_TRUE(prompter.Done());
+    EXPECT_EQ(UndoText(), "");
+    EXPECT_EQ(RedoText(), "");
+
+    prompter.ExpectQuestion("Warning", Msg::kTooLargeForUndoText, true);
+    EXPECT_EQ(session->Overwrite(41, 60, kPattern, kAllBytes), MovieSession::Outcome::Done);
     EXPECT_TRUE(prompter.Done());
 }
 

@@ -1,6 +1,8 @@
 #include "tests/support/WindowDriver.h"
 
+#include "history/MovieStateFolder.h"
 #include "pattern/PatternLabel.h"
+#include "tests/support/HistoryFolders.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
@@ -60,6 +62,7 @@ void WindowDriver<PrompterT>::Trigger(QAction* action)
 template <typename PrompterT>
 std::string WindowDriver<PrompterT>::OpenMovie(const Bytes& bytes, const std::string& name)
 {
+    ForgetHistory(MovieStateFolder::DefaultBase(), dir.File(name));
     const std::string path = dir.Write(name, bytes);
     OpenMovieAt(path);
     return path;

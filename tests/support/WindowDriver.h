@@ -68,7 +68,8 @@ public:
     void Trigger(QAction* action);
 
     // Writes `bytes` as `name` in `dir` and opens it through cmdOpen; returns
-    // its path. Checks nothing: a test of a refused movie uses it too.
+    // its path. A new movie: a history kept for the file it is written over
+    // is forgotten first. Checks nothing: a test of a refused movie uses it too.
     std::string OpenMovie(const Bytes& bytes, const std::string& name = "movie.pxr");
     // Opens the file at `path` through cmdOpen.
     void OpenMovieAt(const std::string& path);
