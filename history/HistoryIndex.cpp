@@ -17,12 +17,13 @@ constexpr std::uint32_t kVersionWithoutTimes = 1;
 constexpr std::uint32_t kVersionWithTimes = 2;
 constexpr std::uint32_t kVersionWithCompanion = 3;
 
-std::uint32_t VersionFor(const HistoryRecord& record)
+std::uint32_t VersionFor(const HistoryRecord& record, std::span<const std::size_t> paramBytes)
 {
-    const auto packed = [](const DataFile& file) { return file.packing != Packing::Runs; };
-    if (record.companion ||
-        std::ranges::any_of(record.steps, [&](const IndexedStep& step) { return packed(step.file); }))
-        return kVersionWithCompanion;
+    const auto needsThree = [&](const IndexedStep& step) {
+        return step.file.packing != Packing::Runs ||
+               (step.kind < paramBytes.size() && paramBytes[step.kind] == HistoryIndex::kVariableParams);
+    };
+    if (record.companion || std::ranges::any_of(record.steps, needsThree)) return kVersionWithCompanion;
     const bool timed =
         std::ranges::any_of(record.steps, [](const IndexedStep& step) { return step.madeMs.has_value(); });
     return timed ? kVersionWithTimes : kVersionWithoutTimes;
@@ -61,7 +62,7 @@ std::vector<std::uint64_t> HistoryRecord::FileIds() const
 
 std::vector<std::uint8_t> HistoryIndex::Serialize(const HistoryRecord& record) const
 {
-    const std::uint32_t version = VersionFor(record);
+    const std::uint32_t version = VersionFor(record, m_paramBytes);
     const bool timed = version >= kVersionWithTimes;
     std::vector<std::uint8_t> bytes;
     ByteWriter out(bytes);
@@ -81,6 +82,8 @@ std::vector<std::uint8_t> HistoryIndex::Serialize(const HistoryRecord& record) c
         out.U32(static_cast<std::uint32_t>(step.description.size()));
         out.Raw({reinterpret_cast<const std::uint8_t*>(step.description.data()), step.description.size()});
         out.U8(step.kind);
+        if (m_paramBytes[step.kind] == kVariableParams)
+            out.U32(static_cast<std::uint32_t>(step.params.size()));
         out.Raw(step.params);
         out.U64(step.lengthBefore);
         out.U64(step.oldOffset);
@@ -143,7 +146,14 @@ std::optional<HistoryRecord> HistoryIndex::Parse(std::span<const std::uint8_t> b
         step.description.assign(text.begin(), text.end());
         step.kind = in.U8();
         if (step.kind >= m_paramBytes.size()) return std::nullopt;
-        const auto params = in.Raw(m_paramBytes[step.kind]);
+        std::size_t paramsSize = m_paramBytes[step.kind];
+        if (paramsSize == kVariableParams) {
+            // Only a version that says the length can hold such a step.
+            if (version < kVersionWithCompanion) return std::nullopt;
+            paramsSize = in.U32();
+            if (paramsSize > kMaxVariableParams) return std::nullopt;
+        }
+        const auto params = in.Raw(paramsSize);
         step.params.assign(params.begin(), params.end());
         step.lengthBefore = in.U64();
         step.oldOffset = in.U64();

@@ -82,7 +82,8 @@ struct HistoryRecord {
 
 // The bytes of an index file: magic, version, length, the record, and the
 // CRC-32 of all before it. Version 2 adds each step's time; version 3 each
-// data file's packing and the companion of a step under way. A record is
+// data file's packing, the length of parameters that have no fixed one and
+// the companion of a step under way. A record is
 // written in the lowest version that holds it (one with no step of known
 // time as version 1), so that those on disks keep their bytes and an older
 // build keeps reading what it can.
@@ -94,6 +95,10 @@ public:
     // Far above what kMaxSteps steps with their descriptions and times take
     // (about 1.1 MiB at most), so only a damaged file comes near it.
     static constexpr std::uint64_t kMaxBytes = std::uint64_t{4} << 20;
+    // A kind's parameter bytes when they have no fixed length: each step
+    // of it carries its length (version 3 on), up to kMaxVariableParams.
+    static constexpr std::size_t kVariableParams = SIZE_MAX;
+    static constexpr std::size_t kMaxVariableParams = std::size_t{1} << 16;
     // How many bytes a spoiled index starts with zeros: its magic.
     static constexpr std::size_t kMagicBytes = 8;
 

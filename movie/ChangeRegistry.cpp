@@ -1,5 +1,6 @@
 #include "movie/ChangeRegistry.h"
 
+#include "movie/CompoundChange.h"
 #include "movie/DeleteMarkedFrames.h"
 #include "movie/FlagChange.h"
 #include "movie/FrameShifts.h"
@@ -28,7 +29,10 @@ constexpr std::array kKinds{
     Entry{PasteFrames::kId, PasteFrames::kParamsSize, &PasteFrames::Decode},
     Entry{MarkerChange::kId, MarkerChange::kParamsSize, &MarkerChange::Decode},
     Entry{DeleteMarkedFrames::kId, DeleteMarkedFrames::kParamsSize, &DeleteMarkedFrames::Decode},
+    Entry{CompoundChange::kId, CompoundChange::kParamsSize, &CompoundChange::Decode},
 };
+
+static_assert(CompoundChange::kParamsSize == kVariableParams);
 
 constexpr bool CodesInOrder()
 {
@@ -53,7 +57,9 @@ std::span<const std::size_t> ParamsSizes()
 
 std::optional<MovieChange> Decode(std::uint8_t id, std::span<const std::uint8_t> params)
 {
-    if (id >= kKinds.size() || params.size() != kKinds[id].paramsSize) return std::nullopt;
+    if (id >= kKinds.size()) return std::nullopt;
+    if (kKinds[id].paramsSize != kVariableParams && params.size() != kKinds[id].paramsSize)
+        return std::nullopt;
     return kKinds[id].decode(params);
 }
 

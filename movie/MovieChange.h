@@ -62,6 +62,9 @@ public:
 
     virtual ChangeRegion Region(std::uint64_t lengthBefore) const = 0;
     virtual ChangeMetrics Metrics() const = 0;
+    // The metrics of each change it is made of, in order: its own alone,
+    // but for a compound step's.
+    virtual std::vector<ChangeMetrics> PartMetrics() const { return {Metrics()}; }
 
     // Bytes the after-side takes from neither side of the movie (a pasted
     // clip), too many for the parameters: the history keeps them after the

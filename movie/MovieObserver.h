@@ -3,6 +3,7 @@
 #include "movie/MovieChange.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace plix {
 
@@ -24,6 +25,10 @@ struct ChangeNotice {
     // False when it stopped (a failure or Cancel) and the movie was put back
     // as it was: what was read of the region meanwhile is stale, nothing moved.
     bool finished = true;
+    // The metrics of each change the step is made of, in the order they
+    // took effect in this direction (an undo's last first, each reversed);
+    // `metrics` covers them all as one stretch.
+    std::vector<ChangeMetrics> parts = {};
 };
 
 // What a window showing the open movie hears from its session.

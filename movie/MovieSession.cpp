@@ -831,9 +831,14 @@ void MovieSession::NotifyMarkers()
 
 void MovieSession::NotifyChanged(const HistoryStep& step, ChangeCause cause, bool finished)
 {
+    const bool undone = cause == ChangeCause::Undone;
     const ChangeMetrics metrics = step.change->Metrics();
-    const ChangeNotice notice{cause, cause == ChangeCause::Undone ? metrics.Reversed() : metrics, step,
-                              finished};
+    std::vector<ChangeMetrics> parts = step.change->PartMetrics();
+    if (undone) {
+        std::ranges::reverse(parts);
+        for (ChangeMetrics& part : parts) part = part.Reversed();
+    }
+    const ChangeNotice notice{cause, undone ? metrics.Reversed() : metrics, step, finished, std::move(parts)};
     for (MovieObserver* observer : m_observers) observer->MovieChanged(notice);
 }
 

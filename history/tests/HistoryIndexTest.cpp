@@ -212,5 +212,24 @@ TEST(HistoryIndex, ACompanionThatCannotBeOrAnUnknownPackingMakesTheIndexUnreadab
     EXPECT_EQ(format.Parse(Resealed(unknown)), std::nullopt) << "a packing no build knows";
 }
 
+TEST(HistoryIndex, AStepOfParametersWithNoFixedLengthCarriesItsLengthAndNeedsVersionThree)
+{
+    // A third kind, of parameters of any length.
+    constexpr std::array<std::size_t, 3> kinds{18, 2, HistoryIndex::kVariableParams};
+    const HistoryIndex format(kinds);
+    HistoryRecord record;
+    record.steps = {Step(2, {1, 2, 3, 4, 5}, 1), Step(1, {7, 7}, 2), Step(2, {}, 3)};
+    record.applied = 3;
+    record.nextFileId = 4;
+    const Bytes bytes = format.Serialize(record);
+    EXPECT_EQ(bytes[kVersionAt], 3);
+    EXPECT_EQ(format.Parse(bytes), record);
+
+    // Read as an older version, which has no length to read it by.
+    Bytes asTwo = bytes;
+    asTwo[kVersionAt] = 2;
+    EXPECT_EQ(format.Parse(Resealed(asTwo)), std::nullopt);
+}
+
 }  // namespace
 }  // namespace plix

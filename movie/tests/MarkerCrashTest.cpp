@@ -2,6 +2,9 @@
 // markers (the files as they were then, opened by the next run): the
 // markers always match the side the movie is settled on.
 #include "fileio/FaultSeam.h"
+#include "movie/CompoundChange.h"
+#include "movie/FrameShifts.h"
+#include "movie/MarkerChange.h"
 #include "movie/MarkerLines.h"
 #include "movie/MarkersFile.h"
 #include "movie/MovieMessages.h"
@@ -73,6 +76,14 @@ std::string MarkersOf(const std::string& moviePath)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+MovieChange TwoShiftsAndAMarker()
+{
+    return CompoundChange::Make(std::vector<MovieChange>{MovieChange(std::make_shared<InsertFrames>(3, 2)),
+                                                         MovieChange(std::make_shared<DeleteFrames>(25, 3)),
+                                                         MarkerChange::Make(2, std::nullopt, "two")})
+        .value();
 }
 
 struct CrashCase {
@@ -160,7 +171,14 @@ INSTANTIATE_TEST_SUITE_P(
                   [](MovieSession& s) { return s.InsertFrames(2, 4); }},
         CrashCase{"SetMarker", [](MovieSession&) {}, [](MovieSession& s) { return s.SetMarker(7, "x"); }},
         CrashCase{"UndoOfRemoveMarker", [](MovieSession& s) { ASSERT_EQ(s.RemoveMarker(10), Outcome::Done); },
-                  [](MovieSession& s) { return s.Undo(); }}),
+                  [](MovieSession& s) { return s.Undo(); }},
+        // Several changes as one step settle as one: never half of them.
+        CrashCase{"CompoundOfAShiftAndAMarker", [](MovieSession&) {},
+                  [](MovieSession& s) { return s.Apply(TwoShiftsAndAMarker(), "compound"); }},
+        CrashCase{
+            "UndoOfThatCompound",
+            [](MovieSession& s) { ASSERT_EQ(s.Apply(TwoShiftsAndAMarker(), "compound"), Outcome::Done); },
+            [](MovieSession& s) { return s.Undo(); }}),
     [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

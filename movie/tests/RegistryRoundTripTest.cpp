@@ -3,6 +3,7 @@
 // against a reference made without the program's code, movie and markers
 // both. A kind added to the registry without a case here fails the test.
 #include "movie/ChangeRegistry.h"
+#include "movie/CompoundChange.h"
 #include "movie/DeleteMarkedFrames.h"
 #include "movie/FlagChange.h"
 #include "movie/FrameClip.h"
@@ -55,6 +56,16 @@ RecordModel Start()
 RecordModel Shifted(const Shift& shift)
 {
     return testing::ReferenceShift(Start(), shift).movie;
+}
+
+RecordModel Shifted(const Shift& first, const Shift& then)
+{
+    return testing::ReferenceShift(Shifted(first), then).movie;
+}
+
+MovieChange Compound(std::vector<MovieChange> parts)
+{
+    return CompoundChange::Make(parts).value();
 }
 
 MovieChange PasteOf(std::int32_t at, const Shift& shift)
@@ -127,6 +138,31 @@ std::vector<KindCase> Cases()
              return MovieChange(std::make_shared<DeleteMarkedFrames>(4, 3, removed));
          },
          [] { return Shifted(Shift::Delete(4, 3)); }},
+        {"a compound of two shifts", CompoundChange::kId,
+         [] {
+             return Compound({MovieChange(std::make_shared<InsertFrames>(3, 2)),
+                              MovieChange(std::make_shared<DeleteFrames>(9, 2))});
+         },
+         [] { return Shifted(Shift::InsertBlank(3, 2), Shift::Delete(9, 2)); }},
+        {"a compound of a write and a marker, nothing moved", CompoundChange::kId,
+         [] {
+             return Compound({MaskedWrite::Make(RecordEdit{12, 12, 1, {0, 0, 0}, {1, 2, 3}}),
+                              MarkerChange::Make(12, std::nullopt, "twelve")});
+         },
+         [] {
+             RecordModel model = Start();
+             model.records[11] = {1, 2, 3};
+             model.markers[12] = "twelve";
+             return model;
+         }},
+        {"a compound replacing marked frames with a paste", CompoundChange::kId,
+         [paste] {
+             MarkerSet removed;
+             removed.Set(5, "five");
+             return Compound(
+                 {MovieChange(std::make_shared<DeleteMarkedFrames>(4, 3, removed)), PasteOf(4, paste)});
+         },
+         [paste] { return Shifted(Shift::Delete(4, 3), paste); }},
     };
 }
 
