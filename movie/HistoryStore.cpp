@@ -261,8 +261,9 @@ Result<HistoryStore::AttachReport> HistoryStore::Read(const FileIdentity& now, b
         // How much the file holds depends on the change (its added bytes).
         const std::optional<HistoryStep> decoded = StepCodec::Decode(step);
         if (!decoded) break;
-        const Result<std::optional<std::uint64_t>> checked = PayloadFile::Check(
-            m_channels, kDataChannel, state->DataPath(step.file.id), decoded->KeptSize(), step.file.checksum);
+        const Result<std::optional<std::uint64_t>> checked =
+            PayloadFile::Check(m_channels, kDataChannel, state->DataPath(step.file.id), decoded->KeptSize(),
+                               step.file.checksum, step.file.packing);
         if (!checked) return FileError{checked.Error()};
         if (!checked.Value()) break;
         storedBytes.push_back(*checked.Value());
@@ -370,7 +371,8 @@ Status HistoryStore::StartStep(const HistoryStep& step)
     const std::uint64_t id = m_state->kept.nextFileId;
     std::erase(m_state->garbage, id);
     m_state->build.emplace(step, id, m_channels);
-    if (Status created = m_state->build->writer.Create(m_state->DataPath(id), m_limitBytes); !created) {
+    if (Status created = m_state->build->writer.Create(m_state->DataPath(id), m_limitBytes, Packing::Zstd);
+        !created) {
         m_state->build.reset();
         return created;
     }
@@ -422,7 +424,8 @@ Status HistoryStore::SealStep()
         next.DropOldest();
     }
     next.steps.push_back(build.step);
-    next.files.push_back({DataFile{build.id, sealed.Value().checksum}, sealed.Value().fileBytes});
+    next.files.push_back(
+        {DataFile{build.id, sealed.Value().checksum, sealed.Value().packing}, sealed.Value().fileBytes});
     next.pending = Unfinished::Applying;
     next.nextFileId = build.id + 1;
     const std::uint64_t id = build.id;
@@ -456,7 +459,8 @@ Result<std::size_t> HistoryStore::ReadKept(std::size_t index, std::uint64_t at, 
     if (m_state->reading != id) {
         m_state->CloseReader();
         const Result<bool> opened =
-            m_state->reader.Open(m_state->DataPath(id), m_state->kept.steps[index].KeptSize());
+            m_state->reader.Open(m_state->DataPath(id), m_state->kept.steps[index].KeptSize(),
+                                 m_state->kept.files[index].file.packing);
         if (!opened) return FileError{opened.Error()};
         if (!opened.Value()) return FileError{PayloadFile::DamagedCode()};
         m_state->reading = id;
