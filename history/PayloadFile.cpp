@@ -22,6 +22,8 @@ using PayloadFile::kBlockBytes;
 constexpr std::array<std::uint8_t, 8> kMagic{'P', 'L', 'I', 'X', 'O', 'L', 'D', 'B'};
 constexpr std::size_t kBlockHeaderBytes = 4 + 4;
 constexpr std::size_t kTrailerBytes = 8 + 8 + 4;
+// Blocks packed on the caller's thread before the others go to the pipeline's.
+constexpr std::uint64_t kAloneBlocks = 4;
 constexpr std::string_view kSuffix = ".old";
 
 std::vector<std::uint8_t> Trailer(std::uint64_t size, std::uint32_t checksum)
@@ -127,6 +129,11 @@ Status PayloadWriter::Create(const std::string& path, std::uint64_t maxFileBytes
     m_taken = 0;
     m_fileSize = 0;
     m_checksum = Crc32{};
+    m_blocks = 0;
+    if (!m_packer || m_packer->Kind() != packing) {
+        m_packer.emplace(packing);
+        m_alone.reset(new std::uint8_t[kBlockHeaderBytes + BlockPacker::MaxPackedSize(packing, kBlockBytes)]);
+    }
     m_pipeline.emplace(packing, kBlockBytes, kBlockHeaderBytes, PackingThreads());
     m_filling = {};
     m_filled = 0;
@@ -138,6 +145,11 @@ Status PayloadWriter::Append(std::span<const std::uint8_t> bytes)
 {
     m_taken += bytes.size();
     while (!bytes.empty()) {
+        if (m_filling.empty() && m_blocks < kAloneBlocks && bytes.size() >= kBlockBytes) {
+            if (Status written = WriteAlone(bytes.first(kBlockBytes)); !written) return written;
+            bytes = bytes.subspan(kBlockBytes);
+            continue;
+        }
         if (m_filling.empty()) {
             // Every slot in flight: the oldest goes out before its slot is filled again.
             if (m_pipeline->Full())
@@ -150,6 +162,15 @@ Status PayloadWriter::Append(std::span<const std::uint8_t> bytes)
         m_filled += count;
         bytes = bytes.subspan(count);
         if (m_filled < m_filling.size()) continue;
+        if (m_blocks < kAloneBlocks) {
+            // Filled in pieces: packed from the slot, which the next block fills again.
+            const Status written = WriteAlone(m_filling);
+            m_filling = {};
+            m_filled = 0;
+            if (!written) return written;
+            continue;
+        }
+        ++m_blocks;
         m_pipeline->HandOver(m_filled);
         m_filling = {};
         m_filled = 0;
@@ -167,14 +188,30 @@ Status PayloadWriter::Append(std::span<const std::uint8_t> bytes)
     return Succeeded();
 }
 
+Status PayloadWriter::WriteAlone(std::span<const std::uint8_t> raw)
+{
+    ++m_blocks;
+    const std::span room(m_alone.get() + kBlockHeaderBytes,
+                         BlockPacker::MaxPackedSize(m_packing, raw.size()));
+    const std::optional<std::size_t> packed = m_packer->Pack(raw, room);
+    if (!packed) return FileError{FromErrno(ENOMEM)};
+    return WritePacked({m_alone.get(), kBlockHeaderBytes + *packed}, raw.size());
+}
+
 Status PayloadWriter::WriteOldest()
 {
     const std::optional<BlockPipeline::Packed> block = m_pipeline->WaitOldest();
     if (!block) return FileError{FromErrno(ENOMEM)};
-    const std::span<std::uint8_t> bytes = block->bytes;
+    if (Status written = WritePacked(block->bytes, block->rawSize); !written) return written;
+    m_pipeline->TakeBack();
+    return Succeeded();
+}
+
+Status PayloadWriter::WritePacked(std::span<std::uint8_t> bytes, std::size_t rawBytes)
+{
     // Refused before it is written: the bound is what the file may take.
     if (m_fileSize + bytes.size() + kTrailerBytes > m_maxFileBytes) return FileError{FileTooLarge};
-    const auto rawSize = static_cast<std::uint32_t>(block->rawSize);
+    const auto rawSize = static_cast<std::uint32_t>(rawBytes);
     const auto packedSize = static_cast<std::uint32_t>(bytes.size() - kBlockHeaderBytes);
     for (int i = 0; i < 4; ++i) {
         bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(rawSize >> (8 * i));
@@ -183,18 +220,20 @@ Status PayloadWriter::WriteOldest()
     if (Status written = m_channels.Write(m_channel, m_fileSize, bytes); !written) return written;
     m_checksum.Update(bytes);
     m_fileSize += bytes.size();
-    m_pipeline->TakeBack();
     return Succeeded();
 }
 
 Result<PayloadWriter::Sealed> PayloadWriter::Seal(const std::string& folder)
 {
-    if (m_filled > 0) {
-        m_pipeline->HandOver(m_filled);
-        m_filling = {};
-        m_filled = 0;
-    }
     Status done = Succeeded();
+    if (m_filled > 0 && m_blocks < kAloneBlocks) {
+        done = WriteAlone(m_filling.first(m_filled));
+    } else if (m_filled > 0) {
+        ++m_blocks;
+        m_pipeline->HandOver(m_filled);
+    }
+    m_filling = {};
+    m_filled = 0;
     while (done && !m_pipeline->Empty()) done = WriteOldest();
     m_pipeline.reset();
     if (done && m_fileSize + kTrailerBytes > m_maxFileBytes) done = FileError{FileTooLarge};

@@ -49,9 +49,11 @@ void RemoveOthers(FileChannels& channels, const std::string& folder, std::span<c
 
 }  // namespace PayloadFile
 
-// Writes one data file on a channel, block by block as the old bytes come:
-// whole blocks are packed on a few threads while the caller reads on, and
-// written in order on the caller's thread as they are ready, so a long
+// Writes one data file on a channel, block by block as the old bytes come.
+// The first few blocks are packed on the caller's thread, straight from its
+// bytes: for a region of a few MiB a thread costs more than it saves. Past
+// them whole blocks are packed on a few threads while the caller reads on,
+// and written in order on the caller's thread as they are ready, so a long
 // region costs the time of its slowest part, not of all of them, and only a
 // few blocks' memory.
 class PayloadWriter {
@@ -85,6 +87,9 @@ public:
 private:
     // Writes the oldest block handed over, waiting until it is packed.
     Status WriteOldest();
+    // Packs a block on this thread and writes it.
+    Status WriteAlone(std::span<const std::uint8_t> raw);
+    Status WritePacked(std::span<std::uint8_t> block, std::size_t rawSize);
 
     FileChannels& m_channels;
     int m_channel;
@@ -93,6 +98,9 @@ private:
     std::uint64_t m_taken = 0;
     std::uint64_t m_fileSize = 0;  // bytes written to the file
     Crc32 m_checksum;              // of the bytes written
+    std::uint64_t m_blocks = 0;    // blocks written or handed over
+    std::optional<BlockPacker> m_packer;
+    std::unique_ptr<std::uint8_t[]> m_alone;  // a block's header and packed bytes, packed here
     std::optional<BlockPipeline> m_pipeline;
     std::span<std::uint8_t> m_filling;  // the block being filled, none between blocks
     std::size_t m_filled = 0;

@@ -288,16 +288,21 @@ TEST(PayloadFile, TheBoundCountsTheWholeFileAndNothingPastItIsWritten)
             EXPECT_FALSE(channels.IsOpen(kChannel));
         }
 
-        // Found by the append that fills the block past the bound, before the caller reads on.
-        TempDir run;
-        PayloadWriter writer(channels, kChannel);
-        ASSERT_TRUE(writer.Create(PayloadFile::PathOf(run.Path(), 1), 1000, packing));
-        const std::span all(old);
-        ASSERT_TRUE(writer.Append(all.first(PayloadFile::kBlockBytes)));
-        const Status second = writer.Append(all.subspan(PayloadFile::kBlockBytes, PayloadFile::kBlockBytes));
-        ASSERT_FALSE(second);
-        EXPECT_EQ(second.Error(), FileErrorCodes::FileTooLarge);
-        writer.Close();
+        // Found by the append that fills the block past the bound, before the caller reads on,
+        // whether the block is packed on the caller's thread (the first ones) or on another.
+        const std::span blank(old.data(), PayloadFile::kBlockBytes);
+        const std::span noisy(old.data() + PayloadFile::kBlockBytes, PayloadFile::kBlockBytes);
+        for (const std::size_t blanks : {1, 8}) {
+            SCOPED_TRACE(std::to_string(blanks) + " blank blocks before");
+            TempDir run;
+            PayloadWriter writer(channels, kChannel);
+            ASSERT_TRUE(writer.Create(PayloadFile::PathOf(run.Path(), 1), 1000, packing));
+            for (std::size_t i = 0; i < blanks; ++i) ASSERT_TRUE(writer.Append(blank));
+            const Status past = writer.Append(noisy);
+            ASSERT_FALSE(past);
+            EXPECT_EQ(past.Error(), FileErrorCodes::FileTooLarge);
+            writer.Close();
+        }
     }
 }
 
