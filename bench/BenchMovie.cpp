@@ -1,54 +1,14 @@
 #include "bench/BenchMovie.h"
 
-#include "movie/FrameBytes.h"
+#include "bench/RecordMaker.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <stdexcept>
 #include <vector>
 
 namespace plix {
-namespace {
-
-// The records of a bench movie in order, from a fixed seed.
-class RecordMaker {
-public:
-    explicit RecordMaker(BenchRecords records) : m_records(records) {}
-
-    FrameBytes Next()
-    {
-        if (m_left == 0) NewRun();
-        --m_left;
-        return m_record;
-    }
-
-private:
-    void NewRun()
-    {
-        const bool input =
-            m_records == BenchRecords::Runs || (m_records == BenchRecords::MostlyBlank && m_inputNext);
-        m_inputNext = !m_inputNext;
-        if (!input) {
-            m_record = kNothingHeld;
-            m_left = m_records == BenchRecords::Released ? UINT32_MAX : 200 + m_random() % 800;
-            return;
-        }
-        m_record = {Byte(), Byte(), Byte()};
-        m_left = 1 + m_random() % 32;
-    }
-    std::uint8_t Byte() { return static_cast<std::uint8_t>(m_random()); }
-
-    BenchRecords m_records;
-    std::mt19937 m_random{12345};
-    FrameBytes m_record{};
-    std::uint32_t m_left = 0;
-    bool m_inputNext = false;
-};
-
-}  // namespace
-
 BenchMovie::BenchMovie(std::int32_t frames, BenchRecords records)
 {
     const char* base = std::getenv("TMPDIR");

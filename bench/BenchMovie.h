@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bench/RecordMaker.h"
 #include "fileio/FileChannels.h"
 #include "movie/MovieFile.h"
 
@@ -7,13 +8,6 @@
 #include <string>
 
 namespace plix {
-
-// What a bench movie's records hold; each is the same for every run.
-enum class BenchRecords {
-    Released,     // every button released, one record throughout: old bytes that pack to almost nothing
-    Runs,         // pseudo-random input, each held for 1 to 32 frames, as a played movie has it
-    MostlyBlank,  // released, with a few frames of input every few hundred frames
-};
 
 // A movie of `frames` records in a fresh temp directory, open on channel 1;
 // the directory goes with the object.

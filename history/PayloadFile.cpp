@@ -3,13 +3,13 @@
 #include "fileio/FileChannels.h"
 #include "fileio/FileErrorCodes.h"
 #include "history/ByteCodec.h"
-#include "history/RunPacking.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <thread>
 
 namespace plix {
 
@@ -22,6 +22,8 @@ using PayloadFile::kBlockBytes;
 constexpr std::array<std::uint8_t, 8> kMagic{'P', 'L', 'I', 'X', 'O', 'L', 'D', 'B'};
 constexpr std::size_t kBlockHeaderBytes = 4 + 4;
 constexpr std::size_t kTrailerBytes = 8 + 8 + 4;
+// Blocks packed on the caller's thread before the others go to the pipeline's.
+constexpr std::uint64_t kAloneBlocks = 4;
 constexpr std::string_view kSuffix = ".old";
 
 std::vector<std::uint8_t> Trailer(std::uint64_t size, std::uint32_t checksum)
@@ -65,11 +67,11 @@ std::optional<std::uint64_t> PayloadFile::IdOf(std::string_view name)
 
 Result<std::optional<std::uint64_t>> PayloadFile::Check(FileChannels& channels, int channel,
                                                         const std::string& path, std::uint64_t size,
-                                                        std::uint32_t checksum)
+                                                        std::uint32_t checksum, Packing packing)
 {
     using Checked = std::optional<std::uint64_t>;
     PayloadReader reader(channels, channel);
-    const Result<bool> opened = reader.Open(path, size);
+    const Result<bool> opened = reader.Open(path, size, packing);
     if (!opened) {
         if (Missing(opened.Error())) return Checked{};
         return FileError{opened.Error()};
@@ -114,13 +116,27 @@ void PayloadFile::RemoveOthers(FileChannels& channels, const std::string& folder
     }
 }
 
-Status PayloadWriter::Create(const std::string& path, std::uint64_t maxFileBytes)
+std::size_t PayloadWriter::PackingThreads()
 {
+    // Beyond four, reading the movie and writing the file are what is left to wait for.
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+}
+
+Status PayloadWriter::Create(const std::string& path, std::uint64_t maxFileBytes, Packing packing)
+{
+    m_packing = packing;
     m_maxFileBytes = maxFileBytes;
     m_taken = 0;
     m_fileSize = 0;
     m_checksum = Crc32{};
-    m_block.clear();
+    m_blocks = 0;
+    if (!m_packer || m_packer->Kind() != packing) {
+        m_packer.emplace(packing);
+        m_alone.reset(new std::uint8_t[kBlockHeaderBytes + BlockPacker::MaxPackedSize(packing, kBlockBytes)]);
+    }
+    m_pipeline.emplace(packing, kBlockBytes, kBlockHeaderBytes, PackingThreads());
+    m_filling = {};
+    m_filled = 0;
     if (Status removed = m_channels.Delete(path); !removed && removed.Error() != FileNotFound) return removed;
     return m_channels.OpenExclusive(m_channel, path);
 }
@@ -129,47 +145,99 @@ Status PayloadWriter::Append(std::span<const std::uint8_t> bytes)
 {
     m_taken += bytes.size();
     while (!bytes.empty()) {
-        Status written = Succeeded();
-        if (m_block.empty() && bytes.size() >= kBlockBytes) {
-            // A whole block in the caller's bytes is packed from there.
-            written = WriteBlock(bytes.first(kBlockBytes));
+        if (m_filling.empty() && m_blocks < kAloneBlocks && bytes.size() >= kBlockBytes) {
+            if (Status written = WriteAlone(bytes.first(kBlockBytes)); !written) return written;
             bytes = bytes.subspan(kBlockBytes);
-        } else {
-            const std::size_t count = std::min(bytes.size(), kBlockBytes - m_block.size());
-            m_block.insert(m_block.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
-            bytes = bytes.subspan(count);
-            if (m_block.size() == kBlockBytes) written = WriteBlock(m_block);
+            continue;
         }
-        if (!written) return written;
+        if (m_filling.empty()) {
+            // Every slot in flight: the oldest goes out before its slot is filled again.
+            if (m_pipeline->Full())
+                if (Status written = WriteOldest(); !written) return written;
+            m_filling = m_pipeline->Filling();
+            m_filled = 0;
+        }
+        const std::size_t count = std::min(bytes.size(), m_filling.size() - m_filled);
+        std::memcpy(m_filling.data() + m_filled, bytes.data(), count);
+        m_filled += count;
+        bytes = bytes.subspan(count);
+        if (m_filled < m_filling.size()) continue;
+        if (m_blocks < kAloneBlocks) {
+            // Filled in pieces: packed from the slot, which the next block fills again.
+            const Status written = WriteAlone(m_filling);
+            m_filling = {};
+            m_filled = 0;
+            if (!written) return written;
+            continue;
+        }
+        ++m_blocks;
+        m_pipeline->HandOver(m_filled);
+        m_filling = {};
+        m_filled = 0;
+        // What is packed already goes out while the threads pack the rest.
+        // Near the bound, though, all of it goes out before the next block is
+        // read, so that a block past the bound stops the caller there, as
+        // early as if it had been packed alone; further from it, no block in
+        // flight can reach the bound, whatever it packs to.
+        const std::uint64_t mostInFlight =
+            m_pipeline->Handed() * (kBlockHeaderBytes + BlockPacker::MaxPackedSize(m_packing, kBlockBytes));
+        const bool nearBound = m_fileSize + mostInFlight + kTrailerBytes > m_maxFileBytes;
+        while (!m_pipeline->Empty() && (nearBound || m_pipeline->OldestPacked()))
+            if (Status written = WriteOldest(); !written) return written;
     }
     return Succeeded();
 }
 
-Status PayloadWriter::WriteBlock(std::span<const std::uint8_t> raw)
+Status PayloadWriter::WriteAlone(std::span<const std::uint8_t> raw)
 {
-    m_packed.clear();
-    m_packed.reserve(kBlockHeaderBytes + RunPacking::MaxPackedSize(raw.size()));
-    m_packed.resize(kBlockHeaderBytes);
-    RunPacking::Pack(raw, m_packed);
+    ++m_blocks;
+    const std::span room(m_alone.get() + kBlockHeaderBytes,
+                         BlockPacker::MaxPackedSize(m_packing, raw.size()));
+    const std::optional<std::size_t> packed = m_packer->Pack(raw, room);
+    if (!packed) return FileError{FromErrno(ENOMEM)};
+    return WritePacked({m_alone.get(), kBlockHeaderBytes + *packed}, raw.size());
+}
+
+Status PayloadWriter::WriteOldest()
+{
+    const std::optional<BlockPipeline::Packed> block = m_pipeline->WaitOldest();
+    if (!block) return FileError{FromErrno(ENOMEM)};
+    if (Status written = WritePacked(block->bytes, block->rawSize); !written) return written;
+    m_pipeline->TakeBack();
+    return Succeeded();
+}
+
+Status PayloadWriter::WritePacked(std::span<std::uint8_t> bytes, std::size_t rawBytes)
+{
     // Refused before it is written: the bound is what the file may take.
-    if (m_fileSize + m_packed.size() + kTrailerBytes > m_maxFileBytes) return FileError{FileTooLarge};
-    const auto packedSize = static_cast<std::uint32_t>(m_packed.size() - kBlockHeaderBytes);
+    if (m_fileSize + bytes.size() + kTrailerBytes > m_maxFileBytes) return FileError{FileTooLarge};
+    const auto rawSize = static_cast<std::uint32_t>(rawBytes);
+    const auto packedSize = static_cast<std::uint32_t>(bytes.size() - kBlockHeaderBytes);
     for (int i = 0; i < 4; ++i) {
-        m_packed[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(raw.size() >> (8 * i));
-        m_packed[static_cast<std::size_t>(4 + i)] = static_cast<std::uint8_t>(packedSize >> (8 * i));
+        bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(rawSize >> (8 * i));
+        bytes[static_cast<std::size_t>(4 + i)] = static_cast<std::uint8_t>(packedSize >> (8 * i));
     }
-    if (Status written = m_channels.Write(m_channel, m_fileSize, m_packed); !written) return written;
-    m_checksum.Update(m_packed);
-    m_fileSize += m_packed.size();
-    m_block.clear();
+    if (Status written = m_channels.Write(m_channel, m_fileSize, bytes); !written) return written;
+    m_checksum.Update(bytes);
+    m_fileSize += bytes.size();
     return Succeeded();
 }
 
 Result<PayloadWriter::Sealed> PayloadWriter::Seal(const std::string& folder)
 {
-    Status done = m_block.empty() ? Succeeded() : WriteBlock(m_block);
+    Status done = Succeeded();
+    if (m_filled > 0 && m_blocks < kAloneBlocks) {
+        done = WriteAlone(m_filling.first(m_filled));
+    } else if (m_filled > 0) {
+        ++m_blocks;
+        m_pipeline->HandOver(m_filled);
+    }
+    m_filling = {};
+    m_filled = 0;
+    while (done && !m_pipeline->Empty()) done = WriteOldest();
+    m_pipeline.reset();
     if (done && m_fileSize + kTrailerBytes > m_maxFileBytes) done = FileError{FileTooLarge};
-    const Sealed sealed{m_checksum.Value(), m_fileSize + kTrailerBytes};
+    const Sealed sealed{m_checksum.Value(), m_fileSize + kTrailerBytes, m_packing};
     if (done) done = m_channels.Write(m_channel, m_fileSize, Trailer(m_taken, sealed.checksum));
     if (done) done = m_channels.Sync(m_channel);
     if (done) done = m_channels.Close(m_channel);
@@ -184,12 +252,16 @@ Result<PayloadWriter::Sealed> PayloadWriter::Seal(const std::string& folder)
 
 void PayloadWriter::Close()
 {
+    m_pipeline.reset();
+    m_filling = {};
+    m_filled = 0;
     (void)m_channels.Close(m_channel);
 }
 
-Result<bool> PayloadReader::Open(const std::string& path, std::uint64_t size)
+Result<bool> PayloadReader::Open(const std::string& path, std::uint64_t size, Packing packing)
 {
     (void)Close();
+    if (!m_packer || m_packer->Kind() != packing) m_packer.emplace(packing);
     if (Status opened = m_channels.OpenForReading(m_channel, path); !opened) return FileError{opened.Error()};
     m_open = true;
     const Result<bool> headers = ReadHeaders(size);
@@ -215,7 +287,7 @@ Result<bool> PayloadReader::ReadHeaders(std::uint64_t size)
         const std::uint32_t storedRaw = fields.U32();
         const std::uint32_t packed = fields.U32();
         if (got.Value() != header.size() || storedRaw != rawSize ||
-            packed > RunPacking::MaxPackedSize(rawSize) ||
+            packed > BlockPacker::MaxPackedSize(m_packer->Kind(), rawSize) ||
             length.Value() - at - header.size() - kTrailerBytes < packed)
             return false;
         m_blocks.push_back(Block{at + header.size(), packed, rawSize});
@@ -238,7 +310,7 @@ Result<std::size_t> PayloadReader::Read(std::uint64_t at, std::span<std::uint8_t
             const Result<std::size_t> got = m_channels.Read(m_channel, block.fileOffset, m_packed);
             if (!got) return got;
             m_raw.resize(block.rawSize);
-            if (got.Value() != m_packed.size() || !RunPacking::Unpack(m_packed, m_raw))
+            if (got.Value() != m_packed.size() || !m_packer->Unpack(m_packed, m_raw))
                 return FileError{PayloadFile::DamagedCode()};
             m_cached = index;
         }

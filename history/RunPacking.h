@@ -7,7 +7,8 @@
 
 namespace plix {
 
-// A packing for the undo history's old bytes. Movie records repeat a lot
+// The packing of the undo history's data files until zstd took its place
+// (Packing::Runs): what earlier builds kept still reads through it. Movie records repeat a lot
 // (the same input held for many frames, a pattern of a few frames), so
 // runs that repeat the bytes 1..8 places back are kept as one token and
 // everything else as literal bytes. Packing is one pass with 8-byte

@@ -327,8 +327,9 @@ Result<HistoryStore::AttachReport> HistoryStore::Read(const FileIdentity& now, b
         // How much the file holds depends on the change (its added bytes).
         const std::optional<HistoryStep> decoded = StepCodec::Decode(step);
         if (!decoded) return setAside(SetAside::Damaged);
-        const Result<std::optional<std::uint64_t>> checked = PayloadFile::Check(
-            m_channels, kDataChannel, state->DataPath(step.file.id), decoded->KeptSize(), step.file.checksum);
+        const Result<std::optional<std::uint64_t>> checked =
+            PayloadFile::Check(m_channels, kDataChannel, state->DataPath(step.file.id), decoded->KeptSize(),
+                               step.file.checksum, step.file.packing);
         if (!checked) return FileError{checked.Error()};
         damaged.push_back(!checked.Value());
         storedBytes.push_back(checked.Value().value_or(0));
@@ -336,9 +337,9 @@ Result<HistoryStore::AttachReport> HistoryStore::Read(const FileIdentity& now, b
     // Without its companion a step under way could not be settled whole.
     if (record->companion) {
         const CompanionSides& companion = *record->companion;
-        const Result<std::optional<std::uint64_t>> checked =
-            PayloadFile::Check(m_channels, kDataChannel, state->DataPath(companion.file.id),
-                               companion.beforeSize + companion.afterSize, companion.file.checksum);
+        const Result<std::optional<std::uint64_t>> checked = PayloadFile::Check(
+            m_channels, kDataChannel, state->DataPath(companion.file.id),
+            companion.beforeSize + companion.afterSize, companion.file.checksum, companion.file.packing);
         if (!checked) return FileError{checked.Error()};
         if (!checked.Value()) return setAside(SetAside::Damaged);
     }
@@ -458,7 +459,7 @@ Result<CompanionSides> HistoryStore::State::KeepCompanion(const CompanionBytes& 
     const auto bytesOf = [](const std::string& text) {
         return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     };
-    Status written = writer.Create(DataPath(id), UINT64_MAX);
+    Status written = writer.Create(DataPath(id), UINT64_MAX, Packing::Zstd);
     if (written) written = writer.Append(bytesOf(companion.before));
     if (written) written = writer.Append(bytesOf(companion.after));
     if (!written) {
@@ -471,8 +472,8 @@ Result<CompanionSides> HistoryStore::State::KeepCompanion(const CompanionBytes& 
         Discard(id);
         return FileError{sealed.Error()};
     }
-    return CompanionSides{DataFile{id, sealed.Value().checksum}, companion.before.size(),
-                          companion.after.size()};
+    return CompanionSides{DataFile{id, sealed.Value().checksum, sealed.Value().packing},
+                          companion.before.size(), companion.after.size()};
 }
 
 void HistoryStore::State::AbandonBuild()
@@ -495,7 +496,8 @@ Status HistoryStore::StartStep(const HistoryStep& step)
     const std::uint64_t id = m_state->kept.nextFileId;
     std::erase(m_state->garbage, id);
     m_state->build.emplace(step, id, m_channels);
-    if (Status created = m_state->build->writer.Create(m_state->DataPath(id), m_limitBytes); !created) {
+    if (Status created = m_state->build->writer.Create(m_state->DataPath(id), m_limitBytes, Packing::Zstd);
+        !created) {
         m_state->build.reset();
         return created;
     }
@@ -547,7 +549,8 @@ Status HistoryStore::SealStep(const CompanionBytes* companion)
         next.DropOldest();
     }
     next.steps.push_back(build.step);
-    next.files.push_back({DataFile{build.id, sealed.Value().checksum}, sealed.Value().fileBytes});
+    next.files.push_back(
+        {DataFile{build.id, sealed.Value().checksum, sealed.Value().packing}, sealed.Value().fileBytes});
     next.pending = Unfinished::Applying;
     next.nextFileId = build.id + 1;
     const std::uint64_t id = build.id;
@@ -592,7 +595,8 @@ Result<std::size_t> HistoryStore::ReadKept(std::size_t index, std::uint64_t at, 
     if (m_state->reading != id) {
         m_state->CloseReader();
         const Result<bool> opened =
-            m_state->reader.Open(m_state->DataPath(id), m_state->kept.steps[index].KeptSize());
+            m_state->reader.Open(m_state->DataPath(id), m_state->kept.steps[index].KeptSize(),
+                                 m_state->kept.files[index].file.packing);
         if (!opened) return FileError{opened.Error()};
         if (!opened.Value()) return FileError{PayloadFile::DamagedCode()};
         m_state->reading = id;
@@ -643,7 +647,7 @@ Result<std::optional<HistoryStore::CompanionBytes>> HistoryStore::PendingCompani
     m_state->CloseReader();
     PayloadReader reader(m_channels, kDataChannel);
     const Result<bool> opened =
-        reader.Open(m_state->DataPath(sides.file.id), sides.beforeSize + sides.afterSize);
+        reader.Open(m_state->DataPath(sides.file.id), sides.beforeSize + sides.afterSize, sides.file.packing);
     if (!opened) return FileError{opened.Error()};
     if (!opened.Value()) return FileError{PayloadFile::DamagedCode()};
     const auto readSide = [&](std::uint64_t at, std::uint64_t size) -> Result<std::string> {

@@ -36,7 +36,9 @@ plix_build() {
 }
 
 # libxcb1-dev: the program asks an X11 window manager for its frame before showing a window.
-PLIX_BASE_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-liberation fontconfig)
+# libzstd-dev: the undo history packs the bytes it keeps with zstd.
+PLIX_BASE_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev libxcb1-dev libzstd-dev fonts-liberation
+  fontconfig)
 # The install and package checks: desktop entry and AppStream validators, the MIME database compiler,
 # what CPack needs to work out the package's dependencies, and lintian and mandoc to check the package and its
 # manual pages.

@@ -3,6 +3,7 @@
 #include "fileio/FaultSeam.h"
 #include "fileio/FileChannels.h"
 #include "fileio/FileErrorCodes.h"
+#include "history/tests/VersionOneHistory.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -27,12 +28,20 @@ Bytes Pattern(std::size_t size, std::uint32_t seed)
     return bytes;
 }
 
+constexpr Packing kPackings[] = {Packing::Runs, Packing::Zstd};
+
+const char* NameOf(Packing packing)
+{
+    return packing == Packing::Zstd ? "zstd" : "runs";
+}
+
 // Writes `old` in pieces of `chunk` as data file 1 of `folder`; the first failure, or what sealing gave.
 Result<PayloadWriter::Sealed> Write(FileChannels& channels, const std::string& folder, const Bytes& old,
-                                    std::uint64_t maxFileBytes, std::size_t chunk = 1 << 20)
+                                    std::uint64_t maxFileBytes, std::size_t chunk = 1 << 20,
+                                    Packing packing = Packing::Zstd)
 {
     PayloadWriter writer(channels, kChannel);
-    if (Status created = writer.Create(PayloadFile::PathOf(folder, 1), maxFileBytes); !created)
+    if (Status created = writer.Create(PayloadFile::PathOf(folder, 1), maxFileBytes, packing); !created)
         return FileError{created.Error()};
     for (std::size_t at = 0; at < old.size(); at += chunk) {
         const std::size_t count = std::min(chunk, old.size() - at);
@@ -42,6 +51,48 @@ Result<PayloadWriter::Sealed> Write(FileChannels& channels, const std::string& f
         }
     }
     return writer.Seal(folder);
+}
+
+// The whole of a data file's `size` old bytes, read in pieces of `piece`; the first failure.
+Result<Bytes> ReadAll(FileChannels& channels, const std::string& path, std::uint64_t size, Packing packing,
+                      std::size_t piece)
+{
+    PayloadReader reader(channels, kChannel);
+    const Result<bool> opened = reader.Open(path, size, packing);
+    if (!opened) return FileError{opened.Error()};
+    if (!opened.Value()) return FileError{PayloadFile::DamagedCode()};
+    Bytes all;
+    Bytes buffer(piece);
+    for (std::uint64_t at = 0;; at += buffer.size()) {
+        const Result<std::size_t> got = reader.Read(at, buffer);
+        if (!got) {
+            (void)reader.Close();
+            return FileError{got.Error()};
+        }
+        all.insert(all.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got.Value()));
+        if (got.Value() < buffer.size()) break;
+    }
+    if (Status closed = reader.Close(); !closed) return FileError{closed.Error()};
+    return all;
+}
+
+// Blocks of every kind, each unlike the others, so that one written out of
+// order or twice cannot read back the same.
+Bytes MixedBlocks(std::size_t blocks, std::size_t tail)
+{
+    Bytes old;
+    for (std::size_t block = 0; block < blocks; ++block) {
+        Bytes bytes = Pattern(PayloadFile::kBlockBytes, static_cast<std::uint32_t>(block));
+        if (block % 3 != 2) {
+            // Records held for a few frames, as a played movie has them.
+            for (std::size_t at = 0; at < bytes.size(); ++at)
+                bytes[at] = bytes[at / 3 / (4 + block) * 3 + at % 3];
+        }
+        old.insert(old.end(), bytes.begin(), bytes.end());
+    }
+    const Bytes last = Pattern(tail, 99);
+    old.insert(old.end(), last.begin(), last.end());
+    return old;
 }
 
 TEST(PayloadFile, OnlyTheNamesOfDataFilesHaveAnId)
@@ -70,49 +121,188 @@ TEST(PayloadFile, OnlyTheNamesOfDataFilesHaveAnId)
     EXPECT_EQ(PayloadFile::PathOf("/state/1-2", 12), "/state/1-2/12.old");
 }
 
+TEST(PayloadFile, WhatEitherPackingWroteReadsBackInOrderWhateverThePieces)
+{
+    const struct {
+        const char* why;
+        Bytes old;
+    } contents[] = {
+        {"nothing", {}},
+        {"less than a block", Pattern(1000, 3)},
+        {"more blocks than are packed at once, a short one last", MixedBlocks(13, 12'345)},
+        {"whole blocks only", MixedBlocks(3, 0)},
+        {"one byte past a block", Bytes(PayloadFile::kBlockBytes + 1, 0)},
+    };
+    FileChannels channels;
+    for (const Packing packing : kPackings) {
+        for (const auto& c : contents) {
+            for (const std::size_t piece : {std::size_t{4099}, std::size_t{3} << 20}) {
+                SCOPED_TRACE(std::string(NameOf(packing)) + ", " + c.why + ", pieces of " +
+                             std::to_string(piece));
+                TempDir dir;
+                const std::string path = PayloadFile::PathOf(dir.Path(), 1);
+                const Result<PayloadWriter::Sealed> sealed =
+                    Write(channels, dir.Path(), c.old, UINT64_MAX, piece, packing);
+                ASSERT_TRUE(sealed);
+                EXPECT_EQ(sealed.Value().packing, packing);
+                const Result<std::optional<std::uint64_t>> checked = PayloadFile::Check(
+                    channels, kChannel, path, c.old.size(), sealed.Value().checksum, packing);
+                ASSERT_TRUE(checked);
+                EXPECT_EQ(checked.Value(), std::filesystem::file_size(path));
+                const Result<Bytes> back = ReadAll(channels, path, c.old.size(), packing, piece);
+                ASSERT_TRUE(back);
+                EXPECT_TRUE(back.Value() == c.old) << "the old bytes did not come back as they were";
+                EXPECT_FALSE(channels.IsOpen(kChannel));
+            }
+        }
+    }
+}
+
+TEST(PayloadFile, AFileAnEarlierBuildPackedInRunsStillReads)
+{
+    TempDir dir;
+    const std::string path =
+        dir.Write("1.old", Bytes(std::begin(testing::kVersionOneData1), std::end(testing::kVersionOneData1)));
+    Bytes old(16);
+    for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<std::uint8_t>(0x40 + i % 5);
+    FileChannels channels;
+    const Result<std::optional<std::uint64_t>> checked =
+        PayloadFile::Check(channels, kChannel, path, old.size(), 0xE62E4620, Packing::Runs);
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(checked.Value(), sizeof testing::kVersionOneData1);
+    const Result<Bytes> back = ReadAll(channels, path, old.size(), Packing::Runs, 5);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back.Value(), old);
+    // And what the writer packs in runs today is still that file, byte for byte.
+    TempDir again;
+    ASSERT_TRUE(Write(channels, again.Path(), old, UINT64_MAX, 3, Packing::Runs));
+    EXPECT_EQ(TempDir::Read(PayloadFile::PathOf(again.Path(), 1)), TempDir::Read(path));
+}
+
+TEST(PayloadFile, AZstdBlockThatDoesNotUnpackIsDamagedAndItsNeighboursStillRead)
+{
+    const Bytes old = MixedBlocks(3, 0);
+    TempDir dir;
+    FileChannels channels;
+    const Result<PayloadWriter::Sealed> sealed = Write(channels, dir.Path(), old, UINT64_MAX);
+    ASSERT_TRUE(sealed);
+    const Bytes written = TempDir::Read(PayloadFile::PathOf(dir.Path(), 1));
+    // The second block: after the first one's header (8 bytes) and packed bytes, its own header.
+    const auto sizeAt = [&](std::size_t at) {
+        return std::size_t{written[at]} | std::size_t{written[at + 1]} << 8 |
+               std::size_t{written[at + 2]} << 16 | std::size_t{written[at + 3]} << 24;
+    };
+    const std::size_t second = 8 + sizeAt(4);
+    const std::size_t frame = second + 8;
+    const std::size_t frameBytes = sizeAt(second + 4);
+    ASSERT_EQ(sizeAt(second), PayloadFile::kBlockBytes);
+    ASSERT_EQ(Bytes(written.begin() + static_cast<std::ptrdiff_t>(frame),
+                    written.begin() + static_cast<std::ptrdiff_t>(frame + 4)),
+              (Bytes{0x28, 0xB5, 0x2F, 0xFD}))
+        << "a zstd frame";
+
+    const struct {
+        const char* why;
+        std::size_t from;
+        std::size_t count;
+    } damages[] = {
+        {"its frame's magic spoilt", frame, 1},
+        {"its frame's second half zeroed", frame + frameBytes / 2, frameBytes - frameBytes / 2},
+        {"its whole frame zeroed", frame, frameBytes},
+    };
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.why);
+        TempDir run;
+        Bytes damaged = written;
+        for (std::size_t at = d.from; at < d.from + d.count; ++at) damaged[at] = at == frame ? 0x29 : 0;
+        const std::string path = run.Write("1.old", damaged);
+        const Result<std::optional<std::uint64_t>> checked =
+            PayloadFile::Check(channels, kChannel, path, old.size(), sealed.Value().checksum, Packing::Zstd);
+        ASSERT_TRUE(checked);
+        EXPECT_EQ(checked.Value(), std::nullopt) << "its checksum no longer fits";
+
+        PayloadReader reader(channels, kChannel);
+        ASSERT_TRUE(reader.Open(path, old.size(), Packing::Zstd).Value());
+        Bytes piece(100);
+        const std::uint64_t blocks[] = {0, PayloadFile::kBlockBytes, 2 * PayloadFile::kBlockBytes};
+        ASSERT_EQ(reader.Read(blocks[0], piece).Value(), piece.size());
+        EXPECT_TRUE(std::equal(piece.begin(), piece.end(), old.begin()));
+        const Result<std::size_t> bad = reader.Read(blocks[1], piece);
+        ASSERT_FALSE(bad);
+        EXPECT_EQ(bad.Error(), PayloadFile::DamagedCode());
+        EXPECT_EQ(PayloadFile::DamagedCode(), 1074);
+        ASSERT_EQ(reader.Read(blocks[2], piece).Value(), piece.size());
+        EXPECT_TRUE(
+            std::equal(piece.begin(), piece.end(), old.begin() + static_cast<std::ptrdiff_t>(blocks[2])));
+        EXPECT_TRUE(reader.Close());
+    }
+}
+
 TEST(PayloadFile, TheBoundCountsTheWholeFileAndNothingPastItIsWritten)
 {
     // Three blocks, two of them repeating: they pack to a fraction of their size.
     Bytes old(3 * PayloadFile::kBlockBytes + 5, 0x5A);
     const Bytes noise = Pattern(200'000, 1);
     std::copy(noise.begin(), noise.end(), old.begin() + PayloadFile::kBlockBytes);
-    TempDir dir;
     FileChannels channels;
-    const Result<PayloadWriter::Sealed> free = Write(channels, dir.Path(), old, UINT64_MAX);
-    ASSERT_TRUE(free);
-    const std::uint64_t size = std::filesystem::file_size(PayloadFile::PathOf(dir.Path(), 1));
-    EXPECT_EQ(free.Value().fileBytes, size);
-    EXPECT_LT(size, old.size() / 10);
-    const Result<std::optional<std::uint64_t>> checked = PayloadFile::Check(
-        channels, kChannel, PayloadFile::PathOf(dir.Path(), 1), old.size(), free.Value().checksum);
-    ASSERT_TRUE(checked);
-    EXPECT_EQ(checked.Value(), size);
+    for (const Packing packing : kPackings) {
+        SCOPED_TRACE(NameOf(packing));
+        TempDir dir;
+        const Result<PayloadWriter::Sealed> free =
+            Write(channels, dir.Path(), old, UINT64_MAX, 1 << 20, packing);
+        ASSERT_TRUE(free);
+        const std::uint64_t size = std::filesystem::file_size(PayloadFile::PathOf(dir.Path(), 1));
+        EXPECT_EQ(free.Value().fileBytes, size);
+        EXPECT_LT(size, old.size() / 10);
+        const Result<std::optional<std::uint64_t>> checked =
+            PayloadFile::Check(channels, kChannel, PayloadFile::PathOf(dir.Path(), 1), old.size(),
+                               free.Value().checksum, packing);
+        ASSERT_TRUE(checked);
+        EXPECT_EQ(checked.Value(), size);
 
-    const struct {
-        const char* why;
-        std::uint64_t bound;
-        std::size_t chunk;
-        bool fits;
-    } cases[] = {
-        {"exactly the file's size", size, 1 << 20, true},
-        {"a byte less, found only at the trailer", size - 1, 1 << 20, false},
-        {"less than the first blocks, in small pieces", 1000, 4099, false},
-        {"less than the trailer alone", 19, 1 << 20, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        TempDir run;
-        const Result<PayloadWriter::Sealed> sealed = Write(channels, run.Path(), old, c.bound, c.chunk);
-        const std::string path = PayloadFile::PathOf(run.Path(), 1);
-        if (c.fits) {
-            ASSERT_TRUE(sealed);
-            EXPECT_EQ(TempDir::Read(path), TempDir::Read(PayloadFile::PathOf(dir.Path(), 1)));
-            continue;
+        const struct {
+            const char* why;
+            std::uint64_t bound;
+            std::size_t chunk;
+            bool fits;
+        } cases[] = {
+            {"exactly the file's size", size, 1 << 20, true},
+            {"a byte less, found only at the trailer", size - 1, 1 << 20, false},
+            {"less than the first blocks, in small pieces", 1000, 4099, false},
+            {"less than the trailer alone", 19, 1 << 20, false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.why);
+            TempDir run;
+            const Result<PayloadWriter::Sealed> sealed =
+                Write(channels, run.Path(), old, c.bound, c.chunk, packing);
+            const std::string path = PayloadFile::PathOf(run.Path(), 1);
+            if (c.fits) {
+                ASSERT_TRUE(sealed);
+                EXPECT_EQ(TempDir::Read(path), TempDir::Read(PayloadFile::PathOf(dir.Path(), 1)));
+                continue;
+            }
+            ASSERT_FALSE(sealed);
+            EXPECT_EQ(sealed.Error(), FileErrorCodes::FileTooLarge);
+            EXPECT_LE(std::filesystem::file_size(path), c.bound) << "bytes past the bound were written";
+            EXPECT_FALSE(channels.IsOpen(kChannel));
         }
-        ASSERT_FALSE(sealed);
-        EXPECT_EQ(sealed.Error(), FileErrorCodes::FileTooLarge);
-        EXPECT_LE(std::filesystem::file_size(path), c.bound) << "bytes past the bound were written";
-        EXPECT_FALSE(channels.IsOpen(kChannel));
+
+        // Found by the append that fills the block past the bound, before the caller reads on,
+        // whether the block is packed on the caller's thread (the first ones) or on another.
+        const std::span blank(old.data(), PayloadFile::kBlockBytes);
+        const std::span noisy(old.data() + PayloadFile::kBlockBytes, PayloadFile::kBlockBytes);
+        for (const std::size_t blanks : {1, 8}) {
+            SCOPED_TRACE(std::to_string(blanks) + " blank blocks before");
+            TempDir run;
+            PayloadWriter writer(channels, kChannel);
+            ASSERT_TRUE(writer.Create(PayloadFile::PathOf(run.Path(), 1), 1000, packing));
+            for (std::size_t i = 0; i < blanks; ++i) ASSERT_TRUE(writer.Append(blank));
+            const Status past = writer.Append(noisy);
+            ASSERT_FALSE(past);
+            EXPECT_EQ(past.Error(), FileErrorCodes::FileTooLarge);
+            writer.Close();
+        }
     }
 }
 

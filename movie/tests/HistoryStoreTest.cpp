@@ -386,9 +386,11 @@ TEST(HistoryStore, AHistoryAsVersionOneWroteItReadsOn)
     EXPECT_EQ(ContentsOf(store), (Contents{{insert, flag}, {old, {0x27}}, 2, Unfinished::None}));
 }
 
-// Its steps have no time; a step made since keeps its own, and the index
-// that holds it is version 2 from then on.
-TEST(HistoryStore, AStepMadeAfterAVersionOneHistoryKeepsItsTimeBesideStepsOfNone)
+// Its steps have no time and their old bytes are packed in runs; a step
+// made since keeps its own time and packs its bytes with zstd, and the index
+// that holds it says both (version 3) from then on, while the old step still
+// reads as it was packed.
+TEST(HistoryStore, AStepMadeAfterAVersionOneHistoryKeepsItsTimeAndPackingBesideStepsOfNone)
 {
     TempDir dir;
     const std::string base = dir.File("state");
@@ -408,9 +410,18 @@ TEST(HistoryStore, AStepMadeAfterAVersionOneHistoryKeepsItsTimeBesideStepsOfNone
     EXPECT_EQ(store.Steps()[0].description, "Insert into frames 2 to 9");
     EXPECT_EQ(store.Steps()[0].madeMs, std::nullopt);
     EXPECT_EQ(store.Steps()[1].madeMs, 1'798'134'125'250);
+    Bytes old(16);
+    for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<std::uint8_t>(0x40 + i % 5);
+    EXPECT_EQ(ContentsOf(store).olds, (std::vector<Bytes>{old, {0x27}}));
+    EXPECT_EQ(TempDir::Read(folder.Entry("1.old")),
+              Bytes(std::begin(testing::kVersionOneData1), std::end(testing::kVersionOneData1)));
+    // The new step's file: its one block's header (8 bytes), then a zstd frame.
+    const Bytes made = TempDir::Read(folder.Entry("3.old"));
+    ASSERT_GE(made.size(), 12u);
+    EXPECT_EQ(Bytes(made.begin() + 8, made.begin() + 12), (Bytes{0x28, 0xB5, 0x2F, 0xFD}));
     // Both slots were written since: the step sealed (sequence 7) and finished (8).
     for (const char* slot : {"index.0", "index.1"})
-        EXPECT_EQ(TempDir::Read(folder.Entry(slot)).at(HistoryIndex::kMagicBytes), 2) << slot;
+        EXPECT_EQ(TempDir::Read(folder.Entry(slot)).at(HistoryIndex::kMagicBytes), 3) << slot;
 }
 
 TEST(HistoryStore, DataFilesNoSlotNamesAreRemovedWhenAttaching)

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -731,10 +732,14 @@ TEST_F(MovieSessionTest, TheLimitDropsTheOldestStepsFirst)
 TEST_F(MovieSessionTest, TheLimitCountsWhatTheHistoryKeepsPacked)
 {
     // A movie of a million frames, all but the first 2000 never written:
-    // zeros, which pack into little. The first 2000 frames do not repeat.
+    // zeros, which pack into little. The first 2000 frames are random, which
+    // no packing shrinks.
     constexpr std::int64_t kFrames = 1'000'000;
     StartProgram(4096);
-    const std::string path = dir.Write("sparse.pxr", MovieOfFrames(2000));
+    Bytes first = MovieOfFrames(2000);
+    std::mt19937 random(2000);
+    for (std::size_t at = 64; at < first.size(); ++at) first[at] = static_cast<std::uint8_t>(random());
+    const std::string path = dir.Write("sparse.pxr", first);
     ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(64 + 3 * kFrames)), 0);
     const Bytes movie = TempDir::Read(path);
     ASSERT_TRUE(OpenPath(path));

@@ -7,9 +7,10 @@ plix_require_tool file file
 plix_build_deb
 deb=$plix_deb
 
-# Without these the package installs on a machine without Qt and the program cannot start.
+# Without these the package installs on a machine without Qt (or zstd, which packs the undo history)
+# and the program cannot start.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libc6; do
+for library in libqt6widgets6 libzstd1 libc6; do
   [[ $depends == *"$library"* ]] || plix_fail "Depends lacks $library: $depends"
 done
 
