@@ -2,6 +2,7 @@
 
 #include "fileio/Result.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +41,12 @@ public:
     // 64 bits so a count above kMaxFrameCount shows rather than wrapping.
     Result<std::int64_t> FrameCount();
     static std::int64_t FrameCountOfLength(std::uint64_t length);
+    // The same for a length a change left: never past the frame limit, which
+    // no change passes.
+    static std::int32_t ChangedFrameCountOfLength(std::uint64_t length)
+    {
+        return static_cast<std::int32_t>(std::min(FrameCountOfLength(length), kMaxFrameCount));
+    }
 
     // Offset of frame n's record (frames count from 1).
     static constexpr std::int64_t FrameOffset(std::int64_t n)

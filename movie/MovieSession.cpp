@@ -1,6 +1,5 @@
 #include "movie/MovieSession.h"
 
-#include "common/ChangeProgress.h"
 #include "common/Prompter.h"
 #include "fileio/FileChannels.h"
 #include "fileio/FileErrorCodes.h"
@@ -13,7 +12,6 @@
 #include "movie/HeldClip.h"
 #include "movie/MarkerChange.h"
 #include "movie/MarkerMessages.h"
-#include "movie/MarkersFile.h"
 #include "movie/MaskedWrite.h"
 #include "movie/MovieMessages.h"
 #include "movie/MovieObserver.h"
@@ -27,14 +25,6 @@
 namespace plix {
 namespace {
 
-// A change never takes a movie past the frame limit; a file too short for a
-// whole header counts below zero, as it did when opened.
-std::int32_t FrameCountOfLength(std::uint64_t length)
-{
-    return static_cast<std::int32_t>(
-        std::min<std::int64_t>(MovieFile::FrameCountOfLength(length), MovieFile::kMaxFrameCount));
-}
-
 std::uint64_t OffsetOf(std::int64_t frame)
 {
     return static_cast<std::uint64_t>(MovieFile::FrameOffset(frame));
@@ -47,12 +37,6 @@ std::uint64_t ReplayBytes(const HistoryStep& step, bool undo)
     return std::max(region.beforeSize, region.afterSize) + (undo ? region.beforeSize : region.afterSize);
 }
 
-// The question about a step cut short; a refusal shows it as its reason.
-std::string UnfinishedQuestion(const HistoryStep& step, bool undoing)
-{
-    return MovieMessages::UnfinishedText(step.description, undoing, !step.change->Metrics().flagChanged);
-}
-
 }  // namespace
 
 MovieSession::MovieSession(FileChannels& channels, Prompter& prompter, std::string historyFolder,
@@ -63,6 +47,7 @@ MovieSession::MovieSession(FileChannels& channels, Prompter& prompter, std::stri
       m_history(channels, std::move(historyFolder), historyLimit),
       m_identity(channels),
       m_writer(channels, m_movie, m_history, m_identity),
+      m_opening(channels, prompter, m_movie, m_history, m_identity, m_writer),
       m_markers(channels, prompter),
       m_clock([] {
           return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -76,7 +61,7 @@ MovieSession::~MovieSession()
 {
     // Left open by a program that quits: the history still learns the
     // identity it may lack. Observers may be gone, so this is no Close.
-    if (m_identity.Unknown()) TakeOnTrust(m_channels.Identity(MovieFile::kChannel));
+    if (m_identity.Unknown()) m_opening.TakeOnTrust(m_channels.Identity(MovieFile::kChannel));
 }
 
 void MovieSession::Subscribe(MovieObserver& observer)
@@ -89,237 +74,30 @@ void MovieSession::Unsubscribe(MovieObserver& observer)
     std::erase(m_observers, &observer);
 }
 
-void MovieSession::Refuse(const std::string& title, const std::string& text)
-{
-    m_prompter.ShowMessage(title, text);
-    m_history.Detach();
-    (void)m_movie.Close();
-}
-
-bool MovieSession::CheckMovie(const std::string& path)
-{
-    const Result<bool> signature = m_movie.HasMovieSignature();
-    if (!signature) {
-        Refuse(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(signature.Error()));
-        return false;
-    }
-    // Frame numbers are signed 32-bit: a longer movie would wrap its count.
-    const Result<std::int64_t> frames = m_movie.FrameCount();
-    if (!frames) {
-        Refuse(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(frames.Error()));
-        return false;
-    }
-    if (!signature.Value() || frames.Value() > MovieFile::kMaxFrameCount) {
-        Refuse(MessageTitles::kInvalidFile, MovieMessages::kInvalidFileText);
-        return false;
-    }
-
-    m_path = path;
-    m_checkedFrameCount = static_cast<std::int32_t>(frames.Value());
-    m_identity.Remember();
-    m_historyFailure = 0;
-    return true;
-}
-
 MovieSession::OpenStep MovieSession::CheckAcquired(const std::string& path)
 {
-    if (!CheckMovie(path)) return OpenStep::Refused;
-    // Without a history the movie still opens; each change then asks first.
-    const Result<HistoryStore::AttachReport> attached = m_history.Attach(m_identity.Value());
-    if (!attached)
-        m_historyFailure = attached.Error();
-    else if (const std::optional<HistoryStore::SetAside> why = attached.Value().setAside)
-        m_prompter.ShowMessage(MovieMessages::kHistoryTitle,
-                               MovieMessages::HistorySetAsideText(*why, path, m_history.Steps().size()));
-    const Recovery recovery = RecoverUnfinished();
-    if (recovery.refused) return OpenStep::Refused;
-    if (!recovery.settled) {
-        // Open while its history still calls the change unfinished, the movie
-        // could be changed, and the next open put frames back over that.
-        Refuse(MessageTitles::kFileIoError, MovieMessages::WriteFailureText(recovery.settled.Error()));
-        return OpenStep::Refused;
-    }
-    if (DropHistoryOfAnotherFile() && recovery.keptAsLeft)
-        m_prompter.ShowMessage(MovieMessages::kHistoryTitle, MovieMessages::kEarlierStepsForgottenText);
-    m_markers.Open(m_path);
+    if (!m_opening.Acquire(path)) return OpenStep::Refused;
+    m_markers.Open(path);
     // The count takes effect once the format is read.
     return OpenStep::Ready;
 }
 
 MovieSession::OpenStep MovieSession::CheckLookedAt(const std::string& path, MarkersLooked markers)
 {
-    if (!CheckMovie(path)) return OpenStep::Refused;
-    // Unreadable, the history is only not shown.
-    const Result<HistoryStore::AttachReport> looked = m_history.Look(m_identity.Value());
-    if (!looked) m_historyFailure = looked.Error();
+    if (!m_opening.Look(path)) return OpenStep::Refused;
     if (markers == MarkersLooked::Read) m_markers.Open(path);
     return OpenStep::Ready;
-}
-
-std::optional<std::size_t> MovieSession::UnfinishedStep() const
-{
-    if (HistorySteps().empty() || m_history.Pending() == Unfinished::None) return std::nullopt;
-    return m_history.Pending() == Unfinished::Reverting ? m_history.Applied() - 1 : m_history.Applied();
-}
-
-bool MovieSession::LooksFinished()
-{
-    const std::optional<std::size_t> index = UnfinishedStep();
-    if (!index) return true;
-    const Result<bool> held = m_channels.HeldElsewhere(MovieFile::kChannel);
-    if (!held) {
-        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(held.Error()));
-        return false;
-    }
-    // Its frames are changing as they are read.
-    if (held.Value()) {
-        m_prompter.ShowMessage(MovieMessages::kMovieChangedTitle, MovieMessages::kChangeUnderWayText);
-        return false;
-    }
-    // Cut short, and no one settles it while no one holds the movie.
-    const HistoryStep& step = m_history.Steps()[*index];
-    const Result<StepWriter::Sides> sides = m_writer.Compare(step, *index);
-    if (!sides) {
-        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(sides.Error()));
-        return false;
-    }
-    if (sides.Value().allBefore || sides.Value().allAfter) return true;
-    m_prompter.ShowMessage(MovieMessages::kUnfinishedTitle,
-                           UnfinishedQuestion(step, m_history.Pending() == Unfinished::Reverting));
-    return false;
-}
-
-bool MovieSession::UnchangedSinceLooked()
-{
-    const Result<bool> history = m_history.Attached() ? m_history.UnchangedOnDisk() : Result<bool>(true);
-    const Result<FileIdentity> movie = m_channels.Identity(MovieFile::kChannel);
-    if (!history || !movie) {
-        m_prompter.ShowMessage(MessageTitles::kFileIoError,
-                               MovieMessages::ReadFailureText(!history ? history.Error() : movie.Error()));
-        return false;
-    }
-    if (history.Value() && movie.Value() == m_identity.Value()) return true;
-    m_prompter.ShowMessage(MovieMessages::kMovieChangedTitle, MovieMessages::kChangeUnderWayText);
-    return false;
-}
-
-MovieSession::Recovery MovieSession::RecoverUnfinished()
-{
-    Recovery recovery;
-    if (m_historyFailure != 0 || m_history.Pending() == Unfinished::None) return recovery;
-    const bool undoing = m_history.Pending() == Unfinished::Reverting;
-    const std::size_t index = undoing ? m_history.Applied() - 1 : m_history.Applied();
-    const HistoryStep step = m_history.Steps()[index];
-    const Result<StepWriter::Sides> sides = m_writer.Compare(step, index);
-    if (!sides) {
-        Refuse(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(sides.Error()));
-        recovery.refused = true;
-        return recovery;
-    }
-    const StepSide from = undoing ? StepSide::After : StepSide::Before;
-    const StepSide to = undoing ? StepSide::Before : StepSide::After;
-    const bool whole = sides.Value().allBefore || sides.Value().allAfter;
-
-    // Where the movie ends up, and whether the step counts as made there.
-    std::optional<StepSide> side;
-    bool restored = false;
-    if (whole && !m_askWhenWhole) {
-        // Stopped before its first byte or after its last, the movie is whole
-        // on one side: there is nothing to ask, only the markers and the
-        // history to bring in line.
-        side = sides.Value().On(to) ? to : from;
-        restored = undoing;
-    } else {
-        const std::string question = UnfinishedQuestion(step, undoing);
-        if (!m_askAboutUnfinished) {
-            Refuse(MovieMessages::kUnfinishedTitle, question);
-            recovery.refused = true;
-            return recovery;
-        }
-        restored = m_prompter.AskYesNo(MovieMessages::kUnfinishedTitle, question, Prompter::Default::Yes);
-        if (restored && !sides.Value().On(from)) {
-            const Status written = m_writer.WriteSide(step, from, index);
-            m_identity.Remember();
-            if (!written) {
-                Refuse(MessageTitles::kFileIoError, MovieMessages::WriteFailureText(written.Error()));
-                recovery.refused = true;
-                return recovery;
-            }
-            // Putting back a change that moved frames changes the count.
-            m_checkedFrameCount = FrameCountOfLength(undoing ? step.LengthAfter() : step.lengthBefore);
-        }
-        // Kept as the change left it, a movie whole on the far side has it made.
-        if (restored)
-            side = from;
-        else if (sides.Value().On(to))
-            side = to;
-        recovery.keptAsLeft = !restored && !side;
-    }
-    // Kept half made, the markers stay as they were before it.
-    if (Status markers = m_writer.SettleMarkers(side.value_or(from), MarkersFile::PathOf(m_path)); !markers) {
-        Refuse(MessageTitles::kFileIoError,
-               MarkerMessages::NotSettledText(MarkersFile::NameOf(MarkersFile::PathOf(m_path)),
-                                              markers.Error()));
-        recovery.refused = true;
-        return recovery;
-    }
-    if (side == to)
-        recovery.settled = m_history.Finish(m_identity.Value());
-    else
-        recovery.settled = m_history.Resolve(restored, m_identity.Value());
-    if (!recovery.settled) {
-        // The history stays unfinished on disk and asks again next time.
-        m_history.Detach();
-        m_historyFailure = recovery.settled.Error();
-    }
-    return recovery;
-}
-
-bool MovieSession::DropHistoryOfAnotherFile()
-{
-    if (m_historyFailure != 0 || m_history.Pending() != Unfinished::None || m_history.Steps().empty())
-        return false;
-    // Device, inode, size and time can all repeat when a new file takes a
-    // deleted one's inode within one clock tick; the bytes of the step next
-    // to the movie's state tell.
-    const bool undoable = m_history.Applied() > 0;
-    const std::size_t index = undoable ? m_history.Applied() - 1 : 0;
-    const Result<StepWriter::Sides> sides = m_writer.Compare(m_history.Steps()[index], index);
-    const bool fits = sides && (undoable ? sides.Value().allAfter : sides.Value().allBefore);
-    Status settled = Succeeded();
-    if (!sides)
-        settled = FileError{sides.Error()};
-    else if (!fits)
-        settled = m_history.Clear(m_identity.Value());
-    if (!settled) {
-        m_history.Detach();
-        m_historyFailure = settled.Error();
-    }
-    return sides && !fits;
-}
-
-void MovieSession::ReloadHistory()
-{
-    // The step stays unfinished on disk: read it back and settle it as the
-    // next Open would, so undo is not lost for the rest of this session.
-    m_history.Detach();
-    const Result<HistoryStore::AttachReport> attached = m_history.Attach(m_identity.Value());
-    if (!attached) {
-        m_historyFailure = attached.Error();
-        return;
-    }
-    (void)RecoverUnfinished();
 }
 
 bool MovieSession::EnterOpen()
 {
     const Result<std::uint8_t> flag = m_movie.ReadFormatByte();
     if (!flag) {
-        Refuse(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(flag.Error()));
+        m_opening.Refuse(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(flag.Error()));
         return false;
     }
     m_threePlayer = (flag.Value() & MovieFile::ThreePlayerBit) != 0;
-    m_frameCount = m_checkedFrameCount;
+    m_frameCount = m_opening.CheckedFrameCount();
     m_open = true;
     for (MovieObserver* observer : m_observers) observer->MovieOpened();
     NotifyHistory();
@@ -330,7 +108,7 @@ void MovieSession::Close()
 {
     // Every change was synced when it was made, and the channel is released
     // even when closing fails, so there is nothing left to report.
-    if (m_identity.Unknown()) TakeOnTrust(m_channels.Identity(MovieFile::kChannel));
+    if (m_identity.Unknown()) m_opening.TakeOnTrust(m_channels.Identity(MovieFile::kChannel));
     m_history.Detach();
     (void)m_movie.Close();
     m_markers.Close();
@@ -338,47 +116,6 @@ void MovieSession::Close()
     if (!wasOpen) return;
     for (MovieObserver* observer : m_observers) observer->MovieClosed();
     NotifyHistory();
-}
-
-void MovieSession::TakeOnTrust(const Result<FileIdentity>& held)
-{
-    if (!m_identity.TakeOnTrust(held)) return;
-    // The history still names the file as it was before that write: left
-    // so, the next Open would take it for another file's and drop it.
-    if (m_historyFailure == 0 && m_history.Attached() && m_history.Pending() == Unfinished::None)
-        (void)m_history.Finish(m_identity.Value());
-}
-
-Result<bool> MovieSession::CompareIdentity()
-{
-    const Result<FileIdentity> held = m_channels.Identity(MovieFile::kChannel);
-    if (!held) return FileError{held.Error()};
-    TakeOnTrust(held);
-    // A path that names no file, or another one, no longer leads to ours.
-    const Result<FileIdentity> named = m_channels.IdentityOf(m_path);
-    const bool gone = !named && (named.Error() == FileErrorCodes::FileNotFound ||
-                                 named.Error() == FileErrorCodes::PathNotFound);
-    if (!named && !gone) return FileError{named.Error()};
-    return !gone && held.Value() == m_identity.Value() && named.Value().SameFile(m_identity.Value());
-}
-
-bool MovieSession::StillTheSameFile()
-{
-    const Result<bool> same = CompareIdentity();
-    if (!same) {
-        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(same.Error()));
-        return false;
-    }
-    if (!same.Value())
-        m_prompter.ShowMessage(MovieMessages::kMovieChangedTitle, MovieMessages::kMovieChangedText);
-    return same.Value();
-}
-
-bool MovieSession::ChangedElsewhere()
-{
-    if (!m_open) return false;
-    const Result<bool> same = CompareIdentity();
-    return same && !same.Value();
 }
 
 bool MovieSession::FramesInMovie(std::int64_t first, std::int64_t last)
@@ -400,7 +137,7 @@ MovieSession::Outcome MovieSession::Overwrite(std::int32_t first, std::int32_t l
                                               const ByteSelection& selection)
 {
     // The main window's own Insert keeps the words it always had for a failed write.
-    if (!StillTheSameFile()) return Outcome::Refused;
+    if (!m_opening.StillTheSameFile()) return Outcome::Refused;
     return MakeChange(StepOf(MaskedWrite::Make(OverwriteEdit(first, last, bytes, selection)),
                              MovieMessages::OverwriteDescription(first, last)),
                       Words::AsInsert);
@@ -504,7 +241,7 @@ MovieSession::Outcome MovieSession::Paste(std::int32_t first, std::int32_t durat
 
 MovieSession::Outcome MovieSession::Apply(const MovieChange& change, const std::string& description)
 {
-    if (!StillTheSameFile()) return Outcome::Refused;
+    if (!m_opening.StillTheSameFile()) return Outcome::Refused;
     FollowMarkersFile();
     if (change->MayChangeMarkers() && !MarkersReadable()) return Outcome::Refused;
     return MakeChange(StepOf(change, description));
@@ -530,7 +267,7 @@ HistoryStep MovieSession::StepOf(const MovieChange& change, const std::string& d
 
 MovieSession::FormatOutcome MovieSession::SwitchFormat(bool to3Player)
 {
-    if (!StillTheSameFile()) return FormatOutcome::Declined;
+    if (!m_opening.StillTheSameFile()) return FormatOutcome::Declined;
     if (!m_prompter.AskYesNo(MovieMessages::kWarningTitle, FormatWarningText(to3Player),
                              Prompter::Default::Yes))
         return FormatOutcome::Declined;
@@ -576,8 +313,8 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step, Words wo
     const MarkerSides* sides = markers.Value() ? &*markers.Value() : nullptr;
     StepMeter meter(m_progress);
     bool kept = false;
-    if (m_historyFailure != 0) {
-        if (!GoOnWithoutUndo(step, m_historyFailure)) return Outcome::Refused;
+    if (m_opening.HistoryFailure() != 0) {
+        if (!GoOnWithoutUndo(step, m_opening.HistoryFailure())) return Outcome::Refused;
     } else {
         meter.Begin(step.description, step.KeptSize() + afterBytes, true);
         const Status saved = m_writer.Keep(step, sides, meter);
@@ -617,8 +354,8 @@ MovieSession::Outcome MovieSession::Settle(const HistoryStep& step, ChangeCause 
                                            const StepWriter::Outcome& outcome, const MarkerSides* markers,
                                            Words words)
 {
-    if (outcome.finishFailed) ReloadHistory();
-    if (outcome.historyFailure != 0) m_historyFailure = outcome.historyFailure;
+    if (outcome.finishFailed) m_opening.ReloadHistory();
+    if (outcome.historyFailure != 0) m_opening.HistoryFailed(outcome.historyFailure);
     if (markers) TakeMarkers(markers->On(outcome.side));
     FollowFile(step, outcome.side, outcome.written.Ok());
     NotifyChanged(step, cause, outcome.reached);
@@ -629,9 +366,9 @@ MovieSession::Outcome MovieSession::Settle(const HistoryStep& step, ChangeCause 
 
 void MovieSession::FollowFile(const HistoryStep& step, StepSide side, bool whole)
 {
-    m_frameCount = FrameCountOfLength(m_identity.Unknown()
-                                          ? (side == StepSide::After ? step.LengthAfter() : step.lengthBefore)
-                                          : m_identity.Value().size);
+    m_frameCount = MovieFile::ChangedFrameCountOfLength(
+        m_identity.Unknown() ? (side == StepSide::After ? step.LengthAfter() : step.lengthBefore)
+                             : m_identity.Value().size);
     const std::optional<std::uint8_t> flag = step.change->FlagOn(side == StepSide::After);
     if (whole && flag) m_threePlayer = (*flag & MovieFile::ThreePlayerBit) != 0;
 }
@@ -668,20 +405,21 @@ MovieSession::Outcome MovieSession::Report(const Status& written, const HistoryS
 
 const HistoryStep* MovieSession::UndoStep() const
 {
-    if (!m_open || m_historyFailure != 0 || m_history.Applied() == 0) return nullptr;
+    if (!m_open || m_opening.HistoryFailure() != 0 || m_history.Applied() == 0) return nullptr;
     return &m_history.Steps()[m_history.Applied() - 1];
 }
 
 const HistoryStep* MovieSession::RedoStep() const
 {
-    if (!m_open || m_historyFailure != 0 || m_history.Applied() >= m_history.Steps().size()) return nullptr;
+    if (!m_open || m_opening.HistoryFailure() != 0 || m_history.Applied() >= m_history.Steps().size())
+        return nullptr;
     return &m_history.Steps()[m_history.Applied()];
 }
 
 const std::vector<HistoryStep>& MovieSession::HistorySteps() const
 {
     static const std::vector<HistoryStep> kNone;
-    if (!m_open || m_historyFailure != 0) return kNone;
+    if (!m_open || m_opening.HistoryFailure() != 0) return kNone;
     return m_history.Steps();
 }
 
@@ -692,13 +430,13 @@ std::size_t MovieSession::AppliedSteps() const
 
 MovieSession::Outcome MovieSession::Undo()
 {
-    if (!UndoStep() || !StillTheSameFile()) return Outcome::Refused;
+    if (!UndoStep() || !m_opening.StillTheSameFile()) return Outcome::Refused;
     return Replay(m_history.Applied() - 1, true);
 }
 
 MovieSession::Outcome MovieSession::Redo()
 {
-    if (!RedoStep() || !StillTheSameFile()) return Outcome::Refused;
+    if (!RedoStep() || !m_opening.StillTheSameFile()) return Outcome::Refused;
     return Replay(m_history.Applied(), false);
 }
 

@@ -12,6 +12,7 @@
 #include "movie/MovieFile.h"
 #include "movie/MovieIdentity.h"
 #include "movie/MovieMarkers.h"
+#include "movie/MovieOpening.h"
 #include "movie/PasteFrames.h"
 #include "movie/RecordEdit.h"
 #include "movie/StepWriter.h"
@@ -74,11 +75,11 @@ public:
     // Whether CheckAcquired asks about a change a crash left unfinished (a
     // window, with someone to answer) or refuses the movie, showing the
     // question's text, and writes nothing (a batch run). Asking is the default.
-    void SetAskAboutUnfinished(bool ask) { m_askAboutUnfinished = ask; }
+    void SetAskAboutUnfinished(bool ask) { m_opening.SetAskAboutUnfinished(ask); }
     // Whether it asks even when the movie is whole on one side of that
     // change, which it otherwise settles without a word (the batch tool's
     // recover: restoring then always puts the movie back as it was before).
-    void SetAskWhenWhole(bool ask) { m_askWhenWhole = ask; }
+    void SetAskWhenWhole(bool ask) { m_opening.SetAskWhenWhole(ask); }
 
     // Where long changes, undos and redos show how far they have come; none by default.
     void SetProgress(ChangeProgress* progress) { m_progress = progress; }
@@ -92,7 +93,7 @@ public:
     void SetClock(StepClock clock) { m_clock = std::move(clock); }
 
     bool IsOpen() const { return m_open; }
-    const std::string& Path() const { return m_path; }
+    const std::string& Path() const { return m_opening.Path(); }
     // The frame count of the movie, current after every change; kept after
     // it is closed.
     std::int32_t FrameCount() const { return m_frameCount; }
@@ -176,34 +177,28 @@ public:
     // Whether another program changed or replaced the open movie since this
     // program last wrote it (what the next change would refuse); asks and
     // says nothing.
-    bool ChangedElsewhere();
+    bool ChangedElsewhere() { return m_open && m_opening.ChangedElsewhere(); }
     // The step of HistorySteps() that a change, undo or redo under way, or
     // cut short, left unfinished; none when all are finished. Only a movie
     // looked at can have one: opening settles it.
-    std::optional<std::size_t> UnfinishedStep() const;
+    std::optional<std::size_t> UnfinishedStep() const
+    {
+        return m_open ? m_opening.UnfinishedStep() : std::nullopt;
+    }
     // Looking: whether the movie holds what a finished change left, so its
     // frames may be shown: no change is being made by the program holding
     // it, and none cut short left it on neither side. Reports which when not.
-    bool LooksFinished();
+    bool LooksFinished() { return m_opening.LooksFinished(); }
     // Looking: whether neither the movie nor its history changed since
     // CheckLookedAt, so the frames read since are no change's half; reports
     // that a change is being made when they did.
-    bool UnchangedSinceLooked();
+    bool UnchangedSinceLooked() { return m_opening.UnchangedSinceLooked(); }
 
     // Reads `into.size()` bytes of frame records from frame `first` on; bytes
     // past the end of the file read as 0. Returns how many came from the file.
     Result<std::size_t> ReadRecords(std::int32_t first, std::span<std::uint8_t> into);
 
 private:
-    // Whether the file is the one opened here, as this program left it.
-    Result<bool> CompareIdentity();
-    // The checks every open makes first: a movie whose frame count fits.
-    bool CheckMovie(const std::string& path);
-    bool StillTheSameFile();
-    // When the identity could not be read right after our own write, takes
-    // `held` (read later) on trust if it is still the same file, and has the
-    // history record it too.
-    void TakeOnTrust(const Result<FileIdentity>& held);
     // Whether frames first..last are all in the movie; reports them when not.
     bool FramesInMovie(std::int64_t first, std::int64_t last);
     // Whether the movie may grow by `frames` frames; reports the limit when not.
@@ -221,20 +216,8 @@ private:
     // Follows what the step writer left and says it.
     Outcome Settle(const HistoryStep& step, ChangeCause cause, const StepWriter::Outcome& outcome,
                    const MarkerSides* markers, Words words = Words::SayWhatWasMade);
-    // What became of a change the history holds unfinished.
-    struct Recovery {
-        bool refused = false;          // reported, and channel 1 closed
-        bool keptAsLeft = false;       // the person chose to keep the movie as the change left it
-        Status settled = Succeeded();  // the history's write that records the outcome
-    };
-    Recovery RecoverUnfinished();
-    void ReloadHistory();
-    // Forgets a history whose steps do not fit the movie's bytes; true when
-    // they did not.
-    bool DropHistoryOfAnotherFile();
     // Undoes (`undo`) or redoes step `index`.
     Outcome Replay(std::size_t index, bool undo);
-    void Refuse(const std::string& title, const std::string& text);
     // The frame count the file's state now gives, and the format a step
     // written `whole` left on side `side`.
     void FollowFile(const HistoryStep& step, StepSide side, bool whole);
@@ -258,18 +241,13 @@ private:
     HistoryStore m_history;
     MovieIdentity m_identity;
     StepWriter m_writer;
+    MovieOpening m_opening;
     MovieMarkers m_markers;
-    // Set when the history could not be read for this movie: its code.
-    int m_historyFailure = 0;
     std::vector<MovieObserver*> m_observers;
 
     bool m_open = false;
-    std::string m_path;
     std::int32_t m_frameCount = 0;
-    std::int32_t m_checkedFrameCount = 0;
     bool m_threePlayer = true;
-    bool m_askAboutUnfinished = true;
-    bool m_askWhenWhole = false;
     ChangeProgress* m_progress = nullptr;
     StepClock m_clock;
 };
