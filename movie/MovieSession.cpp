@@ -172,7 +172,10 @@ MovieSession::Outcome MovieSession::CloneFrames(std::int32_t first, std::int32_t
 MovieSession::Outcome MovieSession::DeleteFrames(std::int32_t first, std::int32_t count)
 {
     if (!FramesInMovie(first, std::int64_t{first} + count - 1)) return Outcome::Refused;
+    // The deletion keeps the markers on its frames, so they must be read now:
+    // a reading that failed would leave it none, even when Apply's reads again.
     FollowMarkersFile();
+    if (!MarkersReadable()) return Outcome::Refused;
     return Apply(DeletionOf(first, count), MovieMessages::DeleteFramesDescription(first, count));
 }
 
@@ -192,6 +195,7 @@ MovieSession::Outcome MovieSession::Truncate(std::int32_t frames)
         std::clamp<std::int64_t>(std::int64_t{m_frameCount} + 1, 1, MovieFile::kMaxFrameCount);
     const auto first = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{frames} + 1, afterLast));
     FollowMarkersFile();
+    if (!MarkersReadable()) return Outcome::Refused;
     return Apply(DeletionOf(first, removed), MovieMessages::TruncateDescription(frames));
 }
 

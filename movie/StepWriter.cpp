@@ -57,6 +57,15 @@ StepSide Other(StepSide side)
     return side == StepSide::Before ? StepSide::After : StepSide::Before;
 }
 
+// Whether the markers file reads as `markers` (none for no file); not when it does not read.
+bool FileHolds(FileChannels& channels, const std::string& path, const MarkerSet& markers)
+{
+    const Result<std::optional<MarkerLines::Parsed>> read = MarkersFile::Read(channels, path);
+    if (!read) return false;
+    if (!read.Value()) return markers.Empty();
+    return read.Value()->problem.empty() && read.Value()->markers == markers;
+}
+
 HistoryStore::CompanionBytes CompanionOf(const MarkerSides& markers)
 {
     return {MarkerLines::Format(markers.before), MarkerLines::Format(markers.after)};
@@ -167,8 +176,11 @@ StepSide StepWriter::PutBack(const HistoryStep& step, std::size_t index, ChangeC
         settled = WriteSide(step, from, index);
         m_identity.Remember();
     }
-    // Only a write of the markers that failed may have left them changed.
-    if (settled && outcome.markersFailed)
+    // Only a write of the markers that failed may have left them changed,
+    // and only one that failed after its rename did: a file whose folder
+    // cannot take a new one is still as it was, and writing it again would
+    // only fail again and leave the step unfinished.
+    if (settled && outcome.markersFailed && !FileHolds(m_channels, markersPath, markers->On(from)))
         settled = MarkersFile::Write(m_channels, markersPath, markers->On(from));
     if (!settled) {
         // Neither side, and it cannot be put back: it stays unfinished for

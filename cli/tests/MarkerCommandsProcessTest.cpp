@@ -2,12 +2,17 @@
 // print and write beside the movie, their exit status, and the shift
 // commands taking the markers along as the window does.
 #include "cli/tests/CliProcess.h"
+#include "movie/MarkerMessages.h"
+#include "movie/MovieMessages.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/ReferenceShifts.h"
 #include "tests/support/SameBytes.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnprivilegedUser.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -165,6 +170,83 @@ TEST_F(MarkerCommandsProcessTest, RefusesWhatIsNoMarker)
         }
     }
     EXPECT_EQ(ReadText(markers), "(no file)");
+}
+
+// A markers file its folder does not let the user replace fails the step
+// whole: exit 1 with the message naming that file, the movie and the markers
+// as they were, the history holding the step to redo; once the folder can
+// be written, the redo writes both.
+TEST_F(MarkerCommandsProcessTest, AStepWhoseMarkersFileCannotBeReplacedFailsWholeAndCanBeRedone)
+{
+    const std::string before = "5\ta\n10\tb\n11\tc\n20\td\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;  // after the command, the movie
+        std::string words;
+        std::string after;
+    } cases[] = {
+        {"insert-frames",
+         {"--at", "3", "--count", "2"},
+         MovieMessages::InsertFramesDescription(3, 2),
+         "7\ta\n12\tb\n13\tc\n22\td\n"},
+        {"delete-frames",
+         {"--start", "10", "--duration", "2"},
+         MovieMessages::DeleteFramesDescription(10, 2),
+         "5\ta\n18\td\n"},
+        {"mark",
+         {"--frame", "7", "--note", "x"},
+         "Set marker at frame 7",
+         "5\ta\n7\tx\n10\tb\n11\tc\n20\td\n"},
+    };
+    // The user makes its state folders here; each movie's folder is root's and closed to it.
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir.File(c.name);
+        ASSERT_TRUE(std::filesystem::create_directory(folder));
+        const std::string path = folder + "/movie.pxr";
+        const std::string markersPath = path + ".markers";
+        const Bytes movieBefore = MovieOfNumberedFrames(40);
+        {
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(movieBefore.data()),
+                       static_cast<std::streamsize>(movieBefore.size()));
+            std::ofstream(markersPath, std::ios::binary) << before;
+        }
+        ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+        ASSERT_EQ(::chmod(markersPath.c_str(), 0644), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+        const std::string state = dir.File(std::string("state-") + c.name);
+        const auto run = [&](std::vector<std::string> arguments) { return RunCli(arguments, state); };
+        std::vector<std::string> change{c.name, path};
+        change.insert(change.end(), c.arguments.begin(), c.arguments.end());
+        {
+            UnprivilegedUser user;
+            if (!user.SkipReason().empty()) GTEST_SKIP() << user.SkipReason();
+            const CliRun failed = run(change);
+            EXPECT_EQ(failed.status, 1);
+            EXPECT_EQ(failed.out, "");
+            EXPECT_EQ(failed.err, "plix-tindrel-cli: " + path + ": " +
+                                      MarkerMessages::NotWrittenText("movie.pxr.markers", 75) + "\n");
+            EXPECT_TRUE(SameBytes(TempDir::Read(path), movieBefore));
+            EXPECT_EQ(ReadText(markersPath), before);
+            EXPECT_EQ(run({"markers", path}).out, before);
+            EXPECT_EQ(WithoutTimes(run({"history", path}).out),
+                      "0 Opened as it was\n1 " + c.words + " (undone)\n");
+        }
+        ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+        {
+            UnprivilegedUser user;
+            const CliRun redone = run({"redo", path});
+            EXPECT_EQ(redone.status, 0) << redone.err;
+            EXPECT_EQ(ReadText(markersPath), c.after);
+            EXPECT_EQ(run({"markers", path}).out, c.after);
+            EXPECT_EQ(WithoutTimes(run({"history", path}).out), "0 Opened as it was\n1 " + c.words + "\n");
+            EXPECT_EQ(run({"undo", path}).status, 0);
+            EXPECT_TRUE(SameBytes(TempDir::Read(path), movieBefore));
+            EXPECT_EQ(ReadText(markersPath), before);
+        }
+    }
 }
 
 }  // namespace

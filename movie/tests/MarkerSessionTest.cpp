@@ -281,6 +281,44 @@ TEST_F(MarkerSessionTest, AFileThatFailsToReadRefusesTheStepsThatMayChangeMarker
     EXPECT_TRUE(prompter.Done());
 }
 
+// A failure of the replacing that lasts (a folder closed to the user, a full
+// disk) leaves the old file untouched, so the step is still settled at once:
+// both files as they were, the step kept to be made again once it can be.
+TEST_F(MarkerSessionTest, AFileThatStaysUnreplaceableStillLeavesTheStepToRedo)
+{
+    const struct {
+        const char* name;
+        std::function<Outcome(MovieSession&)> step;
+        std::string words;
+        std::string after;
+    } cases[] = {
+        {"set marker", [](MovieSession& s) { return s.SetMarker(6, "x"); }, Words::SetMarkerDescription(6),
+         "5\ta\n6\tx\n10\tb\n11\tc\n20\td\n"},
+        {"insert frames", [](MovieSession& s) { return s.InsertFrames(1, 2); },
+         MovieMessages::InsertFramesDescription(1, 2), "7\ta\n12\tb\n13\tc\n22\td\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        dir.Write("movie.pxr", testing::MovieOfNumberedFrames(30));
+        std::filesystem::remove_all(dir.File("state"));
+        WriteText(markersPath, kMarkers);
+        const testing::Bytes movie = TempDir::Read(path);
+        Run().channels.Faults().Arm(1, 61, FaultSeam::Mode::Persistent, MarkersFile::kWriteChannel);
+        prompter.ExpectMessage(MessageTitles::kFileIoError, Words::NotWrittenText("movie.pxr.markers", 61));
+        EXPECT_EQ(c.step(Run().session), Outcome::Failed);
+        EXPECT_EQ(TempDir::Read(path), movie);
+        EXPECT_EQ(OnDisk(), kMarkers);
+        EXPECT_EQ(Run().UndoWords(), "");
+        EXPECT_EQ(Run().RedoWords(), c.words) << "the history was left unfinished";
+        Run().channels.Faults().Disarm();
+        EXPECT_EQ(Run().session.Redo(), Outcome::Done);
+        EXPECT_EQ(OnDisk(), c.after);
+        EXPECT_EQ(MarkerLines::Format(Run().session.Markers()), c.after);
+        EXPECT_TRUE(prompter.Done());
+    }
+}
+
 // Another program changes the markers file while the movie is open: the next
 // step that may change markers reads it again first, and works on that.
 enum class Outside { Leaves, Writes, Removes };

@@ -2,20 +2,26 @@
 // deleting frames through the movie session is killed with SIGKILL at
 // random moments. The next Open finds the movie whole on one side, the
 // history saying which, or asks about the unfinished change, and Yes puts
-// the movie back exactly; so does the batch tool's recover --restore.
+// the movie back exactly; so does the batch tool's recover --restore. The
+// batch tool killed in a shift that moves markers leaves the movie and its
+// markers file on the same side once the next open or recover settled it.
 #include "fileio/FileChannels.h"
 #include "movie/HistoryStore.h"
+#include "movie/MarkerLines.h"
+#include "movie/MarkersFile.h"
 #include "movie/MovieFile.h"
 #include "movie/MovieMessages.h"
 #include "movie/MovieSession.h"
 #include "tests/reliability/PipedProgram.h"
 #include "tests/support/MovieBytes.h"
+#include "tests/support/RecordingPrompter.h"
 #include "tests/support/SameBytes.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -25,9 +31,13 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace plix::testing {
 namespace {
@@ -97,8 +107,8 @@ public:
     // first write lengthens the file, a delete's changes the frame at kAt.
     void Kill(bool fromFirstWrite, Clock::duration delay)
     {
-        PipedProgram driver(
-            {PLIX_CHANGE_DRIVER_PROGRAM, m_path, m_shift.kind, std::to_string(kAt), std::to_string(kShifted)});
+        PipedProgram driver({PLIX_CHANGE_DRIVER_PROGRAM, m_path, m_shift.kind, std::to_string(kAt),
+                             std::to_string(kShifted)});
         ASSERT_EQ(driver.ReadLine(), "changing");
         const auto deadline = Clock::now() + std::chrono::seconds(30);
         const auto size = static_cast<off_t>(m_shift.before.size());
@@ -119,8 +129,8 @@ public:
     // How long the whole shift takes when not killed.
     Clock::duration TimeWhole()
     {
-        PipedProgram driver(
-            {PLIX_CHANGE_DRIVER_PROGRAM, m_path, m_shift.kind, std::to_string(kAt), std::to_string(kShifted)});
+        PipedProgram driver({PLIX_CHANGE_DRIVER_PROGRAM, m_path, m_shift.kind, std::to_string(kAt),
+                             std::to_string(kShifted)});
         EXPECT_EQ(driver.ReadLine(), "changing");
         const auto start = Clock::now();
         EXPECT_EQ(driver.ReadLine(), "done");
@@ -255,6 +265,271 @@ TEST_F(ShiftCrashTest, RecoverRestorePutsBackAShiftKilledMidWay)
     }
     ADD_FAILURE() << "no kill struck in the middle of the delete";
 }
+
+// The batch tool itself killed in a shift that moves markers.
+constexpr std::int64_t kMarkedFrames = 2'000'000;
+constexpr char kMarkers[] = "5\ta\n500\tb\n1500\tc\n1999000\td\n";
+
+std::string TextOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the tool to its end; what it printed on standard output.
+std::string ToolOutput(const std::vector<std::string>& arguments, int* status = nullptr)
+{
+    std::vector<std::string> command{PLIX_CLI_PROGRAM};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    PipedProgram tool(command);
+    std::string out;
+    for (std::string line = tool.ReadLine(); !line.empty(); line = tool.ReadLine()) out += line + "\n";
+    const int exited = tool.Finish();
+    if (status)
+        *status = exited;
+    else
+        EXPECT_EQ(exited, 0) << arguments.front() << " failed";
+    return out;
+}
+
+using ToolArguments = std::function<std::vector<std::string>(const std::string& movie)>;
+
+struct MarkedShift {
+    const char* name;
+    ToolArguments prepare;  // run whole first; none when nothing is
+    ToolArguments killed;
+};
+
+struct FilesSide {
+    Bytes movie;
+    std::string markers;
+};
+
+// When the tool is killed: at a random moment of its run, a random moment
+// after its first write of the movie, as the new markers file appears
+// beside the movie (the temporary one), or as it replaced the old one.
+enum class Moment { FromStart, AfterFirstWrite, AtMarkersTemporary, AtMarkersReplaced };
+// What settles the movie then.
+enum class Settling { NextOpen, RecoverRestore, RecoverKeep };
+
+const char* NameOf(Moment moment)
+{
+    switch (moment) {
+        case Moment::FromStart:
+            return "killed at a random moment";
+        case Moment::AfterFirstWrite:
+            return "killed after the movie's first write";
+        case Moment::AtMarkersTemporary:
+            return "killed as the new markers file appeared";
+        case Moment::AtMarkersReplaced:
+            return "killed as the markers file was replaced";
+    }
+    return "";
+}
+
+const char* NameOf(Settling settling)
+{
+    return settling == Settling::NextOpen         ? "settled by the next open"
+           : settling == Settling::RecoverRestore ? "settled by recover --restore"
+                                                  : "settled by recover --keep";
+}
+
+bool MarkersTemporaryBeside(const std::string& folder)
+{
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(listing))
+        if (std::string(entry->d_name).starts_with(".plix-")) found = true;
+    ::closedir(listing);
+    return found;
+}
+
+ino_t InodeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+class MarkedShiftRun {
+public:
+    explicit MarkedShiftRun(const MarkedShift& shift)
+        : m_shift(shift),
+          m_path(m_dir.Write("movie.pxr", MovieOfNumberedFrames(kMarkedFrames))),
+          m_markers(MarkersFile::PathOf(m_path))
+    {
+        setenv("XDG_STATE_HOME", m_dir.File("state").c_str(), 1);
+        std::ofstream(m_markers, std::ios::binary) << kMarkers;
+        if (m_shift.prepare) ToolOutput(m_shift.prepare(m_path));
+        from = Now();
+    }
+
+    FilesSide Now() const { return {TempDir::Read(m_path), TextOf(m_markers)}; }
+
+    // The whole killed command, not killed: its far side and how long it takes.
+    Clock::duration RunWhole()
+    {
+        const auto start = Clock::now();
+        ToolOutput(m_shift.killed(m_path));
+        const auto took = Clock::now() - start;
+        to = Now();
+        EXPECT_NE(from.markers, to.markers) << "the shift moves no marker";
+        return took;
+    }
+
+    void Kill(Moment moment, Clock::duration delay)
+    {
+        std::vector<std::string> command{PLIX_CLI_PROGRAM};
+        const std::vector<std::string> arguments = m_shift.killed(m_path);
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const auto size = SizeOnDisk(m_path);
+        const auto record = RecordOnDisk(m_path, kAt);
+        const ino_t markers = InodeOf(m_markers);
+        const auto reached = [&] {
+            switch (moment) {
+                case Moment::FromStart:
+                    return true;
+                case Moment::AfterFirstWrite:
+                    return SizeOnDisk(m_path) != size || RecordOnDisk(m_path, kAt) != record;
+                case Moment::AtMarkersTemporary:
+                    return MarkersTemporaryBeside(m_dir.Path());
+                case Moment::AtMarkersReplaced:
+                    return InodeOf(m_markers) != markers;
+            }
+            return true;
+        };
+        PipedProgram tool(command);
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        while (!reached()) {
+            if (Clock::now() > deadline) {
+                ADD_FAILURE() << "the tool never got there";
+                break;
+            }
+        }
+        std::this_thread::sleep_for(delay);
+        tool.Kill(SIGKILL);
+        left = Now();
+        // Only read, the history says whether a step was cut short.
+        unfinished = ToolOutput({"history", m_path}).find("(unfinished)") != std::string::npos;
+    }
+
+    // Settles the movie; where both files must be then.
+    FilesSide Settle(Settling settling)
+    {
+        const bool leftNeither = left.movie != from.movie && left.movie != to.movie;
+        if (settling == Settling::NextOpen) {
+            RecordingPrompter answers;
+            answers.Answer(Msg::kUnfinishedTitle, true);
+            FileChannels channels;
+            MovieSession session(channels, answers);
+            EXPECT_TRUE(channels.OpenExclusive(MovieFile::kChannel, m_path));
+            EXPECT_EQ(session.CheckAcquired(m_path), MovieSession::OpenStep::Ready);
+            EXPECT_TRUE(session.EnterOpen());
+            // Asked only when the movie is on neither side; Yes puts both back.
+            EXPECT_EQ(answers.Shown().size(), leftNeither ? 1u : 0u);
+            const FilesSide side = leftNeither ? from : left.movie == to.movie ? to : from;
+            EXPECT_EQ(MarkerLines::Format(session.Markers()), side.markers);
+            return side;
+        }
+        const bool restore = settling == Settling::RecoverRestore;
+        int status = -1;
+        const std::string said = ToolOutput({"recover", m_path, restore ? "--restore" : "--keep"}, &status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(said == "Nothing to recover\n", !unfinished) << said;
+        if (!unfinished) return left.movie == to.movie ? to : from;
+        if (restore) return from;
+        // Kept as it was left; kept half made, the markers stay as before it.
+        if (left.movie == to.movie) return to;
+        return {left.movie, from.markers};
+    }
+
+    FilesSide from;
+    FilesSide to;
+    FilesSide left;
+    bool unfinished = false;
+    const std::string& Path() const { return m_path; }
+    const std::string& Markers() const { return m_markers; }
+
+private:
+    const MarkedShift& m_shift;
+    TempDir m_dir;
+    std::string m_path;
+    std::string m_markers;
+};
+
+std::vector<std::string> InsertBeforeMarkers(const std::string& movie)
+{
+    return {"insert-frames", movie, "--at", std::to_string(kAt), "--count", std::to_string(kShifted)};
+}
+
+std::vector<std::string> DeleteOverMarkers(const std::string& movie)
+{
+    return {"delete-frames", movie, "--start", std::to_string(kAt), "--duration", std::to_string(kShifted)};
+}
+
+class MarkedShiftCrashTest : public ::testing::TestWithParam<MarkedShift> {
+protected:
+    void TearDown() override { unsetenv("XDG_STATE_HOME"); }
+};
+
+TEST_P(MarkedShiftCrashTest, AKilledToolLeavesTheMovieAndItsMarkersOnTheSameSideOnceSettled)
+{
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    using std::chrono::microseconds;
+    // Both sides, and how long the whole command takes, from a run not killed.
+    MarkedShiftRun whole(GetParam());
+    const auto span = std::chrono::duration_cast<microseconds>(whole.RunWhole()).count();
+    std::uniform_int_distribution<std::int64_t> fromStart(0, span);
+    std::uniform_int_distribution<std::int64_t> fromFirstWrite(0, span / 5);
+    int cutShort = 0;
+    int cutShortWithNewMarkers = 0;
+    for (const Moment moment : {Moment::FromStart, Moment::AfterFirstWrite, Moment::AtMarkersTemporary,
+                                Moment::AtMarkersReplaced}) {
+        for (const Settling settling :
+             {Settling::NextOpen, Settling::RecoverRestore, Settling::RecoverKeep}) {
+            const microseconds delay(moment == Moment::FromStart         ? fromStart(random)
+                                     : moment == Moment::AfterFirstWrite ? fromFirstWrite(random)
+                                                                         : 0);
+            SCOPED_TRACE(std::string(NameOf(moment)) + " (" + std::to_string(delay.count()) + " us later; " +
+                         std::to_string(span) + " us in all), " + NameOf(settling));
+            MarkedShiftRun run(GetParam());
+            run.to = whole.to;
+            run.Kill(moment, delay);
+            if (HasFatalFailure()) return;
+            if (run.unfinished) ++cutShort;
+            if (run.unfinished && run.left.markers == run.to.markers) ++cutShortWithNewMarkers;
+            // A kill never leaves the new markers with the movie as it was, unless the step is cut short.
+            if (!run.unfinished) {
+                EXPECT_EQ(run.left.markers,
+                          run.left.movie == run.to.movie ? run.to.markers : run.from.markers);
+            }
+            const FilesSide side = run.Settle(settling);
+            EXPECT_TRUE(SameBytes(TempDir::Read(run.Path()), side.movie));
+            EXPECT_EQ(TextOf(run.Markers()), side.markers);
+            int status = -1;
+            EXPECT_EQ(ToolOutput({"markers", run.Path()}, &status), side.markers);
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(ToolOutput({"history", run.Path()}).find("(unfinished)"), std::string::npos)
+                << "still unfinished once settled";
+        }
+    }
+    EXPECT_GT(cutShort, 0) << "no kill struck while the step was under way";
+    EXPECT_GT(cutShortWithNewMarkers, 0) << "no kill struck after the markers file was replaced";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tool, MarkedShiftCrashTest,
+    ::testing::Values(MarkedShift{"InsertFramesBeforeMarkers", nullptr, &InsertBeforeMarkers},
+                      MarkedShift{"DeleteFramesOverMarkers", nullptr, &DeleteOverMarkers},
+                      MarkedShift{"UndoOfThatDelete", &DeleteOverMarkers,
+                                  [](const std::string& movie) {
+                                      return std::vector<std::string>{"undo", movie};
+                                  }}),
+    [](const ::testing::TestParamInfo<MarkedShift>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace plix::testing
