@@ -2,7 +2,7 @@
 
 #include "app/MainControls.h"
 #include "historyview/frmHistory.h"
-#include "movie/MovieSession.h"
+#include "session/MovieSession.h"
 
 #include <QAction>
 #include <QApplication>

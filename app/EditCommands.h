@@ -1,7 +1,7 @@
 #pragma once
 
-#include "movie/MovieObserver.h"
-#include "movie/SelectionMemory.h"
+#include "session/MovieObserver.h"
+#include "session/SelectionMemory.h"
 
 #include <QObject>
 #include <QPointer>

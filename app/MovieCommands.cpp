@@ -7,15 +7,15 @@
 #include "common/Prompter.h"
 #include "dialogs/FilePicker.h"
 #include "fileio/FileErrorCodes.h"
-#include "movie/FormatSwitch.h"
-#include "movie/FrameBytes.h"
-#include "movie/FrameRange.h"
-#include "movie/FrameSelection.h"
-#include "movie/MovieFile.h"
-#include "movie/MovieMessages.h"
-#include "movie/MovieSession.h"
-#include "movie/OverwriteRange.h"
 #include "pattern/PatternEditor.h"
+#include "record/FormatSwitch.h"
+#include "record/FrameBytes.h"
+#include "record/FrameRange.h"
+#include "record/MovieFile.h"
+#include "record/OverwriteRange.h"
+#include "session/FrameSelection.h"
+#include "session/MovieMessages.h"
+#include "session/MovieSession.h"
 
 #include <QAction>
 #include <QCheckBox>

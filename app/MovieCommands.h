@@ -1,7 +1,7 @@
 #pragma once
 
-#include "movie/FrameRangeFields.h"
-#include "movie/MovieObserver.h"
+#include "record/FrameRangeFields.h"
+#include "session/MovieObserver.h"
 
 #include <QObject>
 #include <array>

@@ -8,10 +8,10 @@
 #include "common/Prompter.h"
 #include "dialogs/FileChooser.h"
 #include "fileio/FileChannels.h"
-#include "movie/MovieFile.h"
-#include "movie/MovieMessages.h"
 #include "patfile/PatternFile.h"
 #include "patfile/PatternMessages.h"
+#include "record/MovieFile.h"
+#include "session/MovieMessages.h"
 
 #include <QByteArray>
 #include <QUrl>

@@ -3,8 +3,8 @@
 #include "app/MainControls.h"
 #include "dialogs/FilePicker.h"
 #include "frames/frmFrames.h"
-#include "movie/MovieSession.h"
 #include "pattern/PatternEditor.h"
+#include "session/MovieSession.h"
 
 #include <QAction>
 #include <QShortcut>

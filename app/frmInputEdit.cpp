@@ -10,12 +10,12 @@
 #include "dialogs/ModalFilePicker.h"
 #include "dialogs/QtPrompter.h"
 #include "dialogs/frmAbout.h"
-#include "movie/MovieSession.h"
 #include "pattern/GridLine.h"
 #include "pattern/PatternArea.h"
 #include "pattern/PatternKeyboard.h"
 #include "pattern/PatternLabel.h"
 #include "pattern/PlayerWords.h"
+#include "session/MovieSession.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "app/MainControls.h"
 #include "fileio/FileChannels.h"
-#include "movie/FrameSelection.h"
 #include "pattern/PatternEditor.h"
+#include "session/FrameSelection.h"
 
 #include <QMainWindow>
 #include <memory>

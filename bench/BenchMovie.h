@@ -2,7 +2,7 @@
 
 #include "bench/RecordMaker.h"
 #include "fileio/FileChannels.h"
-#include "movie/MovieFile.h"
+#include "record/MovieFile.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // the page cache (warm) and dropped from it before each (cold).
 #include "bench/BenchMemory.h"
 #include "bench/BenchMovie.h"
-#include "movie/FrameFind.h"
+#include "inspect/FrameFind.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

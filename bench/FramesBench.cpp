@@ -17,8 +17,8 @@
 #include "frames/FrameClipCommands.h"
 #include "frames/FrameGrid.h"
 #include "frames/frmFrames.h"
-#include "movie/MovieFile.h"
-#include "movie/MovieSession.h"
+#include "record/MovieFile.h"
+#include "session/MovieSession.h"
 
 #include <benchmark/benchmark.h>
 

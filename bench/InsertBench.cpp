@@ -4,7 +4,7 @@
 #include "bench/BenchMovie.h"
 #include "bench/HistoryBench.h"
 #include "bench/RatioReporter.h"
-#include "movie/RecordEdits.h"
+#include "changes/RecordEdits.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,8 +15,8 @@
 #include "common/ChangeProgress.h"
 #include "common/Prompter.h"
 #include "fileio/FileChannels.h"
-#include "movie/MovieMessages.h"
-#include "movie/MovieSession.h"
+#include "session/MovieMessages.h"
+#include "session/MovieSession.h"
 
 #include <sys/stat.h>
 

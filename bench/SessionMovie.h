@@ -2,7 +2,7 @@
 
 #include "bench/BenchMovie.h"
 #include "bench/SilentPrompter.h"
-#include "movie/MovieSession.h"
+#include "session/MovieSession.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "cli/CliPrompter.h"
 
-#include "movie/FormatSwitch.h"
-#include "movie/MovieMessages.h"
+#include "record/FormatSwitch.h"
+#include "session/MovieMessages.h"
 
 #include <string_view>
 

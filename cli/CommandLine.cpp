@@ -2,7 +2,7 @@
 
 #include "cli/CliPrompter.h"
 #include "cli/ExitStatus.h"
-#include "movie/FrameRange.h"
+#include "record/FrameRange.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "movie/FrameBytes.h"
+#include "record/FrameBytes.h"
 
 #include <QCommandLineParser>
 #include <QString>

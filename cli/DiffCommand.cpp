@@ -4,10 +4,10 @@
 #include "cli/DiffObjects.h"
 #include "cli/ExitStatus.h"
 #include "cli/OpenedMovie.h"
+#include "clip/FrameLines.h"
 #include "common/NumberText.h"
-#include "movie/FrameLines.h"
-#include "movie/MovieCompare.h"
-#include "movie/MovieMessages.h"
+#include "inspect/MovieCompare.h"
+#include "session/MovieMessages.h"
 
 #include <algorithm>
 #include <memory>

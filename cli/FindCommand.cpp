@@ -8,10 +8,10 @@
 #include "cli/OpenedMovie.h"
 #include "common/ChangeProgress.h"
 #include "common/NumberText.h"
-#include "movie/FrameFind.h"
-#include "movie/MarkerFind.h"
-#include "movie/MarkerLines.h"
-#include "movie/MovieMessages.h"
+#include "inspect/FrameFind.h"
+#include "inspect/MarkerFind.h"
+#include "markers/MarkerLines.h"
+#include "session/MovieMessages.h"
 
 #include <array>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "cli/FrameObjects.h"
 
 #include "cli/JsonObject.h"
-#include "movie/FrameDecoder.h"
+#include "record/FrameDecoder.h"
 
 namespace plix {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/JsonArray.h"
-#include "movie/FrameClip.h"
+#include "clip/FrameClip.h"
 
 #include <cstdint>
 #include <span>

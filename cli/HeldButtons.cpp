@@ -1,7 +1,7 @@
 #include "cli/HeldButtons.h"
 
-#include "pattern/ButtonLayout.h"
-#include "pattern/PatternButtons.h"
+#include "record/ButtonLayout.h"
+#include "record/PatternButtons.h"
 
 #include <algorithm>
 

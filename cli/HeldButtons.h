@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pattern/PatternCells.h"
+#include "record/PatternCells.h"
 
 #include <optional>
 #include <string>

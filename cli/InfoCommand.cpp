@@ -6,8 +6,8 @@
 #include "cli/JsonObject.h"
 #include "cli/MovieToRead.h"
 #include "cli/OpenedMovie.h"
-#include "movie/MovieFile.h"
-#include "movie/MovieMessages.h"
+#include "record/MovieFile.h"
+#include "session/MovieMessages.h"
 
 namespace plix {
 

@@ -1,5 +1,6 @@
 #include "cli/InsertCommand.h"
 
+#include "changes/RecordEdits.h"
 #include "cli/CliPrompter.h"
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
@@ -8,12 +9,11 @@
 #include "cli/OpenedMovie.h"
 #include "cli/ReadPattern.h"
 #include "common/NumberText.h"
-#include "movie/FrameBytes.h"
-#include "movie/FrameRange.h"
-#include "movie/MovieMessages.h"
-#include "movie/OverwriteRange.h"
-#include "movie/RecordEdits.h"
-#include "pattern/PatternCells.h"
+#include "record/FrameBytes.h"
+#include "record/FrameRange.h"
+#include "record/OverwriteRange.h"
+#include "record/PatternCells.h"
+#include "session/MovieMessages.h"
 
 #include <algorithm>
 #include <cctype>

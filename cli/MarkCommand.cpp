@@ -2,7 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/MovieChangeRun.h"
-#include "movie/MarkerLines.h"
+#include "markers/MarkerLines.h"
 
 namespace plix {
 

@@ -5,7 +5,7 @@
 #include "cli/JsonArray.h"
 #include "cli/JsonObject.h"
 #include "cli/OpenedMovie.h"
-#include "movie/MarkerLines.h"
+#include "markers/MarkerLines.h"
 
 namespace plix {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/CommandContext.h"
-#include "movie/MovieSession.h"
+#include "session/MovieSession.h"
 
 #include <QString>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "acquire/FileAcquisition.h"
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
-#include "movie/MovieFile.h"
+#include "record/MovieFile.h"
 
 namespace plix {
 

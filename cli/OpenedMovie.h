@@ -3,7 +3,7 @@
 #include "cli/CliPrompter.h"
 #include "cli/CommandContext.h"
 #include "fileio/FileChannels.h"
-#include "movie/MovieSession.h"
+#include "session/MovieSession.h"
 
 #include <ostream>
 #include <string>

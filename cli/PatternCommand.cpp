@@ -6,11 +6,11 @@
 #include "cli/ExitStatus.h"
 #include "cli/HeldButtons.h"
 #include "cli/ReadPattern.h"
+#include "clip/FrameLines.h"
 #include "fileio/FileChannels.h"
-#include "movie/FrameBytes.h"
-#include "movie/FrameLines.h"
 #include "patfile/PatternFile.h"
 #include "patfile/PatternMessages.h"
+#include "record/FrameBytes.h"
 
 #include <optional>
 

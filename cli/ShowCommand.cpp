@@ -6,10 +6,10 @@
 #include "cli/FrameObjects.h"
 #include "cli/MovieToRead.h"
 #include "cli/OpenedMovie.h"
+#include "clip/FrameLines.h"
 #include "common/NumberText.h"
-#include "movie/FrameLines.h"
-#include "movie/MovieFile.h"
-#include "movie/MovieMessages.h"
+#include "record/MovieFile.h"
+#include "session/MovieMessages.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "movie/ClipSource.h"
+#include "clip/ClipSource.h"
 
 #include <iosfwd>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/OpenedMovie.h"
 #include "historyview/HistoryWalk.h"
-#include "movie/MovieMessages.h"
+#include "session/MovieMessages.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "frames/ButtonEdits.h"
 
+#include "changes/MovieChange.h"
 #include "common/NumberText.h"
-#include "movie/MovieChange.h"
-#include "movie/MovieFile.h"
-#include "pattern/PatternButtons.h"
+#include "record/MovieFile.h"
+#include "record/PatternButtons.h"
 
 #include <algorithm>
 #include <memory>

@@ -3,8 +3,8 @@
 #include "fileio/Result.h"
 #include "frames/FrameColumns.h"
 #include "frames/FrameRowCache.h"
-#include "movie/MovieFile.h"
-#include "movie/RecordEdit.h"
+#include "record/MovieFile.h"
+#include "record/RecordEdit.h"
 
 #include <cstdint>
 #include <functional>

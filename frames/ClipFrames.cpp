@@ -1,7 +1,7 @@
 #include "frames/ClipFrames.h"
 
-#include "movie/FrameLines.h"
-#include "movie/MovieChange.h"
+#include "changes/MovieChange.h"
+#include "clip/FrameLines.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "changes/PasteFrames.h"
+#include "clip/FrameClip.h"
 #include "frames/FrameRowCache.h"
-#include "movie/FrameClip.h"
-#include "movie/FrameSelection.h"
-#include "movie/PasteFrames.h"
+#include "session/FrameSelection.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,11 +1,11 @@
 #include "frames/EditWords.h"
 
+#include "changes/RecordEdits.h"
 #include "common/NumberText.h"
 #include "frames/ButtonEdits.h"
 #include "frames/FrameColumns.h"
-#include "movie/OverwriteRange.h"
-#include "movie/RecordEdits.h"
-#include "pattern/PatternButtons.h"
+#include "record/OverwriteRange.h"
+#include "record/PatternButtons.h"
 
 #include <algorithm>
 #include <variant>

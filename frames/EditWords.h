@@ -1,10 +1,10 @@
 #pragma once
 
-#include "movie/FrameBytes.h"
-#include "movie/FrameSelection.h"
-#include "movie/HistoryStep.h"
-#include "movie/MovieObserver.h"
-#include "movie/RecordEdit.h"
+#include "changes/HistoryStep.h"
+#include "record/FrameBytes.h"
+#include "record/RecordEdit.h"
+#include "session/FrameSelection.h"
+#include "session/MovieObserver.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,7 @@
 #include "frames/FrameClipCommands.h"
 
+#include "changes/RecordEdits.h"
+#include "clip/FrameClip.h"
 #include "common/ChangeProgress.h"
 #include "common/MessageTitles.h"
 #include "common/Prompter.h"
@@ -8,10 +10,8 @@
 #include "frames/EditWords.h"
 #include "frames/ShiftSelection.h"
 #include "frames/WindowAction.h"
-#include "movie/FrameClip.h"
-#include "movie/MovieMessages.h"
-#include "movie/MovieSession.h"
-#include "movie/RecordEdits.h"
+#include "session/MovieMessages.h"
+#include "session/MovieSession.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "movie/FrameSelection.h"
-#include "movie/MovieObserver.h"
-#include "movie/PasteFrames.h"
+#include "changes/PasteFrames.h"
+#include "session/FrameSelection.h"
+#include "session/MovieObserver.h"
 
 #include <QObject>
 #include <optional>

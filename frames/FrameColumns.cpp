@@ -2,7 +2,7 @@
 
 #include "common/NumberText.h"
 #include "pattern/PaletteEntry.h"
-#include "pattern/PatternButtons.h"
+#include "record/PatternButtons.h"
 
 namespace plix {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pattern/ButtonLayout.h"
+#include "record/ButtonLayout.h"
 
 #include <string>
 #include <vector>

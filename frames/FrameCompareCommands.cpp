@@ -6,9 +6,9 @@
 #include "frames/CompareWords.h"
 #include "frames/FrameGrid.h"
 #include "frames/WindowAction.h"
-#include "movie/MovieFile.h"
-#include "movie/MovieMessages.h"
-#include "movie/MovieSession.h"
+#include "record/MovieFile.h"
+#include "session/MovieMessages.h"
+#include "session/MovieSession.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "movie/FrameFind.h"
-#include "movie/FrameSet.h"
-#include "movie/MovieCompare.h"
-#include "movie/MovieObserver.h"
+#include "inspect/FrameFind.h"
+#include "inspect/FrameSet.h"
+#include "inspect/MovieCompare.h"
+#include "session/MovieObserver.h"
 
 #include <QObject>
 #include <atomic>

@@ -7,9 +7,9 @@
 #include "frames/FrameGrid.h"
 #include "frames/WindowAction.h"
 #include "frames/frmFind.h"
-#include "movie/MarkerFind.h"
-#include "movie/MovieMessages.h"
-#include "movie/MovieSession.h"
+#include "inspect/MarkerFind.h"
+#include "session/MovieMessages.h"
+#include "session/MovieSession.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "movie/FrameFind.h"
+#include "inspect/FrameFind.h"
 
 #include <QObject>
 #include <optional>

@@ -4,8 +4,8 @@
 #include "frames/FrameGridAccessible.h"
 #include "frames/MarkerWords.h"
 #include "frames/TextContrast.h"
-#include "movie/MarkerSet.h"
-#include "pattern/PatternButtons.h"
+#include "markers/MarkerSet.h"
+#include "record/PatternButtons.h"
 
 #include <QAccessible>
 #include <QKeyEvent>

@@ -6,7 +6,7 @@
 #include "frames/WindowAction.h"
 #include "frames/frmMarkerNote.h"
 #include "frames/frmMarkers.h"
-#include "movie/MovieSession.h"
+#include "session/MovieSession.h"
 
 #include <QAction>
 #include <QLabel>

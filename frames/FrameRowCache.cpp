@@ -1,6 +1,6 @@
 #include "frames/FrameRowCache.h"
 
-#include "movie/MovieFile.h"
+#include "record/MovieFile.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fileio/Result.h"
-#include "movie/FrameBytes.h"
+#include "record/FrameBytes.h"
 
 #include <cstdint>
 #include <functional>

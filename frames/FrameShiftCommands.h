@@ -1,8 +1,8 @@
 #pragma once
 
-#include "movie/FrameSelection.h"
-#include "movie/MovieObserver.h"
-#include "movie/MovieSession.h"
+#include "session/FrameSelection.h"
+#include "session/MovieObserver.h"
+#include "session/MovieSession.h"
 
 #include <QObject>
 #include <functional>

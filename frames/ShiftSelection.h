@@ -1,7 +1,7 @@
 #pragma once
 
-#include "movie/FrameSelection.h"
-#include "movie/MovieChange.h"
+#include "changes/MovieChange.h"
+#include "session/FrameSelection.h"
 
 #include <cstdint>
 #include <optional>

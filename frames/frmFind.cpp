@@ -2,8 +2,8 @@
 
 #include "frames/DialogButtons.h"
 #include "frames/FindWords.h"
-#include "pattern/ButtonLayout.h"
-#include "pattern/PatternButtons.h"
+#include "record/ButtonLayout.h"
+#include "record/PatternButtons.h"
 
 #include <QComboBox>
 #include <QFormLayout>

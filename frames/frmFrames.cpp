@@ -1,5 +1,6 @@
 #include "frames/frmFrames.h"
 
+#include "changes/MovieChange.h"
 #include "common/MessageTitles.h"
 #include "common/Prompter.h"
 #include "common/QtChangeProgress.h"
@@ -15,9 +16,8 @@
 #include "frames/GoToFrame.h"
 #include "frames/ShiftSelection.h"
 #include "frames/frmGoToFrame.h"
-#include "movie/MovieChange.h"
-#include "movie/MovieMessages.h"
-#include "movie/MovieSession.h"
+#include "session/MovieMessages.h"
+#include "session/MovieSession.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "movie/FrameBytes.h"
-#include "movie/FrameSelection.h"
-#include "movie/MovieObserver.h"
+#include "record/FrameBytes.h"
+#include "session/FrameSelection.h"
+#include "session/MovieObserver.h"
 
 #include <QWidget>
 #include <cstdint>

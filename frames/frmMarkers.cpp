@@ -2,7 +2,7 @@
 
 #include "frames/DialogButtons.h"
 #include "frames/MarkerWords.h"
-#include "movie/MarkerSet.h"
+#include "markers/MarkerSet.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "movie/HistoryStep.h"
+#include "changes/HistoryStep.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "movie/MovieSession.h"
+#include "session/MovieSession.h"
 
 #include <cstddef>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "common/QtChangeProgress.h"
 #include "historyview/HistoryRows.h"
 #include "historyview/StepTimeText.h"
-#include "movie/MovieSession.h"
+#include "session/MovieSession.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

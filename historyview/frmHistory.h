@@ -1,7 +1,7 @@
 #pragma once
 
 #include "historyview/HistoryWalk.h"
-#include "movie/MovieObserver.h"
+#include "session/MovieObserver.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fileio/Result.h"
-#include "pattern/PatternCells.h"
+#include "record/PatternCells.h"
 
 #include <array>
 #include <cstdint>

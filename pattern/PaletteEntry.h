@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pattern/PatternButtons.h"
+#include "record/PatternButtons.h"
 
 #include <array>
 #include <cstdint>

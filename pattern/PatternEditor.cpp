@@ -1,6 +1,6 @@
 #include "pattern/PatternEditor.h"
 
-#include "pattern/ButtonLayout.h"
+#include "record/ButtonLayout.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pattern/PaletteEntry.h"
-#include "pattern/PatternCells.h"
+#include "record/PatternCells.h"
 
 #include <cstdint>
 

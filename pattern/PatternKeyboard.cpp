@@ -1,8 +1,8 @@
 #include "pattern/PatternKeyboard.h"
 
 #include "pattern/PatternArea.h"
-#include "pattern/PatternButtons.h"
 #include "pattern/PatternLabel.h"
+#include "record/PatternButtons.h"
 
 #include <QApplication>
 #include <QShortcut>

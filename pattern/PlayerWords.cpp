@@ -1,6 +1,6 @@
 #include "pattern/PlayerWords.h"
 
-#include "pattern/PatternButtons.h"
+#include "record/PatternButtons.h"
 
 #include <vector>
 

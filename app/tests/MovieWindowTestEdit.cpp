@@ -1,7 +1,7 @@
 // The Edit menu: Undo and Redo of the open movie's changes, through the real
 // window, its menu items and their keys.
 #include "app/tests/MovieWindowTestFixture.h"
-#include "movie/FormatSwitch.h"
+#include "record/FormatSwitch.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "app/MainControls.h"
 #include "app/MovieCommands.h"
 #include "app/frmInputEdit.h"
-#include "movie/FrameBytes.h"
+#include "record/FrameBytes.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/WindowDriver.h"
 #include "tests/support/WindowState.h"

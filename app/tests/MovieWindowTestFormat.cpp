@@ -1,9 +1,9 @@
 #include "app/tests/MovieWindowTestFixture.h"
 #include "fileio/FaultSeam.h"
 #include "fileio/FileErrorCodes.h"
-#include "movie/FormatSwitch.h"
-#include "movie/MovieMessages.h"
-#include "movie/MovieSession.h"
+#include "record/FormatSwitch.h"
+#include "session/MovieMessages.h"
+#include "session/MovieSession.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -204,7 +204,8 @@ TEST_F(FormatMenuTest, AFailedSwitchClosesTheMovieButLeavesTheWindowInItsState)
         EXPECT_EQ(OnDisk(), row.flagWritten ? WithFlag(0x07) : m_movie);
         ExpectWindowFormat(true);
         EXPECT_FALSE(window.Session().IsOpen());
-        EXPECT_EQ(Controls().cmdOpen->text(), QStringLiteral("Cl&ose")) << "the window stays in its movie state";
+        EXPECT_EQ(Controls().cmdOpen->text(), QStringLiteral("Cl&ose"))
+            << "the window stays in its movie state";
         EXPECT_TRUE(Controls().cmdInsert->isEnabled());
         EXPECT_TRUE(Controls().mnu2Player->isEnabled());
 

@@ -1,7 +1,7 @@
 #include "app/tests/MovieWindowTestFixture.h"
 #include "fileio/FaultSeam.h"
-#include "movie/MovieMessages.h"
-#include "movie/MovieSession.h"
+#include "session/MovieMessages.h"
+#include "session/MovieSession.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -274,7 +274,7 @@ TEST_F(InsertTest, AFailureInTheWriteLoopLeavesTheMovieWholeOnOneSideAndTheStart
         int operation;
         FaultSeam::Mode mode;
         int shownCode;
-        bool fully;   // the change reached the file (only its sync failed)
+        bool fully;  // the change reached the file (only its sync failed)
     };
     // A write cut short is put back from the bytes kept for undo.
     const Row rows[] = {

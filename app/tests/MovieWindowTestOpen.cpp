@@ -1,9 +1,9 @@
 #include "app/tests/MovieWindowTestFixture.h"
 #include "fileio/FaultSeam.h"
 #include "fileio/FileErrorCodes.h"
-#include "movie/HistoryStore.h"
-#include "movie/MovieFile.h"
-#include "movie/MovieMessages.h"
+#include "historystore/HistoryStore.h"
+#include "record/MovieFile.h"
+#include "session/MovieMessages.h"
 
 #include <QAction>
 #include <QCheckBox>

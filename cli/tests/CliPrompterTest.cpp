@@ -2,7 +2,7 @@
 // settles it, the movie in it as a shell would need it typed.
 #include "cli/CliPrompter.h"
 
-#include "movie/MovieMessages.h"
+#include "session/MovieMessages.h"
 
 #include <gtest/gtest.h>
 

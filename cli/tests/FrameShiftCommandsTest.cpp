@@ -3,7 +3,7 @@
 // reference edits, the history step each keeps, its undo and redo, and what
 // each refuses.
 #include "cli/tests/CliProcess.h"
-#include "movie/MovieMessages.h"
+#include "session/MovieMessages.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/ReferenceShifts.h"
 #include "tests/support/SameBytes.h"

@@ -3,8 +3,8 @@
 // movie is settled at once, and a command says it is done only once it is.
 #include "cli/tests/CliProcess.h"
 #include "fileio/FileChannels.h"
-#include "movie/MovieMessages.h"
-#include "movie/tests/CutShortChange.h"
+#include "session/MovieMessages.h"
+#include "session/tests/CutShortChange.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TinyFileSystem.h"

@@ -1,5 +1,5 @@
 #include "cli/HeldButtons.h"
-#include "movie/FrameBytes.h"
+#include "record/FrameBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // history's rows and undo/redo --to, run as real processes: the rows, with
 // the times the steps were made, and going to a row by its number.
 #include "cli/tests/CliProcess.h"
-#include "movie/MovieMessages.h"
+#include "session/MovieMessages.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/TempDir.h"
 

@@ -2,8 +2,8 @@
 // print and write beside the movie, their exit status, and the shift
 // commands taking the markers along as the window does.
 #include "cli/tests/CliProcess.h"
-#include "movie/MarkerMessages.h"
-#include "movie/MovieMessages.h"
+#include "markers/MarkerMessages.h"
+#include "session/MovieMessages.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/ReferenceShifts.h"
 #include "tests/support/SameBytes.h"

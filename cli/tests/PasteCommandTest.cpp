@@ -2,7 +2,7 @@
 // the clip repeats, merges and goes in before a frame, a malformed clip is
 // refused with its line, and what finds no place is said.
 #include "cli/tests/CliProcess.h"
-#include "movie/MovieMessages.h"
+#include "session/MovieMessages.h"
 #include "tests/support/HistoryFolders.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/SameBytes.h"

@@ -1,7 +1,7 @@
 // Both clip sources keep the same contract: the frames a clip's text reads
 // as, from any frame, across the rounds they were kept in.
 #include "cli/SpooledClip.h"
-#include "movie/HeldClip.h"
+#include "clip/HeldClip.h"
 
 #include <gtest/gtest.h>
 

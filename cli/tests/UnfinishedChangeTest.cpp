@@ -3,8 +3,8 @@
 // recover settles it; the commands that only read write nothing.
 #include "cli/tests/CliProcess.h"
 #include "fileio/FileChannels.h"
-#include "movie/MovieMessages.h"
-#include "movie/tests/CutShortChange.h"
+#include "session/MovieMessages.h"
+#include "session/tests/CutShortChange.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/TempDir.h"
 

@@ -2,7 +2,7 @@
 #include "app/MainControls.h"
 #include "cli/tests/CliProcess.h"
 #include "history/MovieStateFolder.h"
-#include "movie/MovieMessages.h"
+#include "session/MovieMessages.h"
 #include "tests/support/HistoryFolders.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/WindowDriver.h"

@@ -1,9 +1,9 @@
 #include "frames/ButtonEdits.h"
 
+#include "changes/MovieChange.h"
+#include "changes/RecordEdits.h"
 #include "fileio/FileChannels.h"
-#include "movie/MovieChange.h"
-#include "movie/MovieFile.h"
-#include "movie/RecordEdits.h"
+#include "record/MovieFile.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/TempDir.h"
 

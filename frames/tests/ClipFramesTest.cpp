@@ -1,6 +1,6 @@
 #include "frames/ClipFrames.h"
 
-#include "movie/FrameLines.h"
+#include "clip/FrameLines.h"
 
 #include <gtest/gtest.h>
 

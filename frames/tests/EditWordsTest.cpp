@@ -1,9 +1,9 @@
 #include "frames/EditWords.h"
 
+#include "changes/FlagChange.h"
+#include "changes/FrameShifts.h"
+#include "changes/MaskedWrite.h"
 #include "frames/ButtonEdits.h"
-#include "movie/FlagChange.h"
-#include "movie/FrameShifts.h"
-#include "movie/MaskedWrite.h"
 
 #include <gtest/gtest.h>
 

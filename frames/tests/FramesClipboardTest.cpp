@@ -1,7 +1,8 @@
+#include "clip/ClipMessages.h"
 #include "frames/tests/FramesWindowFixture.h"
 
 #include "frames/FrameClipCommands.h"
-#include "movie/MovieMessages.h"
+#include "session/MovieMessages.h"
 #include "tests/support/ReferenceShifts.h"
 #include "tests/support/SameBytes.h"
 
@@ -428,7 +429,7 @@ TEST_F(FramesClipboardTest, AClipThatDoesNotReadIsRefusedAndNothingIsWritten)
     const Case cases[] = {
         {"a_bad_second_line", "1|U.......|........|........\n2|U.......|X.......|........\n",
          "Line 2: player field 2 has 'X' at place 1 where 'U' or '.' belongs"},
-        {"an_empty_clipboard", "", MovieMessages::kEmptyClipText},
+        {"an_empty_clipboard", "", ClipMessages::kEmptyClipText},
     };
     for (const Case& c : cases)
         for (const QKeySequence& key :

@@ -6,9 +6,9 @@
 #include "common/MessageTitles.h"
 #include "fileio/FileChannels.h"
 #include "frames/FrameCompareCommands.h"
-#include "movie/MarkerMessages.h"
-#include "movie/MovieMessages.h"
-#include "pattern/ButtonLayout.h"
+#include "markers/MarkerMessages.h"
+#include "record/ButtonLayout.h"
+#include "session/MovieMessages.h"
 
 #include <QApplication>
 #include <QLabel>

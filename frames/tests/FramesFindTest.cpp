@@ -6,7 +6,7 @@
 #include "frames/FrameFindCommands.h"
 #include "frames/frmFind.h"
 #include "frames/frmGoToFrame.h"
-#include "movie/MovieSession.h"
+#include "session/MovieSession.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 #include "frames/GoToFrame.h"
 #include "frames/TextContrast.h"
 #include "frames/tests/FramesWindowFixture.h"
-#include "movie/FrameBytes.h"
-#include "pattern/PatternButtons.h"
+#include "record/FrameBytes.h"
+#include "record/PatternButtons.h"
 
 #include <QApplication>
 #include <QFontMetrics>

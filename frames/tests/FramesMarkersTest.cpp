@@ -8,8 +8,8 @@
 #include "frames/frmFind.h"
 #include "frames/frmMarkerNote.h"
 #include "frames/frmMarkers.h"
-#include "movie/MarkerMessages.h"
-#include "movie/MovieSession.h"
+#include "markers/MarkerMessages.h"
+#include "session/MovieSession.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "frames/tests/FramesWindowFixture.h"
 
 #include "common/QtChangeProgress.h"
-#include "movie/MovieMessages.h"
-#include "movie/MovieSession.h"
+#include "session/MovieMessages.h"
+#include "session/MovieSession.h"
 
 #include <QApplication>
 #include <QClipboard>

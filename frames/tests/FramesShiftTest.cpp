@@ -4,7 +4,7 @@
 #include "frames/FrameShiftCommands.h"
 #include "frames/InsertCount.h"
 #include "frames/frmInsertFrames.h"
-#include "movie/MovieMessages.h"
+#include "session/MovieMessages.h"
 #include "tests/support/ReferenceShifts.h"
 #include "tests/support/SameBytes.h"
 

@@ -4,8 +4,8 @@
 #include "fileio/FaultSeam.h"
 #include "frames/GoToFrame.h"
 #include "frames/frmGoToFrame.h"
-#include "movie/FormatSwitch.h"
-#include "movie/MovieMessages.h"
+#include "record/FormatSwitch.h"
+#include "session/MovieMessages.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
 // The rows the History box and the batch tool list: their numbers, words,
 // frames and times, and which is current.
+#include "changes/FlagChange.h"
+#include "changes/FrameShifts.h"
+#include "changes/MaskedWrite.h"
 #include "historyview/HistoryRows.h"
 #include "historyview/StepTimeText.h"
-#include "movie/FlagChange.h"
-#include "movie/FrameShifts.h"
-#include "movie/MaskedWrite.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Going to a row of the history: one exact undo or redo after another,
 // stopping at the first that does not go through, under one progress.
+#include "changes/RegionWriter.h"
 #include "common/ChangeProgress.h"
 #include "historyview/HistoryWalk.h"
-#include "movie/MovieMessages.h"
-#include "movie/RegionWriter.h"
-#include "movie/tests/SessionRun.h"
+#include "session/MovieMessages.h"
+#include "session/tests/SessionRun.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/SameBytes.h"
 #include "tests/support/ScriptedPrompter.h"

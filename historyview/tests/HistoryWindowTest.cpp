@@ -5,8 +5,8 @@
 #include "frames/tests/FramesWindowFixture.h"
 #include "historyview/StepTimeText.h"
 #include "historyview/frmHistory.h"
-#include "movie/MovieMessages.h"
-#include "movie/MovieSession.h"
+#include "session/MovieMessages.h"
+#include "session/MovieSession.h"
 #include "tests/support/SameBytes.h"
 
 #include <QAccessible>

@@ -6,8 +6,8 @@
 // says "done".
 #include "common/Prompter.h"
 #include "fileio/FileChannels.h"
-#include "movie/MovieFile.h"
-#include "movie/MovieSession.h"
+#include "record/MovieFile.h"
+#include "session/MovieSession.h"
 
 #include <cstdio>
 #include <cstdlib>

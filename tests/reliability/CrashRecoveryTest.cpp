@@ -2,8 +2,8 @@
 // killed with SIGKILL part-way through writing the movie; the next Open of
 // that movie offers to put the frames back as they were.
 #include "fileio/FileChannels.h"
-#include "movie/MovieMessages.h"
-#include "movie/MovieSession.h"
+#include "session/MovieMessages.h"
+#include "session/MovieSession.h"
 #include "tests/reliability/PipedProgram.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -95,7 +95,8 @@ public:
     ReopenedMovie(const std::string& path, std::int64_t frames, bool restore)
     {
         const std::string step = MovieMessages::OverwriteDescription(1, static_cast<std::int32_t>(frames));
-        prompter.ExpectQuestion("Unfinished change", MovieMessages::UnfinishedText(step, false, true), restore);
+        prompter.ExpectQuestion("Unfinished change", MovieMessages::UnfinishedText(step, false, true),
+                                restore);
         opened = channels.OpenExclusive(MovieFile::kChannel, path) &&
                  session.CheckAcquired(path) == MovieSession::OpenStep::Ready && session.EnterOpen();
     }

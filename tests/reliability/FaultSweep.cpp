@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "app/MovieCommands.h"
-#include "movie/MovieSession.h"
+#include "session/MovieSession.h"
 
 #include <cstdlib>
 #include <iostream>

@@ -3,8 +3,8 @@
 // bytes, the channels, the descriptors and the window state must be ones
 // the design allows for that failure.
 #include "app/MainControls.h"
-#include "movie/MovieMessages.h"
-#include "movie/MovieObserver.h"
+#include "session/MovieMessages.h"
+#include "session/MovieObserver.h"
 #include "tests/reliability/FaultSweep.h"
 #include "tests/reliability/OpenDescriptors.h"
 #include "tests/support/MovieBytes.h"

@@ -4,7 +4,7 @@
 // names with spaces and non-ASCII letters.
 #include "app/MainControls.h"
 #include "app/frmInputEdit.h"
-#include "movie/MovieMessages.h"
+#include "session/MovieMessages.h"
 #include "tests/reliability/PipedProgram.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/TempDir.h"

@@ -6,12 +6,12 @@
 // batch tool killed in a shift that moves markers leaves the movie and its
 // markers file on the same side once the next open or recover settled it.
 #include "fileio/FileChannels.h"
-#include "movie/HistoryStore.h"
-#include "movie/MarkerLines.h"
-#include "movie/MarkersFile.h"
-#include "movie/MovieFile.h"
-#include "movie/MovieMessages.h"
-#include "movie/MovieSession.h"
+#include "historystore/HistoryStore.h"
+#include "markers/MarkerLines.h"
+#include "markers/MarkersFile.h"
+#include "record/MovieFile.h"
+#include "session/MovieMessages.h"
+#include "session/MovieSession.h"
 #include "tests/reliability/PipedProgram.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/RecordingPrompter.h"

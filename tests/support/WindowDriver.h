@@ -2,7 +2,7 @@
 
 #include "app/MainControls.h"
 #include "app/frmInputEdit.h"
-#include "movie/FrameBytes.h"
+#include "record/FrameBytes.h"
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/ScriptedFilePicker.h"
 #include "tests/support/ScriptedPrompter.h"

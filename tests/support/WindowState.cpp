@@ -3,9 +3,9 @@
 #include "app/MainControls.h"
 #include "app/MovieCommands.h"
 #include "app/frmInputEdit.h"
-#include "movie/MovieSession.h"
 #include "pattern/PatternArea.h"
 #include "pattern/PatternLabel.h"
+#include "session/MovieSession.h"
 
 #include <gtest/gtest.h>
 #include <QAction>

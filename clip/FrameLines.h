@@ -1,0 +1,48 @@
+#pragma once
+
+#include "clip/FrameClip.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace plix {
+
+// The lines `show` prints: "  1000|...RA...|........|........", the frame
+// number right-aligned, then each player's buttons in label order, the
+// letter when held and '.' when released, as the frame decoder reads them.
+class FrameLines {
+public:
+    // `lastFrame` is the movie's length: it sets the width of the numbers
+    // (at least 6), so every line of one movie lines up.
+    // `players` are the players whose fields are shown.
+    FrameLines(bool threePlayer, std::int64_t lastFrame, const PlayerSelection& players = kEveryPlayer);
+
+    // Appends the line of frame `frame`, whose record is `record` (3 bytes).
+    void Append(std::string& out, std::int64_t frame, std::span<const std::uint8_t, 3> record) const;
+    // Appends the lines of frames `first` on, whose records are `records`
+    // (3 bytes each): a movie's frames are printed by the million.
+    void AppendFrames(std::string& out, std::int64_t first, std::span<const std::uint8_t> records) const;
+
+    // The player fields alone: "...RA...|........|........".
+    std::string Fields(std::span<const std::uint8_t, 3> record) const;
+
+private:
+    // Room for the widest fields, "UDLRABCSXYZM|UDLRABCSXYZM" or three of 8.
+    static constexpr std::size_t kFieldsRoom = 32;
+    using FieldsRow = std::array<char, kFieldsRoom>;
+
+    // The fields of `record` into `into` (kFieldsRoom bytes of room).
+    void WriteFields(char* into, std::span<const std::uint8_t, 3> record) const;
+
+    int m_width = 0;
+    std::size_t m_fieldsWidth = 0;
+    // For each input byte and each of its values, the characters of the
+    // fields it decides and zeros elsewhere: every character of a line is
+    // decided by one byte, so a line's fields are the three rows or-ed.
+    std::vector<FieldsRow> m_rows;
+};
+
+}  // namespace plix

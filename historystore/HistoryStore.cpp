@@ -1,0 +1,712 @@
+#include "historystore/HistoryStore.h"
+
+#include "changes/StepCodec.h"
+#include "fileio/FileChannels.h"
+#include "fileio/FileErrorCodes.h"
+#include "history/DamagedHistory.h"
+#include "history/IndexSlots.h"
+#include "history/MovieStateFolder.h"
+#include "history/PayloadFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+
+namespace plix {
+
+using namespace FileErrorCodes;
+
+namespace {
+
+constexpr int kIndexChannel = HistoryStore::kIndexChannel;
+constexpr int kDataChannel = HistoryStore::kDataChannel;
+
+// The store was asked for something its state does not allow (a caller's
+// mistake, never a file's).
+const int kMisuse = FromErrno(EINVAL);
+
+Status Failed(int code)
+{
+    return FileError{code};
+}
+
+const HistoryIndex& IndexFormat()
+{
+    static const HistoryIndex format(StepCodec::ParamBytes());
+    return format;
+}
+
+// A step's data file and what it takes on disk, which the limit counts.
+struct KeptFile {
+    DataFile file;
+    std::uint64_t storedBytes = 0;
+};
+
+// What the index on disk says, with its steps in the movie's terms.
+struct Kept {
+    FileIdentity identity;
+    std::vector<HistoryStep> steps;
+    std::vector<KeptFile> files;  // one per step
+    std::size_t applied = 0;
+    Unfinished pending = Unfinished::None;
+    std::uint64_t nextFileId = 1;
+    std::uint64_t sequence = 0;
+    std::optional<CompanionSides> companion;
+
+    // Every data file named, the companion's too.
+    bool Names(std::uint64_t id) const
+    {
+        return std::ranges::any_of(files, [id](const KeptFile& file) { return file.file.id == id; }) ||
+               (companion && companion->file.id == id);
+    }
+
+    // Drops steps [from, steps.size()).
+    void DropFrom(std::size_t from)
+    {
+        steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(from), steps.end());
+        files.erase(files.begin() + static_cast<std::ptrdiff_t>(from), files.end());
+    }
+    // Keeps steps [first, end) alone.
+    void Keep(std::size_t first, std::size_t end)
+    {
+        DropFrom(end);
+        steps.erase(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(first));
+        files.erase(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(first));
+        applied -= first;
+    }
+    void DropOldest()
+    {
+        steps.erase(steps.begin());
+        files.erase(files.begin());
+        --applied;
+    }
+    std::uint64_t StoredBytes() const
+    {
+        std::uint64_t total = 0;
+        for (const KeptFile& file : files) total += file.storedBytes;
+        return total;
+    }
+};
+
+HistoryRecord ToRecord(const Kept& kept)
+{
+    HistoryRecord record;
+    record.identity = kept.identity;
+    for (std::size_t i = 0; i < kept.steps.size(); ++i) {
+        record.steps.push_back(StepCodec::Encode(kept.steps[i]));
+        record.steps.back().file = kept.files[i].file;
+    }
+    record.applied = kept.applied;
+    record.pending = kept.pending;
+    record.nextFileId = kept.nextFileId;
+    record.sequence = kept.sequence;
+    record.companion = kept.companion;
+    return record;
+}
+
+// The record's steps decoded, with their files' sizes; nothing when one
+// names no edit.
+std::optional<Kept> FromRecord(const HistoryRecord& record, const std::vector<std::uint64_t>& storedBytes)
+{
+    Kept kept;
+    kept.identity = record.identity;
+    for (std::size_t i = 0; i < record.steps.size(); ++i) {
+        std::optional<HistoryStep> step = StepCodec::Decode(record.steps[i]);
+        if (!step) return std::nullopt;
+        kept.steps.push_back(std::move(*step));
+        kept.files.push_back({record.steps[i].file, storedBytes[i]});
+    }
+    kept.applied = record.applied;
+    kept.pending = record.pending;
+    kept.nextFileId = record.nextFileId;
+    kept.sequence = record.sequence;
+    kept.companion = record.companion;
+    return kept;
+}
+
+const std::vector<HistoryStep> kNoSteps;
+
+// Steps [first, end) of a history.
+struct Reach {
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+
+// The steps the movie's state reaches by undo and redo without passing a
+// `damaged` one; nothing when that is no step, or leaves out the unfinished
+// step, whose bytes recovery needs.
+std::optional<Reach> Reachable(const HistoryRecord& record, const std::vector<bool>& damaged)
+{
+    Reach reach{0, damaged.size()};
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        if (!damaged[i]) continue;
+        if (i < record.applied) {
+            reach.first = i + 1;
+        } else {
+            reach.end = i;
+            break;
+        }
+    }
+    const bool unfinishedLeftOut = (record.pending == Unfinished::Applying && reach.end <= record.applied) ||
+                                   (record.pending == Unfinished::Reverting && reach.first >= record.applied);
+    if (reach.first >= reach.end || unfinishedLeftOut) return std::nullopt;
+    return reach;
+}
+
+}  // namespace
+
+struct HistoryStore::State {
+    State(FileChannels& files, const std::string& base, const FileIdentity& movie)
+        : channels(files),
+          folder(base, movie),
+          slots(files, kIndexChannel, IndexFormat(), folder.Path()),
+          reader(files, kDataChannel)
+    {
+    }
+
+    FileChannels& channels;
+    MovieStateFolder folder;
+    bool folderMade = false;
+    IndexSlots slots;
+    Kept kept;  // what the index on disk says
+    // The newest record's sequence as read, 0 for none: what a store that
+    // only looks compares with to learn that another program wrote since.
+    std::uint64_t readSequence = 0;
+
+    // Files no index refers to any more, or only the slot before the newest
+    // does: removed after the next durable index write, and tried again
+    // after each later one when that fails.
+    std::vector<std::uint64_t> garbage;
+
+    // A new step between StartStep and SealStep.
+    struct Build {
+        Build(const HistoryStep& made, std::uint64_t fileId, FileChannels& files)
+            : step(made), id(fileId), writer(files, kDataChannel)
+        {
+        }
+        HistoryStep step;
+        std::uint64_t id;
+        PayloadWriter writer;
+    };
+    std::optional<Build> build;
+
+    // The step whose data file channel 5 holds open for ReadOld.
+    std::optional<std::uint64_t> reading;
+    PayloadReader reader;
+
+    std::string DataPath(std::uint64_t id) const { return PayloadFile::PathOf(folder.Path(), id); }
+
+    Status EnsureFolder();
+    Status Commit(Kept next);
+    // Moves the data files of the steps outside `reach` of `record` (what
+    // `kept` holds) to a folder set aside, with the index as it was, and
+    // keeps the rest.
+    Status SetPartAside(const HistoryRecord& record, Reach reach);
+    // Removes the files no index refers to any more; only after an index
+    // write is durable, since the slot before may name them.
+    void CollectGarbage();
+    // Removes a file that no slot names, not even the one before: a step's
+    // file that never made it into a durable index.
+    void Discard(std::uint64_t id);
+    bool Remove(std::uint64_t id);
+    void CloseReader();
+    void AbandonBuild();
+    // Writes the companion's sides to a new data file, for the next index write to name.
+    Result<CompanionSides> KeepCompanion(const CompanionBytes& companion, std::uint64_t id);
+};
+
+HistoryStore::HistoryStore(FileChannels& channels, std::string base, std::uint64_t limitBytes,
+                           std::size_t maxSteps)
+    : m_channels(channels),
+      m_base(std::move(base)),
+      m_limitBytes(limitBytes),
+      m_maxSteps(std::min(maxSteps, kMaxSteps))
+{
+}
+
+HistoryStore::~HistoryStore()
+{
+    Detach();
+}
+
+bool HistoryStore::Attached() const
+{
+    return m_state != nullptr;
+}
+
+const std::vector<HistoryStep>& HistoryStore::Steps() const
+{
+    return m_state ? m_state->kept.steps : kNoSteps;
+}
+
+std::size_t HistoryStore::Applied() const
+{
+    return m_state ? m_state->kept.applied : 0;
+}
+
+Unfinished HistoryStore::Pending() const
+{
+    return m_state ? m_state->kept.pending : Unfinished::None;
+}
+
+void HistoryStore::Detach()
+{
+    if (!m_state) return;
+    m_state->AbandonBuild();
+    m_state->CloseReader();
+    m_state.reset();
+}
+
+Result<HistoryStore::AttachReport> HistoryStore::Attach(const FileIdentity& now)
+{
+    return Read(now, true);
+}
+
+Result<HistoryStore::AttachReport> HistoryStore::Look(const FileIdentity& now)
+{
+    return Read(now, false);
+}
+
+Result<HistoryStore::AttachReport> HistoryStore::Read(const FileIdentity& now, bool tidy)
+{
+    Detach();
+    auto state = std::make_unique<State>(m_channels, m_base, now);
+    state->kept.identity = now;
+    const std::string& folder = state->folder.Path();
+
+    AttachReport report;
+    const Result<IndexSlots::Found> read = state->slots.Read();
+    if (!read) return FileError{read.Error()};
+    const IndexSlots::Found& found = read.Value();
+    const std::optional<HistoryRecord>& record = found.newest;
+    state->readSequence = record ? record->sequence : 0;
+    const auto removeOthers = [&](std::span<const std::uint64_t> keep) {
+        if (tidy) PayloadFile::RemoveOthers(m_channels, folder, keep);
+    };
+    // Moves the whole folder away; looking, it stays for the next Attach.
+    const auto setAside = [&](SetAside why) -> Result<AttachReport> {
+        if (tidy) {
+            if (Status moved = DamagedHistory::SetAside(m_channels, folder); !moved)
+                return FileError{moved.Error()};
+            report.setAside = why;
+        }
+        state->folderMade = false;
+        state->slots.Forget();
+        state->garbage.clear();
+        m_state = std::move(state);
+        return report;
+    };
+    // Files the slot before names stay until the next index write is durable.
+    std::vector<std::uint64_t> named = found.otherFiles;
+    state->garbage = found.otherFiles;
+    if (record)
+        for (const std::uint64_t id : record->FileIds()) named.push_back(id);
+
+    // A lone slot that does not read is the very first write, cut off.
+    if (found.present == 0 || (!record && found.present == 1)) {
+        state->folderMade = found.present > 0;
+        removeOthers(named);
+        m_state = std::move(state);
+        return report;
+    }
+    state->folderMade = true;
+    if (!record) return setAside(SetAside::Damaged);
+    if (record->pending == Unfinished::None && record->identity != now) {
+        // Changed elsewhere while closed: the kept bytes no longer fit it.
+        if (!record->steps.empty() && tidy) return setAside(SetAside::ChangedElsewhere);
+        for (const std::uint64_t id : record->FileIds()) state->garbage.push_back(id);
+        state->kept.nextFileId = record->nextFileId;
+        state->kept.sequence = record->sequence;
+        removeOthers(named);
+        m_state = std::move(state);
+        return report;
+    }
+    std::vector<std::uint64_t> storedBytes;
+    std::vector<bool> damaged;
+    for (const IndexedStep& step : record->steps) {
+        // How much the file holds depends on the change (its added bytes).
+        const std::optional<HistoryStep> decoded = StepCodec::Decode(step);
+        if (!decoded) return setAside(SetAside::Damaged);
+        const Result<std::optional<std::uint64_t>> checked =
+            PayloadFile::Check(m_channels, kDataChannel, state->DataPath(step.file.id), decoded->KeptSize(),
+                               step.file.checksum, step.file.packing);
+        if (!checked) return FileError{checked.Error()};
+        damaged.push_back(!checked.Value());
+        storedBytes.push_back(checked.Value().value_or(0));
+    }
+    // Without its companion a step under way could not be settled whole.
+    if (record->companion) {
+        const CompanionSides& companion = *record->companion;
+        const Result<std::optional<std::uint64_t>> checked = PayloadFile::Check(
+            m_channels, kDataChannel, state->DataPath(companion.file.id),
+            companion.beforeSize + companion.afterSize, companion.file.checksum, companion.file.packing);
+        if (!checked) return FileError{checked.Error()};
+        if (!checked.Value()) return setAside(SetAside::Damaged);
+    }
+    std::optional<Reach> reach;
+    if (std::ranges::find(damaged, true) != damaged.end()) {
+        reach = Reachable(*record, damaged);
+        if (!reach) return setAside(SetAside::Damaged);
+    }
+    std::optional<Kept> kept = FromRecord(*record, storedBytes);
+    removeOthers(named);
+    if (reach) {
+        if (tidy) {
+            state->kept = std::move(*kept);
+            if (Status moved = state->SetPartAside(*record, *reach); !moved) return FileError{moved.Error()};
+            report.setAside = SetAside::DamagedSteps;
+        } else {
+            kept->Keep(reach->first, reach->end);
+            state->kept = std::move(*kept);
+        }
+        m_state = std::move(state);
+        return report;
+    }
+    state->kept = std::move(*kept);
+    m_state = std::move(state);
+    return report;
+}
+
+Status HistoryStore::State::SetPartAside(const HistoryRecord& record, Reach reach)
+{
+    const Result<std::string> aside = DamagedHistory::MakeAside(channels, folder.Path());
+    if (!aside) return FileError{aside.Error()};
+    // The index as it was goes with them, so that what they were can still be read.
+    IndexSlots asideSlots(channels, kIndexChannel, IndexFormat(), aside.Value());
+    if (const IndexSlots::Committed copied = asideSlots.Commit(record); !copied.status) return copied.status;
+    for (std::size_t i = 0; i < record.steps.size(); ++i) {
+        if (i >= reach.first && i < reach.end) continue;
+        const std::uint64_t id = record.steps[i].file.id;
+        const Status moved = channels.Rename(DataPath(id), PayloadFile::PathOf(aside.Value(), id));
+        // A file already gone is damaged all the same; moved ones are missing
+        // to the index until the next write, which a stop before it repeats.
+        if (!moved && moved.Error() != FileNotFound) return moved;
+    }
+    Kept next = kept;
+    next.Keep(reach.first, reach.end);
+    return Commit(std::move(next));
+}
+
+Result<bool> HistoryStore::UnchangedOnDisk()
+{
+    if (!m_state) return FileError{kMisuse};
+    const Result<IndexSlots::Found> read = m_state->slots.Read();
+    if (!read) return FileError{read.Error()};
+    const std::optional<HistoryRecord>& record = read.Value().newest;
+    return (record ? record->sequence : 0) == m_state->readSequence;
+}
+
+Status HistoryStore::State::EnsureFolder()
+{
+    if (folderMade) return Succeeded();
+    if (Status made = folder.Make(channels); !made) return made;
+    folderMade = true;
+    return Succeeded();
+}
+
+Status HistoryStore::State::Commit(Kept next)
+{
+    if (Status made = EnsureFolder(); !made) return made;
+    next.sequence = kept.sequence + 1;
+    const IndexSlots::Committed committed = slots.Commit(ToRecord(next));
+    if (!committed.status && !committed.inFile) return committed.status;
+
+    for (const KeptFile& file : kept.files) {
+        const auto same = [&](const KeptFile& other) { return other.file == file.file; };
+        if (std::ranges::none_of(next.files, same)) garbage.push_back(file.file.id);
+    }
+    if (kept.companion && next.companion != kept.companion) garbage.push_back(kept.companion->file.id);
+    kept = std::move(next);
+    // Files the slot before still names stay until a write is surely durable.
+    if (committed.status) CollectGarbage();
+    return committed.status;
+}
+
+void HistoryStore::State::CollectGarbage()
+{
+    std::vector<std::uint64_t> left;
+    for (const std::uint64_t id : garbage)
+        if (!Remove(id)) left.push_back(id);
+    garbage = std::move(left);
+}
+
+bool HistoryStore::State::Remove(std::uint64_t id)
+{
+    if (kept.Names(id)) return true;  // taken again by a newer step
+    if (reading == id) CloseReader();
+    const Status removed = channels.Delete(DataPath(id));
+    return removed || removed.Error() == FileNotFound;
+}
+
+void HistoryStore::State::Discard(std::uint64_t id)
+{
+    // Kept for a later try; an orphan costs space, never history.
+    if (!Remove(id)) garbage.push_back(id);
+}
+
+void HistoryStore::State::CloseReader()
+{
+    if (!reading) return;
+    (void)reader.Close();
+    reading.reset();
+}
+
+Result<CompanionSides> HistoryStore::State::KeepCompanion(const CompanionBytes& companion, std::uint64_t id)
+{
+    std::erase(garbage, id);
+    PayloadWriter writer(channels, kDataChannel);
+    // Not counted by the limit: it goes again when the step is settled.
+    const auto bytesOf = [](const std::string& text) {
+        return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    };
+    Status written = writer.Create(DataPath(id), UINT64_MAX, Packing::Zstd);
+    if (written) written = writer.Append(bytesOf(companion.before));
+    if (written) written = writer.Append(bytesOf(companion.after));
+    if (!written) {
+        writer.Close();
+        Discard(id);
+        return FileError{written.Error()};
+    }
+    const Result<PayloadWriter::Sealed> sealed = writer.Seal(folder.Path());
+    if (!sealed) {
+        Discard(id);
+        return FileError{sealed.Error()};
+    }
+    return CompanionSides{DataFile{id, sealed.Value().checksum, sealed.Value().packing},
+                          companion.before.size(), companion.after.size()};
+}
+
+void HistoryStore::State::AbandonBuild()
+{
+    if (!build) return;
+    build->writer.Close();
+    const std::uint64_t id = build->id;
+    build.reset();
+    Discard(id);
+}
+
+Status HistoryStore::StartStep(const HistoryStep& step)
+{
+    if (!m_state || m_state->build || m_state->kept.pending != Unfinished::None) return Failed(kMisuse);
+    if (step.description.size() > kMaxDescriptionBytes) return Failed(kMisuse);
+    m_state->CloseReader();
+    if (Status made = m_state->EnsureFolder(); !made) return made;
+
+    // A file of this name can only be a leftover of a step never recorded.
+    const std::uint64_t id = m_state->kept.nextFileId;
+    std::erase(m_state->garbage, id);
+    m_state->build.emplace(step, id, m_channels);
+    if (Status created = m_state->build->writer.Create(m_state->DataPath(id), m_limitBytes, Packing::Zstd);
+        !created) {
+        m_state->build.reset();
+        return created;
+    }
+    return Succeeded();
+}
+
+void HistoryStore::AbandonStep()
+{
+    if (m_state) m_state->AbandonBuild();
+}
+
+Status HistoryStore::AppendOld(std::span<const std::uint8_t> bytes)
+{
+    if (!m_state || !m_state->build) return Failed(kMisuse);
+    State::Build& build = *m_state->build;
+    if (bytes.size() > build.step.KeptSize() - build.writer.Taken()) {
+        m_state->AbandonBuild();
+        return Failed(kMisuse);
+    }
+    if (Status appended = build.writer.Append(bytes); !appended) {
+        m_state->AbandonBuild();
+        return appended;
+    }
+    return Succeeded();
+}
+
+Status HistoryStore::SealStep(const CompanionBytes* companion)
+{
+    if (!m_state || !m_state->build) return Failed(kMisuse);
+    State::Build& build = *m_state->build;
+    if (build.writer.Taken() != build.step.KeptSize()) {
+        m_state->AbandonBuild();
+        return Failed(kMisuse);
+    }
+    const Result<PayloadWriter::Sealed> sealed = build.writer.Seal(m_state->folder.Path());
+    if (!sealed) {
+        m_state->AbandonBuild();
+        return FileError{sealed.Error()};
+    }
+
+    // The dropped steps go in the same index write that adds the new one, so
+    // a failure keeps the history exactly as it was.
+    Kept next = m_state->kept;
+    next.DropFrom(next.applied);
+    std::uint64_t stored = next.StoredBytes();
+    while (!next.steps.empty() &&
+           (next.steps.size() + 1 > m_maxSteps || stored + sealed.Value().fileBytes > m_limitBytes)) {
+        stored -= next.files.front().storedBytes;
+        next.DropOldest();
+    }
+    next.steps.push_back(build.step);
+    next.files.push_back(
+        {DataFile{build.id, sealed.Value().checksum, sealed.Value().packing}, sealed.Value().fileBytes});
+    next.pending = Unfinished::Applying;
+    next.nextFileId = build.id + 1;
+    const std::uint64_t id = build.id;
+    m_state->build.reset();
+    if (companion) {
+        const Result<CompanionSides> kept = m_state->KeepCompanion(*companion, next.nextFileId);
+        if (!kept) {
+            m_state->Discard(id);
+            return FileError{kept.Error()};
+        }
+        next.companion = kept.Value();
+        ++next.nextFileId;
+    }
+    const std::optional<CompanionSides> written = next.companion;
+    if (Status committed = m_state->Commit(std::move(next)); !committed) {
+        m_state->Discard(id);
+        if (written) m_state->Discard(written->file.id);
+        return committed;
+    }
+    return Succeeded();
+}
+
+Result<std::size_t> HistoryStore::ReadOld(std::size_t index, std::uint64_t at, std::span<std::uint8_t> into)
+{
+    if (!m_state || index >= m_state->kept.steps.size()) return FileError{kMisuse};
+    return ReadKept(index, at, m_state->kept.steps[index].oldSize, into);
+}
+
+Result<std::size_t> HistoryStore::ReadAdded(std::size_t index, std::uint64_t at, std::span<std::uint8_t> into)
+{
+    if (!m_state || index >= m_state->kept.steps.size()) return FileError{kMisuse};
+    const HistoryStep& step = m_state->kept.steps[index];
+    return ReadKept(index, step.oldSize + std::min(at, step.change->AddedSize()), step.KeptSize(), into);
+}
+
+Result<std::size_t> HistoryStore::ReadKept(std::size_t index, std::uint64_t at, std::uint64_t end,
+                                           std::span<std::uint8_t> into)
+{
+    if (m_state->build) return FileError{kMisuse};
+    if (at >= end) return std::size_t{0};
+    const std::uint64_t id = m_state->kept.files[index].file.id;
+    if (m_state->reading != id) {
+        m_state->CloseReader();
+        const Result<bool> opened =
+            m_state->reader.Open(m_state->DataPath(id), m_state->kept.steps[index].KeptSize(),
+                                 m_state->kept.files[index].file.packing);
+        if (!opened) return FileError{opened.Error()};
+        if (!opened.Value()) return FileError{PayloadFile::DamagedCode()};
+        m_state->reading = id;
+    }
+    const Result<std::size_t> got = m_state->reader.Read(
+        at, into.first(static_cast<std::size_t>(std::min<std::uint64_t>(into.size(), end - at))));
+    if (!got) m_state->CloseReader();
+    return got;
+}
+
+Status HistoryStore::StartUndo(const CompanionBytes* companion)
+{
+    if (m_state && m_state->kept.applied == 0) return Failed(kMisuse);
+    return StartReplay(Unfinished::Reverting, companion);
+}
+
+Status HistoryStore::StartRedo(const CompanionBytes* companion)
+{
+    if (m_state && m_state->kept.applied == m_state->kept.steps.size()) return Failed(kMisuse);
+    return StartReplay(Unfinished::Applying, companion);
+}
+
+Status HistoryStore::StartReplay(Unfinished pending, const CompanionBytes* companion)
+{
+    if (!m_state || m_state->build || m_state->kept.pending != Unfinished::None) return Failed(kMisuse);
+    m_state->CloseReader();
+    Kept next = m_state->kept;
+    next.pending = pending;
+    if (companion) {
+        const Result<CompanionSides> kept = m_state->KeepCompanion(*companion, next.nextFileId);
+        if (!kept) return FileError{kept.Error()};
+        next.companion = kept.Value();
+        ++next.nextFileId;
+    }
+    const std::optional<CompanionSides> written = next.companion;
+    if (Status committed = m_state->Commit(std::move(next)); !committed) {
+        if (written && !m_state->kept.companion) m_state->Discard(written->file.id);
+        return committed;
+    }
+    return Succeeded();
+}
+
+Result<std::optional<HistoryStore::CompanionBytes>> HistoryStore::PendingCompanion()
+{
+    using Found = std::optional<CompanionBytes>;
+    if (!m_state || m_state->build || !m_state->kept.companion) return Found{};
+    const CompanionSides sides = *m_state->kept.companion;
+    m_state->CloseReader();
+    PayloadReader reader(m_channels, kDataChannel);
+    const Result<bool> opened =
+        reader.Open(m_state->DataPath(sides.file.id), sides.beforeSize + sides.afterSize, sides.file.packing);
+    if (!opened) return FileError{opened.Error()};
+    if (!opened.Value()) return FileError{PayloadFile::DamagedCode()};
+    const auto readSide = [&](std::uint64_t at, std::uint64_t size) -> Result<std::string> {
+        std::string text(static_cast<std::size_t>(size), '\0');
+        const Result<std::size_t> got =
+            reader.Read(at, std::span(reinterpret_cast<std::uint8_t*>(text.data()), text.size()));
+        if (!got) return FileError{got.Error()};
+        if (got.Value() != text.size()) return FileError{PayloadFile::DamagedCode()};
+        return text;
+    };
+    Result<std::string> before = readSide(0, sides.beforeSize);
+    Result<std::string> after = before ? readSide(sides.beforeSize, sides.afterSize) : before;
+    (void)reader.Close();
+    if (!before) return FileError{before.Error()};
+    if (!after) return FileError{after.Error()};
+    return Found{CompanionBytes{std::move(before.Value()), std::move(after.Value())}};
+}
+
+Status HistoryStore::Finish(const FileIdentity& after)
+{
+    if (!m_state || m_state->build) return Failed(kMisuse);
+    m_state->CloseReader();
+    Kept next = m_state->kept;
+    if (next.pending == Unfinished::Applying) ++next.applied;
+    if (next.pending == Unfinished::Reverting) --next.applied;
+    next.pending = Unfinished::None;
+    next.companion.reset();
+    next.identity = after;
+    return m_state->Commit(std::move(next));
+}
+
+Status HistoryStore::Resolve(bool restored, const FileIdentity& after)
+{
+    if (!m_state || m_state->build || m_state->kept.pending == Unfinished::None) return Failed(kMisuse);
+    m_state->CloseReader();
+    Kept next = m_state->kept;
+    if (!restored) {
+        // The interrupted step is the last one kept: its bytes in the movie
+        // are part old, part new, and the redo steps built on it.
+        const std::size_t interrupted =
+            next.pending == Unfinished::Applying ? next.applied : next.applied - 1;
+        next.DropFrom(interrupted);
+        next.applied = interrupted;
+    }
+    next.pending = Unfinished::None;
+    next.companion.reset();
+    next.identity = after;
+    return m_state->Commit(std::move(next));
+}
+
+Status HistoryStore::Clear(const FileIdentity& after)
+{
+    if (!m_state) return Failed(kMisuse);
+    m_state->AbandonBuild();
+    m_state->CloseReader();
+    Kept next;
+    next.identity = after;
+    next.nextFileId = m_state->kept.nextFileId;
+    return m_state->Commit(std::move(next));
+}
+
+}  // namespace plix
