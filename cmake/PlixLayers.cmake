@@ -1,7 +1,7 @@
 # The layering is enforced by include roots: no target has the source tree on
 # its include path. Each library gets a root under the build tree that holds
-# only a link to its own folder, so `#include "movie/MovieFile.h"` resolves in
-# movie and in the targets that link it, and a header of a library a target
+# only a link to its own folder, so `#include "record/MovieFile.h"` resolves in
+# record and in the targets that link it, and a header of a library a target
 # does not link is "No such file" there.
 
 # plix_include_root(<target> <folder>)
