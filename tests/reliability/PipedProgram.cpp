@@ -64,6 +64,14 @@ int PipedProgram::Finish()
     return waited > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool PipedProgram::Ended() const
+{
+    if (m_pid <= 0) return true;
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == m_pid;
+}
+
 void PipedProgram::Kill(int signal)
 {
     if (m_pid <= 0) return;

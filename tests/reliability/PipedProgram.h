@@ -22,6 +22,9 @@ public:
     // not exit normally.
     int Finish();
 
+    // Whether it has ended by itself; it stays to be waited for.
+    bool Ended() const;
+
     // Sends it `signal` and waits for it to end.
     void Kill(int signal);
 

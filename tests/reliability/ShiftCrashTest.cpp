@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -379,7 +380,10 @@ public:
         return took;
     }
 
-    void Kill(Moment moment, Clock::duration delay)
+    // False when the tool ended before it got to `moment` (a moment that
+    // lasts as long as a sync can be missed between two looks): nothing was
+    // killed, and the trial is to be made again.
+    bool Kill(Moment moment, Clock::duration delay)
     {
         std::vector<std::string> command{PLIX_CLI_PROGRAM};
         const std::vector<std::string> arguments = m_shift.killed(m_path);
@@ -403,6 +407,7 @@ public:
         PipedProgram tool(command);
         const auto deadline = Clock::now() + std::chrono::seconds(30);
         while (!reached()) {
+            if (tool.Ended() && !reached()) return false;
             if (Clock::now() > deadline) {
                 ADD_FAILURE() << "the tool never got there";
                 break;
@@ -413,6 +418,7 @@ public:
         left = Now();
         // Only read, the history says whether a step was cut short.
         unfinished = ToolOutput({"history", m_path}).find("(unfinished)") != std::string::npos;
+        return true;
     }
 
     // Settles the movie; where both files must be then.
@@ -496,24 +502,29 @@ TEST_P(MarkedShiftCrashTest, AKilledToolLeavesTheMovieAndItsMarkersOnTheSameSide
                                                                          : 0);
             SCOPED_TRACE(std::string(NameOf(moment)) + " (" + std::to_string(delay.count()) + " us later; " +
                          std::to_string(span) + " us in all), " + NameOf(settling));
-            MarkedShiftRun run(GetParam());
-            run.to = whole.to;
-            run.Kill(moment, delay);
-            if (HasFatalFailure()) return;
-            if (run.unfinished) ++cutShort;
-            if (run.unfinished && run.left.markers == run.to.markers) ++cutShortWithNewMarkers;
-            // A kill never leaves the new markers with the movie as it was, unless the step is cut short.
-            if (!run.unfinished) {
-                EXPECT_EQ(run.left.markers,
-                          run.left.movie == run.to.movie ? run.to.markers : run.from.markers);
+            std::optional<MarkedShiftRun> run;
+            for (int attempt = 0; attempt < 50; ++attempt) {
+                run.emplace(GetParam());
+                run->to = whole.to;
+                if (run->Kill(moment, delay)) break;
+                run.reset();
             }
-            const FilesSide side = run.Settle(settling);
-            EXPECT_TRUE(SameBytes(TempDir::Read(run.Path()), side.movie));
-            EXPECT_EQ(TextOf(run.Markers()), side.markers);
+            ASSERT_TRUE(run) << "the tool always ended before it got there";
+            if (HasFatalFailure()) return;
+            if (run->unfinished) ++cutShort;
+            if (run->unfinished && run->left.markers == run->to.markers) ++cutShortWithNewMarkers;
+            // A kill never leaves the new markers with the movie as it was, unless the step is cut short.
+            if (!run->unfinished) {
+                EXPECT_EQ(run->left.markers,
+                          run->left.movie == run->to.movie ? run->to.markers : run->from.markers);
+            }
+            const FilesSide side = run->Settle(settling);
+            EXPECT_TRUE(SameBytes(TempDir::Read(run->Path()), side.movie));
+            EXPECT_EQ(TextOf(run->Markers()), side.markers);
             int status = -1;
-            EXPECT_EQ(ToolOutput({"markers", run.Path()}, &status), side.markers);
+            EXPECT_EQ(ToolOutput({"markers", run->Path()}, &status), side.markers);
             EXPECT_EQ(status, 0);
-            EXPECT_EQ(ToolOutput({"history", run.Path()}).find("(unfinished)"), std::string::npos)
+            EXPECT_EQ(ToolOutput({"history", run->Path()}).find("(unfinished)"), std::string::npos)
                 << "still unfinished once settled";
         }
     }
