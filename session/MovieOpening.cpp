@@ -160,12 +160,17 @@ MovieOpening::Recovery MovieOpening::RecoverUnfinished()
             m_checkedFrameCount =
                 MovieFile::ChangedFrameCountOfLength(undoing ? step.LengthAfter() : step.lengthBefore);
         }
-        // Kept as the change left it, a movie whole on the far side has it made.
-        if (restored)
+        // Kept as the change left it, a movie whole on the far side has it
+        // made, and one whole on the near side never had it begun.
+        if (restored) {
             side = from;
-        else if (sides.Value().On(to))
+        } else if (sides.Value().On(to)) {
             side = to;
-        recovery.keptAsLeft = !restored && !side;
+        } else if (sides.Value().On(from)) {
+            side = from;
+            restored = undoing;
+        }
+        recovery.keptAsLeft = !side;
     }
     // Kept half made, the markers stay as they were before it.
     if (Status markers = m_writer.SettleMarkers(side.value_or(from), MarkersFile::PathOf(m_path)); !markers) {

@@ -177,6 +177,39 @@ TEST_F(UnfinishedChangeTest, RecoverRestoresOrKeeps)
     EXPECT_EQ(Run({"recover", path, "--restore", "--keep"}).status, 2);
 }
 
+// Cut short before its first byte or after its last, the movie is whole on
+// one side, and the step is still unfinished: history says so, and recover
+// still settles it as asked rather than finding nothing to do.
+TEST_F(UnfinishedChangeTest, AChangeCutShortWholeOnOneSideIsStillRecoveredTheWayAsked)
+{
+    struct Row {
+        const char* name;
+        std::size_t written;  // of the change's 12 bytes
+        const char* answer;
+        bool restored;
+        const char* history;
+    };
+    const Row rows[] = {
+        {"nothing written, restored", 0, "--restore", true,
+         "0 Opened as it was\n1 Insert into frames 1 to 4 (undone)\n"},
+        {"nothing written, kept", 0, "--keep", false, "0 Opened as it was\n"},
+        {"all written, restored", 12, "--restore", true,
+         "0 Opened as it was\n1 Insert into frames 1 to 4 (undone)\n"},
+        {"all written, kept", 12, "--keep", false, "0 Opened as it was\n1 Insert into frames 1 to 4\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CutShort({}, row.written);
+        EXPECT_EQ(WithoutTimes(Run({"history", path}).out),
+                  "0 Opened as it was\n1 Insert into frames 1 to 4 (unfinished)\n");
+        const CliRun run = Run({"recover", path, row.answer});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "") << "there was something to recover";
+        EXPECT_EQ(TempDir::Read(path), row.restored ? original : left);
+        EXPECT_EQ(WithoutTimes(Run({"history", path}).out), row.history);
+    }
+}
+
 // A step before the one cut short can still be undone after --keep as long
 // as the frames it wrote are as it left them; otherwise it is forgotten and
 // the tool says so, the movie settled all the same.
