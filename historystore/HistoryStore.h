@@ -110,7 +110,6 @@ public:
     struct CompanionBytes {
         std::string before;
         std::string after;
-        bool operator==(const CompanionBytes&) const = default;
     };
     Status SealStep(const CompanionBytes* companion = nullptr);
     // Gives up the step under way (its old bytes could not all be read, or

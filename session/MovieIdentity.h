@@ -17,11 +17,6 @@ public:
 
     // Reads the identity of the movie on its channel now.
     void Remember();
-    void Set(const FileIdentity& identity)
-    {
-        m_value = identity;
-        m_unknown = false;
-    }
     // Takes `held` (read later) when the identity is unknown and it is the
     // same file; whether it took it.
     bool TakeOnTrust(const Result<FileIdentity>& held);
