@@ -22,23 +22,12 @@ BlockPipeline::BlockPipeline(Packing packing, std::size_t blockBytes, std::size_
 
 BlockPipeline::~BlockPipeline()
 {
-    Stop();
-}
-
-void BlockPipeline::Stop()
-{
     {
         const std::lock_guard lock(m_mutex);
         m_stop = true;
     }
     m_wake.notify_all();
     for (std::thread& thread : m_threads) thread.join();
-    m_threads.clear();
-    // No thread is left to touch what follows.
-    m_stop = false;
-    m_idle = 0;
-    m_waiting.clear();
-    m_handed.clear();
 }
 
 BlockPipeline::Slot& BlockPipeline::NextSlot()

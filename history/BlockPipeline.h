@@ -71,9 +71,6 @@ public:
     // Takes back every block handed over: those no thread has started are
     // never worked on, those under way are waited for.
     void Drop();
-    // Drops every block and stops the threads, keeping the blocks' memory
-    // for the next blocks handed over, which start threads again.
-    void Stop();
 
 private:
     struct Slot {

@@ -402,9 +402,9 @@ void PayloadReader::ReadAhead()
 
 Status PayloadReader::Close()
 {
-    // The threads stop here, whatever they were unpacking; the blocks'
-    // memory stays for the next file, as its pages would cost again.
-    if (m_ahead) m_ahead->Stop();
+    // The threads stop here, whatever they were unpacking, and the blocks'
+    // memory goes with them: nothing is held between two reads of a step.
+    m_ahead.reset();
     m_currentAhead = false;
     m_cached = kNone;
     m_current = {};
