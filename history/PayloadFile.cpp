@@ -261,7 +261,10 @@ void PayloadWriter::Close()
 Result<bool> PayloadReader::Open(const std::string& path, std::uint64_t size, Packing packing)
 {
     (void)Close();
-    if (!m_packer || m_packer->Kind() != packing) m_packer.emplace(packing);
+    if (!m_packer || m_packer->Kind() != packing) {
+        m_packer.emplace(packing);
+        m_ahead.reset();
+    }
     if (Status opened = m_channels.OpenForReading(m_channel, path); !opened) return FileError{opened.Error()};
     m_open = true;
     const Result<bool> headers = ReadHeaders(size);
@@ -272,7 +275,6 @@ Result<bool> PayloadReader::Open(const std::string& path, std::uint64_t size, Pa
 Result<bool> PayloadReader::ReadHeaders(std::uint64_t size)
 {
     m_blocks.clear();
-    m_cached = kNone;
     m_size = size;
     const Result<std::uint64_t> length = m_channels.Length(m_channel);
     if (!length) return FileError{length.Error()};
@@ -303,28 +305,112 @@ Result<std::size_t> PayloadReader::Read(std::uint64_t at, std::span<std::uint8_t
     std::size_t done = 0;
     while (done < into.size() && at < m_size) {
         const auto index = static_cast<std::size_t>(at / kBlockBytes);
-        if (m_cached != index) {
-            const Block& block = m_blocks[index];
-            m_cached = kNone;
-            m_packed.resize(block.packedSize);
-            const Result<std::size_t> got = m_channels.Read(m_channel, block.fileOffset, m_packed);
-            if (!got) return got;
-            m_raw.resize(block.rawSize);
-            if (got.Value() != m_packed.size() || !m_packer->Unpack(m_packed, m_raw))
-                return FileError{PayloadFile::DamagedCode()};
-            m_cached = index;
-        }
+        if (m_cached != index)
+            if (Status taken = Take(index); !taken) return FileError{taken.Error()};
         const std::size_t from = static_cast<std::size_t>(at - std::uint64_t{index} * kBlockBytes);
-        const std::size_t count = std::min(into.size() - done, m_raw.size() - from);
-        std::memcpy(into.data() + done, m_raw.data() + from, count);
+        const std::size_t count = std::min(into.size() - done, m_current.size() - from);
+        std::memcpy(into.data() + done, m_current.data() + from, count);
         done += count;
         at += count;
     }
     return done;
 }
 
+void PayloadReader::ForgetCurrent()
+{
+    if (m_currentAhead) m_ahead->TakeBack();
+    m_currentAhead = false;
+    m_cached = kNone;
+    m_current = {};
+}
+
+Status PayloadReader::Take(std::size_t index)
+{
+    const bool inOrder = m_lastAsked == kNone ? index == 0 : index == m_lastAsked + 1;
+    m_lastAsked = index;
+    ForgetCurrent();
+    const std::size_t handed = m_ahead ? m_ahead->Handed() : 0;
+    if (handed > 0 && index >= m_nextAhead - handed && index < m_nextAhead) {
+        // Blocks skipped over are never read; they are only waited for.
+        for (std::size_t skipped = m_nextAhead - handed; skipped < index; ++skipped) {
+            (void)m_ahead->WaitOldestUnpacked();
+            m_ahead->TakeBack();
+        }
+        const std::optional<std::span<const std::uint8_t>> unpacked = m_ahead->WaitOldestUnpacked();
+        if (!unpacked) {
+            // Unpacked again here, to tell a damaged block from a want of memory.
+            m_ahead->TakeBack();
+            const Status here = UnpackHere(index);
+            ReadAhead();
+            return here;
+        }
+        m_current = *unpacked;
+        m_currentAhead = true;
+        m_cached = index;
+        ReadAhead();
+        return Succeeded();
+    }
+    if (handed == 0 && m_aheadFailed && index == m_nextAhead) {
+        const int failure = *m_aheadFailed;
+        m_aheadFailed.reset();
+        ++m_nextAhead;
+        ReadAhead();
+        return FileError{failure};
+    }
+    // Anywhere else: what is ahead is of no use.
+    if (m_ahead) m_ahead->Drop();
+    m_aheadFailed.reset();
+    m_nextAhead = index + 1;
+    const Status here = UnpackHere(index);
+    if (here && inOrder) ReadAhead();
+    return here;
+}
+
+Status PayloadReader::UnpackHere(std::size_t index)
+{
+    const Block& block = m_blocks[index];
+    m_packed.resize(block.packedSize);
+    const Result<std::size_t> got = m_channels.Read(m_channel, block.fileOffset, m_packed);
+    if (!got) return FileError{got.Error()};
+    m_raw.resize(block.rawSize);
+    if (got.Value() != m_packed.size() || !m_packer->Unpack(m_packed, m_raw))
+        return FileError{PayloadFile::DamagedCode()};
+    m_current = m_raw;
+    m_cached = index;
+    return Succeeded();
+}
+
+void PayloadReader::ReadAhead()
+{
+    if (m_aheadFailed) return;
+    while (m_nextAhead < m_blocks.size()) {
+        if (!m_ahead)
+            m_ahead.emplace(m_packer->Kind(), kBlockBytes, 0, PayloadWriter::PackingThreads(),
+                            BlockPipeline::Work::Unpack);
+        if (m_ahead->Full()) return;
+        const Block& block = m_blocks[m_nextAhead];
+        const std::span<std::uint8_t> room = m_ahead->FillingPacked().first(block.packedSize);
+        const Result<std::size_t> got = m_channels.Read(m_channel, block.fileOffset, room);
+        if (!got || got.Value() != room.size()) {
+            m_aheadFailed = got ? PayloadFile::DamagedCode() : got.Error();
+            return;
+        }
+        m_ahead->HandOverPacked(block.packedSize, block.rawSize);
+        ++m_nextAhead;
+    }
+}
+
 Status PayloadReader::Close()
 {
+    // The threads stop here, whatever they were unpacking, and the blocks'
+    // memory goes with them: nothing is held between two reads of a step.
+    m_ahead.reset();
+    m_currentAhead = false;
+    m_cached = kNone;
+    m_current = {};
+    m_lastAsked = kNone;
+    m_nextAhead = 0;
+    m_aheadFailed.reset();
     if (!m_open) return Succeeded();
     m_open = false;
     return m_channels.Close(m_channel);

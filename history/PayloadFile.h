@@ -107,7 +107,11 @@ private:
 };
 
 // Reads a data file's old bytes back on a channel, one unpacked block at a
-// time, keeping the last one for the reads that follow.
+// time, keeping the one read last for the reads that follow. Read in order,
+// the next few blocks are read on the caller's thread and unpacked on a few
+// others while the caller works on the current one, so a long region costs
+// about the time of reading it, not of unpacking it; a read elsewhere drops
+// them. Memory stays a few blocks whatever the file's length.
 class PayloadReader {
 public:
     PayloadReader(FileChannels& channels, int channel) : m_channels(channels), m_channel(channel) {}
@@ -118,6 +122,7 @@ public:
     // Up to into.size() bytes from `at`; fewer only at the end; 1074 when a
     // block does not unpack.
     Result<std::size_t> Read(std::uint64_t at, std::span<std::uint8_t> into);
+    // Closes the channel, stopping the threads that unpack ahead.
     Status Close();
 
     // Where the trailer starts: the size of the blocks as stored.
@@ -125,6 +130,14 @@ public:
 
 private:
     Result<bool> ReadHeaders(std::uint64_t size);
+    // Makes block `index` the current one.
+    Status Take(std::size_t index);
+    // Reads and unpacks block `index` on this thread.
+    Status UnpackHere(std::size_t index);
+    // Hands the blocks after the last one handed over to the pipeline, as
+    // many as it has room for.
+    void ReadAhead();
+    void ForgetCurrent();
 
     static constexpr std::size_t kNone = SIZE_MAX;
     struct Block {
@@ -138,8 +151,16 @@ private:
     std::vector<Block> m_blocks;
     std::uint64_t m_size = 0;
     std::uint64_t m_trailerAt = 0;
-    std::size_t m_cached = kNone;
+    std::size_t m_cached = kNone;             // the current block
+    std::span<const std::uint8_t> m_current;  // its bytes
+    bool m_currentAhead = false;              // they are the pipeline's oldest block's
+    std::size_t m_lastAsked = kNone;          // the block asked for last, to tell reads in order
+    std::size_t m_nextAhead = 0;              // the block after the last one handed to the pipeline
+    // Why the read-ahead could not read block m_nextAhead: said when it is
+    // asked for, as reading it then would have.
+    std::optional<int> m_aheadFailed;
     std::optional<BlockPacker> m_packer;
+    std::optional<BlockPipeline> m_ahead;
     std::vector<std::uint8_t> m_packed;
     std::vector<std::uint8_t> m_raw;
 };

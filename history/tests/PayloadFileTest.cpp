@@ -9,8 +9,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace plix {
 namespace {
@@ -235,6 +239,212 @@ TEST(PayloadFile, AZstdBlockThatDoesNotUnpackIsDamagedAndItsNeighboursStillRead)
         EXPECT_TRUE(
             std::equal(piece.begin(), piece.end(), old.begin() + static_cast<std::ptrdiff_t>(blocks[2])));
         EXPECT_TRUE(reader.Close());
+    }
+}
+
+// Reads of `count` bytes at each of `offsets` through one open reader,
+// each against the bytes written; the first that differs or fails.
+::testing::AssertionResult ReadsMatch(PayloadReader& reader, const Bytes& old,
+                                      const std::vector<std::pair<std::uint64_t, std::size_t>>& reads)
+{
+    for (const auto& [at, count] : reads) {
+        Bytes piece(count);
+        const Result<std::size_t> got = reader.Read(at, piece);
+        if (!got) return ::testing::AssertionFailure() << "the read at " << at << " failed: " << got.Error();
+        const std::size_t expected =
+            static_cast<std::size_t>(std::min<std::uint64_t>(count, old.size() - at));
+        if (got.Value() != expected ||
+            !std::equal(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(expected),
+                        old.begin() + static_cast<std::ptrdiff_t>(at)))
+            return ::testing::AssertionFailure()
+                   << "the read of " << count << " bytes at " << at << " differs";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::size_t ThreadsOfThisProcess()
+{
+    const auto tasks = std::filesystem::directory_iterator("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+// The threads once those joined have left /proc too (a joined thread may
+// still be listed for a moment), or what is left after two seconds.
+std::size_t ThreadsOnceJoinedLeave(std::size_t expected)
+{
+    for (int tries = 0; tries < 2000 && ThreadsOfThisProcess() != expected; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return ThreadsOfThisProcess();
+}
+
+TEST(PayloadFile, ReadAheadGivesTheBytesWrittenWhateverTheOrderOfTheReads)
+{
+    // More blocks than are unpacked ahead, so that the read-ahead runs dry,
+    // is dropped and starts again.
+    const Bytes old = MixedBlocks(17, 777);
+    constexpr std::uint64_t kBlock = PayloadFile::kBlockBytes;
+    const std::uint64_t blocks = old.size() / kBlock + 1;
+    using Reads = std::vector<std::pair<std::uint64_t, std::size_t>>;
+    Reads inOrder;
+    for (std::uint64_t at = 0; at < old.size(); at += 300'007) inOrder.emplace_back(at, 300'007);
+    Reads backwards;
+    for (std::uint64_t block = blocks; block-- > 0;) backwards.emplace_back(block * kBlock + 5, 70'000);
+    // Each chunk straddling two blocks, as a shift's after-side reads the old bytes.
+    Reads straddling;
+    for (std::uint64_t at = kBlock - 3000; at < old.size(); at += kBlock) straddling.emplace_back(at, kBlock);
+    // Forward by two and three blocks: some of those ahead are passed over.
+    Reads skipping;
+    for (std::uint64_t block = 0; block < blocks; block += 2 + block % 2)
+        skipping.emplace_back(block * kBlock, 10);
+    // Two places read in turn, as old and added bytes of one step are.
+    Reads twoPlaces;
+    for (std::uint64_t block = 0; block < 8; ++block) {
+        twoPlaces.emplace_back(block * kBlock, kBlock);
+        twoPlaces.emplace_back((block + 9) * kBlock, kBlock);
+    }
+    Reads random;
+    std::mt19937_64 pick(7);
+    for (int i = 0; i < 60; ++i) random.emplace_back(pick() % old.size(), 1 + pick() % (3 * kBlock));
+    // After the end, then back to the start, in order again.
+    Reads pastTheEndAndBack{{old.size() - 10, 100}, {old.size(), 100}, {0, kBlock}, {kBlock, 2 * kBlock}};
+
+    const struct {
+        const char* why;
+        const Reads& reads;
+    } cases[] = {
+        {"in order", inOrder},
+        {"backwards", backwards},
+        {"straddling blocks", straddling},
+        {"skipping blocks", skipping},
+        {"two places in turn", twoPlaces},
+        {"at random", random},
+        {"past the end and back", pastTheEndAndBack},
+    };
+    FileChannels channels;
+    for (const Packing packing : kPackings) {
+        TempDir dir;
+        const std::string path = PayloadFile::PathOf(dir.Path(), 1);
+        ASSERT_TRUE(Write(channels, dir.Path(), old, UINT64_MAX, 1 << 20, packing));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(NameOf(packing)) + ", " + c.why);
+            PayloadReader reader(channels, kChannel);
+            ASSERT_TRUE(reader.Open(path, old.size(), packing).Value());
+            EXPECT_TRUE(ReadsMatch(reader, old, c.reads));
+            EXPECT_TRUE(reader.Close());
+        }
+    }
+}
+
+TEST(PayloadFile, ADamagedBlockFailsOnlyWhereItIsReadAheadOrNot)
+{
+    const Bytes old = MixedBlocks(12, 0);
+    constexpr std::size_t kDamaged = 5;
+    TempDir dir;
+    FileChannels channels;
+    ASSERT_TRUE(Write(channels, dir.Path(), old, UINT64_MAX));
+    Bytes damaged = TempDir::Read(PayloadFile::PathOf(dir.Path(), 1));
+    // Block 5's frame, past its header: the sizes in the headers stay as they were.
+    std::size_t at = 0;
+    for (std::size_t block = 0; block < kDamaged; ++block)
+        at += 8 + (std::size_t{damaged[at + 4]} | std::size_t{damaged[at + 5]} << 8 |
+                   std::size_t{damaged[at + 6]} << 16 | std::size_t{damaged[at + 7]} << 24);
+    damaged[at + 8] ^= 0xFF;  // its frame's magic
+    const std::string path = dir.Write("2.old", damaged);
+
+    // Every read outside the block gives its bytes, before and after the
+    // failure, in order (from the blocks read ahead) and backwards (read one by one).
+    for (const bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards ? "backwards" : "in order");
+        PayloadReader reader(channels, kChannel);
+        ASSERT_TRUE(reader.Open(path, old.size(), Packing::Zstd).Value());
+        constexpr std::size_t kPiece = 1 << 18;
+        const std::size_t pieces = old.size() / kPiece;
+        for (std::size_t n = 0; n < pieces; ++n) {
+            const std::uint64_t from = std::uint64_t{backwards ? pieces - 1 - n : n} * kPiece;
+            SCOPED_TRACE("at " + std::to_string(from));
+            if (from / PayloadFile::kBlockBytes == kDamaged) {
+                Bytes piece(kPiece);
+                const Result<std::size_t> bad = reader.Read(from, piece);
+                ASSERT_FALSE(bad);
+                EXPECT_EQ(bad.Error(), PayloadFile::DamagedCode());
+            } else {
+                EXPECT_TRUE(ReadsMatch(reader, old, {{from, kPiece}}));
+            }
+        }
+        EXPECT_TRUE(reader.Close());
+    }
+}
+
+TEST(PayloadFile, AFailedReadOfABlockReadAheadIsReportedWhenThatBlockIsAskedFor)
+{
+    const Bytes old = MixedBlocks(10, 100);
+    TempDir dir;
+    const std::string path = PayloadFile::PathOf(dir.Path(), 1);
+    {
+        FileChannels writing;
+        ASSERT_TRUE(Write(writing, dir.Path(), old, UINT64_MAX));
+    }
+    constexpr std::size_t kPiece = 1 << 19;
+    for (std::uint64_t n = 1;; ++n) {
+        SCOPED_TRACE("read " + std::to_string(n) + " of the blocks fails");
+        FileChannels channels;
+        PayloadReader reader(channels, kChannel);
+        ASSERT_TRUE(reader.Open(path, old.size(), Packing::Zstd).Value());
+        channels.Faults().Arm(n, 57);
+        int failures = 0;
+        for (std::uint64_t at = 0; at < old.size(); at += kPiece) {
+            SCOPED_TRACE("at " + std::to_string(at));
+            Bytes piece(kPiece);
+            const Result<std::size_t> got = reader.Read(at, piece);
+            if (!got) {
+                EXPECT_EQ(got.Error(), 57);
+                ++failures;
+                continue;
+            }
+            const std::size_t count = std::min<std::size_t>(kPiece, old.size() - at);
+            ASSERT_EQ(got.Value(), count);
+            EXPECT_TRUE(std::equal(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(count),
+                                   old.begin() + static_cast<std::ptrdiff_t>(at)));
+        }
+        const Status closed = reader.Close();
+        const bool fired = channels.Faults().Fired();
+        if (!fired) {
+            EXPECT_EQ(failures, 0);
+            EXPECT_TRUE(closed);
+            EXPECT_GT(n, 11u) << "every block is read";
+            break;
+        }
+        // Exactly one read failed, or else the closing.
+        EXPECT_EQ(failures + (closed ? 0 : 1), 1);
+    }
+}
+
+TEST(PayloadFile, AReaderClosedOrGoneWhileUnpackingAheadLeavesNoThread)
+{
+    const Bytes old = MixedBlocks(20, 0);
+    TempDir dir;
+    FileChannels channels;
+    const std::string path = PayloadFile::PathOf(dir.Path(), 1);
+    ASSERT_TRUE(Write(channels, dir.Path(), old, UINT64_MAX));
+    const std::size_t before = ThreadsOfThisProcess();
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed" : "destroyed open");
+        {
+            PayloadReader reader(channels, kChannel);
+            ASSERT_TRUE(reader.Open(path, old.size(), Packing::Zstd).Value());
+            ASSERT_TRUE(ReadsMatch(reader, old, {{0, 10}}));
+            EXPECT_GT(ThreadsOfThisProcess(), before) << "nothing was unpacked ahead";
+            if (closed) {
+                EXPECT_TRUE(reader.Close());
+                EXPECT_EQ(ThreadsOnceJoinedLeave(before), before);
+                // And opened again, it reads ahead anew.
+                ASSERT_TRUE(reader.Open(path, old.size(), Packing::Zstd).Value());
+                EXPECT_TRUE(ReadsMatch(reader, old, {{0, 3 << 20}}));
+                EXPECT_TRUE(reader.Close());
+            }
+        }
+        EXPECT_EQ(ThreadsOnceJoinedLeave(before), before);
+        (void)channels.Close(kChannel);
     }
 }
 
