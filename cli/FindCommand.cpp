@@ -14,6 +14,7 @@
 #include "session/MovieMessages.h"
 
 #include <array>
+#include <charconv>
 #include <optional>
 #include <string>
 
@@ -50,7 +51,9 @@ public:
     void Add(std::int32_t frame)
     {
         if (m_json) m_array.Next(m_pending);
-        m_pending += std::to_string(frame);
+        // Without a string of its own: a search may find every frame of the movie.
+        char digits[12];
+        m_pending.append(digits, std::to_chars(digits, digits + sizeof digits, frame).ptr);
         if (!m_json) m_pending += '\n';
     }
 
