@@ -5,6 +5,7 @@
 #include "record/FrameDecoder.h"
 #include "record/MovieFile.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -49,11 +50,22 @@ void FrameObjects::Append(std::string& out, std::int64_t frame, std::span<const 
 
 void FrameObjects::AppendFrames(std::string& out, std::int64_t first, std::span<const std::uint8_t> records)
 {
+    // Objects are written straight into room made for a slice of them, then
+    // the text is cut to them: the room for the longest never adds up.
+    constexpr std::size_t kSliceFrames = 4096;
+    const std::size_t frames = records.size() / static_cast<std::size_t>(MovieFile::FrameRecordSize);
+    for (std::size_t from = 0; from < frames; from += kSliceFrames) {
+        const std::size_t slice = std::min(kSliceFrames, frames - from);
+        AppendSlice(out, first + static_cast<std::int64_t>(from), records.subspan(3 * from, 3 * slice));
+    }
+}
+
+void FrameObjects::AppendSlice(std::string& out, std::int64_t first, std::span<const std::uint8_t> records)
+{
     static constexpr std::string_view kFrameKey = "{\"frame\":";
     // ",\n", the key, 20 digits at most, the players and "}".
     static constexpr std::size_t kMostBytes = 2 + kFrameKey.size() + 20 + kMostPlayersBytes + 1;
     const std::size_t frames = records.size() / static_cast<std::size_t>(MovieFile::FrameRecordSize);
-    // Every object is written straight into room made for all of them, then the text is cut to it.
     const std::size_t start = out.size();
     out.resize(start + frames * kMostBytes);
     char* at = out.data() + start;

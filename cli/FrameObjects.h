@@ -32,6 +32,8 @@ public:
     void AddPlayers(JsonObject& object, std::span<const std::uint8_t, 3> record) const;
 
 private:
+    // AppendFrames of a slice short enough to make room for at once.
+    void AppendSlice(std::string& out, std::int64_t first, std::span<const std::uint8_t> records);
     // Writes the players' keys and letters of `record` at `at`, which has
     // room for kMostPlayersBytes; returns the end.
     char* WritePlayers(char* at, std::span<const std::uint8_t, 3> record) const;
