@@ -1,6 +1,7 @@
 // plix-cli-bench: the batch tool as whole processes, side by side with one
 // process that writes the same bytes sequentially, `show` streaming a
-// million frames into a pipe and against xxd, and `paste` of a clip file of
+// million frames into a pipe and against xxd (its text and its JSON, and
+// find's JSON), and `paste` of a clip file of
 // a million frames (and the memory of one of twenty million).
 #include "bench/RatioReporter.h"
 
@@ -261,6 +262,33 @@ void BM_Xxd1MFrames(benchmark::State& state)
     for (auto _ : state) Judge(state, RunProcess({kXxd, "-c", "3", movie.Path()}, movie.FreshState(), false));
 }
 
+// show --json and find --json writing every frame of the same movie as
+// xxd reads, to /dev/null; their peak memory a counter.
+void CliJson(benchmark::State& state, std::vector<std::string> arguments)
+{
+    CliMovie movie(kPasteFrames, true, 777);
+    arguments.insert(arguments.begin() + 2, movie.Path());
+    double peak = 0;
+    for (auto _ : state) {
+        const Finished finished = RunProcess(arguments, movie.FreshState(), false);
+        // find's status is 0 when it found frames.
+        Judge(state, finished);
+        peak = std::max(peak, finished.peakMiB);
+    }
+    state.counters["peak_rss_MiB"] = peak;
+}
+
+void BM_CliShowJson1MFrames(benchmark::State& state)
+{
+    CliJson(state, {PLIX_CLI, "show", "--json"});
+}
+
+// Varied bytes change at nearly every frame, so nearly every frame number is written.
+void BM_CliFindJson1MFrames(benchmark::State& state)
+{
+    CliJson(state, {PLIX_CLI, "find", "--changed", "--json"});
+}
+
 // A clip of `frames` frames pasted over as many, its process's peak memory a counter.
 void PasteClip(benchmark::State& state, std::int64_t frames)
 {
@@ -293,6 +321,8 @@ BENCHMARK(BM_CliShow1MFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 BENCHMARK(BM_ProcessSequentialWrite1MFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_CliShowClip1MFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_Xxd1MFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_CliShowJson1MFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_CliFindJson1MFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_CliPaste1MFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_CliPastePeak20MFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

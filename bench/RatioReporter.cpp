@@ -54,6 +54,11 @@ void RatioReporter::Finalize()
                         paste->second / (write->second + show->second));
         ratio("BM_CliShowClip1MFrames", "BM_Xxd1MFrames");
     }
+    if (m_seconds.count("BM_CliShowJson1MFrames") || m_seconds.count("BM_CliFindJson1MFrames")) {
+        std::printf("\nRatios (targets: show --json and find --json <= 1 x xxd -c 3 over the same movie)\n");
+        ratio("BM_CliShowJson1MFrames", "BM_Xxd1MFrames");
+        ratio("BM_CliFindJson1MFrames", "BM_Xxd1MFrames");
+    }
     ratio("BM_NaiveSingleByteWrites", "BM_InsertAllBytes");
     ratio("BM_NaiveSingleByteWrites", "BM_InsertByte2Only");
     if (m_seconds.count("BM_FramesOpenPaint1K") || m_seconds.count("BM_FramesJumpPaint1K")) {

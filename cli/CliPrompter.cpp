@@ -1,5 +1,8 @@
 #include "cli/CliPrompter.h"
 
+#include "acquire/FileAcquisition.h"
+#include "cli/FileWords.h"
+#include "fileio/FileErrorCodes.h"
 #include "record/FormatSwitch.h"
 #include "session/MovieMessages.h"
 
@@ -37,11 +40,41 @@ std::string ShellWord(const std::string& path)
     return quoted + "'";
 }
 
+// The code a "cannot be kept for undo (Error N)" question names; 0 for any other text.
+int StepNotKeptCode(const std::string& text)
+{
+    static constexpr std::string_view kCode = "(Error ";
+    const std::size_t at = text.find(kCode);
+    if (at == std::string::npos) return 0;
+    const std::size_t digits = at + kCode.size();
+    const std::size_t end = text.find(')', digits);
+    if (end == std::string::npos || end == digits || end - digits > 6 ||
+        text.find_first_not_of("0123456789", digits) != end)
+        return 0;
+    const int code = std::stoi(text.substr(digits, end - digits));
+    return text == MovieMessages::CannotKeepForUndoText(code) ? code : 0;
+}
+
 }  // namespace
 
 void CliPrompter::Error(const std::string& text)
 {
-    m_err << kPrefix << m_file << ": " << OneLine(text) << '\n';
+    std::string line = FileWords::WithCodeReasons(OneLine(text));
+    // Opening says only that the file could not be had; its kind says why.
+    if (text == FileAcquisition::ErrorMessage(FileErrorCodes::PathFileAccessError) ||
+        text == FileAcquisition::ErrorMessage(FileErrorCodes::FileNotFound)) {
+        if (const std::string problem = FileWords::KindProblem(m_file); !problem.empty())
+            line += ": " + problem;
+    }
+    m_err << kPrefix << FileWords::ShownName(m_file) << ": " << FileWords::EscapeControls(line) << '\n';
+}
+
+std::string CliPrompter::WhereStepsAreKept(const std::string& text) const
+{
+    if (m_stateFolder.empty() || StepNotKeptCode(text) == 0) return text;
+    std::string named = FileWords::WithCodeReasons(text);
+    named.insert(named.find(')'), " in the state folder " + m_stateFolder);
+    return named;
 }
 
 void CliPrompter::ShowMessage(const std::string& title, const std::string& text)
@@ -62,7 +95,7 @@ bool CliPrompter::AskYesNo(const std::string& title, const std::string& text, De
     } else if (title == MovieMessages::kWarningTitle) {
         // The questions before a change the history cannot keep.
         if (m_withoutUndo) return true;
-        Error(text + " No: nothing was written (--force changes the movie without undo).");
+        Error(WhereStepsAreKept(text) + " No: nothing was written (--force changes the movie without undo).");
         return false;
     } else if (title == MovieMessages::kUnfinishedTitle) {
         m_askedUnfinished = true;

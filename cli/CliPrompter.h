@@ -18,7 +18,11 @@ namespace plix {
 //   - anything else: No.
 // Every message, and every question answered No, goes to `err` as
 // "plix-tindrel-cli: FILE: " and its text on one line, FILE the file it is
-// about as the command line named it.
+// about as the command line named it ("" when the name is empty). Where
+// the window names a file error code the line adds the system's words for
+// it, where it names a file it could not open the kind of file that was
+// there (a directory, no regular file), and where a step cannot be kept for
+// undo the state folder; a control byte shows as \xHH.
 class CliPrompter : public Prompter {
 public:
     static constexpr char kPrefix[] = "plix-tindrel-cli: ";
@@ -27,6 +31,9 @@ public:
 
     // The messages from now on are about `file` (a pattern file read for a movie).
     void AboutFile(std::string file) { m_file = std::move(file); }
+
+    // Where the undo histories are kept, named when a step cannot be kept there.
+    void KeepsStepsIn(std::string stateFolder) { m_stateFolder = std::move(stateFolder); }
 
     void AgreeToFormatChange() { m_formatAgreed = true; }
     void GoOnWithoutUndo() { m_withoutUndo = true; }
@@ -39,12 +46,17 @@ public:
     // Answers by the rules above; whatever the default, no one is there to press Enter.
     bool AskYesNo(const std::string& title, const std::string& text, Default byDefault) override;
 
-    // "plix-tindrel-cli: FILE: " and `text`, its "\r\n" breaks as blanks.
+    // "plix-tindrel-cli: FILE: " and `text`, its "\r\n" breaks as blanks,
+    // with the reasons above.
     void Error(const std::string& text);
 
 private:
+    // `text` naming the state folder, when it says that a step cannot be kept there.
+    std::string WhereStepsAreKept(const std::string& text) const;
+
     std::ostream& m_err;
     std::string m_file;
+    std::string m_stateFolder;
     bool m_formatAgreed = false;
     bool m_withoutUndo = false;
     std::optional<bool> m_restore;

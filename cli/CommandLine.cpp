@@ -110,6 +110,14 @@ std::optional<std::int32_t> CommandLine::Whole(const char* name, WholeKind kind,
     return std::nullopt;
 }
 
+std::optional<std::int64_t> CommandLine::FrameBefore(const char* name, std::ostream& err, int& status) const
+{
+    constexpr double kPastLastFrame = double{std::numeric_limits<std::int32_t>::max()} + 1;
+    if (IsSet(name) && IsPositiveWhole(Text(name)) && FrameNumberValue(Text(name)) == kPastLastFrame)
+        return static_cast<std::int64_t>(kPastLastFrame);
+    return Whole(name, WholeKind::Frame, err, status);
+}
+
 std::optional<std::int32_t> CommandLine::WholeOr(const char* name, WholeKind kind, std::int32_t byDefault,
                                                  std::ostream& err, int& status) const
 {

@@ -60,6 +60,10 @@ public:
     // nullopt when it is missing or not one, after reporting the usage error
     // (its status in `status`).
     std::optional<std::int32_t> Whole(const char* name, WholeKind kind, std::ostream& err, int& status) const;
+    // A frame a change puts frames before: a frame number (as Whole's
+    // WholeKind::Frame) or one past the last frame there can be, which would
+    // append to the longest movie and is the movie's to refuse, not usage.
+    std::optional<std::int64_t> FrameBefore(const char* name, std::ostream& err, int& status) const;
     // The same for an option that may be left out, `byDefault` then.
     std::optional<std::int32_t> WholeOr(const char* name, WholeKind kind, std::int32_t byDefault,
                                         std::ostream& err, int& status) const;

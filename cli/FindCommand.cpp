@@ -14,6 +14,7 @@
 #include "session/MovieMessages.h"
 
 #include <array>
+#include <charconv>
 #include <optional>
 #include <string>
 
@@ -50,8 +51,12 @@ public:
     void Add(std::int32_t frame)
     {
         if (m_json) m_array.Next(m_pending);
-        m_pending += std::to_string(frame);
+        // Without a string of its own: a search may find every frame of the movie.
+        char digits[12];
+        m_pending.append(digits, std::to_chars(digits, digits + sizeof digits, frame).ptr);
         if (!m_json) m_pending += '\n';
+        // A block of the search may find a million frames: written on before it is all found.
+        if (m_pending.size() >= kPendingBytes && !m_failed) Flush();
     }
 
     // The end of the output: the array's close when there is one.
@@ -75,6 +80,8 @@ public:
     }
 
     bool Failed() const { return m_failed; }
+
+    static constexpr std::size_t kPendingBytes = std::size_t{1} << 16;
 
     void Begin(const std::string& what, std::uint64_t totalFrames, bool cancellable) override
     {
@@ -172,7 +179,7 @@ int RunFind(const CommandContext& context, const QStringList& arguments)
         const std::int32_t found =
             MarkerFind::Each(movie.session.Markers(), note, from, length, [&](std::int32_t frame) {
                 output.Add(frame);
-                return --count > 0;
+                return --count > 0 && !output.Failed();
             });
         if (!output.Finish()) return kTrouble;
         return found > 0 ? ExitStatus::kDone : kNoneFound;
@@ -184,7 +191,7 @@ int RunFind(const CommandContext& context, const QStringList& arguments)
     std::int32_t found = 0;
     const FindOutcome outcome = find.Each(from, length, [&](std::int32_t frame) {
         output.Add(frame);
-        return ++found < window->count;
+        return ++found < window->count && !output.Failed();
     });
     if (outcome.kind == FindOutcome::Kind::Failed) {
         context.out.flush();

@@ -2,10 +2,12 @@
 
 #include "cli/JsonArray.h"
 #include "clip/FrameClip.h"
+#include "clip/FrameLines.h"
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace plix {
 
@@ -17,21 +19,33 @@ class JsonObject;
 // format); only the `players` chosen.
 class FrameObjects {
 public:
-    explicit FrameObjects(bool threePlayer, const PlayerSelection& players = kEveryPlayer)
-        : m_threePlayer(threePlayer), m_players(players)
-    {
-    }
+    explicit FrameObjects(bool threePlayer, const PlayerSelection& players = kEveryPlayer);
 
     // Appends frame `frame`'s object, whose record is `record` (3 bytes).
     void Append(std::string& out, std::int64_t frame, std::span<const std::uint8_t, 3> record);
+    // Appends the objects of frames `first` on, whose records are `records`
+    // (3 bytes each): show prints a movie's frames by the million.
+    void AppendFrames(std::string& out, std::int64_t first, std::span<const std::uint8_t> records);
     // Appends the end of the array.
     void Close(std::string& out) const;
     // Adds the players' fields of `record` to `object`.
     void AddPlayers(JsonObject& object, std::span<const std::uint8_t, 3> record) const;
 
 private:
-    bool m_threePlayer;
-    PlayerSelection m_players;
+    // AppendFrames of a slice short enough to make room for at once.
+    void AppendSlice(std::string& out, std::int64_t first, std::span<const std::uint8_t> records);
+    // Writes the players' keys and letters of `record` at `at`, which has
+    // room for kMostPlayersBytes; returns the end.
+    char* WritePlayers(char* at, std::span<const std::uint8_t, 3> record) const;
+
+    // ,"p1":"UDLRABCSXYZM" three times at most.
+    static constexpr std::size_t kMostPlayersBytes = 3 * 20;
+
+    // The letters come from show's tables: a field's held buttons are its
+    // characters other than '.', and its '|' ends it.
+    FrameLines m_lines;
+    // The digit of each player shown, in order.
+    std::vector<char> m_shown;
     JsonArray m_array;
 };
 

@@ -18,7 +18,7 @@ int RunInsertFrames(const CommandContext& context, const QStringList& arguments)
     int status = 0;
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
     if (!given) return status;
-    const auto at = line.Whole("at", WholeKind::Frame, context.err, status);
+    const auto at = line.FrameBefore("at", context.err, status);
     if (!at) return status;
     const auto count = line.Whole("count", WholeKind::Count, context.err, status);
     if (!count) return status;

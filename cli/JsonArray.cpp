@@ -2,10 +2,11 @@
 
 namespace plix {
 
-void JsonArray::Next(std::string& out)
+std::string_view JsonArray::Separator()
 {
-    out += m_empty ? "[\n" : ",\n";
+    const std::string_view separator = m_empty ? "[\n" : ",\n";
     m_empty = false;
+    return separator;
 }
 
 void JsonArray::Close(std::string& out) const

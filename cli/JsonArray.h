@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace plix {
 
@@ -9,7 +10,9 @@ namespace plix {
 class JsonArray {
 public:
     // Appends what goes before the next element.
-    void Next(std::string& out);
+    void Next(std::string& out) { out += Separator(); }
+    // What goes before the next element, for a writer that places it itself.
+    std::string_view Separator();
     // Appends the end of the array.
     void Close(std::string& out) const;
 

@@ -63,8 +63,10 @@ void JsonObject::Key(std::string_view key)
 {
     if (!m_empty) m_out += ',';
     m_empty = false;
-    AppendJsonString(m_out, key);
-    m_out += ':';
+    // The keys are the tool's own names, plain ASCII that needs no escape.
+    m_out += '"';
+    m_out += key;
+    m_out += "\":";
 }
 
 namespace {
@@ -115,10 +117,26 @@ std::pair<std::uint32_t, std::size_t> FirstCharacter(std::string_view text)
 
 }  // namespace
 
+namespace {
+
+bool Plain(char c)
+{
+    return c >= 0x20 && c <= 0x7E && c != '"' && c != '\\';
+}
+
+}  // namespace
+
 void AppendJsonString(std::string& out, std::string_view text)
 {
     out += '"';
-    for (const char c : text) AppendCharacter(out, static_cast<unsigned char>(c));
+    // Runs of characters that need no escape are appended whole.
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t plain = at;
+        while (plain < text.size() && Plain(text[plain])) ++plain;
+        out.append(text, at, plain - at);
+        if (plain < text.size()) AppendCharacter(out, static_cast<unsigned char>(text[plain++]));
+        at = plain;
+    }
     out += '"';
 }
 

@@ -2,9 +2,11 @@
 
 #include "cli/CliPrompter.h"
 #include "cli/CommandLine.h"
+#include "cli/FileWords.h"
 #include "cli/TemporaryFolder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -55,7 +57,9 @@ MovieToRead::~MovieToRead()
 
 bool MovieToRead::Prepare()
 {
-    if (m_name != kStandardInput) return true;
+    // A pipe named as a file (a process substitution, /dev/stdin) is read as standard input is.
+    const bool pipe = m_name != kStandardInput && IsPipe(m_name);
+    if (m_name != kStandardInput && !pipe) return true;
     std::string folder = TemporaryFolder() + "/plix-tindrel-cli.XXXXXX";
     if (!::mkdtemp(folder.data())) {
         Report("cannot make a folder for standard input's copy in " + TemporaryFolder() + ": " +
@@ -65,18 +69,31 @@ bool MovieToRead::Prepare()
     m_folder = folder;
     m_path = m_folder + "/standard-input.pxr";
     m_historyFolder = m_folder + "/history";
-    return Copy();
+    if (!pipe) return Copy(STDIN_FILENO, "standard input");
+    const int from = ::open(Absolute(m_name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0) {
+        Report("cannot read the pipe: " + std::string(std::strerror(errno)));
+        return false;
+    }
+    const bool copied = Copy(from, "the pipe");
+    ::close(from);
+    return copied;
 }
 
-bool MovieToRead::Copy()
+bool MovieToRead::IsPipe(const std::string& name)
+{
+    struct stat info {};
+    return ::stat(Absolute(name).c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+bool MovieToRead::Copy(int from, const std::string& what)
 {
     const int copy = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    CopyFailure failure = copy < 0 ? CopyFailure{errno, false} : CopyAll(STDIN_FILENO, copy);
+    CopyFailure failure = copy < 0 ? CopyFailure{errno, false} : CopyAll(from, copy);
     if (copy >= 0 && ::close(copy) != 0 && failure.error == 0) failure = {errno, false};
     if (failure.error == 0) return true;
-    Report((failure.reading ? std::string("cannot read standard input")
-                            : "cannot copy standard input to " + m_folder) +
-           ": " + std::strerror(failure.error));
+    Report((failure.reading ? "cannot read " + what : "cannot copy " + what + " to " + m_folder) + ": " +
+           std::strerror(failure.error));
     return false;
 }
 

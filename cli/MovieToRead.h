@@ -7,10 +7,10 @@
 namespace plix {
 
 // The movie a command that only reads names: a file, or kStandardInput
-// ("-"). Standard input is copied to a private temporary folder first, since
-// a pipe cannot be read at an offset, and the command then opens the copy
-// like any movie, with an undo history folder of its own beside it that
-// starts empty, so that no real history is read or written for it.
+// ("-"), or a pipe named as a file. Standard input (and such a pipe) is copied to a private temporary folder
+// first, since a pipe cannot be read at an offset, and the command then opens the copy like any movie, with
+// an undo history folder of its own beside it that starts empty, so that no real history is read or written
+// for it.
 class MovieToRead {
 public:
     // `file` as the command line named it.
@@ -19,7 +19,7 @@ public:
     MovieToRead(const MovieToRead&) = delete;
     MovieToRead& operator=(const MovieToRead&) = delete;
 
-    // Copies standard input when it is named; false after saying why it could not.
+    // Copies standard input or the pipe when it is named; false after saying why it could not.
     bool Prepare();
 
     // The name the messages use, the file to open and what to open it with.
@@ -28,7 +28,9 @@ public:
     const CommandContext& Context() const { return m_context; }
 
 private:
-    bool Copy();
+    static bool IsPipe(const std::string& name);
+    // Copies all `from` holds; `what` names it in a message.
+    bool Copy(int from, const std::string& what);
     void Report(const std::string& text) const;
 
     std::string m_name;

@@ -14,6 +14,7 @@ OpenedMovie::OpenedMovie(const CommandContext& context, const std::string& file,
       m_path(Absolute(file)),
       m_use(use)
 {
+    prompter.KeepsStepsIn(context.historyFolder);
     // Only recover may settle a change cut short; everything else refuses to pass over it.
     session.SetAskAboutUnfinished(false);
 }

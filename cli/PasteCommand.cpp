@@ -3,9 +3,11 @@
 #include "cli/CliPrompter.h"
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
+#include "cli/FileWords.h"
 #include "cli/MovieChangeRun.h"
 #include "cli/SpooledClip.h"
 
+#include <cerrno>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -24,7 +26,7 @@ std::shared_ptr<const ClipSource> ReadNamedClip(std::istream& in, const std::str
 {
     SpooledClip::Spooled read = SpooledClip::From(in);
     if (!read.refused.empty()) {
-        err << CliPrompter::kPrefix << name << ": " << read.refused << '\n';
+        err << CliPrompter::kPrefix << name << ": " << FileWords::EscapeControls(read.refused) << '\n';
         // A clip that does not read (a folder, a failing disk) is a file refused, not a malformed one.
         status = in.bad() ? ExitStatus::kRefused : ExitStatus::kBadUsage;
     } else if (!read.clip) {
@@ -92,9 +94,16 @@ int RunPaste(const CommandContext& context, const QStringList& arguments)
     std::shared_ptr<const ClipSource> clip;
     if (line.IsSet("clip")) {
         const std::string name = line.Text("clip");
-        std::ifstream file(Absolute(name), std::ios::binary);
-        if (!file) {
-            context.err << CliPrompter::kPrefix << name << ": cannot be read\n";
+        // A pipe or a device is a stream like standard input; a folder opens but never reads.
+        std::string why;
+        if (FileWords::KindOf(name) != FileWords::FileKind::Other) why = FileWords::KindProblem(name);
+        errno = 0;
+        std::ifstream file;
+        if (why.empty()) file.open(Absolute(name), std::ios::binary);
+        if (why.empty() && !file && errno != 0) why = FileWords::SystemReason(errno);
+        if (!why.empty() || !file) {
+            context.err << CliPrompter::kPrefix << FileWords::ShownName(name) << ": cannot be read"
+                        << (why.empty() ? "" : ": " + why) << '\n';
             return ExitStatus::kRefused;
         }
         clip = ReadNamedClip(file, name, context.err, status);

@@ -87,12 +87,10 @@ int RunShow(const CommandContext& context, const QStringList& arguments)
             return ExitStatus::kRefused;
         }
         text.clear();
-        if (json) {
-            for (std::int32_t i = 0; i < frames; ++i)
-                objects.Append(text, frame + i, std::span<const std::uint8_t, 3>(chunk.data() + 3 * i, 3));
-        } else {
+        if (json)
+            objects.AppendFrames(text, frame, chunk);
+        else
             lines.AppendFrames(text, frame, chunk);
-        }
         context.out.write(text.data(), static_cast<std::streamsize>(text.size()));
         // Stops at the first failure (a full disk, a reader gone); the tool reports it.
         if (!context.out) return ExitStatus::kRefused;

@@ -29,6 +29,15 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Whether the digits of a frame number name one a movie can have: the
+// number is not kept, but one past the last frame is as wrong as "-1".
+bool FitsFrameNumber(std::string_view digits)
+{
+    static constexpr std::string_view kLast = "2147483647";
+    while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+    return digits.size() < kLast.size() || (digits.size() == kLast.size() && digits <= kLast);
+}
+
 std::string Fields(int count)
 {
     return std::to_string(count) + (count == 1 ? " player field" : " player fields");
@@ -90,6 +99,7 @@ std::optional<ClipFrame> FrameClipReader::ReadPrinted(std::string_view line) con
     const std::size_t digits = at;
     while (at < line.size() && IsDigit(line[at])) ++at;
     if (at == digits || at == line.size() || line[at] != '|') return std::nullopt;
+    if (!FitsFrameNumber(line.substr(digits, at - digits))) return std::nullopt;
     std::string_view rest = line.substr(at + 1);
     const std::size_t size = m_printedSize;
     if (rest.size() == size + 1 && rest.back() == '|') rest.remove_suffix(1);
@@ -152,7 +162,12 @@ std::optional<ClipFrame> FrameClipReader::Read(std::string_view line)
     }
     std::string_view rest = TrimSpaces(line);
     if (!rest.empty() && IsDigit(rest.front())) {
-        while (!rest.empty() && IsDigit(rest.front())) rest.remove_prefix(1);
+        std::size_t digits = 0;
+        while (digits < rest.size() && IsDigit(rest[digits])) ++digits;
+        if (!FitsFrameNumber(rest.substr(0, digits)))
+            return Refuse("the frame number is too large (at most " +
+                          std::to_string(MovieFile::kMaxFrameCount) + ")");
+        rest.remove_prefix(digits);
         rest = TrimSpaces(rest);
         if (rest.empty() || rest.front() != '|') return Refuse("the frame number is not followed by '|'");
         rest.remove_prefix(1);

@@ -29,13 +29,16 @@ public:
     // The player fields alone: "...RA...|........|........".
     std::string Fields(std::span<const std::uint8_t, 3> record) const;
 
-private:
     // Room for the widest fields, "UDLRABCSXYZM|UDLRABCSXYZM" or three of 8.
     static constexpr std::size_t kFieldsRoom = 32;
-    using FieldsRow = std::array<char, kFieldsRoom>;
-
-    // The fields of `record` into `into` (kFieldsRoom bytes of room).
+    // The characters of the fields; WriteFields writes kFieldsRoom all the same.
+    std::size_t FieldsWidth() const { return m_fieldsWidth; }
+    // The fields of `record` into `into` (kFieldsRoom bytes of room), for
+    // writers of other forms that take their letters from the same tables.
     void WriteFields(char* into, std::span<const std::uint8_t, 3> record) const;
+
+private:
+    using FieldsRow = std::array<char, kFieldsRoom>;
 
     int m_width = 0;
     std::size_t m_fieldsWidth = 0;

@@ -60,4 +60,11 @@ int FromErrno(int errnoValue)
     return kUnlistedBase + (errnoValue > 0 ? errnoValue : 0);
 }
 
+int ToErrno(int code)
+{
+    for (const Row& row : kTable)
+        if (row.code == code) return row.errnoValue;
+    return code > kUnlistedBase ? code - kUnlistedBase : 0;
+}
+
 }  // namespace plix::FileErrorCodes

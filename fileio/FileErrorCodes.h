@@ -21,4 +21,8 @@ constexpr int FileTooLarge = 104;
 // The code for a failed system call, from its errno.
 int FromErrno(int errnoValue);
 
+// The errno a code stands for: the first of the table's that give it (ENOSPC
+// for DiskFull, EACCES for PathFileAccessError); 0 for a code no errno gives.
+int ToErrno(int code);
+
 }  // namespace plix::FileErrorCodes

@@ -149,13 +149,16 @@ MovieSession::Outcome MovieSession::Edit(const RecordEdit& edit, const std::stri
     return Apply(MaskedWrite::Make(edit), description);
 }
 
-MovieSession::Outcome MovieSession::InsertFrames(std::int32_t at, std::int32_t count)
+MovieSession::Outcome MovieSession::InsertFrames(std::int64_t at, std::int32_t count)
 {
     if (at != std::int64_t{m_frameCount} + 1 && !FramesInMovie(at, at)) return Outcome::Refused;
     if (!RoomFor(count)) return Outcome::Refused;
+    // With room for a frame, `at` is at most the frame count + 1, a frame number.
+    const auto before = static_cast<std::int32_t>(at);
     // Appended frames go before a short last record, which stays last.
     const std::int32_t frame =
-        OffsetOf(at) > m_identity.Value().size && m_identity.Value().size >= OffsetOf(1) ? at - 1 : at;
+        OffsetOf(before) > m_identity.Value().size && m_identity.Value().size >= OffsetOf(1) ? before - 1
+                                                                                             : before;
     return Apply(MovieChange(std::make_shared<plix::InsertFrames>(frame, count)),
                  MovieMessages::InsertFramesDescription(frame, count));
 }

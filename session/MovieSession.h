@@ -120,8 +120,9 @@ public:
 
     // The changes that move frames. Each checks its frames against the movie
     // and the frame limit first, and reports what it refuses.
-    // `count` blank frames before frame `at` (FrameCount() + 1 appends).
-    Outcome InsertFrames(std::int32_t at, std::int32_t count);
+    // `count` blank frames before frame `at` (FrameCount() + 1 appends; 64
+    // bits, so that appending to the longest movie is refused for its length).
+    Outcome InsertFrames(std::int64_t at, std::int32_t count);
     // `times` copies of frames first..first + count - 1 right after them.
     Outcome CloneFrames(std::int32_t first, std::int32_t count, std::int32_t times = 1);
     Outcome DeleteFrames(std::int32_t first, std::int32_t count);

@@ -351,7 +351,7 @@ TEST_F(BatchToolProcessTest, FilesTheToolRefuses)
          1,
          About(notMovie, "File is not a valid PXR file")},
         {"an empty file", {"info", empty}, 1, About(empty, "File is not a valid PXR file")},
-        {"a folder", {"info", dir.Path()}, 1, About(dir.Path(), "Path/File access error")},
+        {"a folder", {"info", dir.Path()}, 1, About(dir.Path(), "Path/File access error: is a directory")},
         {"missing pattern",
          {"insert", good, insert1, "--duration=1", "--pattern", dir.File("no.pat")},
          1,

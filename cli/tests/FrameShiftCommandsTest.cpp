@@ -126,8 +126,9 @@ TEST_F(FrameShiftCommandsTest, BadNumbersAreUsageErrors)
         {{"insert-frames", "--at", "1", "--count", "0"}, "--count: \"0\" is not a positive whole number"},
         {{"insert-frames", "--at", "1", "--count", "-2"}, "--count: \"-2\" is not a positive whole number"},
         {{"insert-frames", "--at", "1", "--count", "2.5"}, "--count: \"2.5\" is not a positive whole number"},
-        {{"insert-frames", "--at", "2147483648", "--count", "1"},
-         "--at: \"2147483648\" is too large (at most 2147483647)"},
+        // One past the last frame there can be is the movie's to refuse; one more is not.
+        {{"insert-frames", "--at", "2147483649", "--count", "1"},
+         "--at: \"2147483649\" is too large (at most 2147483647)"},
         {{"insert-frames", "--at", "1", "--count", "99999999999999999999"},
          "--count: \"99999999999999999999\" is too large (at most 2147483647)"},
         {{"clone-frames", "--start", "1"}, "--duration is missing"},
@@ -184,6 +185,8 @@ TEST_F(FrameShiftCommandsTest, WhatTheMovieCannotTakeIsRefused)
     const Row rows[] = {
         {{"insert-frames", "--at", "12", "--count", "1"},
          "Frame 12 is not in the movie, which has 10 frames."},
+        {{"insert-frames", "--at", "2147483648", "--count", "1"},
+         "Frame 2147483648 is not in the movie, which has 10 frames."},
         {{"clone-frames", "--start", "9", "--duration", "3"},
          "Frames 9 to 11 are not in the movie, which has 10 frames."},
         {{"clone-frames", "--start", "11", "--duration", "1"},
@@ -298,19 +301,16 @@ TEST_F(FrameShiftCommandsTest, AMovieAtTheFrameLimitTakesNoMoreFrames)
 
     const std::string limit =
         "plix-tindrel-cli: " + path + ": " + std::string(MovieMessages::kFrameLimitText) + "\n";
+    // Appending names a frame past the last there can be: refused for the movie's length all the same.
     for (const std::vector<std::string>& command :
          {std::vector<std::string>{"insert-frames", "--at", "1", "--count", "1"},
+          {"insert-frames", "--at", "2147483648", "--count", "1"},
           {"clone-frames", "--start", "1", "--duration", "1"}}) {
-        SCOPED_TRACE(command.front());
+        SCOPED_TRACE(command[2]);
         const CliRun run = RunOn(path, command);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, limit);
     }
-    // Appending would need a frame number past the limit.
-    const CliRun append = RunOn(path, {"insert-frames", "--at", "2147483648", "--count", "1"});
-    EXPECT_EQ(append.status, 2);
-    EXPECT_EQ(FirstLine(append.err),
-              "plix-tindrel-cli: insert-frames: --at: \"2147483648\" is too large (at most 2147483647)");
 
     struct stat after {};
     ASSERT_EQ(::stat(path.c_str(), &after), 0);

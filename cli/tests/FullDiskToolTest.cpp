@@ -14,6 +14,9 @@
 namespace plix::testing {
 namespace {
 
+// What the tool adds to the window's words for error 61.
+constexpr char kNoSpace[] = ": no space left on device";
+
 std::string About(const std::string& file, const std::string& text)
 {
     return "plix-tindrel-cli: " + file + ": " + text + "\n";
@@ -47,7 +50,7 @@ TEST_F(FullDiskToolTest, AnInsertThatCannotBeWrittenSaysSoAndLeavesTheMovieAsItW
 
     CliRun done = run({"insert", path, "--start=4075", "--duration=1", "--hold=1:A"});
     EXPECT_EQ(done.status, 1);
-    EXPECT_EQ(done.err, About(path, MovieMessages::WriteFailureText(61)));
+    EXPECT_EQ(done.err, About(path, MovieMessages::WriteFailureText(61) + kNoSpace));
     EXPECT_EQ(done.out, "");
     EXPECT_EQ(TempDir::Read(path), before);
     // Settled at once: the change that did not happen stays to be made again.
@@ -100,7 +103,7 @@ TEST_F(FullDiskToolTest, RecoverSucceedsOnlyOnceItSettledTheChange)
 
         CliRun done = run({"recover", path, row.answer});
         EXPECT_EQ(done.status, 1);
-        EXPECT_EQ(done.err, About(path, MovieMessages::WriteFailureText(61)));
+        EXPECT_EQ(done.err, About(path, MovieMessages::WriteFailureText(61) + kNoSpace));
         EXPECT_EQ(done.out, "");
         EXPECT_EQ(TempDir::Read(path), row.restored ? movie : left);
         // Reading needs no room; the change is still unfinished.
@@ -117,6 +120,26 @@ TEST_F(FullDiskToolTest, RecoverSucceedsOnlyOnceItSettledTheChange)
         EXPECT_EQ(WithoutTimes(run({"history", path}).out), row.history);
         EXPECT_EQ(run({"insert", path, "--start=5", "--duration=1", "--hold=1:A"}).status, 0);
     }
+}
+
+// The movie has room; the state folder, on the full file system, has none:
+// the step that cannot be kept names it.
+TEST_F(FullDiskToolTest, AStepAFullStateFolderCannotKeepNamesTheFolder)
+{
+    TempDir elsewhere;
+    const Bytes movie = MovieOfFrames(10);
+    const std::string path = elsewhere.Write("roomy.pxr", movie);
+    tiny.Fill();
+    const CliRun done =
+        RunCli({"insert", path, "--start=1", "--duration=2", "--hold=1:A"}, tiny.File("state"));
+    EXPECT_EQ(done.status, 1);
+    EXPECT_EQ(done.err, About(path,
+                              "This change cannot be kept for undo (Error 61: no space left on device in "
+                              "the state folder " +
+                                  tiny.File("state") +
+                                  "/plix-tindrel). Change the movie anyway? No: nothing was written "
+                                  "(--force changes the movie without undo)."));
+    EXPECT_EQ(TempDir::Read(path), movie);
 }
 
 }  // namespace

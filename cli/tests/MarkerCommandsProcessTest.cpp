@@ -226,8 +226,11 @@ TEST_F(MarkerCommandsProcessTest, AStepWhoseMarkersFileCannotBeReplacedFailsWhol
             const CliRun failed = run(change);
             EXPECT_EQ(failed.status, 1);
             EXPECT_EQ(failed.out, "");
-            EXPECT_EQ(failed.err, "plix-tindrel-cli: " + path + ": " +
-                                      MarkerMessages::NotWrittenText("movie.pxr.markers", 75) + "\n");
+            // The window's words, with the reason where the file is named.
+            EXPECT_EQ(failed.err,
+                      "plix-tindrel-cli: " + path +
+                          ": Error 75 when writing the markers file movie.pxr.markers: permission "
+                          "denied; the movie and its markers were left as they were.\n");
             EXPECT_TRUE(SameBytes(TempDir::Read(path), movieBefore));
             EXPECT_EQ(ReadText(markersPath), before);
             EXPECT_EQ(run({"markers", path}).out, before);

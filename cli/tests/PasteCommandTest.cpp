@@ -165,11 +165,19 @@ TEST_F(PasteCommandTest, AClipThatCannotBeReadIsRefusedAsAFileRatherThanAsMalfor
 {
     const Bytes movie = MovieOfNumberedFrames(10);
     const std::string path = dir.Write("movie.pxr", movie);
-    for (const std::string& clip : {dir.File("missing.txt"), dir.File("")}) {
-        SCOPED_TRACE(clip);
-        const CliRun run = Run({"paste", path, "--start", "1", "--clip", clip});
+    const struct {
+        std::string clip;
+        std::string err;
+    } cases[] = {
+        {dir.File("missing.txt"), dir.File("missing.txt") + ": cannot be read: no such file or directory"},
+        {dir.File(""), dir.File("") + ": cannot be read: is a directory"},
+        {"", "\"\": cannot be read: the name is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clip);
+        const CliRun run = Run({"paste", path, "--start", "1", "--clip", c.clip});
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, "plix-tindrel-cli: " + clip + ": cannot be read\n");
+        EXPECT_EQ(run.err, "plix-tindrel-cli: " + c.err + "\n");
     }
     EXPECT_TRUE(SameBytes(TempDir::Read(path), movie));
 }

@@ -430,6 +430,9 @@ TEST_F(FramesClipboardTest, AClipThatDoesNotReadIsRefusedAndNothingIsWritten)
         {"a_bad_second_line", "1|U.......|........|........\n2|U.......|X.......|........\n",
          "Line 2: player field 2 has 'X' at place 1 where 'U' or '.' belongs"},
         {"an_empty_clipboard", "", ClipMessages::kEmptyClipText},
+        {"a_frame_number_past_the_last",
+         "1|U.......|........|........\n2147483648|U.......|........|........\n",
+         "Line 2: the frame number is too large (at most 2147483647)"},
     };
     for (const Case& c : cases)
         for (const QKeySequence& key :
