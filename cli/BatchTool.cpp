@@ -26,7 +26,7 @@ int BatchTool::Run(const std::vector<std::string>& arguments)
     const int status = Dispatch(ToArguments(arguments));
     if (m_output.Close()) return status;
     m_err << CliPrompter::kPrefix << "write error: " << m_output.FailureText() << '\n';
-    return ExitStatus::kRefused;
+    return m_writeFailed;
 }
 
 int BatchTool::Dispatch(const QStringList& arguments)
@@ -38,7 +38,7 @@ int BatchTool::Dispatch(const QStringList& arguments)
     parser.addOption(help);
     parser.addOption(version);
     if (!parser.parse(arguments)) {
-        m_err << CliPrompter::kPrefix << FromArgument(parser.errorText()) << '\n' << ToolUsage();
+        m_err << CliPrompter::kPrefix << ParserErrorText(parser, arguments) << '\n' << ShortToolUsage();
         return ExitStatus::kBadUsage;
     }
     if (parser.isSet(help)) {
@@ -60,6 +60,7 @@ int BatchTool::Dispatch(const QStringList& arguments)
               << ToolUsage();
         return ExitStatus::kBadUsage;
     }
+    m_writeFailed = command->writeFailed;
     // On a terminal a message must not land at the end of a progress line.
     std::ostream& err = m_progress ? m_progress->Messages() : m_err;
     ChangeProgress* progress = m_progress ? &*m_progress : nullptr;

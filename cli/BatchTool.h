@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/ExitStatus.h"
 #include "cli/TerminalProgress.h"
 
 #include <QStringList>
@@ -33,6 +34,9 @@ private:
     std::ostream& m_err;
     std::string m_historyFolder;
     std::optional<TerminalProgress> m_progress;
+    // What a run ends with when its output could not all be written: the
+    // subcommand's word for a failure.
+    int m_writeFailed = ExitStatus::kRefused;
 };
 
 }  // namespace plix

@@ -7,9 +7,9 @@ namespace plix {
 
 int RunCloneFrames(const CommandContext& context, const QStringList& arguments)
 {
-    CommandLine line("clone-frames", "MOVIE --start N --duration K [--times T] [--force]",
-                     "Inserts T copies of frames N..N+K-1 right after them (one copy unless --times is\n"
-                     "given); the frames after them move on.\n"
+    CommandLine line("clone-frames", "MOVIE --start N --duration K [--times T]\n       [--force]",
+                     "Inserts T copies of frames N..N+K-1 right after them (one copy unless\n"
+                     "--times is given); the frames after them move on.\n"
                      "A change the undo history cannot keep is refused unless --force is given.");
     line.Value("start", "N", "The first frame copied.");
     line.Value("duration", "K", "How many frames are copied.");

@@ -49,7 +49,7 @@ std::optional<QStringList> CommandLine::Parse(const QStringList& arguments, Posi
                                               std::ostream& out, std::ostream& err, int& status)
 {
     if (!m_parser.parse(arguments)) {
-        status = Fail(err, FromArgument(m_parser.errorText()));
+        status = Fail(err, ParserErrorText(m_parser, arguments));
         return std::nullopt;
     }
     if (m_parser.isSet(QStringLiteral("help"))) {
@@ -165,6 +165,46 @@ QStringList ToArguments(const std::vector<std::string>& bytes)
 std::string FromArgument(const QString& text)
 {
     return text.toLatin1().toStdString();
+}
+
+namespace {
+
+// The first argument that names the option `name` (without its dashes), as
+// typed and without its "=value"; for a letter given among others ("-hx")
+// the letter with one dash.
+std::string TypedOption(const QString& name, const QStringList& arguments)
+{
+    for (qsizetype at = 1; at < arguments.size(); ++at) {
+        const QString& argument = arguments[at];
+        if (argument == QLatin1String("--")) break;
+        if (!argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) continue;
+        const QString typed = argument.section(QLatin1Char('='), 0, 0);
+        const qsizetype dashes = typed.startsWith(QLatin1String("--")) ? 2 : 1;
+        if (typed.mid(dashes) != name) continue;
+        // "--=3" names no option: all of it is what was typed.
+        return FromArgument(name.isEmpty() ? argument : typed);
+    }
+    return "-" + FromArgument(name);
+}
+
+}  // namespace
+
+std::string ParserErrorText(const QCommandLineParser& parser, const QStringList& arguments)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) return "unknown option \"" + TypedOption(unknown.front(), arguments) + '"';
+    // Qt's other complaints quote the option as typed: "Missing value after '--count'."
+    std::string text = FromArgument(parser.errorText());
+    const std::size_t open = text.find('\'');
+    const std::size_t close = text.rfind('\'');
+    if (open != std::string::npos && close > open) {
+        text[open] = '"';
+        text[close] = '"';
+    }
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    if (!text.empty() && text.front() >= 'A' && text.front() <= 'Z')
+        text.front() = static_cast<char>(text.front() - 'A' + 'a');
+    return text;
 }
 
 std::string Absolute(const std::string& path)

@@ -95,6 +95,11 @@ private:
 QStringList ToArguments(const std::vector<std::string>& bytes);
 // An argument, or a parser's text quoting one, as the bytes the process was given.
 std::string FromArgument(const QString& text);
+// What `parser` found wrong with `arguments` (the program's or the
+// subcommand's name first), in the tool's words: lower case, no full stop,
+// the option as typed with its dashes and in double quotes
+// ("unknown option \"--frob\"", "missing value after \"--count\"").
+std::string ParserErrorText(const QCommandLineParser& parser, const QStringList& arguments);
 // `path` from the current folder when it is relative.
 std::string Absolute(const std::string& path);
 

@@ -25,43 +25,53 @@
 namespace plix {
 namespace {
 
+// The usage lines fit 80 columns; a description that does not fit after its
+// synopsis starts at the same column on a line of its own.
 const std::array kSubcommands = {
     Subcommand{"info", "  info MOVIE [--json]               frame count, format and file size\n", &RunInfo},
-    Subcommand{"show", "  show MOVIE [--from N] [--count N] [--players LIST] [--json]  one line per frame\n",
+    Subcommand{"show",
+               "  show MOVIE [--from N] [--count N] [--players LIST] [--json]\n"
+               "                                    one line per frame\n",
                &RunShow},
     Subcommand{"find",
-               "  find MOVIE (--held|--released|--pressed|--let-go P:L | --changed | --note TEXT)\n"
-               "       [--from N] [--count K] [--json]  the numbers of the frames found\n",
-               &RunFind},
-    Subcommand{"diff", "  diff A.pxr B.pxr [--from N] [--count K] [--json]  the frames whose input differs\n",
-               &RunDiff},
+               "  find MOVIE (--held|--released|--pressed|--let-go P:L | --changed |\n"
+               "       --note TEXT) [--from N] [--count K] [--json]\n"
+               "                                    the numbers of the frames found\n",
+               &RunFind, ExitStatus::kTrouble},
+    Subcommand{"diff",
+               "  diff A.pxr B.pxr [--from N] [--count K] [--json]\n"
+               "                                    the frames whose input differs\n",
+               &RunDiff, ExitStatus::kTrouble},
     Subcommand{"insert",
                "  insert MOVIE --start N --duration N (--pattern FILE.pat | --hold BUTTONS)\n"
-               "         [--bytes 1,2,3] [--mode replace|press|release] [--every K] [--clamp] [--force]\n",
+               "         [--bytes 1,2,3] [--mode replace|press|release] [--every K]\n"
+               "         [--clamp] [--force]        writes a pattern over frames\n",
                &RunInsert},
     Subcommand{"insert-frames",
-               "  insert-frames MOVIE --at N --count K [--force]  inserts blank frames before frame N\n",
+               "  insert-frames MOVIE --at N --count K [--force]\n"
+               "                                    inserts blank frames before frame N\n",
                &RunInsertFrames},
-    Subcommand{
-        "clone-frames",
-        "  clone-frames MOVIE --start N --duration K [--times T] [--force]  copies frames after them\n",
-        &RunCloneFrames},
+    Subcommand{"clone-frames",
+               "  clone-frames MOVIE --start N --duration K [--times T] [--force]\n"
+               "                                    copies frames after them\n",
+               &RunCloneFrames},
     Subcommand{"delete-frames", "  delete-frames MOVIE --start N --duration K [--force]  removes frames\n",
                &RunDeleteFrames},
-    Subcommand{
-        "paste",
-        "  paste MOVIE --start N [--duration K] [--insert | --merge] [--bytes 1,2,3 | --players LIST]\n"
-        "        [--clip FILE] [--force]  writes frames as show prints them\n",
-        &RunPaste},
+    Subcommand{"paste",
+               "  paste MOVIE --start N [--duration K] [--insert | --merge]\n"
+               "        [--bytes 1,2,3 | --players LIST] [--clip FILE] [--force]\n"
+               "                                    writes frames as show prints them\n",
+               &RunPaste},
     Subcommand{"truncate", "  truncate MOVIE --frames N [--force]  keeps the first N frames\n", &RunTruncate},
     Subcommand{"markers", "  markers MOVIE [--json]            the markers, one FRAME<TAB>NOTE line each\n",
                &RunMarkers},
-    Subcommand{"mark", "  mark MOVIE --frame N [--note TEXT] [--force], unmark MOVIE --frame N [--force]\n",
+    Subcommand{"mark", "  mark MOVIE --frame N [--note TEXT] [--force]  sets a marker or its note\n",
                &RunMark},
-    Subcommand{"unmark", "", &RunUnmark},
+    Subcommand{"unmark", "  unmark MOVIE --frame N [--force]  removes a marker\n", &RunUnmark},
     Subcommand{"format", "  format MOVIE --players 2|3        switches the controller format\n", &RunFormat},
     Subcommand{"pattern",
-               "  pattern FILE.pat [--players 2|3 --hold BUTTONS]  prints or writes a pattern file\n",
+               "  pattern FILE.pat [--players 2|3 --hold BUTTONS]\n"
+               "                                    prints or writes a pattern file\n",
                &RunPattern},
     Subcommand{"undo", "  undo MOVIE [--to N], redo MOVIE [--to N], history MOVIE [--json]\n", &RunUndo},
     Subcommand{"redo", "", &RunRedo},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CommandContext.h"
+#include "cli/ExitStatus.h"
 
 #include <QStringList>
 #include <span>
@@ -15,6 +16,8 @@ struct Subcommand {
     const char* usage;
     // `arguments` start with the subcommand's name; returns the exit status.
     int (*run)(const CommandContext& context, const QStringList& arguments);
+    // The status of a run whose output could not all be written.
+    int writeFailed = ExitStatus::kRefused;
 };
 
 // Every subcommand, in the order the usage text lists them.

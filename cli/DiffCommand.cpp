@@ -16,10 +16,6 @@
 namespace plix {
 namespace {
 
-// As diff: 1 means only that the movies differ, so trouble is 2.
-constexpr int kDiffer = 1;
-constexpr int kTrouble = 2;
-
 // Frames compared and printed per round, as show prints them: bounds the
 // text held back whatever the movies' lengths.
 constexpr std::int32_t kDiffBlockFrames = 1 << 16;
@@ -54,15 +50,15 @@ int RunDiff(const CommandContext& context, const QStringList& arguments)
 
     // Both are looked at before a frame is read, so a refused B prints nothing of A.
     const auto a = std::make_unique<OpenedMovie>(context, FromArgument(given->at(0)), OpenedMovie::Use::Read);
-    if (!a->Open() || !a->session.LooksFinished()) return kTrouble;
+    if (!a->Open() || !a->session.LooksFinished()) return ExitStatus::kTrouble;
     const auto b = std::make_unique<OpenedMovie>(context, FromArgument(given->at(1)), OpenedMovie::Use::Read);
-    if (!b->Open() || !b->session.LooksFinished()) return kTrouble;
+    if (!b->Open() || !b->session.LooksFinished()) return ExitStatus::kTrouble;
     MovieCompare compare(Compared(*a), Compared(*b), kDiffBlockFrames);
     const std::int32_t length = compare.Length();
     if (from > length && length > 0) {
         OpenedMovie& longer = a->session.FrameCount() == length ? *a : *b;
         longer.prompter.Error("This movie is only" + NumberText(length) + " frames");
-        return kTrouble;
+        return ExitStatus::kTrouble;
     }
     const bool json = line.IsSet("json");
     const FrameLines linesOfA(a->session.Is3Player(), length);
@@ -104,17 +100,17 @@ int RunDiff(const CommandContext& context, const QStringList& arguments)
     if (outcome.kind == CompareOutcome::Kind::Failed) {
         context.out.flush();
         (outcome.failedInA ? *a : *b).prompter.Error(MovieMessages::ReadFailureText(outcome.error));
-        return kTrouble;
+        return ExitStatus::kTrouble;
     }
     if (outcome.kind == CompareOutcome::Kind::Stopped) {
         context.out.flush();
-        return kTrouble;
+        return ExitStatus::kTrouble;
     }
     if (json) {
         objects.Close(text);
         context.out << text;
     }
-    return differ ? kDiffer : ExitStatus::kDone;
+    return differ ? ExitStatus::kTheyDiffer : ExitStatus::kDone;
 }
 
 }  // namespace plix

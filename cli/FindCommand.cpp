@@ -21,10 +21,6 @@
 namespace plix {
 namespace {
 
-// Like grep: 1 means only that nothing was found, so trouble is 2.
-constexpr int kNoneFound = 1;
-constexpr int kTrouble = 2;
-
 struct KindOption {
     const char* name;
     FindKind kind;
@@ -111,13 +107,15 @@ private:
 int RunFind(const CommandContext& context, const QStringList& arguments)
 {
     CommandLine line("find",
-                     "MOVIE (--held P:L | --released P:L | --pressed P:L | --let-go P:L | --changed |\n"
-                     "       --note TEXT) [--from N] [--count K] [--json]",
-                     "Prints the number of each frame, from --from on, whose input is what the option\n"
-                     "names, one a line: a button L (U D L R A B C S X Y Z M) of player P held, released,\n"
-                     "pressed or let go, or any change from the frame before. Frame 1 has no frame before\n"
-                     "it, so it is never pressed, let go or changed. --note finds the frames whose marker's\n"
-                     "note contains TEXT (A to Z match in either case).\n"
+                     "MOVIE (--held P:L | --released P:L |\n"
+                     "       --pressed P:L | --let-go P:L | --changed | --note TEXT)\n"
+                     "       [--from N] [--count K] [--json]",
+                     "Prints the number of each frame, from --from on, whose input is what the\n"
+                     "option names, one a line: a button L (U D L R A B C S X Y Z M) of player P\n"
+                     "held, released, pressed or let go, or any change from the frame before.\n"
+                     "Frame 1 has no frame before it, so it is never pressed, let go or changed.\n"
+                     "--note finds the frames whose marker's note contains TEXT (A to Z match in\n"
+                     "either case).\n"
                      "Exit status 0 when frames were found, 1 when none, 2 on bad usage or trouble.");
     for (const KindOption& option : kButtonKinds)
         line.Value(QString::fromLatin1(option.name), "P:L", QString::fromLatin1(option.description));
@@ -158,10 +156,10 @@ int RunFind(const CommandContext& context, const QStringList& arguments)
     std::int32_t count = window->count;
 
     MovieToRead named(context, FromArgument(given->at(0)));
-    if (!named.Prepare()) return kTrouble;
+    if (!named.Prepare()) return ExitStatus::kTrouble;
     OpenedMovie movie(named.Context(), named.Path(), OpenedMovie::Use::Read);
     movie.prompter.AboutFile(named.Name());
-    if (!movie.Open() || !movie.session.LooksFinished()) return kTrouble;
+    if (!movie.Open() || !movie.session.LooksFinished()) return ExitStatus::kTrouble;
     const bool threePlayer = movie.session.Is3Player();
     if (button) {
         std::string error;
@@ -170,19 +168,19 @@ int RunFind(const CommandContext& context, const QStringList& arguments)
     const std::int32_t length = movie.session.FrameCount();
     if (from > length && length > 0) {
         movie.prompter.Error("This movie is only" + NumberText(length) + " frames");
-        return kTrouble;
+        return ExitStatus::kTrouble;
     }
 
     CheckedOutput output(context, movie.session, line.IsSet("json"));
     if (line.IsSet("note")) {
-        if (movie.session.MarkersUnread()) return kTrouble;
+        if (movie.session.MarkersUnread()) return ExitStatus::kTrouble;
         const std::int32_t found =
             MarkerFind::Each(movie.session.Markers(), note, from, length, [&](std::int32_t frame) {
                 output.Add(frame);
                 return --count > 0 && !output.Failed();
             });
-        if (!output.Finish()) return kTrouble;
-        return found > 0 ? ExitStatus::kDone : kNoneFound;
+        if (!output.Finish()) return ExitStatus::kTrouble;
+        return found > 0 ? ExitStatus::kDone : ExitStatus::kNothingFound;
     }
     FrameFind find(target, threePlayer, length, [&movie](std::int32_t first, std::span<std::uint8_t> into) {
         return movie.session.ReadRecords(first, into);
@@ -196,10 +194,10 @@ int RunFind(const CommandContext& context, const QStringList& arguments)
     if (outcome.kind == FindOutcome::Kind::Failed) {
         context.out.flush();
         movie.prompter.Error(MovieMessages::ReadFailureText(outcome.error));
-        return kTrouble;
+        return ExitStatus::kTrouble;
     }
-    if (output.Failed() || !output.Finish()) return kTrouble;
-    return found > 0 ? ExitStatus::kDone : kNoneFound;
+    if (output.Failed() || !output.Finish()) return ExitStatus::kTrouble;
+    return found > 0 ? ExitStatus::kDone : ExitStatus::kNothingFound;
 }
 
 }  // namespace plix

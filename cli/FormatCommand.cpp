@@ -12,8 +12,8 @@ namespace plix {
 int RunFormat(const CommandContext& context, const QStringList& arguments)
 {
     CommandLine line("format", "MOVIE --players 2|3",
-                     "Switches the movie to the 2-player or 3-player format as the Controller menu does:\n"
-                     "only the format bit of the flag byte changes.");
+                     "Switches the movie to the 2-player or 3-player format as the Controller\n"
+                     "menu does: only the format bit of the flag byte changes.");
     line.Value("players", "2|3", "The format.");
     int status = 0;
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);

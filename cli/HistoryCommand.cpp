@@ -15,12 +15,12 @@ namespace plix {
 
 int RunHistory(const CommandContext& context, const QStringList& arguments)
 {
-    CommandLine line(
-        "history", "MOVIE [--json]",
-        "Lists the movie's undo history as rows: 0, the movie before every step kept, then each\n"
-        "step, oldest first, with the local time it was made where known; steps taken back are\n"
-        "marked (undone), a step being made or taken back, or cut short, (unfinished). The rows'\n"
-        "numbers are what undo --to and redo --to take.");
+    CommandLine line("history", "MOVIE [--json]",
+                     "Lists the movie's undo history as rows: 0, the movie before every step\n"
+                     "kept, then each step, oldest first, with the local time it was made where\n"
+                     "known; steps taken back are marked (undone), a step being made or taken\n"
+                     "back, or cut short, (unfinished). The rows' numbers are what undo --to and\n"
+                     "redo --to take.");
     int status = 0;
     line.JsonFlag();
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);

@@ -44,10 +44,12 @@ std::string ShellWord(const std::string& word)
 int RunInsert(const CommandContext& context, const QStringList& arguments)
 {
     CommandLine line("insert",
-                     "MOVIE --start N --duration N (--pattern FILE.pat | --hold BUTTONS) [--bytes 1,2,3]\n"
+                     "MOVIE --start N --duration N\n"
+                     "       (--pattern FILE.pat | --hold BUTTONS) [--bytes 1,2,3]\n"
                      "       [--mode replace|press|release] [--every K] [--clamp] [--force]",
-                     "Writes a pattern into frames start..start+duration-1, as the window's Insert does.\n"
-                     "BUTTONS names held buttons per player, e.g. 1:RA,2:B (letters as show prints them).\n"
+                     "Writes a pattern into frames start..start+duration-1, as the window's Insert\n"
+                     "does. BUTTONS names held buttons per player, e.g. 1:RA,2:B (letters as show\n"
+                     "prints them).\n"
                      "A range past the movie's end is refused unless --clamp trims it to the end.\n"
                      "A change the undo history cannot keep is refused unless --force is given.");
     line.Value("start", "N", "The starting frame.");
@@ -56,7 +58,7 @@ int RunInsert(const CommandContext& context, const QStringList& arguments)
     line.Value("hold", "BUTTONS", "The buttons to write, e.g. 1:RA,2:B.");
     line.Value("bytes", "1,2,3", "The input bytes written (all three unless given).");
     line.Value("mode", "MODE",
-               "replace (the whole selected bytes, the default), press (holds the named buttons, keeps\n"
+               "replace (the whole selected bytes, the default), press (holds the named buttons, keeps "
                "every other bit) or release (releases the named buttons, keeps every other bit).");
     line.Value("every", "K", "Writes only every K-th frame of the range, from the first.");
     line.Flag("clamp", "Trims a range that reaches past the end to the movie's end.");

@@ -8,9 +8,9 @@ namespace plix {
 int RunInsertFrames(const CommandContext& context, const QStringList& arguments)
 {
     CommandLine line("insert-frames", "MOVIE --at N --count K [--force]",
-                     "Inserts K blank frames (no button held) before frame N; frame N and every later frame\n"
-                     "move on by K. N one past the last frame appends them, before a short last record,\n"
-                     "which stays last.\n"
+                     "Inserts K blank frames (no button held) before frame N; frame N and every\n"
+                     "later frame move on by K. N one past the last frame appends them, before a\n"
+                     "short last record, which stays last.\n"
                      "A change the undo history cannot keep is refused unless --force is given.");
     line.Value("at", "N", "The frame the blank frames go before (the frame count + 1 appends).");
     line.Value("count", "K", "How many blank frames.");

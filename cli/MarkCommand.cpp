@@ -9,9 +9,9 @@ namespace plix {
 int RunMark(const CommandContext& context, const QStringList& arguments)
 {
     CommandLine line("mark", "MOVIE --frame N [--note TEXT] [--force]",
-                     "Sets a marker at frame N with the note TEXT (empty unless given), or gives the marker\n"
-                     "there that note; one step of the undo history. A tab or line break in TEXT is kept\n"
-                     "as a space.");
+                     "Sets a marker at frame N with the note TEXT (empty unless given), or gives\n"
+                     "the marker there that note; one step of the undo history. A tab or line\n"
+                     "break in TEXT is kept as a space.");
     line.Value("frame", "N", "The frame marked.");
     line.Value("note", "TEXT", "The marker's note, UTF-8 text on one line.");
     AddForceFlag(line);

@@ -12,8 +12,9 @@ namespace plix {
 int RunMarkers(const CommandContext& context, const QStringList& arguments)
 {
     CommandLine line("markers", "MOVIE [--json]",
-                     "Prints the movie's markers in frame order, one \"FRAME<TAB>NOTE\" line each, as its\n"
-                     "markers file MOVIE.markers holds them. A movie without markers prints nothing.");
+                     "Prints the movie's markers in frame order, one \"FRAME<TAB>NOTE\" line each,\n"
+                     "as its markers file MOVIE.markers holds them. A movie without markers prints\n"
+                     "nothing.");
     line.JsonFlag();
     int status = 0;
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);

@@ -50,13 +50,15 @@ ByteSelection PlayersBytes(const ByteSelection& players, bool threePlayer)
 int RunPaste(const CommandContext& context, const QStringList& arguments)
 {
     CommandLine line("paste",
-                     "MOVIE --start N [--duration K] [--insert | --merge] [--bytes 1,2,3 | --players LIST]\n"
-                     "       [--clip FILE] [--force]",
-                     "Writes frames as show prints them (FRAME|P1|P2|P3, the frame number and spaces\n"
-                     "optional), read from FILE or standard input, over frames N..N+K-1 (K: the clip's\n"
-                     "length unless given; a shorter clip repeats), the clip's player fields going to the\n"
-                     "ticked players in order (a clip of one field to each). --merge keeps every button\n"
-                     "held that the frame or the clip holds; --insert puts the frames in before frame N.\n"
+                     "MOVIE --start N [--duration K]\n"
+                     "       [--insert | --merge] [--bytes 1,2,3 | --players LIST] [--clip FILE]\n"
+                     "       [--force]",
+                     "Writes frames as show prints them (FRAME|P1|P2|P3, the frame number and\n"
+                     "spaces optional), read from FILE or standard input, over frames N..N+K-1\n"
+                     "(K: the clip's length unless given; a shorter clip repeats), the clip's\n"
+                     "player fields going to the ticked players in order (a clip of one field to\n"
+                     "each). --merge keeps every button held that the frame or the clip holds;\n"
+                     "--insert puts the frames in before frame N.\n"
                      "A malformed clip is refused with its line number, and nothing is written.\n"
                      "A change the undo history cannot keep is refused unless --force is given.");
     line.Value("start", "N", "The first frame written, or the frame the clip goes before.");
@@ -65,7 +67,7 @@ int RunPaste(const CommandContext& context, const QStringList& arguments)
     line.Flag("merge", "Holds each button the frame or the clip holds.");
     line.Value("bytes", "1,2,3", "The input bytes written (all three unless given).");
     line.Value("players", "LIST",
-               "The players written, e.g. 1,3 (in the 2-player format byte 3, both players'\n"
+               "The players written, e.g. 1,3 (in the 2-player format byte 3, both players' "
                "X Y Z M, only when both are named).");
     line.Value("clip", "FILE", "The clip to read (standard input unless given).");
     AddForceFlag(line);

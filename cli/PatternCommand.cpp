@@ -25,8 +25,9 @@ constexpr int kPatternWriteChannel = 3;
 int RunPattern(const CommandContext& context, const QStringList& arguments)
 {
     CommandLine line("pattern", "FILE.pat [--players 2|3 --hold BUTTONS]",
-                     "With --players and --hold, writes the pattern file as Save Pattern does (the old file\n"
-                     "is replaced only by a complete new one); without them, prints the file.");
+                     "With --players and --hold, writes the pattern file as Save Pattern does\n"
+                     "(the old file is replaced only by a complete new one); without them, prints\n"
+                     "the file.");
     line.Value("players", "2|3", "The pattern's format.");
     line.Value("hold", "BUTTONS", "The held buttons, e.g. 1:RA,2:B.");
     int status = 0;

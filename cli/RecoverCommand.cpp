@@ -9,10 +9,10 @@ namespace plix {
 
 int RunRecover(const CommandContext& context, const QStringList& arguments)
 {
-    CommandLine line(
-        "recover", "MOVIE --restore|--keep",
-        "Settles a change that was cut short (the window asks about it when it opens the movie):\n"
-        "--restore puts those frames back as they were before it, --keep leaves them as they are.");
+    CommandLine line("recover", "MOVIE --restore|--keep",
+                     "Settles a change that was cut short (the window asks about it when it opens\n"
+                     "the movie): --restore puts those frames back as they were before it, --keep\n"
+                     "leaves them as they are.");
     line.Flag("restore", "Restores the movie as it was before the unfinished change.");
     line.Flag("keep", "Keeps the movie as it is and forgets the unfinished change.");
     int status = 0;

@@ -27,10 +27,10 @@ constexpr std::int32_t kShowChunkFrames = 1 << 16;
 
 int RunShow(const CommandContext& context, const QStringList& arguments)
 {
-    CommandLine line("show", "MOVIE [--from N] [--count N] [--players LIST] [--json]",
-                     "Prints one line per frame: FRAME|P1|P2|P3 (3-player) or FRAME|P1|P2 (2-player), each\n"
-                     "player's buttons U D L R A B C S (then X Y Z M in the 2-player format), the letter\n"
-                     "when held and \".\" when released.");
+    CommandLine line("show", "MOVIE [--from N] [--count N] [--players LIST]\n       [--json]",
+                     "Prints one line per frame: FRAME|P1|P2|P3 (3-player) or FRAME|P1|P2\n"
+                     "(2-player), each player's buttons U D L R A B C S (then X Y Z M in the\n"
+                     "2-player format), the letter when held and \".\" when released.");
     line.Value("from", "N", "The first frame shown (1 unless given).");
     line.Value("count", "N", "How many frames; up to the movie's end unless given.");
     line.Value("players", "LIST", "Only these players' fields, e.g. 1,3 (every player's unless given).");

@@ -25,12 +25,12 @@ std::string WrongRowText(bool undo, std::size_t row, std::size_t at, std::size_t
 
 int Step(const CommandContext& context, const QStringList& arguments, bool undo)
 {
-    CommandLine line(
-        undo ? "undo" : "redo", "MOVIE [--to N]",
-        undo ? "Takes back the movie's last change, whichever program made it; with --to, every\n"
-               "step after row N of the history (see history)."
-             : "Makes the change taken back last again; with --to, every step up to row N of the\n"
-               "history (see history).");
+    CommandLine line(undo ? "undo" : "redo", "MOVIE [--to N]",
+                     undo
+                         ? "Takes back the movie's last change, whichever program made it; with --to, every\n"
+                           "step after row N of the history (see history)."
+                         : "Makes the change taken back last again; with --to, every step up to row N\n"
+                           "of the history (see history).");
     line.Value("to", "N",
                undo ? "Undo until the movie is at row N of its history."
                     : "Redo until the movie is at row N of its history.");

@@ -8,8 +8,8 @@ namespace plix {
 int RunTruncate(const CommandContext& context, const QStringList& arguments)
 {
     CommandLine line("truncate", "MOVIE --frames N [--force]",
-                     "Keeps the first N frames and removes the rest. A movie of N frames or fewer keeps\n"
-                     "every frame; the step is still kept in the history.\n"
+                     "Keeps the first N frames and removes the rest. A movie of N frames or fewer\n"
+                     "keeps every frame; the step is still kept in the history.\n"
                      "A change the undo history cannot keep is refused unless --force is given.");
     line.Value("frames", "N", "How many frames stay (0 leaves only the header).");
     AddForceFlag(line);

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 
 namespace plix::testing {
 namespace {
@@ -300,13 +301,13 @@ TEST_F(BatchToolProcessTest, InsertArgumentLines)
          {"--start", "1", "--duration", "1", "--hold", "1:A", "--frob"},
          true,
          2,
-         usage + "Unknown option 'frob'.",
+         usage + "unknown option \"--frob\"",
          std::nullopt},
         {"value missing",
          {"--start", "1", "--duration", "1", "--hold"},
          true,
          2,
-         usage + "Missing value after '--hold'.",
+         usage + "missing value after \"--hold\"",
          std::nullopt},
     };
     for (const Row& row : rows) {
@@ -656,10 +657,7 @@ TEST_F(BatchToolProcessTest, HelpAndVersion)
         {{"--help"}, "Usage: plix-tindrel-cli COMMAND [ARGUMENTS]"},
         {{"-h"}, "Usage: plix-tindrel-cli COMMAND [ARGUMENTS]"},
         {{"--version"}, "plix-tindrel-cli " PLIX_TEST_VERSION},
-        {{"insert", "--help"},
-         "Usage: plix-tindrel-cli insert MOVIE --start N --duration N (--pattern FILE.pat | --hold BUTTONS) "
-         "[--bytes "
-         "1,2,3]"},
+        {{"insert", "--help"}, "Usage: plix-tindrel-cli insert MOVIE --start N --duration N"},
         {{"recover", "--help"}, "Usage: plix-tindrel-cli recover MOVIE --restore|--keep"},
     };
     for (const Row& row : rows) {
@@ -668,9 +666,101 @@ TEST_F(BatchToolProcessTest, HelpAndVersion)
         EXPECT_EQ(FirstLine(run.out), row.firstLine);
         EXPECT_EQ(run.err, "");
     }
-    const CliRun run = Run({"--frob"});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(FirstLine(run.err), "plix-tindrel-cli: Unknown option 'frob'.");
+}
+
+// The parser's own complaints read as the tool's usage errors do: the program,
+// the command, lower case, the option as typed in double quotes, no full stop;
+// at the tool's level the two lines of its usage, as a command gives its own.
+TEST_F(BatchToolProcessTest, TheOptionParsersComplaintsReadAsTheToolsOwn)
+{
+    const std::string toolUsage =
+        "Usage: plix-tindrel-cli COMMAND [ARGUMENTS]\n"
+        "Try \"plix-tindrel-cli --help\".\n";
+    const std::string showUsage =
+        "Usage: plix-tindrel-cli show MOVIE [--from N] [--count N] [--players LIST]\n"
+        "       [--json]\n"
+        "Try \"plix-tindrel-cli show --help\".\n";
+    const std::string infoUsage =
+        "Usage: plix-tindrel-cli info MOVIE [--json]\n"
+        "Try \"plix-tindrel-cli info --help\".\n";
+    struct Row {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const Row rows[] = {
+        {{"--vers"}, "plix-tindrel-cli: unknown option \"--vers\"\n" + toolUsage},
+        {{"-x", "info"}, "plix-tindrel-cli: unknown option \"-x\"\n" + toolUsage},
+        {{"-hx"}, "plix-tindrel-cli: unknown option \"-x\"\n" + toolUsage},
+        {{"--help=1"}, "plix-tindrel-cli: unexpected value after \"--help\"\n" + toolUsage},
+        {{"show", "m.pxr", "--vers"}, "plix-tindrel-cli: show: unknown option \"--vers\"\n" + showUsage},
+        {{"show", "m.pxr", "-vers"}, "plix-tindrel-cli: show: unknown option \"-vers\"\n" + showUsage},
+        {{"show", "m.pxr", "--frob=3"}, "plix-tindrel-cli: show: unknown option \"--frob\"\n" + showUsage},
+        {{"show", "m.pxr", "--=3"}, "plix-tindrel-cli: show: unknown option \"--=3\"\n" + showUsage},
+        // The first of several.
+        {{"show", "m.pxr", "--a", "--b"}, "plix-tindrel-cli: show: unknown option \"--a\"\n" + showUsage},
+        {{"show", "m.pxr", "--count"},
+         "plix-tindrel-cli: show: missing value after \"--count\"\n" + showUsage},
+        {{"show", "m.pxr", "-count"}, "plix-tindrel-cli: show: missing value after \"-count\"\n" + showUsage},
+        {{"info", "m.pxr", "--json=yes"},
+         "plix-tindrel-cli: info: unexpected value after \"--json\"\n" + infoUsage},
+        // After "--" a word is a file name, however it looks.
+        {{"info", "m.pxr", "--", "--frob"},
+         "plix-tindrel-cli: info: unexpected argument \"--frob\"\n" + infoUsage},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.arguments.back());
+        const CliRun run = Run(row.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, row.err);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// Every help text fits a terminal of 80 columns, whichever way it is asked for.
+TEST_F(BatchToolProcessTest, NoHelpLineIsWiderThanEightyColumns)
+{
+    std::vector<std::vector<std::string>> asked = {{"--help"}, {"help"}};
+    for (const Subcommand& command : Subcommands()) {
+        asked.push_back({command.name, "--help"});
+        asked.push_back({"help", command.name});
+    }
+    for (const std::vector<std::string>& arguments : asked) {
+        const CliRun run = Run(arguments);
+        ASSERT_EQ(run.status, 0) << arguments.front();
+        ASSERT_NE(run.out, "");
+        std::size_t lineNumber = 0;
+        for (std::size_t at = 0; at < run.out.size(); ++lineNumber) {
+            const std::size_t end = run.out.find('\n', at);
+            ASSERT_NE(end, std::string::npos) << "the last line has no newline";
+            EXPECT_LE(end - at, 80u) << arguments.front() << " " << arguments.back() << ", line "
+                                     << lineNumber + 1 << ": " << run.out.substr(at, end - at);
+            at = end + 1;
+        }
+    }
+}
+
+// Qt wraps the options' descriptions to 79 columns; a line break written into
+// one breaks it mid-phrase, leaving a short line whose next word would have
+// fitted on it.
+TEST_F(BatchToolProcessTest, OptionDescriptionsBreakOnlyWhereTheNextWordWouldNotFit)
+{
+    constexpr std::size_t kQtWidth = 79;
+    for (const Subcommand& command : Subcommands()) {
+        SCOPED_TRACE(command.name);
+        const std::string help = Run({command.name, "--help"}).out;
+        const std::size_t options = help.find("\nOptions:\n");
+        ASSERT_NE(options, std::string::npos);
+        std::istringstream lines(help.substr(options + 10));
+        std::string previous;
+        for (std::string line; std::getline(lines, line); previous = line) {
+            // A further line of a description is indented past the options' names.
+            if (previous.empty() || line.compare(0, 4, "    ") != 0) continue;
+            const std::size_t word = line.find_first_not_of(' ');
+            const std::size_t wordLength =
+                line.find(' ', word) == std::string::npos ? line.size() - word : line.find(' ', word) - word;
+            EXPECT_GT(previous.size() + 1 + wordLength, kQtWidth) << previous << "\n" << line;
+        }
+    }
 }
 
 // "--" ends a command's options, so a file whose name starts with "-" is named.
@@ -810,7 +900,7 @@ TEST_F(BatchToolProcessTest, HelpPrintsACommandsHelpOrTheUsage)
         {{"help", "frob"}, "plix-tindrel-cli: help: unknown command \"frob\""},
         {{"help", "--help", "info"}, ""},
         {{"help", "info", "show"}, "plix-tindrel-cli: help: unexpected argument \"show\""},
-        {{"help", "--frob"}, "plix-tindrel-cli: help: Unknown option 'frob'."},
+        {{"help", "--frob"}, "plix-tindrel-cli: help: unknown option \"--frob\""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.arguments.back());

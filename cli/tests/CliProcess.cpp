@@ -1,6 +1,7 @@
 #include "cli/tests/CliProcess.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,13 +23,16 @@ std::string Slurp(const std::string& path)
 }
 
 enum class Display { Offscreen, None };
+enum class Sigpipe { Default, Ignored };
 
 pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments,
             const std::string& stateHome, const std::string& folder, int out, int err,
-            Display display = Display::Offscreen, int in = -1)
+            Display display = Display::Offscreen, int in = -1, Sigpipe sigpipe = Sigpipe::Default)
 {
     const pid_t child = ::fork();
     if (child != 0) return child;
+    // An ignored signal stays ignored across exec; a caught one is back to its default.
+    ::signal(SIGPIPE, sigpipe == Sigpipe::Ignored ? SIG_IGN : SIG_DFL);
     const int none = ::open("/dev/null", O_RDWR);
     ::dup2(in >= 0 ? in : none, 0);
     ::dup2(out >= 0 ? out : none, 1);
@@ -87,27 +91,33 @@ int OpenInput(const StandardInput& input, pid_t& writer)
     return writer > 0 ? ends[0] : -1;
 }
 
-// `output`: where standard output goes, captured when empty; `in`: standard input, /dev/null when -1.
+// `output`: where standard output goes, captured when empty; `in`: standard input, /dev/null when -1;
+// `given`: a descriptor to write standard output to instead, which the run closes.
 CliRun Run(const std::string& program, const std::vector<std::string>& arguments,
            const std::string& stateHome, const std::string& folder, Display display,
-           const std::string& output, int in = -1)
+           const std::string& output, int in = -1, int given = -1, Sigpipe sigpipe = Sigpipe::Default)
 {
     char outName[] = "/tmp/plix-cli-out.XXXXXX";
     char errName[] = "/tmp/plix-cli-err.XXXXXX";
-    const int out = output.empty() ? ::mkstemp(outName) : ::open(output.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool captured = output.empty() && given < 0;
+    const int out = given >= 0 ? given
+                    : captured ? ::mkstemp(outName)
+                               : ::open(output.c_str(), O_WRONLY | O_CLOEXEC);
     const int err = ::mkstemp(errName);
     CliRun run;
     if (out < 0 || err < 0) return run;
     // Written by whichever user the run is.
-    if (output.empty()) (void)::fchmod(out, 0666);
+    if (captured) (void)::fchmod(out, 0666);
     (void)::fchmod(err, 0666);
-    const pid_t child = Spawn(program, arguments, stateHome, folder, out, err, display, in);
+    const pid_t child = Spawn(program, arguments, stateHome, folder, out, err, display, in, sigpipe);
     int status = 0;
-    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
-        run.status = WEXITSTATUS(status);
+    if (child > 0 && ::waitpid(child, &status, 0) == child) {
+        if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+    }
     ::close(out);
     ::close(err);
-    if (output.empty()) {
+    if (captured) {
         run.out = Slurp(outName);
         ::unlink(outName);
     }
@@ -137,6 +147,31 @@ pid_t StartProgram(const std::string& program, const std::vector<std::string>& a
 pid_t StartCli(const std::vector<std::string>& arguments, const std::string& stateHome, int err)
 {
     return Spawn(CliPath(), arguments, stateHome, {}, -1, err);
+}
+
+pid_t StartWindowProgramWithoutDisplay(const std::vector<std::string>& arguments,
+                                       const std::string& stateHome, const std::string& folder)
+{
+    return Spawn(WindowProgramPath(), arguments, stateHome, folder, -1, -1, Display::None);
+}
+
+CliRun RunCliWithLostOutput(const std::vector<std::string>& arguments, const std::string& stateHome,
+                            LostOutput output)
+{
+    int out = -1;
+    if (output == LostOutput::FullDisk) {
+        out = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    } else {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) return {};
+        // No reader from the start: the first write fails, however small.
+        ::close(ends[0]);
+        out = ends[1];
+    }
+    if (out < 0) return {};
+    const Sigpipe sigpipe =
+        output == LostOutput::ClosedPipeSigpipeIgnored ? Sigpipe::Ignored : Sigpipe::Default;
+    return Run(CliPath(), arguments, stateHome, {}, Display::Offscreen, {}, -1, out, sigpipe);
 }
 
 CliRun RunCli(const std::vector<std::string>& arguments, const std::string& stateHome,

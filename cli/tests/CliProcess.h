@@ -10,6 +10,7 @@ namespace plix::testing {
 // One run of the built plix-tindrel-cli as a process of its own.
 struct CliRun {
     int status = -1;  // the exit status; -1 when it did not exit normally
+    int signal = 0;   // the signal that ended it; 0 when it exited
     std::string out;
     std::string err;
 };
@@ -37,6 +38,13 @@ CliRun RunProgramWithInput(const std::string& program, const std::vector<std::st
                            const std::string& stateHome, const StandardInput& input,
                            const std::string& folder = {});
 
+// Standard output that takes no byte: a full disk (/dev/full), or a pipe whose
+// reader is gone before the run starts, with SIGPIPE left as it is by default
+// (the run ends by it) or ignored (the write fails with EPIPE).
+enum class LostOutput { FullDisk, ClosedPipe, ClosedPipeSigpipeIgnored };
+CliRun RunCliWithLostOutput(const std::vector<std::string>& arguments, const std::string& stateHome,
+                            LostOutput output);
+
 // Starts `program` the same way without waiting for it; its output is dropped.
 pid_t StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& stateHome, const std::string& folder = {});
@@ -45,6 +53,10 @@ pid_t StartProgram(const std::string& program, const std::vector<std::string>& a
 // Standard output goes to `output` when given (then `out` stays empty), else it is captured.
 CliRun RunWindowProgramWithoutDisplay(const std::vector<std::string>& arguments, const std::string& stateHome,
                                       const std::string& output = {});
+
+// Starts the window program as RunWindowProgramWithoutDisplay runs it, without waiting for it.
+pid_t StartWindowProgramWithoutDisplay(const std::vector<std::string>& arguments,
+                                       const std::string& stateHome, const std::string& folder);
 
 // Starts plix-tindrel-cli as RunCli runs it, its output dropped and its
 // standard error on `err` (a terminal or a pipe the caller reads), without

@@ -160,7 +160,14 @@ TEST_F(FrameShiftCommandsTest, BadNumbersAreUsageErrors)
     EXPECT_EQ(TempDir::Read(path), movie);
     EXPECT_EQ(Run({"history", path}).out, "0 Opened as it was\n");
 
-    // Each one's usage line, in its errors and its help.
+    // Each one's usage, in its help and in the tool's, wrapped to fit where it
+    // stands: the same words whatever blanks and line breaks lie between them.
+    const auto words = [](const std::string& text) {
+        std::istringstream in(text);
+        std::string joined;
+        for (std::string word; in >> word;) joined += word + ' ';
+        return joined;
+    };
     const std::pair<std::string, std::string> usages[] = {
         {"insert-frames", "MOVIE --at N --count K [--force]"},
         {"clone-frames", "MOVIE --start N --duration K [--times T] [--force]"},
@@ -170,8 +177,14 @@ TEST_F(FrameShiftCommandsTest, BadNumbersAreUsageErrors)
     for (const auto& [command, synopsis] : usages) {
         const CliRun help = Run({command, "--help"});
         EXPECT_EQ(help.status, 0);
-        EXPECT_EQ(FirstLine(help.out), "Usage: plix-tindrel-cli " + command + " " + synopsis);
-        EXPECT_NE(Run({"--help"}).out.find("  " + command + " " + synopsis), std::string::npos) << command;
+        const std::string usage = "Usage: plix-tindrel-cli " + command + " " + synopsis;
+        // The usage's lines: the first and those indented under it.
+        std::size_t end = help.out.find('\n');
+        while (end != std::string::npos && help.out.compare(end + 1, 2, "  ") == 0)
+            end = help.out.find('\n', end + 1);
+        EXPECT_EQ(words(help.out.substr(0, end)), words(usage)) << help.out;
+        EXPECT_NE(words(Run({"--help"}).out).find(words(command + " " + synopsis)), std::string::npos)
+            << command;
     }
 }
 

@@ -87,6 +87,66 @@ TEST(WindowCommandLine, HelpAndVersionNeedNoDisplay)
         EXPECT_NE(all.out.find(line), std::string::npos) << line << " in\n" << all.out;
 }
 
+std::vector<std::string> FormatUnchanged(const std::string& path);
+
+// A command line the window does not take is judged before anything needs a
+// display: the usage and status 2, not Qt's failure to find a platform. Qt's
+// own options are left to Qt, wherever they stand, so "--" ends nothing.
+TEST(WindowCommandLine, ABadCommandLineIsRefusedWithoutADisplay)
+{
+    TempDir dir;
+    const std::string usage = "Usage: " + WindowProgramPath() + " [options] [FILE]\n";
+    struct Row {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Row rows[] = {
+        {{"--bogus"}, "plix-tindrel: Unknown option 'bogus'.\n"},
+        {{"a.pxr", "b.pxr"}, "plix-tindrel: Only one file can be opened.\n"},
+        {{"--", "--x"}, "plix-tindrel: Unknown option 'x'.\n"},
+        {{"-platform", "xcb", "--bogus"}, "plix-tindrel: Unknown option 'bogus'.\n"},
+        {{"--platform", "offscreen", "a.pxr", "b.pxr"}, "plix-tindrel: Only one file can be opened.\n"},
+        {{"-qwindowtitle", "T", "-style", "fusion", "--bogus"}, "plix-tindrel: Unknown option 'bogus'.\n"},
+        // xcb's own options are Qt's only where xcb is the platform.
+        {{"-display", ":0", "--frob"}, "plix-tindrel: Unknown option 'frob'.\n"},
+        {{"-platform", "offscreen", "-display", ":0"},
+         "plix-tindrel: Unknown options: d, i, s, p, l, a, y.\n"},
+        // One that needs a value and has none is no option of Qt's.
+        {{"-platform"}, "plix-tindrel: Unknown options: p, l, a, t, f, o, r, m.\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.arguments.back());
+        const CliRun run = RunWindowProgramWithoutDisplay(row.arguments, dir.Path());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.starts_with(row.message + usage)) << run.err;
+        EXPECT_EQ(run.err.find("qt.qpa"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// Where there is no display, a good command line starts the window as ever on
+// the platform it names, and opens the file it names.
+TEST(WindowCommandLine, AGoodCommandLineStillStartsWithoutADisplay)
+{
+    TempDir dir;
+    const std::string path = dir.Write("given.pxr", MovieOfFrames(4));
+    const pid_t window = StartWindowProgramWithoutDisplay(
+        {"-platform", "offscreen", "-qwindowtitle", "T", "--", "given.pxr"}, dir.File("state"), dir.Path());
+    ASSERT_GT(window, 0);
+    CliRun run;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        run = RunCli(FormatUnchanged(path), dir.File("state"));
+    } while (run.status == 0 && std::chrono::steady_clock::now() < deadline);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "plix-tindrel-cli: " + path + ": File already open\n");
+    ::kill(window, SIGTERM);
+    int status = 0;
+    ::waitpid(window, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+}
+
 // Text that cannot be written is a failure the caller hears of, not a success.
 TEST(WindowCommandLine, AnswersThatCannotBeWrittenFail)
 {

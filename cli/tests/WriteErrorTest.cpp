@@ -1,10 +1,12 @@
 // Standard output that cannot be written, run as real processes: every
-// command reports the first failed write and stops, with status 1.
+// command reports the first failed write and stops, with status 1, but find
+// and diff, whose 1 means "nothing found" and "they differ", with 2.
 #include "cli/tests/CliProcess.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -87,6 +89,56 @@ TEST_F(WriteErrorTest, EveryCommandReportsTheFailedWrite)
     const CliRun run = RunThroughShell("exec \"$0\" \"$@\" > /dev/full",
                                        {"insert", movie, "--start=3", "--duration=1", "--hold=1:B"});
     EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// Each command that reads, on output that takes nothing: a full disk, a
+// reader gone with SIGPIPE ignored (the write's EPIPE is the failure), and a
+// reader gone with SIGPIPE as it is by default, which ends the run as it
+// ends any program writing to a pipe. None of them may say "nothing found",
+// "they differ" or done.
+TEST_F(WriteErrorTest, EachReadingCommandFailsWithItsOwnStatus)
+{
+    ASSERT_EQ(RunCli({"mark", movie, "--frame", "2", "--note", "here"}, state).status, 0);
+    const std::string other = dir.Write("other.pxr", original);
+    struct Row {
+        std::vector<std::string> arguments;
+        int failed;
+    };
+    const Row rows[] = {
+        {{"info", movie}, 1},
+        {{"show", movie}, 1},
+        {{"show", movie, "--json"}, 1},
+        {{"history", movie}, 1},
+        {{"markers", movie}, 1},
+        {{"markers", movie, "--json"}, 1},
+        {{"find", movie, "--held", "1:A"}, 2},
+        {{"find", movie, "--held", "1:A", "--json"}, 2},
+        {{"find", movie, "--note", "here"}, 2},
+        {{"diff", movie, other}, 2},
+        {{"diff", movie, other, "--json"}, 2},
+        {{"find", "--help"}, 2},
+        {{"diff", "--help"}, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.arguments.front() + " " + row.arguments.back());
+        // Each prints something when it can.
+        const CliRun printed = RunCli(row.arguments, state);
+        ASSERT_NE(printed.out, "");
+        ASSERT_EQ(printed.status, row.arguments.front() == "diff" && row.arguments.back() != "--help" ? 1 : 0)
+            << printed.err;
+
+        CliRun run = RunCliWithLostOutput(row.arguments, state, LostOutput::FullDisk);
+        EXPECT_EQ(run.status, row.failed);
+        EXPECT_EQ(run.err, WriteError(ENOSPC));
+        run = RunCliWithLostOutput(row.arguments, state, LostOutput::ClosedPipeSigpipeIgnored);
+        EXPECT_EQ(run.status, row.failed);
+        EXPECT_EQ(run.err, WriteError(EPIPE));
+        run = RunCliWithLostOutput(row.arguments, state, LostOutput::ClosedPipe);
+        EXPECT_EQ(run.signal, SIGPIPE);
+        EXPECT_EQ(run.status, -1);
+        EXPECT_EQ(run.err, "");
+    }
+    EXPECT_EQ(TempDir::Read(movie), inserted);
 }
 
 // Without stopping, the longest movie there can be would take many minutes

@@ -96,6 +96,34 @@ expect "$PLIX_BATCH_EXECUTABLE insert a.pxr --pattern =" "c.pat runs"
 expect "$PLIX_BATCH_EXECUTABLE insert a.pxr --mode pr" "press"
 expect "$PLIX_BATCH_EXECUTABLE format a.pxr --players " "2 3"
 expect "$PLIX_BATCH_EXECUTABLE pattern c.pat --players = " "2 3"
+# Lists of players or bytes, each once, in order; the format's number only for format and pattern.
+lists="1 2 3 1,2 1,3 2,3 1,2,3"
+expect "$PLIX_BATCH_EXECUTABLE show a.pxr --players " "$lists"
+expect "$PLIX_BATCH_EXECUTABLE show a.pxr --players 1," "1,2 1,3 1,2,3"
+expect "$PLIX_BATCH_EXECUTABLE show a.pxr --players = 2" "2 2,3"
+expect "$PLIX_BATCH_EXECUTABLE show --players 1,3 " "$movies"
+expect "$PLIX_BATCH_EXECUTABLE paste a.pxr --players " "$lists"
+expect "$PLIX_BATCH_EXECUTABLE insert a.pxr --bytes 1,3" "1,3"
+expect "$PLIX_BATCH_EXECUTABLE paste a.pxr --bytes " "$lists"
+# A button of a player, P:L, which bash splits at the colon as at "=": the player and its colon first,
+# then one letter as show prints it, in either format's set.
+letters="U D L R A B C S X Y Z M"
+for option in --held --released --pressed --let-go; do
+  expect "$PLIX_BATCH_EXECUTABLE find a.pxr $option " "1: 2: 3:"
+  expect "$PLIX_BATCH_EXECUTABLE find a.pxr $option 2" "2:"
+  expect "$PLIX_BATCH_EXECUTABLE find a.pxr $option 1 :" "$letters"
+  expect "$PLIX_BATCH_EXECUTABLE find a.pxr $option 3 : A" "A"
+  expect "$PLIX_BATCH_EXECUTABLE find a.pxr $option = 2 :" "$letters"
+done
+expect "$PLIX_BATCH_EXECUTABLE find a.pxr --held 4 :" ""
+expect "$PLIX_BATCH_EXECUTABLE find a.pxr --held 1 : a" ""
+# A whole value is passed over: then the movie, or the options.
+expect "$PLIX_BATCH_EXECUTABLE find --held 1 : A " "$movies"
+expect "$PLIX_BATCH_EXECUTABLE find --pressed = 1 : B " "$movies"
+expect "$PLIX_BATCH_EXECUTABLE find a.pxr --held 1 : A " ""
+expect "$PLIX_BATCH_EXECUTABLE find a.pxr --held 1 : A --f" "--from"
+# The letters offered are the ones find's own help names, in its order.
+"$cli" find --help | tr '\n' ' ' | grep -qF "($letters)" || plix_fail "find --help does not name the letters $letters"
 expect "$PLIX_BATCH_EXECUTABLE help " "$commands"
 expect "$PLIX_BATCH_EXECUTABLE help in" "$(grep '^in' <<<"$commands")"
 expect "$PLIX_BATCH_EXECUTABLE help info " ""

@@ -53,4 +53,10 @@ done
 if ! report=$(appstreamcli validate-tree --no-net "$plix_stage" 2>&1); then
   plix_fail "appstreamcli validate-tree: $report"
 fi
+# Pedantic, only the note on the id's capitals may stay: the id is kept as it was first published.
+metainfo=$plix_share/metainfo/$PLIX_APP_ID.metainfo.xml
+issues=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1 | sed -n -E 's/^[EWIP]: [^:]*:[^:]*: ([a-z0-9-]+).*/\1/p')
+[ "$issues" = cid-contains-uppercase-letter ] ||
+  plix_fail "appstreamcli validate --pedantic: $(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1)"
+grep -q "<release version=\"$PLIX_VERSION\" " "$metainfo" || plix_fail "the metainfo has no release $PLIX_VERSION"
 plix_finish
