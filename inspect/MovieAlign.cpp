@@ -1,0 +1,412 @@
+#include "inspect/MovieAlign.h"
+
+#include "common/ChangeProgress.h"
+#include "record/MovieFile.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+#include <vector>
+
+namespace plix {
+namespace {
+
+constexpr std::int64_t kBlockFrames = 1 << 16;
+// Frames of an anchor: long enough that input repeated by chance seldom makes one.
+constexpr std::int64_t kAnchorFrames = 32;
+constexpr std::int64_t kFirstLookahead = 4096;
+
+struct Failure {
+    int error = 0;
+};
+
+// One movie's records from frame index `base` (0-based), read a block at a time.
+class Side {
+public:
+    explicit Side(const ComparedMovie& movie) : m_movie(movie), m_count(std::max(0, movie.frameCount)) {}
+
+    bool Start(int& error)
+    {
+        if (m_count == 0) return true;
+        std::uint8_t last[3] = {};
+        const Result<std::size_t> read = m_movie.reader(m_count, std::span<std::uint8_t>(last, 3));
+        if (!read) {
+            error = read.Error();
+            return false;
+        }
+        m_lastLength = static_cast<std::uint32_t>(std::min<std::size_t>(3, read.Value()));
+        return true;
+    }
+
+    std::int64_t Count() const { return m_count; }
+
+    // Holds frames up to `end` (exclusive, held to the movie's end).
+    bool Hold(std::int64_t end, int& error)
+    {
+        end = std::min(end, m_count);
+        while (m_base + Held() < end) {
+            const std::int64_t from = m_base + Held();
+            const std::int64_t frames = std::min(kBlockFrames, m_count - from);
+            const std::size_t at = m_bytes.size();
+            m_bytes.resize(at + static_cast<std::size_t>(frames) * 3);
+            const Result<std::size_t> read = m_movie.reader(
+                static_cast<std::int32_t>(from + 1), std::span<std::uint8_t>(m_bytes.data() + at, frames * 3));
+            if (!read) {
+                error = read.Error();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Lets frames before `frame` go once they fill half of what is held.
+    void Release(std::int64_t frame)
+    {
+        const auto drop = static_cast<std::size_t>(frame - m_base) * 3;
+        if (drop == 0 || drop < m_bytes.size() / 2) return;
+        m_bytes.erase(m_bytes.begin(), m_bytes.begin() + static_cast<std::ptrdiff_t>(drop));
+        m_base = frame;
+    }
+
+    std::int64_t HeldEnd() const { return m_base + Held(); }
+    const std::uint8_t* Bytes(std::int64_t frame) const { return m_bytes.data() + (frame - m_base) * 3; }
+    std::uint32_t Key(std::int64_t frame) const
+    {
+        const std::uint8_t* r = Bytes(frame);
+        const std::uint32_t length = frame == m_count - 1 ? m_lastLength : 3;
+        return r[0] | (std::uint32_t{r[1]} << 8) | (std::uint32_t{r[2]} << 16) | (length << 24);
+    }
+    bool ShortLast() const { return m_lastLength != 3; }
+
+private:
+    std::int64_t Held() const { return static_cast<std::int64_t>(m_bytes.size() / 3); }
+
+    const ComparedMovie& m_movie;
+    std::int64_t m_count;
+    std::uint32_t m_lastLength = 3;
+    std::int64_t m_base = 0;
+    std::vector<std::uint8_t> m_bytes;
+};
+
+// The edits of a shortest edit script between a and b, grouped as hunks
+// (0-based, relative to the stretch); false when it would take more than
+// `memoryBound` bytes of trace.
+bool ShortestScript(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+                    std::size_t memoryBound, std::vector<AlignHunk>& hunks)
+{
+    const auto n = static_cast<std::int64_t>(a.size());
+    const auto m = static_cast<std::int64_t>(b.size());
+    // Rounds 0..d keep (d + 1)^2 entries of 4 bytes.
+    std::int64_t most = 0;
+    while (4 * (most + 2) * (most + 2) <= static_cast<std::int64_t>(memoryBound)) ++most;
+    most = std::min(most, n + m);
+    if (std::abs(n - m) > most) return false;
+    if (n + m > 4 * most) {
+        // Frames whose input one side lacks cannot all be matched: a bound
+        // on the common frames, from a histogram of hashed keys, refuses
+        // unrelated stretches at once instead of after most rounds.
+        std::vector<std::int32_t> count(1 << 16, 0);
+        const auto bucket = [](std::uint32_t key) { return (key * 2654435761u) >> 16; };
+        for (std::uint32_t key : a) ++count[bucket(key)];
+        std::int64_t common = 0;
+        for (std::uint32_t key : b)
+            if (count[bucket(key)] > 0) --count[bucket(key)], ++common;
+        if (n + m - 2 * common > most) return false;
+    }
+    std::vector<std::int32_t> v(static_cast<std::size_t>(2 * most + 3), 0);
+    const std::int64_t mid = most + 1;
+    std::vector<std::int32_t> trace;  // round d's v[-d..d], one after another
+    std::int64_t rounds = -1;
+    for (std::int64_t d = 0; d <= most && rounds < 0; ++d) {
+        for (std::int64_t k = -d; k <= d; k += 2) {
+            std::int64_t x = (k == -d || (k != d && v[mid + k - 1] < v[mid + k + 1])) ? v[mid + k + 1]
+                                                                                      : v[mid + k - 1] + 1;
+            std::int64_t y = x - k;
+            while (x < n && y < m && a[x] == b[y]) ++x, ++y;
+            v[mid + k] = static_cast<std::int32_t>(x);
+            if (x >= n && y >= m) rounds = d;
+        }
+        trace.insert(trace.end(), v.begin() + mid - d, v.begin() + mid + d + 1);
+    }
+    if (rounds < 0) return false;
+    // Walked back from the end: each round one edit, then the frames equal after it.
+    struct Edit {
+        std::int64_t x, y;
+        bool inserted;
+        bool equalAfter;
+    };
+    std::vector<Edit> edits;
+    std::int64_t x = n;
+    std::int64_t y = m;
+    for (std::int64_t d = rounds; d > 0; --d) {
+        const std::int32_t* prev = trace.data() + (d - 1) * (d - 1);  // round d-1 starts there
+        const auto at = [&](std::int64_t k) { return std::int64_t{prev[k + d - 1]}; };
+        const std::int64_t k = x - y;
+        const bool down = k == -d || (k != d && at(k - 1) < at(k + 1));
+        const std::int64_t prevK = down ? k + 1 : k - 1;
+        const std::int64_t px = at(prevK);
+        const std::int64_t py = px - prevK;
+        const std::int64_t ex = down ? px : px + 1;
+        const std::int64_t ey = down ? py + 1 : py;
+        edits.push_back({px, py, down, x > ex});
+        x = px;
+        y = py;
+        (void)ey;
+    }
+    std::reverse(edits.begin(), edits.end());
+    for (std::size_t e = 0; e < edits.size(); ++e) {
+        AlignHunk hunk;
+        hunk.aFirst = static_cast<std::int32_t>(edits[e].x);
+        hunk.bFirst = static_cast<std::int32_t>(edits[e].y);
+        std::uint32_t deleted = 0;
+        std::uint32_t inserted = 0;
+        for (;; ++e) {
+            (edits[e].inserted ? inserted : deleted) += 1;
+            if (edits[e].equalAfter || e + 1 == edits.size()) break;
+        }
+        hunk.aCount = deleted;
+        hunk.bCount = inserted;
+        hunks.push_back(hunk);
+    }
+    return true;
+}
+
+class Aligner {
+public:
+    Aligner(const ComparedMovie& a, const ComparedMovie& b, std::size_t memoryBound,
+            const MovieAlign::HunkFound& found, ChangeProgress* progress)
+        : m_a(a), m_b(b), m_memoryBound(memoryBound), m_found(found), m_progress(progress)
+    {
+    }
+
+    AlignOutcome Run(bool formatsDiffer)
+    {
+        m_outcome.formatsDiffer = formatsDiffer;
+        if (!m_a.Start(m_outcome.error)) return Fail(true);
+        if (!m_b.Start(m_outcome.error)) return Fail(false);
+        if (m_progress) m_progress->Begin("Compare the movies", Total(), true);
+        if (formatsDiffer) {
+            // Across formats the same bytes are other players' buttons: every frame differs.
+            if (m_a.Count() + m_b.Count() > 0) Emit(0, m_a.Count(), 0, m_b.Count(), false);
+        } else {
+            Walk();
+        }
+        if (m_progress) m_progress->End();
+        return m_outcome;
+    }
+
+private:
+    std::uint64_t Total() const { return static_cast<std::uint64_t>(m_a.Count() + m_b.Count()); }
+
+    AlignOutcome& Fail(bool inA)
+    {
+        m_outcome.kind = CompareOutcome::Kind::Failed;
+        m_outcome.failedInA = inA;
+        return m_outcome;
+    }
+
+    bool Hold(std::int64_t aEnd, std::int64_t bEnd)
+    {
+        if (!m_a.Hold(aEnd, m_outcome.error)) return Fail(true), false;
+        if (!m_b.Hold(bEnd, m_outcome.error)) return Fail(false), false;
+        return true;
+    }
+
+    bool Emit(std::int64_t i, std::int64_t aCount, std::int64_t j, std::int64_t bCount, bool notAligned)
+    {
+        AlignHunk hunk;
+        hunk.aFirst = static_cast<std::int32_t>(i + 1);
+        hunk.bFirst = static_cast<std::int32_t>(j + 1);
+        hunk.aCount = static_cast<std::uint32_t>(aCount);
+        hunk.bCount = static_cast<std::uint32_t>(bCount);
+        hunk.notAligned = notAligned ? 1 : 0;
+        if (notAligned) m_outcome.allAligned = false;
+        ++m_outcome.hunks;
+        const auto changed = static_cast<std::uint64_t>(std::min(aCount, bCount));
+        m_outcome.changed += changed;
+        m_outcome.deleted += static_cast<std::uint64_t>(aCount) - changed;
+        m_outcome.inserted += static_cast<std::uint64_t>(bCount) - changed;
+        if (!m_found(hunk)) {
+            m_outcome.kind = CompareOutcome::Kind::Stopped;
+            return false;
+        }
+        return true;
+    }
+
+    bool Advance(std::int64_t i, std::int64_t j)
+    {
+        if (m_progress && !m_progress->Advance(static_cast<std::uint64_t>(i + j))) {
+            m_outcome.kind = CompareOutcome::Kind::Stopped;
+            return false;
+        }
+        return true;
+    }
+
+    bool Same(std::int64_t i, std::int64_t j) const { return m_a.Key(i) == m_b.Key(j); }
+
+    // Passes over equal frames from (i, j), whole blocks by memcmp.
+    bool SkipEqual(std::int64_t& i, std::int64_t& j)
+    {
+        while (i < m_a.Count() && j < m_b.Count()) {
+            if (!Hold(i + kBlockFrames, j + kBlockFrames)) return false;
+            // The last frames are left to Key, which knows a short record.
+            std::int64_t span = std::min({kBlockFrames, m_a.HeldEnd() - i, m_b.HeldEnd() - j,
+                                          m_a.Count() - 1 - i, m_b.Count() - 1 - j});
+            if (span > 0 && std::memcmp(m_a.Bytes(i), m_b.Bytes(j), static_cast<std::size_t>(span) * 3) == 0) {
+                i += span;
+                j += span;
+            } else {
+                const std::int64_t end = std::min(i + std::max<std::int64_t>(span, 1), m_a.Count());
+                while (i < end && j < m_b.Count() && Same(i, j)) ++i, ++j;
+                if (i < end && j < m_b.Count()) return true;
+            }
+            m_a.Release(i);
+            m_b.Release(j);
+            if (!Advance(i, j)) return false;
+        }
+        return true;
+    }
+
+    // Where frames equal again after (i, j) differ: the first window of A
+    // whose frames come once in B's lookahead. False with `found` unset when none.
+    bool FindAnchor(std::int64_t i, std::int64_t j, std::int64_t look, std::int64_t& p, std::int64_t& q,
+                    bool& found)
+    {
+        found = false;
+        if (!Hold(i + look, j + look)) return false;
+        const std::int64_t aEnd = std::min(i + look, m_a.Count());
+        const std::int64_t bEnd = std::min(j + look, m_b.Count());
+        if (aEnd - i < kAnchorFrames || bEnd - j < kAnchorFrames) return true;
+        const auto windows = static_cast<std::size_t>(bEnd - j - kAnchorFrames + 1);
+        std::size_t size = 1;
+        while (size < 2 * windows) size *= 2;
+        // Each slot: the window's hash in the high half, its frame + 1 in the low (0 for two of them).
+        std::vector<std::uint64_t> table(size, 0);
+        constexpr std::uint64_t kBase = 0x9E3779B97F4A7C15ull;
+        std::uint64_t power = 1;
+        for (std::int64_t w = 0; w < kAnchorFrames; ++w) power *= kBase;
+        const auto roll = [&](Side& side, std::int64_t start, std::int64_t end, auto&& each) {
+            std::uint64_t hash = 0;
+            for (std::int64_t f = start; f < end; ++f) {
+                hash = hash * kBase + side.Key(f) + 1;
+                if (f - start >= kAnchorFrames) hash -= (side.Key(f - kAnchorFrames) + 1) * power;
+                if (f - start + 1 >= kAnchorFrames && !each(f + 1 - kAnchorFrames, hash)) return;
+            }
+        };
+        const auto tag = [](std::uint64_t hash) { return (hash >> 32) | 1; };
+        roll(m_b, j, bEnd, [&](std::int64_t start, std::uint64_t hash) {
+            std::size_t slot = hash & (size - 1);
+            while (table[slot] != 0 && (table[slot] >> 32) != tag(hash)) slot = (slot + 1) & (size - 1);
+            if (table[slot] == 0)
+                table[slot] = (tag(hash) << 32) | static_cast<std::uint64_t>(start - j + 1);
+            else
+                table[slot] = tag(hash) << 32;
+            return true;
+        });
+        roll(m_a, i, aEnd, [&](std::int64_t start, std::uint64_t hash) {
+            std::size_t slot = hash & (size - 1);
+            while (table[slot] != 0 && (table[slot] >> 32) != tag(hash)) slot = (slot + 1) & (size - 1);
+            const std::uint64_t at = table[slot] & 0xFFFFFFFFu;
+            if (table[slot] == 0 || at == 0) return true;
+            const std::int64_t other = j + static_cast<std::int64_t>(at) - 1;
+            for (std::int64_t w = 0; w < kAnchorFrames; ++w)
+                if (!Same(start + w, other + w)) return true;
+            p = start;
+            q = other;
+            found = true;
+            return false;
+        });
+        return true;
+    }
+
+    // Aligns frames [i, p) of A with [j, q) of B and hands out the hunks.
+    bool AlignStretch(std::int64_t i, std::int64_t p, std::int64_t j, std::int64_t q)
+    {
+        if (!Hold(p, q)) return false;
+        std::vector<std::uint32_t> a(static_cast<std::size_t>(p - i));
+        std::vector<std::uint32_t> b(static_cast<std::size_t>(q - j));
+        for (std::int64_t f = i; f < p; ++f) a[f - i] = m_a.Key(f);
+        for (std::int64_t f = j; f < q; ++f) b[f - j] = m_b.Key(f);
+        const std::size_t held = 4 * (a.size() + b.size()) + 3 * static_cast<std::size_t>(p - i + q - j);
+        const std::size_t room = m_memoryBound > 2 * held ? m_memoryBound / 2 - held / 2 : 0;
+        std::vector<AlignHunk> hunks;
+        if (!ShortestScript(a, b, room, hunks)) return Emit(i, p - i, j, q - j, true);
+        for (const AlignHunk& hunk : hunks)
+            if (!Emit(i + hunk.aFirst, hunk.aCount, j + hunk.bFirst, hunk.bCount, false)) return false;
+        return true;
+    }
+
+    void Walk()
+    {
+        const bool whole = m_a.Count() <= MovieAlign::kWholeMovieFrames && m_b.Count() <= MovieAlign::kWholeMovieFrames;
+        // Two lookaheads, the anchors' table and the stretch's keys stay within the bound.
+        const std::int64_t mostLook = std::max<std::int64_t>(kFirstLookahead, static_cast<std::int64_t>(m_memoryBound / 64));
+        std::int64_t i = 0;
+        std::int64_t j = 0;
+        for (;;) {
+            if (!SkipEqual(i, j)) return;
+            if (i == m_a.Count() && j == m_b.Count()) return;
+            if (i == m_a.Count() || j == m_b.Count()) {
+                Emit(i, m_a.Count() - i, j, m_b.Count() - j, false);
+                return;
+            }
+            std::int64_t p = m_a.Count();
+            std::int64_t q = m_b.Count();
+            bool aligned = true;
+            if (!whole) {
+                std::int64_t look = kFirstLookahead;
+                for (;;) {
+                    bool found = false;
+                    if (!FindAnchor(i, j, look, p, q, found)) return;
+                    if (found) break;
+                    const bool bothEnds = i + look >= m_a.Count() && j + look >= m_b.Count();
+                    if (bothEnds) {
+                        p = m_a.Count();
+                        q = m_b.Count();
+                        break;
+                    }
+                    if (look >= mostLook) {
+                        p = std::min(i + look, m_a.Count());
+                        q = std::min(j + look, m_b.Count());
+                        aligned = false;
+                        break;
+                    }
+                    look *= 2;
+                }
+            }
+            if (!aligned) {
+                if (!Emit(i, p - i, j, q - j, true)) return;
+            } else if (!AlignStretch(i, p, j, q)) {
+                return;
+            }
+            i = p;
+            j = q;
+            m_a.Release(i);
+            m_b.Release(j);
+            if (!Advance(i, j)) return;
+        }
+    }
+
+    Side m_a;
+    Side m_b;
+    std::size_t m_memoryBound;
+    const MovieAlign::HunkFound& m_found;
+    ChangeProgress* m_progress;
+    AlignOutcome m_outcome;
+};
+
+}  // namespace
+
+MovieAlign::MovieAlign(ComparedMovie a, ComparedMovie b, std::size_t memoryBound)
+    : m_a(std::move(a)), m_b(std::move(b)), m_memoryBound(memoryBound)
+{
+}
+
+AlignOutcome MovieAlign::Run(const HunkFound& found, ChangeProgress* progress)
+{
+    Aligner aligner(m_a, m_b, m_memoryBound, found, progress);
+    return aligner.Run(m_a.threePlayer != m_b.threePlayer);
+}
+
+}  // namespace plix

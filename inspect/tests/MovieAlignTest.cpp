@@ -1,0 +1,308 @@
+#include "inspect/MovieAlign.h"
+
+#include "common/ChangeProgress.h"
+#include "fileio/FileErrorCodes.h"
+#include "inspect/tests/MovieInMemory.h"
+#include "record/MovieFile.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace plix {
+namespace {
+
+using testing::FrameCountOf;
+using testing::ReaderOf;
+
+using File = std::vector<std::uint8_t>;
+using Frames = std::vector<std::uint32_t>;  // a frame's three bytes, 0xFF000000 for a short last record's room
+
+// Frames of few distinct values (held buttons change seldom), so that equal
+// frames come often by chance as in real input.
+Frames RandomFrames(std::size_t count, std::mt19937& random, std::uint32_t values = 1 << 24)
+{
+    Frames frames;
+    std::uint32_t value = 0;
+    for (std::size_t f = 0; f < count; ++f) {
+        if (random() % 3 == 0) value = static_cast<std::uint32_t>(random() % values);
+        frames.push_back(value);
+    }
+    return frames;
+}
+
+// The file; `shortLast` cuts the last record to that many bytes.
+File FileOf(const Frames& frames, int shortLast = 3)
+{
+    File file(MovieFile::MovieHeaderSize, 0);
+    for (std::uint32_t frame : frames)
+        for (int b = 0; b < 3; ++b) file.push_back(static_cast<std::uint8_t>(frame >> (8 * b)));
+    if (!frames.empty()) file.resize(file.size() - static_cast<std::size_t>(3 - shortLast));
+    return file;
+}
+
+Frames KeysOf(const File& file)
+{
+    Frames keys;
+    for (std::int64_t f = 1; f <= FrameCountOf(file); ++f) {
+        const auto offset = static_cast<std::size_t>(MovieFile::FrameOffset(f));
+        std::uint32_t key = 0;
+        const std::size_t length = std::min<std::size_t>(3, file.size() - offset);
+        for (std::size_t b = 0; b < length; ++b) key |= std::uint32_t{file[offset + b]} << (8 * b);
+        keys.push_back(key | static_cast<std::uint32_t>(length) << 24);
+    }
+    return keys;
+}
+
+struct Counts {
+    std::uint64_t fromA = 0;  // frames of A in hunks
+    std::uint64_t fromB = 0;
+};
+
+// The reference: a longest common subsequence by the quadratic table.
+Counts ReferenceCounts(const Frames& a, const Frames& b)
+{
+    std::vector<std::vector<std::int32_t>> table(a.size() + 1, std::vector<std::int32_t>(b.size() + 1, 0));
+    for (std::size_t x = a.size(); x-- > 0;)
+        for (std::size_t y = b.size(); y-- > 0;)
+            table[x][y] = a[x] == b[y] ? table[x + 1][y + 1] + 1 : std::max(table[x + 1][y], table[x][y + 1]);
+    const auto common = static_cast<std::uint64_t>(table[0][0]);
+    return {a.size() - common, b.size() - common};
+}
+
+struct Aligned {
+    std::vector<AlignHunk> hunks;
+    AlignOutcome outcome;
+    std::string fault;  // what makes the hunks no alignment of the two movies
+};
+
+Aligned Align(const File& a, const File& b, std::size_t bound = MovieAlign::kMemoryBound, bool aThree = true,
+              bool bThree = true)
+{
+    MovieAlign align({ReaderOf(a), FrameCountOf(a), aThree}, {ReaderOf(b), FrameCountOf(b), bThree}, bound);
+    Aligned aligned;
+    aligned.outcome = align.Run(
+        [&](const AlignHunk& hunk) {
+            aligned.hunks.push_back(hunk);
+            return true;
+        },
+        nullptr);
+    // Between hunks both movies must have the same frames, and the hunks must not touch.
+    const Frames ka = KeysOf(a);
+    const Frames kb = KeysOf(b);
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    const auto equalUpTo = [&](std::int64_t ax, std::int64_t by) {
+        if (ax - x != by - y || ax < x) return false;
+        for (; x < ax; ++x, ++y)
+            if (ka[x] != kb[y]) return false;
+        return true;
+    };
+    for (const AlignHunk& hunk : aligned.hunks) {
+        // Two hunks with no equal frame between them are one, unless a stretch could not be aligned.
+        const bool joins = &hunk != &aligned.hunks.front() && !hunk.notAligned && !(&hunk)[-1].notAligned &&
+                           (&hunk)[-1].ALast() + 1 == hunk.aFirst && (&hunk)[-1].BLast() + 1 == hunk.bFirst;
+        if (hunk.aCount + hunk.bCount == 0 || joins || !equalUpTo(hunk.aFirst - 1, hunk.bFirst - 1)) {
+            aligned.fault = "hunk at " + std::to_string(hunk.aFirst) + "," + std::to_string(hunk.bFirst);
+            return aligned;
+        }
+        x += hunk.aCount;
+        y += hunk.bCount;
+    }
+    if (!equalUpTo(static_cast<std::int64_t>(ka.size()), static_cast<std::int64_t>(kb.size())))
+        aligned.fault = "the frames after the last hunk differ";
+    return aligned;
+}
+
+Counts CountsOf(const Aligned& aligned)
+{
+    Counts counts;
+    for (const AlignHunk& hunk : aligned.hunks) counts.fromA += hunk.aCount, counts.fromB += hunk.bCount;
+    return counts;
+}
+
+Frames Spliced(Frames frames, std::size_t at, std::size_t remove, const Frames& insert)
+{
+    frames.erase(frames.begin() + static_cast<std::ptrdiff_t>(at),
+                 frames.begin() + static_cast<std::ptrdiff_t>(at + remove));
+    frames.insert(frames.begin() + static_cast<std::ptrdiff_t>(at), insert.begin(), insert.end());
+    return frames;
+}
+
+struct PairCase {
+    const char* name;
+    Frames a;
+    Frames b;
+    int aShortLast = 3;
+    int bShortLast = 3;
+};
+
+std::vector<PairCase> PairCases()
+{
+    std::mt19937 random(7);
+    const Frames base = RandomFrames(600, random);
+    const Frames extra = RandomFrames(37, random, 7);
+    const Frames repeated(300, 5);
+    Frames pattern;
+    for (int i = 0; i < 200; ++i) pattern.push_back(static_cast<std::uint32_t>(i % 3));
+    return {
+        {"inserted at the start", base, Spliced(base, 0, 0, extra)},
+        {"inserted in the middle", base, Spliced(base, 300, 0, extra)},
+        {"inserted at the end", base, Spliced(base, 600, 0, extra)},
+        {"deleted at the start", base, Spliced(base, 0, 100, {})},
+        {"deleted in the middle", base, Spliced(base, 250, 100, {})},
+        {"deleted at the end", base, Spliced(base, 500, 100, {})},
+        {"changed at the start", base, Spliced(base, 0, 60, RandomFrames(60, random))},
+        {"changed in the middle", base, Spliced(base, 270, 60, RandomFrames(60, random))},
+        {"changed at the end", base, Spliced(base, 540, 60, RandomFrames(60, random))},
+        {"changed into more frames", base, Spliced(base, 100, 5, RandomFrames(20, random))},
+        {"several hunks", base, Spliced(Spliced(Spliced(base, 500, 0, extra), 300, 100, {}), 50, 10, extra)},
+        {"a movie against an empty one", base, {}},
+        {"an empty movie against one", {}, base},
+        {"two empty movies", {}, {}},
+        {"the same movie", base, base},
+        {"a short last record against a whole one", base, base, 2, 3},
+        {"short last records of other lengths", base, base, 1, 2},
+        {"equally short last records", base, base, 2, 2},
+        {"repeated input, several alignments minimal", repeated, Spliced(repeated, 10, 30, Frames(3, 6))},
+        {"a repeating pattern shifted", pattern, Spliced(pattern, 0, 1, {})},
+        {"unrelated movies of few values", RandomFrames(300, random, 3), RandomFrames(250, random, 3)},
+    };
+}
+
+TEST(MovieAlign, HunksAreAMinimalAlignmentAsTheQuadraticReferenceFinds)
+{
+    for (const PairCase& c : PairCases()) {
+        SCOPED_TRACE(c.name);
+        const File a = FileOf(c.a, c.aShortLast);
+        const File b = FileOf(c.b, c.bShortLast);
+        const Aligned aligned = Align(a, b);
+        EXPECT_EQ(aligned.fault, "");
+        EXPECT_EQ(aligned.outcome.kind, CompareOutcome::Kind::Done);
+        EXPECT_TRUE(aligned.outcome.allAligned);
+        const Counts reference = ReferenceCounts(KeysOf(a), KeysOf(b));
+        const Counts counts = CountsOf(aligned);
+        EXPECT_EQ(counts.fromA, reference.fromA);
+        EXPECT_EQ(counts.fromB, reference.fromB);
+        EXPECT_EQ(aligned.outcome.hunks, aligned.hunks.size());
+        EXPECT_EQ(aligned.outcome.changed + aligned.outcome.deleted, reference.fromA);
+        EXPECT_EQ(aligned.outcome.changed + aligned.outcome.inserted, reference.fromB);
+    }
+}
+
+TEST(MovieAlign, SaysWhatKindEachHunkIsAndWhereItStands)
+{
+    // Every frame other, so that only one alignment is minimal.
+    std::mt19937 random(3);
+    Frames base(1000);
+    for (std::size_t f = 0; f < base.size(); ++f) base[f] = static_cast<std::uint32_t>(f + 1);
+    const Frames b = Spliced(Spliced(Spliced(base, 800, 60, RandomFrames(60, random, 1)), 500, 100, {}),
+                             200, 0, RandomFrames(37, random, 1));
+    const Aligned aligned = Align(FileOf(base), FileOf(b));
+    ASSERT_EQ(aligned.hunks.size(), 3u);
+    EXPECT_EQ(aligned.hunks[0].HunkKind(), AlignHunk::Kind::Inserted);
+    EXPECT_EQ(aligned.hunks[0].aFirst, 201);
+    EXPECT_EQ(aligned.hunks[0].bFirst, 201);
+    EXPECT_EQ(aligned.hunks[0].bCount, 37u);
+    EXPECT_EQ(aligned.hunks[1].HunkKind(), AlignHunk::Kind::Deleted);
+    EXPECT_EQ(aligned.hunks[1].aFirst, 501);
+    EXPECT_EQ(aligned.hunks[1].aCount, 100u);
+    EXPECT_EQ(aligned.hunks[1].bFirst, 538);
+    EXPECT_EQ(aligned.hunks[2].HunkKind(), AlignHunk::Kind::Changed);
+    EXPECT_EQ(aligned.hunks[2].aFirst, 801);
+    EXPECT_EQ(aligned.hunks[2].bFirst, 738);
+    EXPECT_EQ(aligned.outcome.inserted, 37u);
+    EXPECT_EQ(aligned.outcome.deleted, 100u);
+    EXPECT_LE(aligned.outcome.changed, 60u);
+}
+
+TEST(MovieAlign, LongMoviesAlignBetweenAnchorsAsMinimallyAsAWholeOne)
+{
+    std::mt19937 random(11);
+    const Frames base = RandomFrames(300000, random);
+    const Frames b = Spliced(Spliced(Spliced(base, 250000, 60, RandomFrames(60, random)), 150000, 100, {}),
+                             120000, 0, RandomFrames(37, random));
+    const Aligned aligned = Align(FileOf(base), FileOf(b));
+    EXPECT_EQ(aligned.fault, "");
+    EXPECT_TRUE(aligned.outcome.allAligned);
+    EXPECT_EQ(aligned.outcome.inserted, 37u);
+    EXPECT_EQ(aligned.outcome.deleted, 100u);
+    EXPECT_EQ(aligned.outcome.changed, 60u);
+}
+
+TEST(MovieAlign, StretchesTooUnlikeForTheMemoryBoundAreSetFrameByFrame)
+{
+    std::mt19937 random(5);
+    for (std::size_t frames : {std::size_t{3000}, std::size_t{150000}}) {
+        SCOPED_TRACE(frames);
+        const File a = FileOf(RandomFrames(frames, random));
+        const File b = FileOf(RandomFrames(frames + 10, random));
+        const Aligned aligned = Align(a, b, 64 << 10);
+        EXPECT_EQ(aligned.fault, "");
+        EXPECT_EQ(aligned.outcome.kind, CompareOutcome::Kind::Done);
+        EXPECT_FALSE(aligned.outcome.allAligned);
+        ASSERT_FALSE(aligned.hunks.empty());
+        EXPECT_TRUE(aligned.hunks.front().notAligned);
+        EXPECT_EQ(aligned.outcome.changed + aligned.outcome.deleted, frames);
+        EXPECT_EQ(aligned.outcome.changed + aligned.outcome.inserted, frames + 10);
+    }
+}
+
+TEST(MovieAlign, MoviesOfOtherFormatsDifferInEveryFrame)
+{
+    std::mt19937 random(2);
+    const Frames frames = RandomFrames(50, random);
+    const Aligned aligned = Align(FileOf(frames), FileOf(Spliced(frames, 0, 0, {1, 2})), MovieAlign::kMemoryBound,
+                                  true, false);
+    EXPECT_TRUE(aligned.outcome.formatsDiffer);
+    ASSERT_EQ(aligned.hunks.size(), 1u);
+    EXPECT_EQ(aligned.hunks[0].aCount, 50u);
+    EXPECT_EQ(aligned.hunks[0].bCount, 52u);
+    EXPECT_EQ(aligned.outcome.changed, 50u);
+    EXPECT_EQ(aligned.outcome.inserted, 2u);
+}
+
+class StopAt : public ChangeProgress {
+public:
+    void Begin(const std::string&, std::uint64_t total, bool cancellable) override
+    {
+        m_total = total;
+        m_cancellable = cancellable;
+    }
+    bool Advance(std::uint64_t) override { return ++m_advances < 2; }
+    void End() override {}
+
+    std::uint64_t m_total = 0;
+    bool m_cancellable = false;
+    int m_advances = 0;
+};
+
+TEST(MovieAlign, CancelStopsAndAReadFailureNamesTheMovie)
+{
+    std::mt19937 random(9);
+    const Frames base = RandomFrames(300000, random);
+    const File a = FileOf(base);
+    const File b = FileOf(Spliced(base, 290000, 0, {1}));
+    MovieAlign align({ReaderOf(a), FrameCountOf(a), true}, {ReaderOf(b), FrameCountOf(b), true});
+    StopAt progress;
+    int hunks = 0;
+    const AlignOutcome stopped = align.Run([&](const AlignHunk&) { return ++hunks > 0; }, &progress);
+    EXPECT_EQ(stopped.kind, CompareOutcome::Kind::Stopped);
+    EXPECT_EQ(progress.m_total, 600001u);
+    EXPECT_TRUE(progress.m_cancellable);
+    EXPECT_EQ(hunks, 0);
+
+    const RecordReader failing = [](std::int32_t, std::span<std::uint8_t>) -> Result<std::size_t> {
+        return FileError{FileErrorCodes::DiskFull};
+    };
+    MovieAlign broken({ReaderOf(a), FrameCountOf(a), true}, {failing, 10, true});
+    const AlignOutcome failed = broken.Run([](const AlignHunk&) { return true; }, nullptr);
+    EXPECT_EQ(failed.kind, CompareOutcome::Kind::Failed);
+    EXPECT_FALSE(failed.failedInA);
+    EXPECT_EQ(failed.error, FileErrorCodes::DiskFull);
+}
+
+}  // namespace
+}  // namespace plix
