@@ -39,8 +39,8 @@ const std::array kSubcommands = {
                "                                    the numbers of the frames found\n",
                &RunFind, ExitStatus::kTrouble},
     Subcommand{"diff",
-               "  diff A.pxr B.pxr [--from N] [--count K] [--json]\n"
-               "                                    the frames whose input differs\n",
+               "  diff A.pxr B.pxr [--from N] [--count K] [--by-frame | --summary] [--json]\n"
+               "                                    the frames deleted, inserted, changed\n",
                &RunDiff, ExitStatus::kTrouble},
     Subcommand{"insert",
                "  insert MOVIE --start N --duration N (--pattern FILE.pat | --hold BUTTONS)\n"

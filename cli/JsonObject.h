@@ -24,10 +24,10 @@ public:
 
     // Appends the closing brace; nothing may be added after it.
     void Close();
-
-private:
+    // `key` and its colon; the caller appends the value (an array) before anything else.
     void Key(std::string_view key);
 
+private:
     std::string& m_out;
     bool m_empty = true;
 };

@@ -50,8 +50,9 @@ public:
             const std::int64_t frames = std::min(kBlockFrames, m_count - from);
             const std::size_t at = m_bytes.size();
             m_bytes.resize(at + static_cast<std::size_t>(frames) * 3);
-            const Result<std::size_t> read = m_movie.reader(
-                static_cast<std::int32_t>(from + 1), std::span<std::uint8_t>(m_bytes.data() + at, frames * 3));
+            const Result<std::size_t> read =
+                m_movie.reader(static_cast<std::int32_t>(from + 1),
+                               std::span<std::uint8_t>(m_bytes.data() + at, frames * 3));
             if (!read) {
                 error = read.Error();
                 return false;
@@ -253,7 +254,8 @@ private:
             // The last frames are left to Key, which knows a short record.
             std::int64_t span = std::min({kBlockFrames, m_a.HeldEnd() - i, m_b.HeldEnd() - j,
                                           m_a.Count() - 1 - i, m_b.Count() - 1 - j});
-            if (span > 0 && std::memcmp(m_a.Bytes(i), m_b.Bytes(j), static_cast<std::size_t>(span) * 3) == 0) {
+            if (span > 0 &&
+                std::memcmp(m_a.Bytes(i), m_b.Bytes(j), static_cast<std::size_t>(span) * 3) == 0) {
                 i += span;
                 j += span;
             } else {
@@ -339,9 +341,11 @@ private:
 
     void Walk()
     {
-        const bool whole = m_a.Count() <= MovieAlign::kWholeMovieFrames && m_b.Count() <= MovieAlign::kWholeMovieFrames;
+        const bool whole =
+            m_a.Count() <= MovieAlign::kWholeMovieFrames && m_b.Count() <= MovieAlign::kWholeMovieFrames;
         // Two lookaheads, the anchors' table and the stretch's keys stay within the bound.
-        const std::int64_t mostLook = std::max<std::int64_t>(kFirstLookahead, static_cast<std::int64_t>(m_memoryBound / 64));
+        const std::int64_t mostLook =
+            std::max<std::int64_t>(kFirstLookahead, static_cast<std::int64_t>(m_memoryBound / 64));
         std::int64_t i = 0;
         std::int64_t j = 0;
         for (;;) {

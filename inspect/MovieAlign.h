@@ -24,7 +24,10 @@ struct AlignHunk {
     std::uint32_t notAligned : 1 = 0;
     std::uint32_t bCount = 0;
 
-    Kind HunkKind() const { return aCount == 0 ? Kind::Inserted : bCount == 0 ? Kind::Deleted : Kind::Changed; }
+    Kind HunkKind() const
+    {
+        return aCount == 0 ? Kind::Inserted : bCount == 0 ? Kind::Deleted : Kind::Changed;
+    }
     std::int64_t ALast() const { return std::int64_t{aFirst} + aCount - 1; }
     std::int64_t BLast() const { return std::int64_t{bFirst} + bCount - 1; }
 };

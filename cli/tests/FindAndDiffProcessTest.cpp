@@ -204,25 +204,113 @@ TEST_F(FindAndDiffProcessTest, DiffPrintsEachFrameThatDiffersAsShowsLines)
     const std::string nothing = "........|........|........";
     const std::string held = "....A...|........|........";
     const PrintsCase cases[] = {
-        {"the same", {"diff", base, same}, "", 0},
+        {"the same", {"diff", "--by-frame", base, same}, "", 0},
         {"frames differ",
-         {"diff", base, other},
+         {"diff", "--by-frame", base, other},
          "<      2|" + held + "\n>      2|" + nothing + "\n<      4|" + nothing + "\n>      4|" + held + "\n",
          1},
-        {"from and count", {"diff", base, other, "--from", "3", "--count", "1"}, "", 0},
+        {"from and count", {"diff", "--by-frame", base, other, "--from", "3", "--count", "1"}, "", 0},
         {"from on",
-         {"diff", base, other, "--from", "3"},
+         {"diff", "--by-frame", base, other, "--from", "3"},
          "<      4|" + nothing + "\n>      4|" + held + "\n",
          1},
-        {"frames only B has", {"diff", base, longer}, ">      5|" + held + "\n>      6|" + nothing + "\n", 1},
-        {"frames only A has", {"diff", longer, base, "--count", "5"}, "<      5|" + held + "\n", 1},
+        {"frames only B has",
+         {"diff", "--by-frame", base, longer},
+         ">      5|" + held + "\n>      6|" + nothing + "\n",
+         1},
+        {"frames only A has",
+         {"diff", "--by-frame", longer, base, "--count", "5"},
+         "<      5|" + held + "\n",
+         1},
         {"formats differ in every frame",
-         {"diff", base, twoPlayer, "--count", "1"},
+         {"diff", "--by-frame", base, twoPlayer, "--count", "1"},
          "<      1|" + nothing + "\n>      1|............|............\n",
          1},
     };
     ExpectPrints(cases);
     EXPECT_FALSE(std::filesystem::exists(dir.File("state")));
+}
+
+// The lines show prints of `movie`, frames first..last, each after `mark`.
+std::string ShownLines(const std::string& shown, std::int64_t first, std::int64_t last,
+                       const std::string& mark)
+{
+    std::istringstream lines(shown);
+    std::string out;
+    std::int64_t frame = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (++frame >= first && frame <= last) out += mark + line + "\n";
+    return out;
+}
+
+TEST_F(FindAndDiffProcessTest, DiffAlignsTheFramesInDiffsNormalForm)
+{
+    // Numbered frames: every record other, so that one alignment alone is minimal.
+    const Bytes base = MovieOfNumberedFrames(400, 0x27);
+    const auto frames = [&](std::int64_t first, std::int64_t last) {
+        return Bytes(base.begin() + 64 + 3 * (first - 1), base.begin() + 64 + 3 * last);
+    };
+    const Bytes far = MovieOfNumberedFrames(1000, 0x27);
+    const Bytes otherFrames(far.begin() + 64 + 3 * 900, far.end());
+    // B: 5 frames inserted after 100, 150..199 deleted, 301..302 changed into three.
+    Bytes other(base.begin(), base.begin() + 64);
+    const auto append = [&other](const Bytes& part) { other.insert(other.end(), part.begin(), part.end()); };
+    append(frames(1, 100));
+    append(Bytes(otherFrames.begin(), otherFrames.begin() + 15));
+    append(frames(101, 149));
+    append(frames(200, 300));
+    append(Bytes(otherFrames.begin() + 15, otherFrames.begin() + 24));
+    append(frames(303, 400));
+    const std::string a = dir.Write("a.pxr", base);
+    const std::string b = dir.Write("b.pxr", other);
+    const std::string showA = Run({"show", a}).out;
+    const std::string showB = Run({"show", b}).out;
+    const std::string normal = "100a101,105\n" + ShownLines(showB, 101, 105, "> ") + "150,199d154\n" +
+                               ShownLines(showA, 150, 199, "< ") + "301,302c256,258\n" +
+                               ShownLines(showA, 301, 302, "< ") + "---\n" +
+                               ShownLines(showB, 256, 258, "> ");
+    const PrintsCase cases[] = {
+        {"the same", {"diff", a, a}, "", 0},
+        {"every hunk", {"diff", a, b}, normal, 1},
+        {"the numbers",
+         {"diff", a, b, "--summary"},
+         "3 hunks: 6 frames inserted, 50 deleted, 2 changed\n",
+         1},
+        {"the numbers of the same",
+         {"diff", a, a, "--summary"},
+         "0 hunks: 0 frames inserted, 0 deleted, 0 changed\n",
+         0},
+        {"the hunks touching frames of A",
+         {"diff", a, b, "--from", "190", "--count", "200"},
+         "150,199d154\n" + ShownLines(showA, 150, 199, "< ") + "301,302c256,258\n" +
+             ShownLines(showA, 301, 302, "< ") + "---\n" + ShownLines(showB, 256, 258, "> "),
+         1},
+        {"no hunk touches them",
+         {"diff", a, b, "--from", "320", "--summary"},
+         "0 hunks: 0 frames inserted, 0 deleted, 0 changed\n",
+         0},
+        {"the other way round",
+         {"diff", b, a, "--from", "101", "--count", "1"},
+         "101,105d100\n" + ShownLines(showB, 101, 105, "< "),
+         1},
+    };
+    ExpectPrints(cases);
+
+    const CliRun json = Run({"diff", a, b, "--json", "--from", "301", "--count", "1"});
+    EXPECT_EQ(json.status, 1) << json.err;
+    const std::string expectedStart =
+        "[\n{\"kind\":\"changed\",\"aligned\":true,\"a\":{\"first\":301,\"last\":302,"
+        "\"frames\":[\n{\"p1\":";
+    EXPECT_EQ(json.out.substr(0, expectedStart.size()), expectedStart);
+    EXPECT_NE(json.out.find("\"b\":{\"first\":256,\"last\":258,"), std::string::npos) << json.out;
+    EXPECT_EQ(json.out.find("\"kind\"", 1), json.out.rfind("\"kind\"")) << "only the hunk touching frame 301";
+
+    const CliRun formats =
+        Run({"diff", a, dir.Write("two.pxr", MovieOfNumberedFrames(400, 0x07)), "--summary"});
+    EXPECT_EQ(formats.status, 1);
+    EXPECT_EQ(formats.out, "1 hunk: 0 frames inserted, 0 deleted, 400 changed\n");
+    EXPECT_NE(formats.err.find("formats differ"), std::string::npos) << formats.err;
+    EXPECT_EQ(Run({"diff", a, b, "--by-frame", "--summary"}).status, 2);
 }
 
 TEST_F(FindAndDiffProcessTest, DiffTroubleIsStatus2AndPrintsNoFrame)

@@ -138,7 +138,7 @@ TEST_F(JsonOutputTest, DiffIsOneObjectPerFrameThatDiffers)
     for (int i = 0; i < 3; ++i) changed.push_back(0x7F);  // frame 4: player 1 holds S
     const std::string a = dir.Write("a.pxr", three);
     const std::string b = dir.Write("b.pxr", changed);
-    CliRun run = Run({"diff", a, b, "--json"});
+    CliRun run = Run({"diff", "--by-frame", a, b, "--json"});
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out,
               "[\n"
@@ -146,24 +146,24 @@ TEST_F(JsonOutputTest, DiffIsOneObjectPerFrameThatDiffers)
               "\"p3\":\"\"}},\n"
               "{\"frame\":4,\"a\":null,\"b\":{\"p1\":\"S\",\"p2\":\"S\",\"p3\":\"S\"}}\n"
               "]\n");
-    run = Run({"diff", b, a, "--json", "--from=3"});
+    run = Run({"diff", "--by-frame", b, a, "--json", "--from=3"});
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out, "[\n{\"frame\":4,\"a\":{\"p1\":\"S\",\"p2\":\"S\",\"p3\":\"S\"},\"b\":null}\n]\n")
         << "a frame only A has";
-    run = Run({"diff", a, a, "--json"});
+    run = Run({"diff", "--by-frame", a, a, "--json"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "[]\n");
     // Each side in its own format: the 2-player one has no "p3".
     Bytes two = three;
     two[22] = 0x07;
     const std::string twoPlayer = dir.Write("two.pxr", two);
-    run = Run({"diff", a, twoPlayer, "--json", "--count=1"});
+    run = Run({"diff", "--by-frame", a, twoPlayer, "--json", "--count=1"});
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(
         run.out,
         "[\n{\"frame\":1,\"a\":{\"p1\":\"\",\"p2\":\"\",\"p3\":\"\"},\"b\":{\"p1\":\"\",\"p2\":\"\"}}\n]\n");
     // Trouble prints no half array.
-    run = Run({"diff", a, dir.File("none.pxr"), "--json"});
+    run = Run({"diff", "--by-frame", a, dir.File("none.pxr"), "--json"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
 }
@@ -179,8 +179,8 @@ TEST_F(JsonOutputTest, DiffSaysWhatItsLinesSay)
     other.resize(other.size() - 3 * 40);
     const std::string a = dir.Write("a.pxr", base);
     const std::string b = dir.Write("b.pxr", other);
-    const CliRun text = Run({"diff", a, b});
-    const CliRun json = Run({"diff", a, b, "--json"});
+    const CliRun text = Run({"diff", "--by-frame", a, b});
+    const CliRun json = Run({"diff", "--by-frame", a, b, "--json"});
     ASSERT_EQ(json.status, 1) << json.err;
     const QJsonArray shownA = Parsed(Run({"show", a, "--json"}).out).array();
     const QJsonArray shownB = Parsed(Run({"show", b, "--json"}).out).array();

@@ -18,7 +18,8 @@ using testing::FrameCountOf;
 using testing::ReaderOf;
 
 using File = std::vector<std::uint8_t>;
-using Frames = std::vector<std::uint32_t>;  // a frame's three bytes, 0xFF000000 for a short last record's room
+using Frames =
+    std::vector<std::uint32_t>;  // a frame's three bytes, 0xFF000000 for a short last record's room
 
 // Frames of few distinct values (held buttons change seldom), so that equal
 // frames come often by chance as in real input.
@@ -198,8 +199,8 @@ TEST(MovieAlign, SaysWhatKindEachHunkIsAndWhereItStands)
     std::mt19937 random(3);
     Frames base(1000);
     for (std::size_t f = 0; f < base.size(); ++f) base[f] = static_cast<std::uint32_t>(f + 1);
-    const Frames b = Spliced(Spliced(Spliced(base, 800, 60, RandomFrames(60, random, 1)), 500, 100, {}),
-                             200, 0, RandomFrames(37, random, 1));
+    const Frames b = Spliced(Spliced(Spliced(base, 800, 60, RandomFrames(60, random, 1)), 500, 100, {}), 200,
+                             0, RandomFrames(37, random, 1));
     const Aligned aligned = Align(FileOf(base), FileOf(b));
     ASSERT_EQ(aligned.hunks.size(), 3u);
     EXPECT_EQ(aligned.hunks[0].HunkKind(), AlignHunk::Kind::Inserted);
@@ -254,8 +255,8 @@ TEST(MovieAlign, MoviesOfOtherFormatsDifferInEveryFrame)
 {
     std::mt19937 random(2);
     const Frames frames = RandomFrames(50, random);
-    const Aligned aligned = Align(FileOf(frames), FileOf(Spliced(frames, 0, 0, {1, 2})), MovieAlign::kMemoryBound,
-                                  true, false);
+    const Aligned aligned =
+        Align(FileOf(frames), FileOf(Spliced(frames, 0, 0, {1, 2})), MovieAlign::kMemoryBound, true, false);
     EXPECT_TRUE(aligned.outcome.formatsDiffer);
     ASSERT_EQ(aligned.hunks.size(), 1u);
     EXPECT_EQ(aligned.hunks[0].aCount, 50u);
