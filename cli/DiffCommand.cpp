@@ -201,12 +201,12 @@ int PrintHunks(const CommandContext& context, const CommandLine& line, OpenedMov
 
 int RunDiff(const CommandContext& context, const QStringList& arguments)
 {
-    CommandLine line("diff", "A.pxr B.pxr [--from N] [--count K] [--by-frame | --summary] [--json]",
+    CommandLine line("diff", "A.pxr B.pxr [--from N] [--count K]\n       [--by-frame | --summary] [--json]",
                      "Aligns the frames of movies A and B as diff aligns lines and prints the frames\n"
                      "deleted, inserted and changed in diff's normal form, each frame as show prints\n"
-                     "it; --by-frame compares frame N with frame N instead. A or B may be \"-\" or a\n"
-                     "pipe. Movies of different formats differ in every frame. Exit status 0 when\n"
-                     "the same, 1 when they differ, 2 on bad usage or trouble.");
+                     "it; --by-frame compares frame N with frame N instead. Movies of different\n"
+                     "formats differ in every frame. Exit status 0 when the same, 1 when they\n"
+                     "differ, 2 on bad usage or trouble.");
     line.Value("from", "N", "The first frame compared (1 unless given).");
     line.Value("count", "K", "How many frames; up to the longer movie's end unless given.");
     line.Flag("by-frame", "Compares frame N of A with frame N of B, each frame that differs as two lines.");
