@@ -67,8 +67,8 @@ std::optional<QStringList> CommandLine::Parse(const QStringList& arguments, Posi
     if (!m_readsStandardInput && given.contains(QString::fromLatin1(kStandardInput))) {
         status =
             Fail(err,
-                 "standard input (\"-\") is read only by info, show and find; name a file (\"./-\" for one "
-                 "called \"-\")");
+                 "standard input (\"-\") is read only by info, show, find and diff; name a file (\"./-\" for "
+                 "one called \"-\")");
         return std::nullopt;
     }
     return given;
@@ -149,8 +149,7 @@ std::string CommandLine::Help() const
     // Qt's own usage line names the program's path; ours replaces it.
     const std::size_t blank = options.find("\n\n");
     if (blank != std::string::npos) options.erase(0, blank + 2);
-    const std::string input =
-        m_readsStandardInput ? "\nMOVIE \"-\" reads the movie from standard input." : "";
+    const std::string input = m_readsStandardInput ? "\n" + m_standardInputSentence : "";
     return "Usage: " + std::string(kCliProgram) + ' ' + m_name + ' ' + m_synopsis + '\n' + m_purpose + input +
            "\n\n" + options;
 }

@@ -46,7 +46,12 @@ public:
     void JsonFlag();
     // The command reads its movie from standard input when it is named "-";
     // every other command refuses "-" as a usage error.
-    void ReadsStandardInput() { m_readsStandardInput = true; }
+    // `sentence` is what its help says of "-".
+    void ReadsStandardInput(std::string sentence = "MOVIE \"-\" reads the movie from standard input.")
+    {
+        m_readsStandardInput = true;
+        m_standardInputSentence = std::move(sentence);
+    }
 
     // Parses `arguments` (the subcommand's name first). nullopt when the run
     // is over: help printed (status 0) or a usage error (status 2).
@@ -87,6 +92,7 @@ private:
     std::string m_purpose;
     QCommandLineParser m_parser;
     bool m_readsStandardInput = false;
+    std::string m_standardInputSentence;
 };
 
 // The process's arguments for the parsers, each byte one character, so that

@@ -6,6 +6,7 @@
 #include "cli/FrameObjects.h"
 #include "cli/JsonArray.h"
 #include "cli/JsonObject.h"
+#include "cli/MovieToRead.h"
 #include "cli/OpenedMovie.h"
 #include "clip/FrameLines.h"
 #include "common/NumberText.h"
@@ -212,9 +213,13 @@ int RunDiff(const CommandContext& context, const QStringList& arguments)
     line.Flag("by-frame", "Compares frame N of A with frame N of B, each frame that differs as two lines.");
     line.Flag("summary", "Prints only how many hunks, and frames inserted, deleted and changed.");
     line.JsonFlag();
+    line.ReadsStandardInput("A or B \"-\" reads that movie from standard input.");
     int status = 0;
     const auto given = line.Parse(arguments, 2, context.out, context.err, status);
     if (!given) return status;
+    if (given->at(0) == QString::fromLatin1(kStandardInput) &&
+        given->at(1) == QString::fromLatin1(kStandardInput))
+        return line.Fail(context.err, "standard input (\"-\") holds one movie; name a file for the other");
     if (line.IsSet("by-frame") && (line.IsSet("summary")))
         return line.Fail(context.err, "--summary counts hunks, which --by-frame has none of");
     const auto window = line.FromAndCount(context.err, status);
@@ -222,10 +227,20 @@ int RunDiff(const CommandContext& context, const QStringList& arguments)
     const std::int32_t from = window->from;
     const std::int32_t count = window->count;
 
-    // Both are looked at before a frame is read, so a refused B prints nothing of A.
-    const auto a = std::make_unique<OpenedMovie>(context, FromArgument(given->at(0)), OpenedMovie::Use::Read);
+    // Either may be standard input or a pipe, copied once so it can be read
+    // at any frame. Both are looked at before a frame is read, so a refused B
+    // prints nothing of A.
+    MovieToRead namedA(context, FromArgument(given->at(0)));
+    MovieToRead namedB(context, FromArgument(given->at(1)));
+    if (!namedA.Prepare() || !namedB.Prepare()) return ExitStatus::kTrouble;
+    const auto open = [](const MovieToRead& named) {
+        auto movie = std::make_unique<OpenedMovie>(named.Context(), named.Path(), OpenedMovie::Use::Read);
+        movie->prompter.AboutFile(named.Name());
+        return movie;
+    };
+    const auto a = open(namedA);
     if (!a->Open() || !a->session.LooksFinished()) return ExitStatus::kTrouble;
-    const auto b = std::make_unique<OpenedMovie>(context, FromArgument(given->at(1)), OpenedMovie::Use::Read);
+    const auto b = open(namedB);
     if (!b->Open() || !b->session.LooksFinished()) return ExitStatus::kTrouble;
     if (!line.IsSet("by-frame")) return PrintHunks(context, line, *a, *b, from, count);
     MovieCompare compare(Compared(*a), Compared(*b), kDiffBlockFrames);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 namespace plix::testing {
@@ -72,6 +74,51 @@ TEST_F(StandardInputTest, InfoShowAndFindReadAMovieFromStandardInputAsFromItsFil
               "Frames: 100000\nFormat: 2-player\nSize: 300064 bytes\n");
 }
 
+// diff reads either movie from standard input, or from a pipe by its name,
+// as from its file; it holds one movie only.
+TEST_F(StandardInputTest, DiffReadsEitherMovieFromStandardInputOrAPipe)
+{
+    Bytes changed = MovieOfNumberedFrames(100000, 0x07);
+    changed.insert(changed.begin() + 64 + 3 * 500, 3 * 37, 0xFF);
+    changed[64 + 3 * 90000] ^= 0x01;
+    const Bytes movie = MovieOfNumberedFrames(100000, 0x07);
+    const std::string a = dir.Write("a.pxr", movie);
+    const std::string b = dir.Write("b.pxr", changed);
+    for (const std::vector<std::string>& options : {std::vector<std::string>{},
+                                                    {"--summary"},
+                                                    {"--by-frame", "--count=600"},
+                                                    {"--json", "--count=600"}}) {
+        SCOPED_TRACE(options.empty() ? "normal form" : options.front());
+        std::vector<std::string> named = {"diff", a, b};
+        named.insert(named.end(), options.begin(), options.end());
+        const CliRun expected = RunCli(named, dir.File("named-state"));
+        ASSERT_EQ(expected.status, 1) << expected.err;
+        for (const std::size_t piped : {std::size_t{1}, std::size_t{2}}) {
+            std::vector<std::string> arguments = named;
+            arguments[piped] = "-";
+            const CliRun run = Run(arguments, {AsText(piped == 1 ? movie : changed)});
+            EXPECT_EQ(run.status, 1) << run.err;
+            EXPECT_EQ(run.out, expected.out);
+            EXPECT_TRUE(LeftNothing());
+        }
+    }
+    const std::string fifo = dir.File("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const CliRun throughFifo =
+        RunProgram("/bin/sh",
+                   {"-c", "cat \"$1\" > \"$2\" & \"$0\" diff \"$3\" \"$2\" --summary; s=$?; wait; exit $s",
+                    CliPath(), b, fifo, a},
+                   dir.File("state"));
+    EXPECT_EQ(throughFifo.status, 1) << throughFifo.err;
+    EXPECT_EQ(throughFifo.out, RunCli({"diff", a, b, "--summary"}, dir.File("named-state")).out);
+
+    const CliRun both = Run({"diff", "-", "-"}, {AsText(movie)});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_EQ(FirstLine(both.err),
+              "plix-tindrel-cli: diff: standard input (\"-\") holds one movie; name a file "
+              "for the other");
+}
+
 TEST_F(StandardInputTest, WhatIsNoMovieIsRefusedNamingStandardInput)
 {
     struct Row {
@@ -130,7 +177,6 @@ TEST_F(StandardInputTest, EveryOtherCommandRefusesStandardInput)
         {"recover", "-", "--keep"},
         {"pattern", "-"},
         {"pattern", "-", "--players=3", "--hold=1:A"},
-        {"diff", "-", "other.pxr"},
     };
     for (const std::vector<std::string>& command : commands) {
         SCOPED_TRACE(command.front());
@@ -138,7 +184,7 @@ TEST_F(StandardInputTest, EveryOtherCommandRefusesStandardInput)
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(FirstLine(run.err),
                   "plix-tindrel-cli: " + command.front() +
-                      ": standard input (\"-\") is read only by info, show and find; name a file "
+                      ": standard input (\"-\") is read only by info, show, find and diff; name a file "
                       "(\"./-\" for one called \"-\")");
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(TempDir::Read(called), movie);
