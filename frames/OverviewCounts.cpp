@@ -1,0 +1,221 @@
+#include "frames/OverviewCounts.h"
+
+#include "changes/MovieChange.h"
+#include "common/NumberText.h"
+#include "frames/FrameColumns.h"
+#include "markers/MarkerSet.h"
+#include "record/MovieFile.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plix {
+namespace {
+
+// Frames read at a time: a power of two, so that blocks and stretches share their edges.
+constexpr std::int32_t kBlockFrames = 1 << 18;
+constexpr std::size_t kRecord = static_cast<std::size_t>(MovieFile::FrameRecordSize);
+
+// Each player's bits in each of the three bytes.
+using PlayerMasks = std::array<std::array<std::uint8_t, 3>, 3>;
+
+PlayerMasks MasksOf(bool threePlayer)
+{
+    PlayerMasks masks{};
+    for (const FrameColumn& column : ButtonColumns(threePlayer))
+        masks[static_cast<std::size_t>(column.Player - 1)][static_cast<std::size_t>(column.Bit.Byte)] |=
+            column.Bit.Mask();
+    return masks;
+}
+
+// Adds the frames of `records` that hold each player's input (a held button is a 0 bit).
+void CountRecords(std::span<const std::uint8_t> records, const PlayerMasks& masks, StretchCounts& into)
+{
+    std::array<std::uint32_t, 3> found{};
+    const std::size_t frames = records.size() / kRecord;
+    const std::uint8_t* at = records.data();
+    for (std::size_t i = 0; i < frames; ++i, at += kRecord) {
+        const std::uint8_t b0 = static_cast<std::uint8_t>(~at[0]);
+        const std::uint8_t b1 = static_cast<std::uint8_t>(~at[1]);
+        const std::uint8_t b2 = static_cast<std::uint8_t>(~at[2]);
+        for (std::size_t p = 0; p < 3; ++p)
+            found[p] += ((b0 & masks[p][0]) | (b1 & masks[p][1]) | (b2 & masks[p][2])) != 0;
+    }
+    for (std::size_t p = 0; p < 3; ++p) into.players[p] += found[p];
+}
+
+std::string Percent(double share)
+{
+    // A player with input anywhere never shows 0 %, nor one without it anywhere 100 %.
+    long long percent = std::llround(share * 100.0);
+    if (share > 0 && percent == 0) percent = 1;
+    if (share < 1 && percent == 100) percent = 99;
+    return TrimmedNumberText(static_cast<double>(percent)) + " %";
+}
+
+}  // namespace
+
+StretchLayout::StretchLayout(std::int32_t frameCount) : m_frames(std::max(frameCount, 0))
+{
+    while (m_frames / m_stretchFrames + (m_frames % m_stretchFrames != 0) > kMostStretches)
+        m_stretchFrames *= 2;
+}
+
+std::int32_t StretchLayout::Stretches() const
+{
+    return m_frames / m_stretchFrames + (m_frames % m_stretchFrames != 0);
+}
+
+std::int32_t StretchLayout::LastFrame(std::int32_t stretch) const
+{
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::int64_t{stretch + 1} * m_stretchFrames, m_frames));
+}
+
+OverviewCounts::OverviewCounts(std::int32_t frameCount, bool threePlayer)
+    : m_layout(frameCount),
+      m_threePlayer(threePlayer),
+      m_counts(static_cast<std::size_t>(m_layout.Stretches())),
+      m_known(static_cast<std::size_t>(m_layout.Stretches()), false)
+{
+}
+
+void OverviewCounts::Set(std::int32_t stretch, const StretchCounts& counts)
+{
+    m_counts[static_cast<std::size_t>(stretch)] = counts;
+    m_known[static_cast<std::size_t>(stretch)] = true;
+}
+
+void OverviewCounts::Forget(std::int32_t firstStretch, std::int32_t lastStretch)
+{
+    for (std::int32_t s = std::max(firstStretch, 0); s <= std::min(lastStretch, m_layout.Stretches() - 1);
+         ++s)
+        m_known[static_cast<std::size_t>(s)] = false;
+}
+
+std::int32_t OverviewCounts::KnownPrefix() const
+{
+    const auto unknown = std::find(m_known.begin(), m_known.end(), false);
+    return static_cast<std::int32_t>(unknown - m_known.begin());
+}
+
+std::size_t OverviewCounts::HeldBytes() const
+{
+    return m_counts.capacity() * sizeof(StretchCounts) + m_known.capacity() / 8;
+}
+
+std::optional<double> OverviewRow::Share(int player) const
+{
+    if (countedFrames < 1) return std::nullopt;
+    return static_cast<double>(players[static_cast<std::size_t>(player - 1)]) /
+           static_cast<double>(countedFrames);
+}
+
+std::pair<std::int32_t, std::int32_t> RowStretches(const StretchLayout& layout, int row, int rows)
+{
+    const std::int64_t stretches = layout.Stretches();
+    rows = std::max(rows, 1);
+    const auto first = static_cast<std::int32_t>(std::int64_t{row} * stretches / rows);
+    const auto next = static_cast<std::int32_t>(std::int64_t{row + 1} * stretches / rows);
+    // More rows than stretches: a row shows the stretch it lies in.
+    return {std::min<std::int32_t>(first, static_cast<std::int32_t>(stretches) - 1),
+            std::max(first, next - 1)};
+}
+
+int RowOfFrame(const StretchLayout& layout, std::int32_t frame, int rows)
+{
+    if (layout.Stretches() < 1) return 0;
+    const std::int64_t stretch = layout.StretchOf(std::clamp(frame, 1, layout.FrameCount()));
+    // The first row whose stretches reach it.
+    int row = static_cast<int>(stretch * rows / layout.Stretches());
+    while (row > 0 && RowStretches(layout, row - 1, rows).second >= stretch) --row;
+    while (row < rows - 1 && RowStretches(layout, row, rows).second < stretch) ++row;
+    return row;
+}
+
+OverviewRow CombineRow(const OverviewCounts& counts, int row, int rows)
+{
+    const StretchLayout& layout = counts.Layout();
+    OverviewRow combined;
+    if (layout.Stretches() < 1) return combined;
+    const auto [first, last] = RowStretches(layout, row, rows);
+    combined.firstFrame = layout.FirstFrame(first);
+    combined.lastFrame = layout.LastFrame(last);
+    for (std::int32_t s = first; s <= last; ++s) {
+        if (!counts.Known(s)) continue;
+        combined.countedFrames += layout.LastFrame(s) - layout.FirstFrame(s) + 1;
+        for (std::size_t p = 0; p < 3; ++p) combined.players[p] += counts.At(s).players[p];
+    }
+    return combined;
+}
+
+Status CountStretches(const OverviewReader& reader, const StretchLayout& layout, bool threePlayer,
+                      std::int32_t firstStretch, std::int32_t lastStretch,
+                      const std::function<void(std::int32_t stretch, const StretchCounts&)>& counted,
+                      const std::function<bool()>& goOn)
+{
+    lastStretch = std::min(lastStretch, layout.Stretches() - 1);
+    if (firstStretch > lastStretch) return Succeeded();
+    const PlayerMasks masks = MasksOf(threePlayer);
+    const std::int32_t blockFrames = std::min(kBlockFrames, layout.LastFrame(lastStretch));
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(blockFrames) * kRecord);
+    StretchCounts current;
+    std::int32_t stretch = firstStretch;
+    // In 64 bits: one past the longest movie's last frame does not fit 32.
+    const std::int64_t end = layout.LastFrame(lastStretch);
+    for (std::int64_t frame = layout.FirstFrame(firstStretch); frame <= end;) {
+        if (goOn && !goOn()) return FileError{kCancelled};
+        const std::int64_t frames = std::min<std::int64_t>(blockFrames, end - frame + 1);
+        const std::span<std::uint8_t> into(block.data(), static_cast<std::size_t>(frames) * kRecord);
+        const Result<std::size_t> read = reader(static_cast<std::int32_t>(frame), into);
+        if (!read) return FileError{read.Error()};
+        // A block holds whole stretches, or a part of one.
+        for (std::int64_t at = frame; at < frame + frames;) {
+            const std::int64_t stretchLast = layout.LastFrame(stretch);
+            const std::int64_t partLast = std::min(stretchLast, frame + frames - 1);
+            CountRecords(into.subspan(static_cast<std::size_t>(at - frame) * kRecord,
+                                      static_cast<std::size_t>(partLast - at + 1) * kRecord),
+                         masks, current);
+            if (partLast == stretchLast) {
+                counted(stretch, current);
+                current = {};
+                ++stretch;
+            }
+            at = partLast + 1;
+        }
+        frame += frames;
+    }
+    return Succeeded();
+}
+
+std::string OverviewRowText(const OverviewRow& row, int players, const MarkerSet* markers)
+{
+    std::string text = row.firstFrame == row.lastFrame ? "Frame " + TrimmedNumberText(row.firstFrame)
+                                                       : "Frames " + TrimmedNumberText(row.firstFrame) +
+                                                             " to " + TrimmedNumberText(row.lastFrame);
+    text += ":";
+    if (row.countedFrames < 1) {
+        text += " not counted yet";
+    } else {
+        for (int p = 1; p <= players; ++p)
+            text += std::string(p > 1 ? "," : "") + " player " + TrimmedNumberText(p) + " in " +
+                    Percent(*row.Share(p));
+        if (row.countedFrames < std::int64_t{row.lastFrame} - row.firstFrame + 1)
+            text += " (counted in part)";
+    }
+    if (markers) {
+        const std::optional<std::int32_t> first = markers->Next(row.firstFrame - 1);
+        if (first && *first <= row.lastFrame) {
+            text += "; marker at " + TrimmedNumberText(*first) + ": " + *markers->Find(*first);
+            int more = 0;
+            for (std::optional<std::int32_t> next = markers->Next(*first); next && *next <= row.lastFrame;
+                 next = markers->Next(*next))
+                if (++more > 99) break;
+            if (more > 0)
+                text += " (and " + TrimmedNumberText(more) + (more > 99 ? " or more" : "") + " more)";
+        }
+    }
+    return text;
+}
+
+}  // namespace plix
