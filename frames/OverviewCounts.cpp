@@ -7,7 +7,9 @@
 #include "record/MovieFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace plix {
 namespace {
@@ -28,20 +30,112 @@ PlayerMasks MasksOf(bool threePlayer)
     return masks;
 }
 
-// Adds the frames of `records` that hold each player's input (a held button is a 0 bit).
-void CountRecords(std::span<const std::uint8_t> records, const PlayerMasks& masks, StretchCounts& into)
+// Frames looked at together: 24 bytes, three 64-bit words, no frame across the group's edge.
+constexpr std::size_t kGroupFrames = 8;
+constexpr std::size_t kGroupBytes = kGroupFrames * kRecord;
+constexpr std::uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7FULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+using Group = std::array<std::uint64_t, 3>;
+
+Group LoadGroup(const std::uint8_t* bytes)
 {
-    std::array<std::uint32_t, 3> found{};
+    Group words;
+    std::memcpy(words.data(), bytes, kGroupBytes);
+    return words;
+}
+
+// The high bit of each byte of `x` that is not 0.
+std::uint64_t NonzeroBytes(std::uint64_t x)
+{
+    return (((x & kLowSeven) + kLowSeven) | x) & kHighBits;
+}
+
+// The group's bits moved down by `bytes` bytes of the record (towards its first byte).
+Group TowardsFirstByte(const Group& words, int bytes)
+{
+    const int bits = 8 * bytes;
+    Group moved{};
+    for (std::size_t w = 0; w < 3; ++w) {
+        const std::uint64_t next = w + 1 < 3 ? words[w + 1] : 0;
+        if constexpr (std::endian::native == std::endian::little)
+            moved[w] = (words[w] >> bits) | (next << (64 - bits));
+        else
+            moved[w] = (words[w] << bits) | (next >> (64 - bits));
+    }
+    return moved;
+}
+
+// How a player's input is found eight frames at a time: its bits lie in one
+// byte of the record or two (the 2-player format's byte 3 holds X Y Z M); a
+// frame holds input when either part is not released, counted as the frames
+// of each part less those of both.
+struct PlayerGroups {
+    Group first{};   // the player's bits in the first byte it has, at every frame of the group
+    Group second{};  // those in the second, if any
+    int apart = 0;   // how many bytes the second lies after the first; 0: none
+    std::uint8_t masks[3]{};
+};
+
+std::array<PlayerGroups, 3> GroupsOf(const PlayerMasks& masks)
+{
+    std::array<PlayerGroups, 3> groups{};
+    for (std::size_t p = 0; p < 3; ++p) {
+        std::array<std::uint8_t, kGroupBytes> first{}, second{};
+        int firstByte = -1;
+        for (int b = 0; b < 3; ++b) {
+            groups[p].masks[b] = masks[p][static_cast<std::size_t>(b)];
+            if (!masks[p][static_cast<std::size_t>(b)]) continue;
+            auto& part = firstByte < 0 ? first : second;
+            if (firstByte < 0)
+                firstByte = b;
+            else
+                groups[p].apart = b - firstByte;
+            for (std::size_t f = 0; f < kGroupFrames; ++f)
+                part[f * kRecord + static_cast<std::size_t>(b)] = masks[p][static_cast<std::size_t>(b)];
+        }
+        std::memcpy(groups[p].first.data(), first.data(), kGroupBytes);
+        std::memcpy(groups[p].second.data(), second.data(), kGroupBytes);
+    }
+    return groups;
+}
+
+// Adds the frames of `records` that hold each player's input (a held button is a 0 bit).
+void CountRecords(std::span<const std::uint8_t> records, const std::array<PlayerGroups, 3>& groups,
+                  StretchCounts& into)
+{
+    std::array<std::uint64_t, 3> found{};
     const std::size_t frames = records.size() / kRecord;
     const std::uint8_t* at = records.data();
-    for (std::size_t i = 0; i < frames; ++i, at += kRecord) {
-        const std::uint8_t b0 = static_cast<std::uint8_t>(~at[0]);
-        const std::uint8_t b1 = static_cast<std::uint8_t>(~at[1]);
-        const std::uint8_t b2 = static_cast<std::uint8_t>(~at[2]);
-        for (std::size_t p = 0; p < 3; ++p)
-            found[p] += ((b0 & masks[p][0]) | (b1 & masks[p][1]) | (b2 & masks[p][2])) != 0;
+    std::size_t frame = 0;
+    for (; frame + kGroupFrames <= frames; frame += kGroupFrames, at += kGroupBytes) {
+        Group held = LoadGroup(at);
+        for (std::uint64_t& word : held) word = ~word;
+        for (std::size_t p = 0; p < 3; ++p) {
+            const PlayerGroups& player = groups[p];
+            Group first{}, second{};
+            for (std::size_t w = 0; w < 3; ++w) {
+                first[w] = NonzeroBytes(held[w] & player.first[w]);
+                second[w] = NonzeroBytes(held[w] & player.second[w]);
+            }
+            std::uint64_t count = 0;
+            if (player.apart == 0) {
+                for (std::size_t w = 0; w < 3; ++w)
+                    count += static_cast<std::uint64_t>(std::popcount(first[w]));
+            } else {
+                const Group aligned = TowardsFirstByte(second, player.apart);
+                for (std::size_t w = 0; w < 3; ++w)
+                    count += static_cast<std::uint64_t>(std::popcount(first[w]) + std::popcount(second[w]) -
+                                                        std::popcount(first[w] & aligned[w]));
+            }
+            found[p] += count;
+        }
     }
-    for (std::size_t p = 0; p < 3; ++p) into.players[p] += found[p];
+    for (; frame < frames; ++frame, at += kRecord)
+        for (std::size_t p = 0; p < 3; ++p)
+            found[p] += ((~at[0] & groups[p].masks[0]) | (~at[1] & groups[p].masks[1]) |
+                         (~at[2] & groups[p].masks[2])) != 0;
+    for (std::size_t p = 0; p < 3; ++p) into.players[p] += static_cast<std::uint32_t>(found[p]);
 }
 
 std::string Percent(double share)
@@ -156,7 +250,7 @@ Status CountStretches(const OverviewReader& reader, const StretchLayout& layout,
 {
     lastStretch = std::min(lastStretch, layout.Stretches() - 1);
     if (firstStretch > lastStretch) return Succeeded();
-    const PlayerMasks masks = MasksOf(threePlayer);
+    const std::array<PlayerGroups, 3> masks = GroupsOf(MasksOf(threePlayer));
     const std::int32_t blockFrames = std::min(kBlockFrames, layout.LastFrame(lastStretch));
     std::vector<std::uint8_t> block(static_cast<std::size_t>(blockFrames) * kRecord);
     StretchCounts current;

@@ -147,6 +147,25 @@ TEST(OverviewCountsTest, CountsMatchTheFramesOwnInput)
     }
 }
 
+TEST(OverviewCountsTest, MixedRecordsCountAsFrameByFrameInBothFormats)
+{
+    // Every byte one of a few values that set a player's bits apart (byte 3's
+    // halves especially), so that eight frames counted at a time meet each mix.
+    const std::uint8_t values[] = {0xFF, 0xFE, 0x7F, 0xF0, 0x0F, 0xEF, 0xF7, 0x00};
+    MemoryMovie movie = MovieWith(10'007, {});
+    std::uint32_t seed = 12345;
+    for (std::uint8_t& byte : movie.records) {
+        seed = seed * 1103515245u + 12345u;
+        byte = values[(seed >> 16) % 8];
+    }
+    const StretchLayout layout(movie.frames);
+    for (const bool threePlayer : {true, false}) {
+        SCOPED_TRACE(threePlayer ? "3-player" : "2-player");
+        EXPECT_EQ(Counted(movie.Reader(), layout, threePlayer, 0, layout.Stretches() - 1),
+                  ReferenceCounts(movie, layout, threePlayer));
+    }
+}
+
 TEST(OverviewCountsTest, AShortLastRecordCountsAsTheFileReadsIt)
 {
     // Two bytes of the last record are in the file; the missing one reads as 0, every button held.
