@@ -67,6 +67,8 @@ double Median(std::vector<double> values)
 void BM_OverviewCount100M(benchmark::State& state)
 {
     BenchMovie bench(kOverviewFrames, BenchRecords::Runs);
+    // Counted as either format: the 3-player one's bytes are each a player's, the 2-player one splits byte 3.
+    const bool threePlayer = state.range(0) == 3;
     const StretchLayout layout(kOverviewFrames);
     std::vector<double> reads, counts;
     double peak = 0;
@@ -78,13 +80,13 @@ void BM_OverviewCount100M(benchmark::State& state)
             counts.push_back(Milliseconds([&] {
                 const double start = CurrentRssMiB();
                 ResetPeakRss();
-                OverviewCounts into(kOverviewFrames, true);
+                OverviewCounts into(kOverviewFrames, threePlayer);
                 const Status status = CountStretches(
                     [&bench](std::int32_t first, std::span<std::uint8_t> block) {
                         return bench.movie.Read(static_cast<std::uint64_t>(MovieFile::FrameOffset(first)),
                                                 block);
                     },
-                    layout, true, 0, layout.Stretches() - 1,
+                    layout, threePlayer, 0, layout.Stretches() - 1,
                     [&](std::int32_t stretch, const StretchCounts& found) { into.Set(stretch, found); }, {});
                 if (!status) throw std::runtime_error("the count failed");
                 counted = into.KnownPrefix();
@@ -165,7 +167,7 @@ void BM_OverviewChange1MIn100M(benchmark::State& state)
     if (window.Session().IsOpen()) window.Controls().cmdOpen->click();
 }
 
-BENCHMARK(BM_OverviewCount100M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_OverviewCount100M)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_OverviewChange1MIn100M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace

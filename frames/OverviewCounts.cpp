@@ -30,111 +30,133 @@ PlayerMasks MasksOf(bool threePlayer)
     return masks;
 }
 
-// Frames looked at together: 24 bytes, three 64-bit words, no frame across the group's edge.
-constexpr std::size_t kGroupFrames = 8;
+// Sixteen frames are looked at together: 48 bytes, three vectors of 16
+// bytes, no frame across the group's edge. Each byte of a vector keeps a
+// count of its own of the groups in which it showed input; they are added up
+// before they could wrap.
+constexpr std::size_t kGroupFrames = 16;
 constexpr std::size_t kGroupBytes = kGroupFrames * kRecord;
-constexpr std::uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7FULL;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr int kMostGroupsCounted = 255;
 
-using Group = std::array<std::uint64_t, 3>;
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+using Group = std::array<Bytes16, 3>;
 
 Group LoadGroup(const std::uint8_t* bytes)
 {
-    Group words;
-    std::memcpy(words.data(), bytes, kGroupBytes);
-    return words;
+    Group vectors;
+    std::memcpy(vectors.data(), bytes, kGroupBytes);
+    return vectors;
 }
 
-// The high bit of each byte of `x` that is not 0.
-std::uint64_t NonzeroBytes(std::uint64_t x)
+// 1 in each byte where `bytes` has a 0 bit (a held button) among those `keep` leaves out.
+Bytes16 HeldWhere(const Bytes16& bytes, const Bytes16& keep)
 {
-    return (((x & kLowSeven) + kLowSeven) | x) & kHighBits;
+    const Bytes16 all = bytes | keep;
+    return static_cast<Bytes16>(all != static_cast<std::uint8_t>(0xFF)) & static_cast<std::uint8_t>(1);
 }
 
-// The group's bits moved down by `bytes` bytes of the record (towards its first byte).
-Group TowardsFirstByte(const Group& words, int bytes)
-{
-    const int bits = 8 * bytes;
-    Group moved{};
-    for (std::size_t w = 0; w < 3; ++w) {
-        const std::uint64_t next = w + 1 < 3 ? words[w + 1] : 0;
-        if constexpr (std::endian::native == std::endian::little)
-            moved[w] = (words[w] >> bits) | (next << (64 - bits));
-        else
-            moved[w] = (words[w] << bits) | (next >> (64 - bits));
-    }
-    return moved;
-}
-
-// How a player's input is found eight frames at a time: its bits lie in one
-// byte of the record or two (the 2-player format's byte 3 holds X Y Z M); a
-// frame holds input when either part is not released, counted as the frames
-// of each part less those of both.
+// How a player's input is found sixteen frames at a time: its bits lie in
+// one byte of the record or two (the 2-player format's byte 3 holds X Y Z M);
+// `keepFirst` is 1 everywhere but at the player's bits of the first,
+// `keepSecond` the same for the second byte's bits, at the first byte's place:
+// it is laid over the group read `apart` bytes later, so that each frame's
+// two parts meet in one byte, and a frame holds input when either does.
 struct PlayerGroups {
-    Group first{};   // the player's bits in the first byte it has, at every frame of the group
-    Group second{};  // those in the second, if any
-    int apart = 0;   // how many bytes the second lies after the first; 0: none
-    std::uint8_t masks[3]{};
+    Group keepFirst{};
+    Group keepSecond{};
+    int apart = 0;  // how many bytes the second lies after the first; 0: no second
+    std::array<std::uint8_t, 3> masks{};
 };
 
-std::array<PlayerGroups, 3> GroupsOf(const PlayerMasks& masks)
+struct CountPlan {
+    std::array<PlayerGroups, 3> players{};
+    // Each byte of the record is one player's whole (the 3-player format):
+    // the bytes' own counts are the players'.
+    bool bytePerPlayer = false;
+};
+
+CountPlan PlanOf(const PlayerMasks& masks)
 {
-    std::array<PlayerGroups, 3> groups{};
+    CountPlan plan;
+    plan.bytePerPlayer = true;
+    for (std::size_t b = 0; b < 3; ++b) plan.bytePerPlayer = plan.bytePerPlayer && masks[b][b] == 0xFF;
     for (std::size_t p = 0; p < 3; ++p) {
-        std::array<std::uint8_t, kGroupBytes> first{}, second{};
+        std::array<std::uint8_t, kGroupBytes> first, second;
+        first.fill(0xFF);
+        second.fill(0xFF);
         int firstByte = -1;
         for (int b = 0; b < 3; ++b) {
-            groups[p].masks[b] = masks[p][static_cast<std::size_t>(b)];
-            if (!masks[p][static_cast<std::size_t>(b)]) continue;
+            const std::uint8_t mask = masks[p][static_cast<std::size_t>(b)];
+            plan.players[p].masks[static_cast<std::size_t>(b)] = mask;
+            if (!mask) continue;
             auto& part = firstByte < 0 ? first : second;
             if (firstByte < 0)
                 firstByte = b;
             else
-                groups[p].apart = b - firstByte;
+                plan.players[p].apart = b - firstByte;
             for (std::size_t f = 0; f < kGroupFrames; ++f)
-                part[f * kRecord + static_cast<std::size_t>(b)] = masks[p][static_cast<std::size_t>(b)];
+                part[f * kRecord + static_cast<std::size_t>(firstByte)] = static_cast<std::uint8_t>(~mask);
         }
-        std::memcpy(groups[p].first.data(), first.data(), kGroupBytes);
-        std::memcpy(groups[p].second.data(), second.data(), kGroupBytes);
+        std::memcpy(plan.players[p].keepFirst.data(), first.data(), kGroupBytes);
+        std::memcpy(plan.players[p].keepSecond.data(), second.data(), kGroupBytes);
     }
-    return groups;
+    return plan;
+}
+
+std::uint64_t SumOf(const Bytes16& counts)
+{
+    std::uint64_t sum = 0;
+    for (int i = 0; i < 16; ++i) sum += counts[i];
+    return sum;
 }
 
 // Adds the frames of `records` that hold each player's input (a held button is a 0 bit).
-void CountRecords(std::span<const std::uint8_t> records, const std::array<PlayerGroups, 3>& groups,
-                  StretchCounts& into)
+void CountRecords(std::span<const std::uint8_t> records, const CountPlan& plan, StretchCounts& into)
 {
     std::array<std::uint64_t, 3> found{};
     const std::size_t frames = records.size() / kRecord;
     const std::uint8_t* at = records.data();
     std::size_t frame = 0;
-    for (; frame + kGroupFrames <= frames; frame += kGroupFrames, at += kGroupBytes) {
-        Group held = LoadGroup(at);
-        for (std::uint64_t& word : held) word = ~word;
-        for (std::size_t p = 0; p < 3; ++p) {
-            const PlayerGroups& player = groups[p];
-            Group first{}, second{};
-            for (std::size_t w = 0; w < 3; ++w) {
-                first[w] = NonzeroBytes(held[w] & player.first[w]);
-                second[w] = NonzeroBytes(held[w] & player.second[w]);
+    const Bytes16 keepNothing{};
+    // The split players' second parts are read a few bytes past the group: the last frame is counted alone.
+    const bool split = !plan.bytePerPlayer;
+    const auto fits = [&] { return frame + kGroupFrames + (split ? 1 : 0) <= frames; };
+    while (fits()) {
+        std::array<Group, 3> counts{};
+        for (int groups = 0; groups < kMostGroupsCounted && fits();
+             ++groups, frame += kGroupFrames, at += kGroupBytes) {
+            const Group held = LoadGroup(at);
+            if (!split) {
+                for (std::size_t v = 0; v < 3; ++v) counts[0][v] += HeldWhere(held[v], keepNothing);
+                continue;
             }
-            std::uint64_t count = 0;
-            if (player.apart == 0) {
-                for (std::size_t w = 0; w < 3; ++w)
-                    count += static_cast<std::uint64_t>(std::popcount(first[w]));
-            } else {
-                const Group aligned = TowardsFirstByte(second, player.apart);
-                for (std::size_t w = 0; w < 3; ++w)
-                    count += static_cast<std::uint64_t>(std::popcount(first[w]) + std::popcount(second[w]) -
-                                                        std::popcount(first[w] & aligned[w]));
+            for (std::size_t p = 0; p < 3; ++p) {
+                const PlayerGroups& player = plan.players[p];
+                if (player.apart == 0) {
+                    for (std::size_t v = 0; v < 3; ++v)
+                        counts[p][v] += HeldWhere(held[v], player.keepFirst[v]);
+                    continue;
+                }
+                const Group later = LoadGroup(at + player.apart);
+                for (std::size_t v = 0; v < 3; ++v)
+                    counts[p][v] +=
+                        HeldWhere(held[v], player.keepFirst[v]) | HeldWhere(later[v], player.keepSecond[v]);
             }
-            found[p] += count;
+        }
+        if (!split) {
+            // Byte i of the group is byte i % 3 of its record, which is player i % 3 + 1's.
+            for (std::size_t v = 0; v < 3; ++v)
+                for (std::size_t i = 0; i < 16; ++i) found[(16 * v + i) % 3] += counts[0][v][i];
+        } else {
+            for (std::size_t p = 0; p < 3; ++p)
+                for (std::size_t v = 0; v < 3; ++v) found[p] += SumOf(counts[p][v]);
         }
     }
     for (; frame < frames; ++frame, at += kRecord)
-        for (std::size_t p = 0; p < 3; ++p)
-            found[p] += ((~at[0] & groups[p].masks[0]) | (~at[1] & groups[p].masks[1]) |
-                         (~at[2] & groups[p].masks[2])) != 0;
+        for (std::size_t p = 0; p < 3; ++p) {
+            const auto& masks = plan.players[p].masks;
+            found[p] += ((~at[0] & masks[0]) | (~at[1] & masks[1]) | (~at[2] & masks[2])) != 0;
+        }
     for (std::size_t p = 0; p < 3; ++p) into.players[p] += static_cast<std::uint32_t>(found[p]);
 }
 
@@ -250,7 +272,7 @@ Status CountStretches(const OverviewReader& reader, const StretchLayout& layout,
 {
     lastStretch = std::min(lastStretch, layout.Stretches() - 1);
     if (firstStretch > lastStretch) return Succeeded();
-    const std::array<PlayerGroups, 3> masks = GroupsOf(MasksOf(threePlayer));
+    const CountPlan masks = PlanOf(MasksOf(threePlayer));
     const std::int32_t blockFrames = std::min(kBlockFrames, layout.LastFrame(lastStretch));
     std::vector<std::uint8_t> block(static_cast<std::size_t>(blockFrames) * kRecord);
     StretchCounts current;
