@@ -51,10 +51,11 @@ std::vector<StretchCounts> ReferenceCounts(const MemoryMovie& movie, const Stret
     std::vector<StretchCounts> counts(static_cast<std::size_t>(layout.Stretches()));
     std::vector<std::uint8_t> record(3);
     const OverviewReader read = movie.Reader();
+    const std::vector<FrameColumn> columns = ButtonColumns(threePlayer);
     for (std::int32_t frame = 1; frame <= movie.frames; ++frame) {
         (void)read(frame, record);
         std::array<bool, 3> held{};
-        for (const FrameColumn& column : ButtonColumns(threePlayer))
+        for (const FrameColumn& column : columns)
             if (!(record[static_cast<std::size_t>(column.Bit.Byte)] & column.Bit.Mask()))
                 held[static_cast<std::size_t>(column.Player - 1)] = true;
         for (std::size_t p = 0; p < 3; ++p)
@@ -150,15 +151,17 @@ TEST(OverviewCountsTest, CountsMatchTheFramesOwnInput)
 TEST(OverviewCountsTest, MixedRecordsCountAsFrameByFrameInBothFormats)
 {
     // Every byte one of a few values that set a player's bits apart (byte 3's
-    // halves especially), so that eight frames counted at a time meet each mix.
+    // halves especially), so that frames counted sixteen at a time meet each
+    // mix; long enough for stretches of 32 frames, which are counted so.
     const std::uint8_t values[] = {0xFF, 0xFE, 0x7F, 0xF0, 0x0F, 0xEF, 0xF7, 0x00};
-    MemoryMovie movie = MovieWith(10'007, {});
+    MemoryMovie movie = MovieWith(2'000'003, {});
     std::uint32_t seed = 12345;
     for (std::uint8_t& byte : movie.records) {
         seed = seed * 1103515245u + 12345u;
         byte = values[(seed >> 16) % 8];
     }
     const StretchLayout layout(movie.frames);
+    ASSERT_EQ(layout.StretchFrames(), 32);
     for (const bool threePlayer : {true, false}) {
         SCOPED_TRACE(threePlayer ? "3-player" : "2-player");
         EXPECT_EQ(Counted(movie.Reader(), layout, threePlayer, 0, layout.Stretches() - 1),
