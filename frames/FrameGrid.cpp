@@ -200,6 +200,18 @@ void FrameGrid::GoToFrame(std::int32_t frame)
     setFocus(Qt::OtherFocusReason);
 }
 
+void FrameGrid::CenterOnFrame(std::int32_t frame)
+{
+    if (FrameCount() < 1) return;
+    m_focusFrame = ClampFrame(frame);
+    m_anchor = m_focusFrame;
+    const int rows = std::max(VisibleRows(), 1);
+    verticalScrollBar()->setValue(
+        static_cast<int>(std::max<std::int64_t>(m_focusFrame - 1 - (rows - 1) / 2, 0)));
+    FocusMoved();
+    viewport()->update();
+}
+
 int FrameGrid::RowHeight() const
 {
     return fontMetrics().height() + 4;
@@ -346,11 +358,13 @@ void FrameGrid::SetDiffering(std::function<bool(std::int32_t)> differs)
 {
     m_differs = std::move(differs);
     viewport()->update();
+    emit DifferingMarksChanged();
 }
 
 void FrameGrid::DifferingChanged()
 {
     viewport()->update();
+    emit DifferingMarksChanged();
 }
 
 bool FrameGrid::Differs(std::int64_t frame) const

@@ -74,6 +74,9 @@ public:
     // Moves the keyboard focus and the selection to `frame`, scrolled into
     // view with a few rows before and after it.
     void GoToFrame(std::int32_t frame);
+    // Puts the keyboard's cell on `frame` with its row in the middle of the
+    // view; the selection stays as it is.
+    void CenterOnFrame(std::int32_t frame);
 
     std::int32_t FrameCount() const { return m_rows.FrameCount(); }
     bool Is3Player() const { return m_threePlayer; }
@@ -121,6 +124,8 @@ signals:
     void ReadFailed(int code);
     // A marked frame's mark was double-clicked.
     void MarkDoubleClicked(std::int32_t frame);
+    // Which frames differ from a compared movie changed.
+    void DifferingMarksChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

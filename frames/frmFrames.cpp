@@ -14,6 +14,7 @@
 #include "frames/FrameMarkerCommands.h"
 #include "frames/FrameShiftCommands.h"
 #include "frames/GoToFrame.h"
+#include "frames/OverviewStrip.h"
 #include "frames/ShiftSelection.h"
 #include "frames/frmGoToFrame.h"
 #include "session/MovieMessages.h"
@@ -22,10 +23,12 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -72,8 +75,13 @@ frmFrames::frmFrames(FramesLinks links, QWidget& mainWindow)
         line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         line->setMinimumHeight(line->fontMetrics().size(0, QStringLiteral("X\nX")).height());
     }
+    ovwFrames = new OverviewStrip(m_session, *grdFrames, this);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(grdFrames, 1);
+    auto* gridRow = new QHBoxLayout;
+    gridRow->setSpacing(2);
+    gridRow->addWidget(grdFrames, 1);
+    gridRow->addWidget(ovwFrames);
+    layout->addLayout(gridRow, 1);
     // Shown only while comparing with another movie.
     layout->addWidget(lblCompare);
     layout->addWidget(lblPreview);
@@ -87,10 +95,15 @@ frmFrames::frmFrames(FramesLinks links, QWidget& mainWindow)
     m_markers = new FrameMarkerCommands(m_session, *grdFrames, *lblWritten, *this);
     CreateMenus();
 
-    // Room for every button column, around the layout's margins.
-    resize(grdFrames->sizeHint().grownBy(layout->contentsMargins()).expandedTo(QSize(720, 560)));
     const QSettings settings(QString::fromLatin1(kSettingsOrganization),
                              QString::fromLatin1(kSettingsApplication));
+    const bool overview = settings.value(QString::fromLatin1(kOverviewKey), true).toBool();
+    mnuOverview->setChecked(overview);
+    ovwFrames->setVisible(overview);
+    // Room for every button column and the overview, around the layout's margins.
+    resize((grdFrames->sizeHint() + QSize(OverviewStrip::kWidth + gridRow->spacing(), 0))
+               .grownBy(layout->contentsMargins())
+               .expandedTo(QSize(720, 560)));
     // A first opening goes beside the main window where the screen has room,
     // so both stay in sight; a remembered place is kept while the screen
     // still holds it whole.
@@ -141,6 +154,11 @@ void frmFrames::CreateMenus()
     for (QAction* command : m_markers->Actions()) markers->addAction(command);
     markers->addSeparator();
     for (QAction* command : m_compare->Actions()) markers->addAction(command);
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    mnuOverview = view->addAction(QStringLiteral("&Overview"));
+    mnuOverview->setObjectName(QStringLiteral("mnuOverview"));
+    mnuOverview->setCheckable(true);
 }
 
 void frmFrames::ConnectWidgets()
@@ -162,6 +180,18 @@ void frmFrames::ConnectWidgets()
     for (QAction* command : m_compare->Actions()) addAction(command);
     for (QAction* command : m_markers->Actions()) addAction(command);
     connect(grdFrames, &FrameGrid::MarkDoubleClicked, m_markers, &FrameMarkerCommands::EditNote);
+    connect(mnuOverview, &QAction::toggled, this, &frmFrames::OnOverviewToggled);
+    // The strip outlines the rows in view and the highlighted ones, and marks the compared differences.
+    connect(grdFrames->verticalScrollBar(), &QScrollBar::valueChanged, ovwFrames,
+            qOverload<>(&QWidget::update));
+    connect(grdFrames->verticalScrollBar(), &QScrollBar::rangeChanged, ovwFrames,
+            qOverload<>(&QWidget::update));
+    connect(grdFrames, &FrameGrid::DifferingMarksChanged, ovwFrames, qOverload<>(&QWidget::update));
+    ovwFrames->SetDiffering([this](std::int32_t first, std::int32_t last) {
+        if (!m_compare->IsComparing()) return false;
+        const std::optional<std::int32_t> found = m_compare->Differing().After(first - 1);
+        return found && *found <= last;
+    });
     auto* goTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
     goTo->setContext(Qt::WindowShortcut);
     connect(goTo, &QShortcut::activated, this, &frmFrames::AskGoToFrame);
@@ -210,6 +240,7 @@ void frmFrames::SelectionChanged()
     if (!m_session.IsOpen()) return;
     const FrameSpan frames = m_selection.Frames().value_or(FrameSpan{1, 0});
     grdFrames->SetRange(frames.first, frames.last);
+    ovwFrames->update();
     UpdatePreview();
 }
 
@@ -306,6 +337,7 @@ void frmFrames::CheckForOutsideChange()
     if (!m_session.ChangedElsewhere()) return;
     lblWritten->setText(Text(MovieMessages::kMovieChangedText));
     grdFrames->FramesShifted(1, m_session.FrameCount());
+    ovwFrames->RecountAll();
 }
 
 void frmFrames::MovieOpened()
@@ -352,6 +384,13 @@ void frmFrames::SaveGeometry()
 {
     QSettings settings(QString::fromLatin1(kSettingsOrganization), QString::fromLatin1(kSettingsApplication));
     settings.setValue(QString::fromLatin1(kGeometryKey), saveGeometry());
+}
+
+void frmFrames::OnOverviewToggled(bool shown)
+{
+    ovwFrames->setVisible(shown);
+    QSettings settings(QString::fromLatin1(kSettingsOrganization), QString::fromLatin1(kSettingsApplication));
+    settings.setValue(QString::fromLatin1(kOverviewKey), shown);
 }
 
 void frmFrames::changeEvent(QEvent* event)

@@ -24,6 +24,7 @@ class FrameGrid;
 class FrameMarkerCommands;
 class FrameShiftCommands;
 class MovieSession;
+class OverviewStrip;
 class Prompter;
 class frmGoToFrame;
 
@@ -61,6 +62,7 @@ public:
     static constexpr const char* kSettingsOrganization = "PlixTindrel";
     static constexpr const char* kSettingsApplication = "Plix Tindrel";
     static constexpr const char* kGeometryKey = "FramesWindow/geometry";
+    static constexpr const char* kOverviewKey = "FramesWindow/overview";
 
     FrameGrid& Grid() { return *grdFrames; }
     QLabel& Preview() { return *lblPreview; }
@@ -76,6 +78,9 @@ public:
     // The line under the grid that says how many frames differ from the movie compared with.
     QLabel& CompareLine() { return *lblCompare; }
     FrameMarkerCommands& Markers() { return *m_markers; }
+    OverviewStrip& Overview() { return *ovwFrames; }
+    // View > Overview, which shows or hides the strip.
+    QAction& OverviewAction() { return *mnuOverview; }
 
     // The pattern changed: the preview follows.
     void PatternChanged();
@@ -105,6 +110,7 @@ private:
     void CheckForOutsideChange();
     void OnGridMenuRequested(const QPoint& at);
     void SaveGeometry();
+    void OnOverviewToggled(bool shown);
 
     void MovieOpened() override;
     void MovieClosed() override;
@@ -127,6 +133,8 @@ private:
     FrameMarkerCommands* m_markers = nullptr;
     QMenu* mnuEdit = nullptr;
     QMenu* mnuGrid = nullptr;
+    OverviewStrip* ovwFrames = nullptr;
+    QAction* mnuOverview = nullptr;
 };
 
 }  // namespace plix

@@ -78,7 +78,7 @@ TEST_F(FramesCompareTest, TheMarkersMenuFollowsSearchWithTheComparisonsCommands)
 {
     OpenNumbered();
     const QList<QAction*> menus = Frames().findChild<QMenuBar*>(QStringLiteral("mnuFrames"))->actions();
-    ASSERT_EQ(menus.size(), 3);
+    ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(menus[2]->text().toStdString(), "&Markers");
     EXPECT_EQ(menus[2]->menu()->objectName().toStdString(), "mnuMarkers");
     struct Item {

@@ -84,10 +84,11 @@ TEST_F(FramesFindTest, TheSearchMenuFollowsEditWithItsKeys)
     Open(MovieOfFrames(10));
     ShowFrames();
     const QList<QAction*> menus = Frames().findChild<QMenuBar*>(QStringLiteral("mnuFrames"))->actions();
-    ASSERT_EQ(menus.size(), 3);
+    ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(menus[0]->text().toStdString(), "&Edit");
     EXPECT_EQ(menus[1]->text().toStdString(), "&Search");
     EXPECT_EQ(menus[2]->text().toStdString(), "&Markers");
+    EXPECT_EQ(menus[3]->text().toStdString(), "&View");
     const std::vector<QAction*>& items = Frames().Finds().Actions();
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0]->text().toStdString(), "&Find...");

@@ -83,7 +83,7 @@ TEST_F(FramesMarkersTest, TheMarkersMenuFollowsSearchWithItsKeys)
 {
     OpenWith("");
     const QList<QAction*> menus = Frames().findChild<QMenuBar*>(QStringLiteral("mnuFrames"))->actions();
-    ASSERT_EQ(menus.size(), 3);
+    ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(menus[2]->text().toStdString(), "&Markers");
     const struct {
         const char* text;

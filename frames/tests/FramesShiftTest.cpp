@@ -312,8 +312,8 @@ TEST_F(FramesShiftTest, TheEditMenuHoldsTheMainWindowsUndoAndRedoThenTheCommands
     ASSERT_NE(Frames().layout()->menuBar(), nullptr);
     const auto* bar = qobject_cast<QMenuBar*>(Frames().layout()->menuBar());
     ASSERT_NE(bar, nullptr);
-    // Edit comes first; Search and Markers follow it.
-    ASSERT_EQ(bar->actions().size(), 3);
+    // Edit comes first; Search, Markers and View follow it.
+    ASSERT_EQ(bar->actions().size(), 4);
     EXPECT_EQ(bar->actions()[0]->menu(), &Frames().EditMenu());
     EXPECT_EQ(Frames().EditMenu().title().toStdString(), "&Edit");
 
