@@ -3,6 +3,7 @@
 // the page cache (warm) and dropped from it before each (cold).
 #include "bench/BenchMemory.h"
 #include "bench/BenchMovie.h"
+#include "bench/BenchTiming.h"
 #include "inspect/FrameFind.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,9 @@
 
 namespace plix {
 namespace {
+
+using bench::Median;
+using bench::Milliseconds;
 
 constexpr std::int32_t kFindFrames = 100'000'000;
 constexpr int kRounds = 5;
@@ -43,19 +47,6 @@ std::uint64_t ReadOnce(const std::string& path, std::vector<std::uint8_t>& block
         total += static_cast<std::uint64_t>(got);
     ::close(fd);
     return total;
-}
-
-double Milliseconds(const std::function<void()>& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // Each iteration is kRounds rounds of: the read and the search from a warm

@@ -7,6 +7,7 @@
 #include "app/frmInputEdit.h"
 #include "bench/BenchMemory.h"
 #include "bench/BenchMovie.h"
+#include "bench/BenchTiming.h"
 #include "bench/SilentPrompter.h"
 #include "dialogs/FilePicker.h"
 #include "frames/ButtonEdits.h"
@@ -32,6 +33,9 @@
 namespace plix {
 namespace {
 
+using bench::Median;
+using bench::Milliseconds;
+
 constexpr std::int32_t kOverviewFrames = 100'000'000;
 constexpr std::int32_t kChangedFrames = 1'000'000;
 constexpr int kRounds = 5;
@@ -46,20 +50,6 @@ std::uint64_t ReadOnce(const std::string& path)
         total += static_cast<std::uint64_t>(got);
     ::close(fd);
     return total;
-}
-
-template <typename Run>
-double Milliseconds(const Run& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // Records made as a played movie has them (each held for 1 to 32 frames), so

@@ -2,6 +2,7 @@
 // 30,000,000 bytes of each kind of bench records, in 1 MiB blocks as a data
 // file has them: what each keeps, and how fast it packs and unpacks them on
 // one thread; and zstd on the writer's threads, as a long region is packed.
+#include "bench/BenchTiming.h"
 #include "bench/RecordMaker.h"
 #include "history/BlockPacker.h"
 #include "history/BlockPipeline.h"
@@ -18,6 +19,8 @@
 
 namespace plix {
 namespace {
+
+using bench::Median;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -81,12 +84,6 @@ std::size_t PackOnThreads(const Bytes& raw)
     }
     while (!pipeline.Empty()) takeOldest();
     return kept;
-}
-
-double Median(std::vector<double> seconds)
-{
-    std::sort(seconds.begin(), seconds.end());
-    return seconds[seconds.size() / 2];
 }
 
 template <typename Run>
