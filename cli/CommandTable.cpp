@@ -17,6 +17,7 @@
 #include "cli/RecoverCommand.h"
 #include "cli/ShowCommand.h"
 #include "cli/StepCommand.h"
+#include "cli/TakeCommand.h"
 #include "cli/TruncateCommand.h"
 
 #include <algorithm>
@@ -62,6 +63,10 @@ const std::array kSubcommands = {
                "        [--bytes 1,2,3 | --players LIST] [--clip FILE] [--force]\n"
                "                                    writes frames as show prints them\n",
                &RunPaste},
+    Subcommand{"take",
+               "  take MOVIE --from OTHER [--from-frame N --count K] [--force]\n"
+               "                                    makes MOVIE what OTHER is where they differ\n",
+               &RunTake},
     Subcommand{"truncate", "  truncate MOVIE --frames N [--force]  keeps the first N frames\n", &RunTruncate},
     Subcommand{"markers", "  markers MOVIE [--json]            the markers, one FRAME<TAB>NOTE line each\n",
                &RunMarkers},
