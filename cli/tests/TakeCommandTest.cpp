@@ -208,6 +208,13 @@ TEST_F(TakeCommandTest, AShortLastRecordIsRefusedWhereTaken)
     run = Run({"take", path, "--from", otherPath, "--from-frame", "3", "--count", "1"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(TempDir::Read(path), Movie("ABXD"));
+
+    // MOVIE's own short last record, where a place holds it, is refused as well.
+    const std::string shortPath = dir.Write("short.pxr", shortOther);
+    run = Run({"take", shortPath, "--from", path});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("short last record"), std::string::npos) << run.err;
+    EXPECT_EQ(TempDir::Read(shortPath), shortOther);
 }
 
 TEST_F(TakeCommandTest, UsageErrorsAndAMissingOther)
