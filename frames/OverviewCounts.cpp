@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <thread>
+#include <type_traits>
 
 namespace plix {
 namespace {
@@ -41,8 +42,8 @@ PlayerMasks MasksOf(bool threePlayer)
 // distance d from a home byte to another byte of the same player (the
 // 2-player format's byte 3 holds X Y Z M of both), so that all of a frame's
 // parts of one player meet in its home byte. Ones laid over every part but
-// the player's bits, and over every byte that is nobody's home, leave a byte
-// 0xFF exactly where its frame holds none of that player's input: one
+// the player's bits leave a home byte 0xFF exactly where its frame holds
+// none of that player's input (other bytes' counts are left out): one
 // compare a byte, the same work in both formats. Each byte keeps a count of
 // its own of the groups without input; they are added up before they could
 // wrap.
@@ -68,11 +69,13 @@ struct CountPlan {
     std::array<int, 3> playerAt{-1, -1, -1};
     // keep[d]: ones but at the bits, `d` bytes on, of the player whose home
     // byte each byte of the group is; all ones where no player has a part so
-    // far from home (for d = 0: over every byte that is nobody's home).
+    // far from home.
     std::array<Group, kMostApart + 1> keep{};
     std::array<bool, kMostApart + 1> used{};
     // Every player's bits lie in one byte: no group is read twice.
     bool whole = true;
+    // keep[0] has a one where a byte's count looks: a home byte with a bit no button has.
+    bool keepHome = false;
     // Each player has a home byte of its own; otherwise frames are counted one at a time.
     bool grouped = true;
     PlayerMasks masks{};
@@ -97,6 +100,7 @@ CountPlan PlanOf(const PlayerMasks& masks)
             }
             const std::size_t apart = b - static_cast<std::size_t>(home);
             keep[apart][static_cast<std::size_t>(home)] = static_cast<std::uint8_t>(~mask);
+            if (!apart && mask != 0xFF) plan.keepHome = true;
             plan.used[apart] = true;
             if (apart) plan.whole = false;
         }
@@ -129,30 +133,29 @@ void CountRecords(std::span<const std::uint8_t> records, const CountPlan& plan, 
     while (fits()) {
         Group without{};
         int groups = 0;
-        if (plan.whole) {
-            // Each byte is one player's whole (or nobody's): no bits to lay ones over.
-            const Group& nobody = plan.keep[0];
-            for (; groups < kMostGroupsCounted && fits();
-                 ++groups, frame += kGroupFrames, at += kGroupBytes) {
-                const Group held = LoadGroup(at);
-                for (std::size_t v = 0; v < 3; ++v)
-                    without[v] -=
-                        static_cast<Bytes16>((held[v] | nobody[v]) == static_cast<std::uint8_t>(0xFF));
-            }
-        } else {
+        // The choices made once a group, not once a byte: most plans lay no ones over a home byte.
+        const auto countGroups = [&](auto keepHome, auto whole) {
             for (; groups < kMostGroupsCounted && fits();
                  ++groups, frame += kGroupFrames, at += kGroupBytes) {
                 Group met = LoadGroup(at);
-                for (std::size_t v = 0; v < 3; ++v) met[v] |= plan.keep[0][v];
-                for (std::size_t d = 1; d <= kMostApart; ++d) {
-                    if (!plan.used[d]) continue;
-                    const Group later = LoadGroup(at + d);
-                    for (std::size_t v = 0; v < 3; ++v) met[v] &= later[v] | plan.keep[d][v];
-                }
+                if constexpr (keepHome)
+                    for (std::size_t v = 0; v < 3; ++v) met[v] |= plan.keep[0][v];
+                if constexpr (!whole)
+                    for (std::size_t d = 1; d <= kMostApart; ++d) {
+                        if (!plan.used[d]) continue;
+                        const Group later = LoadGroup(at + d);
+                        for (std::size_t v = 0; v < 3; ++v) met[v] &= later[v] | plan.keep[d][v];
+                    }
                 for (std::size_t v = 0; v < 3; ++v)
                     without[v] -= static_cast<Bytes16>(met[v] == static_cast<std::uint8_t>(0xFF));
             }
-        }
+        };
+        using Yes = std::true_type;
+        using No = std::false_type;
+        if (plan.whole)
+            plan.keepHome ? countGroups(Yes{}, Yes{}) : countGroups(No{}, Yes{});
+        else
+            plan.keepHome ? countGroups(Yes{}, No{}) : countGroups(No{}, No{});
         // Byte i of the group is byte i % 3 of its record.
         std::array<std::uint64_t, kRecord> missing{};
         for (std::size_t v = 0; v < 3; ++v)

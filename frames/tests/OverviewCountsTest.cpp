@@ -134,6 +134,17 @@ TEST(OverviewCountsTest, CountsMatchTheFramesOwnInput)
          300'001,
          false,
          {{65'536, {0xFF, 0xFF, 0x7F}}, {65'537, {0xFE, 0xFF, 0xFF}}}},
+        // Stretches of 32 frames, counted sixteen at a time: a player's part in
+        // byte 3 alone, at a group's last and first frame and at the stretch's
+        // last (counted alone), and both parts of one frame counted once.
+        {"two_player_byte_3_parts_in_groups",
+         2'000'000,
+         false,
+         {{48, {0xFF, 0xFF, 0xEF}},
+          {49, {0xFF, 0xFF, 0xFE}},
+          {64, {0xFF, 0xFF, 0x7F}},
+          {100, {0xFE, 0xFF, 0xFE}},
+          {101, {0xFF, 0x7F, 0x7F}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.movie);
