@@ -188,18 +188,19 @@ void CountBlock(std::span<const std::uint8_t> block, std::int64_t first, const S
     }
 }
 
-// Waits until `value` is `target`. Spinning first: the other thread's part
-// takes about one block's count, less than waking a sleeping thread may take
-// on a virtual machine; a read that takes long is waited for asleep.
+// Waits until `value`, which only grows, reaches `target`. Spinning first:
+// the other thread's part takes about one block's count, less than waking a
+// sleeping thread may take on a virtual machine; a read that takes long is
+// waited for asleep.
 void AwaitValue(const std::atomic<std::uint64_t>& value, std::uint64_t target)
 {
     constexpr auto kSpin = std::chrono::microseconds(200);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 1;; ++i) {
-        if (value.load(std::memory_order_acquire) == target) return;
+        if (value.load(std::memory_order_acquire) >= target) return;
         if (i % 64 == 0 && std::chrono::steady_clock::now() - start > kSpin) break;
     }
-    for (std::uint64_t seen; (seen = value.load(std::memory_order_acquire)) != target;)
+    for (std::uint64_t seen; (seen = value.load(std::memory_order_acquire)) < target;)
         value.wait(seen, std::memory_order_acquire);
 }
 
@@ -258,6 +259,7 @@ private:
     void Run()
     {
         for (std::uint64_t job = 1;; ++job) {
+            // The end may be asked for over a job not yet begun, which is then left undone.
             AwaitValue(m_asked, job);
             if (m_ending.load(std::memory_order_relaxed)) return;
             const std::span<std::uint8_t> into(m_block.data(), static_cast<std::size_t>(m_frames) * kRecord);
