@@ -7,19 +7,25 @@
 #include "record/MovieFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
+#include <type_traits>
 
 namespace plix {
 namespace {
 
 // Frames read at a time: a power of two, so that blocks and stretches share their edges.
 constexpr std::int32_t kBlockFrames = 1 << 18;
+// Blocks hold whole stretches, so that each is counted on its own.
+static_assert(kBlockFrames % ((std::int64_t{1} << 31) / StretchLayout::kMostStretches) == 0);
 constexpr std::size_t kRecord = static_cast<std::size_t>(MovieFile::FrameRecordSize);
 
 // Each player's bits in each of the three bytes.
-using PlayerMasks = std::array<std::array<std::uint8_t, 3>, 3>;
+using PlayerMasks = std::array<std::array<std::uint8_t, kRecord>, 3>;
 
 PlayerMasks MasksOf(bool threePlayer)
 {
@@ -31,12 +37,21 @@ PlayerMasks MasksOf(bool threePlayer)
 }
 
 // Sixteen frames are looked at together: 48 bytes, three vectors of 16
-// bytes, no frame across the group's edge. Each byte of a vector keeps a
-// count of its own of the groups in which it showed input; they are added up
-// before they could wrap.
+// bytes, no frame across the group's edge. Each player has a home byte in the
+// record (its first one); the group is read again `d` bytes later for each
+// distance d from a home byte to another byte of the same player (the
+// 2-player format's byte 3 holds X Y Z M of both), so that all of a frame's
+// parts of one player meet in its home byte. Ones laid over every part but
+// the player's bits leave a home byte 0xFF exactly where its frame holds
+// none of that player's input (other bytes' counts are left out): one
+// compare a byte, the same work in both formats. Each byte keeps a count of
+// its own of the groups without input; they are added up before they could
+// wrap.
 constexpr std::size_t kGroupFrames = 16;
 constexpr std::size_t kGroupBytes = kGroupFrames * kRecord;
 constexpr int kMostGroupsCounted = 255;
+// The farthest a player's part lies from its home byte.
+constexpr std::size_t kMostApart = kRecord - 1;
 
 using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
 using Group = std::array<Bytes16, 3>;
@@ -48,117 +63,235 @@ Group LoadGroup(const std::uint8_t* bytes)
     return vectors;
 }
 
-// 1 in each byte where `bytes` has a 0 bit (a held button) among those `keep` leaves out.
-Bytes16 HeldWhere(const Bytes16& bytes, const Bytes16& keep)
-{
-    const Bytes16 all = bytes | keep;
-    return static_cast<Bytes16>(all != static_cast<std::uint8_t>(0xFF)) & static_cast<std::uint8_t>(1);
-}
-
-// How a player's input is found sixteen frames at a time: its bits lie in
-// one byte of the record or two (the 2-player format's byte 3 holds X Y Z M);
-// `keepFirst` is 1 everywhere but at the player's bits of the first,
-// `keepSecond` the same for the second byte's bits, at the first byte's place:
-// it is laid over the group read `apart` bytes later, so that each frame's
-// two parts meet in one byte, and a frame holds input when either does.
-struct PlayerGroups {
-    Group keepFirst{};
-    Group keepSecond{};
-    int apart = 0;  // how many bytes the second lies after the first; 0: no second
-    std::array<std::uint8_t, 3> masks{};
-};
-
 struct CountPlan {
-    std::array<PlayerGroups, 3> players{};
-    // Each byte of the record is one player's whole (the 3-player format):
-    // the bytes' own counts are the players'.
-    bool bytePerPlayer = false;
+    std::array<std::uint8_t, 3> homeOf{};  // each player's home byte
+    // Whose home byte each byte of the record is; -1: nobody's.
+    std::array<int, 3> playerAt{-1, -1, -1};
+    // keep[d]: ones but at the bits, `d` bytes on, of the player whose home
+    // byte each byte of the group is; all ones where no player has a part so
+    // far from home.
+    std::array<Group, kMostApart + 1> keep{};
+    std::array<bool, kMostApart + 1> used{};
+    // Every player's bits lie in one byte: no group is read twice.
+    bool whole = true;
+    // keep[0] has a one where a byte's count looks: a home byte with a bit no button has.
+    bool keepHome = false;
+    // Each player has a home byte of its own; otherwise frames are counted one at a time.
+    bool grouped = true;
+    PlayerMasks masks{};
 };
 
 CountPlan PlanOf(const PlayerMasks& masks)
 {
     CountPlan plan;
-    plan.bytePerPlayer = true;
-    for (std::size_t b = 0; b < 3; ++b) plan.bytePerPlayer = plan.bytePerPlayer && masks[b][b] == 0xFF;
+    plan.masks = masks;
+    std::array<std::array<std::uint8_t, kRecord>, kMostApart + 1> keep{};
+    for (auto& byKind : keep) byKind.fill(0xFF);
     for (std::size_t p = 0; p < 3; ++p) {
-        std::array<std::uint8_t, kGroupBytes> first, second;
-        first.fill(0xFF);
-        second.fill(0xFF);
-        int firstByte = -1;
-        for (int b = 0; b < 3; ++b) {
-            const std::uint8_t mask = masks[p][static_cast<std::size_t>(b)];
-            plan.players[p].masks[static_cast<std::size_t>(b)] = mask;
+        int home = -1;
+        for (std::size_t b = 0; b < kRecord; ++b) {
+            const std::uint8_t mask = masks[p][b];
             if (!mask) continue;
-            auto& part = firstByte < 0 ? first : second;
-            if (firstByte < 0)
-                firstByte = b;
-            else
-                plan.players[p].apart = b - firstByte;
-            for (std::size_t f = 0; f < kGroupFrames; ++f)
-                part[f * kRecord + static_cast<std::size_t>(firstByte)] = static_cast<std::uint8_t>(~mask);
+            if (home < 0) {
+                home = static_cast<int>(b);
+                if (plan.playerAt[b] >= 0) plan.grouped = false;
+                plan.playerAt[b] = static_cast<int>(p);
+                plan.homeOf[p] = static_cast<std::uint8_t>(b);
+            }
+            const std::size_t apart = b - static_cast<std::size_t>(home);
+            keep[apart][static_cast<std::size_t>(home)] = static_cast<std::uint8_t>(~mask);
+            if (!apart && mask != 0xFF) plan.keepHome = true;
+            plan.used[apart] = true;
+            if (apart) plan.whole = false;
         }
-        std::memcpy(plan.players[p].keepFirst.data(), first.data(), kGroupBytes);
-        std::memcpy(plan.players[p].keepSecond.data(), second.data(), kGroupBytes);
+    }
+    plan.used[0] = true;
+    for (std::size_t d = 0; d <= kMostApart; ++d) {
+        std::array<std::uint8_t, kGroupBytes> bytes;
+        for (std::size_t i = 0; i < kGroupBytes; ++i) bytes[i] = keep[d][i % kRecord];
+        std::memcpy(plan.keep[d].data(), bytes.data(), kGroupBytes);
     }
     return plan;
 }
 
-std::uint64_t SumOf(const Bytes16& counts)
+// Whether the frame at `at` holds any of player `p`'s bits (a held button is a 0 bit).
+bool Holds(const std::uint8_t* at, const PlayerMasks& masks, std::size_t p)
 {
-    std::uint64_t sum = 0;
-    for (int i = 0; i < 16; ++i) sum += counts[i];
-    return sum;
+    return ((~at[0] & masks[p][0]) | (~at[1] & masks[p][1]) | (~at[2] & masks[p][2])) != 0;
 }
 
-// Adds the frames of `records` that hold each player's input (a held button is a 0 bit).
+// Adds the frames of `records` that hold each player's input.
 void CountRecords(std::span<const std::uint8_t> records, const CountPlan& plan, StretchCounts& into)
 {
     std::array<std::uint64_t, 3> found{};
     const std::size_t frames = records.size() / kRecord;
     const std::uint8_t* at = records.data();
     std::size_t frame = 0;
-    const Bytes16 keepNothing{};
-    // The split players' second parts are read a few bytes past the group: the last frame is counted alone.
-    const bool split = !plan.bytePerPlayer;
-    const auto fits = [&] { return frame + kGroupFrames + (split ? 1 : 0) <= frames; };
+    // The parts away from home are read a few bytes past the group: the last frame is counted alone.
+    const std::size_t beyond = plan.whole ? 0 : 1;
+    const auto fits = [&] { return plan.grouped && frame + kGroupFrames + beyond <= frames; };
     while (fits()) {
-        std::array<Group, 3> counts{};
-        for (int groups = 0; groups < kMostGroupsCounted && fits();
-             ++groups, frame += kGroupFrames, at += kGroupBytes) {
-            const Group held = LoadGroup(at);
-            if (!split) {
-                for (std::size_t v = 0; v < 3; ++v) counts[0][v] += HeldWhere(held[v], keepNothing);
-                continue;
-            }
-            for (std::size_t p = 0; p < 3; ++p) {
-                const PlayerGroups& player = plan.players[p];
-                if (player.apart == 0) {
-                    for (std::size_t v = 0; v < 3; ++v)
-                        counts[p][v] += HeldWhere(held[v], player.keepFirst[v]);
-                    continue;
-                }
-                const Group later = LoadGroup(at + player.apart);
+        Group without{};
+        int groups = 0;
+        // The choices made once a group, not once a byte: most plans lay no ones over a home byte.
+        const auto countGroups = [&](auto keepHome, auto whole) {
+            for (; groups < kMostGroupsCounted && fits();
+                 ++groups, frame += kGroupFrames, at += kGroupBytes) {
+                Group met = LoadGroup(at);
+                if constexpr (keepHome)
+                    for (std::size_t v = 0; v < 3; ++v) met[v] |= plan.keep[0][v];
+                if constexpr (!whole)
+                    for (std::size_t d = 1; d <= kMostApart; ++d) {
+                        if (!plan.used[d]) continue;
+                        const Group later = LoadGroup(at + d);
+                        for (std::size_t v = 0; v < 3; ++v) met[v] &= later[v] | plan.keep[d][v];
+                    }
                 for (std::size_t v = 0; v < 3; ++v)
-                    counts[p][v] +=
-                        HeldWhere(held[v], player.keepFirst[v]) | HeldWhere(later[v], player.keepSecond[v]);
+                    without[v] -= static_cast<Bytes16>(met[v] == static_cast<std::uint8_t>(0xFF));
             }
-        }
-        if (!split) {
-            // Byte i of the group is byte i % 3 of its record, which is player i % 3 + 1's.
-            for (std::size_t v = 0; v < 3; ++v)
-                for (std::size_t i = 0; i < 16; ++i) found[(16 * v + i) % 3] += counts[0][v][i];
-        } else {
-            for (std::size_t p = 0; p < 3; ++p)
-                for (std::size_t v = 0; v < 3; ++v) found[p] += SumOf(counts[p][v]);
-        }
+        };
+        using Yes = std::true_type;
+        using No = std::false_type;
+        if (plan.whole)
+            plan.keepHome ? countGroups(Yes{}, Yes{}) : countGroups(No{}, Yes{});
+        else
+            plan.keepHome ? countGroups(Yes{}, No{}) : countGroups(No{}, No{});
+        // Byte i of the group is byte i % 3 of its record.
+        std::array<std::uint64_t, kRecord> missing{};
+        for (std::size_t v = 0; v < 3; ++v)
+            for (std::size_t i = 0; i < 16; ++i) missing[(16 * v + i) % kRecord] += without[v][i];
+        const std::uint64_t framesPerByte = static_cast<std::uint64_t>(groups) * kGroupFrames;
+        for (std::size_t b = 0; b < kRecord; ++b)
+            if (plan.playerAt[b] >= 0)
+                found[static_cast<std::size_t>(plan.playerAt[b])] += framesPerByte - missing[b];
     }
     for (; frame < frames; ++frame, at += kRecord)
-        for (std::size_t p = 0; p < 3; ++p) {
-            const auto& masks = plan.players[p].masks;
-            found[p] += ((~at[0] & masks[0]) | (~at[1] & masks[1]) | (~at[2] & masks[2])) != 0;
-        }
+        for (std::size_t p = 0; p < 3; ++p) found[p] += Holds(at, plan.masks, p);
     for (std::size_t p = 0; p < 3; ++p) into.players[p] += static_cast<std::uint32_t>(found[p]);
 }
+
+// Counts a block of whole stretches whose first frame is `first`, handing each stretch's counts to `counted`.
+template <class Counted>
+void CountBlock(std::span<const std::uint8_t> block, std::int64_t first, const StretchLayout& layout,
+                const CountPlan& plan, Counted&& counted)
+{
+    const std::int64_t next = first + static_cast<std::int64_t>(block.size() / kRecord);
+    for (std::int64_t at = first; at < next;) {
+        const std::int32_t stretch = layout.StretchOf(static_cast<std::int32_t>(at));
+        const std::int64_t last = std::min<std::int64_t>(layout.LastFrame(stretch), next - 1);
+        StretchCounts found;
+        CountRecords(block.subspan(static_cast<std::size_t>(at - first) * kRecord,
+                                   static_cast<std::size_t>(last - at + 1) * kRecord),
+                     plan, found);
+        counted(stretch, found);
+        at = last + 1;
+    }
+}
+
+// Waits until `value`, which only grows, reaches `target`. Spinning first:
+// the other thread's part takes about one block's count, less than waking a
+// sleeping thread may take on a virtual machine; a read that takes long is
+// waited for asleep.
+void AwaitValue(const std::atomic<std::uint64_t>& value, std::uint64_t target)
+{
+    constexpr auto kSpin = std::chrono::microseconds(200);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 1;; ++i) {
+        if (value.load(std::memory_order_acquire) >= target) return;
+        if (i % 64 == 0 && std::chrono::steady_clock::now() - start > kSpin) break;
+    }
+    for (std::uint64_t seen; (seen = value.load(std::memory_order_acquire)) < target;)
+        value.wait(seen, std::memory_order_acquire);
+}
+
+// Every other block is read and counted on a thread of its own, so that the
+// next read starts while a block is counted, and each block is counted on the
+// core that read it: counting on one thread what another had read took longer
+// than reading and counting on one. Reads take turns, so `reader` is never
+// called twice at once; the thread ends after its job in flight.
+class HelperCount {
+public:
+    HelperCount(const OverviewReader& reader, const StretchLayout& layout, const CountPlan& plan,
+                std::size_t blockFrames)
+        : m_reader(reader), m_layout(layout), m_plan(plan), m_block(blockFrames * kRecord)
+    {
+        m_counts.reserve(blockFrames / static_cast<std::size_t>(layout.StretchFrames()) + 1);
+        m_thread = std::thread([this] { Run(); });
+    }
+    HelperCount(const HelperCount&) = delete;
+    HelperCount& operator=(const HelperCount&) = delete;
+    ~HelperCount()
+    {
+        m_ending.store(true, std::memory_order_relaxed);
+        Ask();
+        m_thread.join();
+    }
+
+    // Only once the job before is waited for whole (`WaitCounts`).
+    void Start(std::int64_t first, std::int64_t frames)
+    {
+        m_first = first;
+        m_frames = frames;
+        Ask();
+    }
+
+    Result<std::size_t> WaitRead()
+    {
+        AwaitValue(m_readDone, m_job);
+        return *m_read;
+    }
+
+    // The block's stretches' counts, from `FirstStretch()` on; after a read that succeeded.
+    const std::vector<StretchCounts>& WaitCounts()
+    {
+        AwaitValue(m_countDone, m_job);
+        return m_counts;
+    }
+    std::int32_t FirstStretch() const { return m_layout.StretchOf(static_cast<std::int32_t>(m_first)); }
+
+private:
+    void Ask()
+    {
+        m_asked.store(++m_job, std::memory_order_release);
+        m_asked.notify_all();
+    }
+
+    void Run()
+    {
+        for (std::uint64_t job = 1;; ++job) {
+            // The end may be asked for over a job not yet begun, which is then left undone.
+            AwaitValue(m_asked, job);
+            if (m_ending.load(std::memory_order_relaxed)) return;
+            const std::span<std::uint8_t> into(m_block.data(), static_cast<std::size_t>(m_frames) * kRecord);
+            m_read.emplace(m_reader(static_cast<std::int32_t>(m_first), into));
+            const bool read = static_cast<bool>(*m_read);
+            m_readDone.store(job, std::memory_order_release);
+            m_readDone.notify_all();
+            m_counts.clear();
+            if (read)
+                CountBlock(into, m_first, m_layout, m_plan,
+                           [this](std::int32_t, const StretchCounts& found) { m_counts.push_back(found); });
+            m_countDone.store(job, std::memory_order_release);
+            m_countDone.notify_all();
+        }
+    }
+
+    const OverviewReader& m_reader;
+    const StretchLayout& m_layout;
+    const CountPlan& m_plan;
+    std::vector<std::uint8_t> m_block;
+    std::vector<StretchCounts> m_counts;
+    // The job's block, and what came of it; each written by one side before the value that hands it over.
+    std::int64_t m_first = 0;
+    std::int64_t m_frames = 0;
+    std::optional<Result<std::size_t>> m_read;
+    std::uint64_t m_job = 0;  // the caller's own
+    std::atomic<bool> m_ending{false};
+    std::atomic<std::uint64_t> m_asked{0};
+    std::atomic<std::uint64_t> m_readDone{0};
+    std::atomic<std::uint64_t> m_countDone{0};
+    std::thread m_thread;
+};
 
 std::string Percent(double share)
 {
@@ -272,34 +405,47 @@ Status CountStretches(const OverviewReader& reader, const StretchLayout& layout,
 {
     lastStretch = std::min(lastStretch, layout.Stretches() - 1);
     if (firstStretch > lastStretch) return Succeeded();
-    const CountPlan masks = PlanOf(MasksOf(threePlayer));
-    const std::int32_t blockFrames = std::min(kBlockFrames, layout.LastFrame(lastStretch));
-    std::vector<std::uint8_t> block(static_cast<std::size_t>(blockFrames) * kRecord);
-    StretchCounts current;
-    std::int32_t stretch = firstStretch;
+    const CountPlan plan = PlanOf(MasksOf(threePlayer));
     // In 64 bits: one past the longest movie's last frame does not fit 32.
     const std::int64_t end = layout.LastFrame(lastStretch);
+    const std::int64_t blockFrames =
+        std::min<std::int64_t>(kBlockFrames, end - layout.FirstFrame(firstStretch) + 1);
+    const auto framesFrom = [&](std::int64_t frame) { return std::min(blockFrames, end - frame + 1); };
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(blockFrames) * kRecord);
+    std::optional<HelperCount> helper;
+    bool helperBusy = false;
     for (std::int64_t frame = layout.FirstFrame(firstStretch); frame <= end;) {
         if (goOn && !goOn()) return FileError{kCancelled};
-        const std::int64_t frames = std::min<std::int64_t>(blockFrames, end - frame + 1);
-        const std::span<std::uint8_t> into(block.data(), static_cast<std::size_t>(frames) * kRecord);
-        const Result<std::size_t> read = reader(static_cast<std::int32_t>(frame), into);
-        if (!read) return FileError{read.Error()};
-        // A block holds whole stretches, or a part of one.
-        for (std::int64_t at = frame; at < frame + frames;) {
-            const std::int64_t stretchLast = layout.LastFrame(stretch);
-            const std::int64_t partLast = std::min(stretchLast, frame + frames - 1);
-            CountRecords(into.subspan(static_cast<std::size_t>(at - frame) * kRecord,
-                                      static_cast<std::size_t>(partLast - at + 1) * kRecord),
-                         masks, current);
-            if (partLast == stretchLast) {
-                counted(stretch, current);
-                current = {};
-                ++stretch;
-            }
-            at = partLast + 1;
+        // The helper's block lies before this one, and its read came first.
+        if (helperBusy) {
+            const Result<std::size_t> read = helper->WaitRead();
+            if (!read) return FileError{read.Error()};
         }
-        frame += frames;
+        const std::span<std::uint8_t> into(block.data(),
+                                           static_cast<std::size_t>(framesFrom(frame)) * kRecord);
+        const Result<std::size_t> read = reader(static_cast<std::int32_t>(frame), into);
+        if (helperBusy) {
+            std::int32_t stretch = helper->FirstStretch();
+            for (const StretchCounts& found : helper->WaitCounts()) counted(stretch++, found);
+            helperBusy = false;
+        }
+        if (!read) return FileError{read.Error()};
+        std::int64_t next = frame + framesFrom(frame);
+        if (next <= end) {
+            if (goOn && !goOn()) return FileError{kCancelled};
+            if (!helper) helper.emplace(reader, layout, plan, static_cast<std::size_t>(blockFrames));
+            helper->Start(next, framesFrom(next));
+            helperBusy = true;
+        }
+        CountBlock(into, frame, layout, plan, counted);
+        if (helperBusy) next += framesFrom(next);
+        frame = next;
+    }
+    if (helperBusy) {
+        const Result<std::size_t> read = helper->WaitRead();
+        if (!read) return FileError{read.Error()};
+        std::int32_t stretch = helper->FirstStretch();
+        for (const StretchCounts& found : helper->WaitCounts()) counted(stretch++, found);
     }
     return Succeeded();
 }

@@ -134,6 +134,17 @@ TEST(OverviewCountsTest, CountsMatchTheFramesOwnInput)
          300'001,
          false,
          {{65'536, {0xFF, 0xFF, 0x7F}}, {65'537, {0xFE, 0xFF, 0xFF}}}},
+        // Stretches of 32 frames, counted sixteen at a time: a player's part in
+        // byte 3 alone, at a group's last and first frame and at the stretch's
+        // last (counted alone), and both parts of one frame counted once.
+        {"two_player_byte_3_parts_in_groups",
+         2'000'000,
+         false,
+         {{48, {0xFF, 0xFF, 0xEF}},
+          {49, {0xFF, 0xFF, 0xFE}},
+          {64, {0xFF, 0xFF, 0x7F}},
+          {100, {0xFE, 0xFF, 0xFE}},
+          {101, {0xFF, 0x7F, 0x7F}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.movie);
@@ -236,6 +247,46 @@ TEST(OverviewCountsTest, AFailedReadOrAStopEndsTheCountWithoutThePartStretch)
         [&] { return ++asked < 2; });
     ASSERT_FALSE(stopped.Ok());
     EXPECT_EQ(stopped.Error(), kCancelled);
+}
+
+TEST(OverviewCountsTest, AStopOrAFailedReadAtAnyBlockHandsOverAnExactPrefixAndEnds)
+{
+    // Five blocks: the stop or the failure meets the helper thread's blocks
+    // and the caller's, with a block in flight or none.
+    MemoryMovie movie = MovieWith(5 * (1 << 18), {});
+    for (std::size_t i = 0; i < movie.records.size(); i += 7) movie.records[i] = 0xF7;
+    const StretchLayout layout(movie.frames);
+    const std::vector<StretchCounts> reference = ReferenceCounts(movie, layout, false);
+    for (int round = 0; round < 10; ++round)
+        for (const bool stop : {true, false})
+            for (int at = 1; at <= 6; ++at) {
+                SCOPED_TRACE(testing::Message() << (stop ? "stop at ask " : "fail at read ") << at);
+                int asked = 0;
+                int reads = 0;
+                std::vector<std::int32_t> order;
+                const Status status = CountStretches(
+                    [&](std::int32_t first, std::span<std::uint8_t> into) -> Result<std::size_t> {
+                        if (!stop && ++reads == at) return FileError{57};
+                        return movie.Reader()(first, into);
+                    },
+                    layout, false, 0, layout.Stretches() - 1,
+                    [&](std::int32_t stretch, const StretchCounts& found) {
+                        EXPECT_EQ(found, reference[static_cast<std::size_t>(stretch)]);
+                        order.push_back(stretch);
+                    },
+                    [&] { return !stop || ++asked < at; });
+                for (std::size_t i = 0; i < order.size(); ++i)
+                    ASSERT_EQ(order[i], static_cast<std::int32_t>(i));
+                // Five blocks ask five times and read five times: the sixth never comes.
+                if (at == 6) {
+                    EXPECT_TRUE(status.Ok());
+                    EXPECT_EQ(order.size(), reference.size());
+                    continue;
+                }
+                ASSERT_FALSE(status.Ok());
+                EXPECT_EQ(status.Error(), stop ? kCancelled : 57);
+                EXPECT_LT(order.size(), reference.size());
+            }
 }
 
 TEST(OverviewRowsTest, RowsCombineTheirStretchesAndTogetherCoverTheMovie)
