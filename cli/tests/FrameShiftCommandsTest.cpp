@@ -22,15 +22,6 @@ namespace {
 
 constexpr std::size_t kHeader = 64;
 
-std::string ReadText(const std::string& path)
-{
-    if (!std::filesystem::exists(path)) return "";
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The batch tool's command for `shift` on the movie at `path`; a paste reads its clip from `clip`.
 std::vector<std::string> ToolCommand(const Shift& shift, const std::string& path, const std::string& clip)
 {
@@ -92,7 +83,7 @@ TEST_P(SharedShiftToolTest, TheMoveWithItsMarkersItsStepItsUndoAndItsRedo)
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(SameBytes(TempDir::Read(path), after.File()));
-    EXPECT_EQ(ReadText(markers), after.MarkersText());
+    EXPECT_EQ(TempDir::TextOf(markers), after.MarkersText());
     EXPECT_EQ(std::filesystem::exists(markers), !after.markers.empty());
     EXPECT_EQ(FirstLine(Run({"info", path}).out), "Frames: " + std::to_string(after.FrameCount()));
     EXPECT_EQ(WithoutTimes(Run({"history", path}).out), "0 Opened as it was\n1 " + c.words + "\n");
@@ -101,12 +92,12 @@ TEST_P(SharedShiftToolTest, TheMoveWithItsMarkersItsStepItsUndoAndItsRedo)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "Undo " + c.words + "\n");
     EXPECT_TRUE(SameBytes(TempDir::Read(path), before.File()));
-    EXPECT_EQ(ReadText(markers), before.MarkersText());
+    EXPECT_EQ(TempDir::TextOf(markers), before.MarkersText());
     run = Run({"redo", path});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "Redo " + c.words + "\n");
     EXPECT_TRUE(SameBytes(TempDir::Read(path), after.File()));
-    EXPECT_EQ(ReadText(markers), after.MarkersText());
+    EXPECT_EQ(TempDir::TextOf(markers), after.MarkersText());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shared, SharedShiftToolTest, ::testing::ValuesIn(ReferenceShiftCases()),

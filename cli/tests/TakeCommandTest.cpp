@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace plix::testing {
 namespace {
@@ -44,15 +43,6 @@ Bytes Movie(const std::string& frames, std::uint8_t flag = kThreePlayer)
     for (const char letter : frames)
         for (const std::uint8_t b : RecordOf(letter)) bytes.push_back(b);
     return bytes;
-}
-
-std::string ReadText(const std::string& path)
-{
-    if (!std::filesystem::exists(path)) return "";
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 struct TakeCase {
@@ -120,7 +110,7 @@ TEST_P(TakePairTest, BecomesOtherInOneStepThatUndoTakesBack)
     const Bytes expected = c.after.empty() ? other : Movie(c.after, c.flag);
     EXPECT_EQ(TempDir::Read(path), expected);
     EXPECT_EQ(TempDir::Read(otherPath), other) << "OTHER is only read";
-    EXPECT_EQ(ReadText(markers), c.markersAfter);
+    EXPECT_EQ(TempDir::TextOf(markers), c.markersAfter);
     const std::string words =
         "Take " + std::to_string(c.places) + (c.places == 1 ? " place" : " places") + " from b.pxr";
     EXPECT_EQ(WithoutTimes(Run({"history", path}).out), "0 Opened as it was\n1 " + words + "\n");
@@ -131,7 +121,7 @@ TEST_P(TakePairTest, BecomesOtherInOneStepThatUndoTakesBack)
     run = Run({"undo", path});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(TempDir::Read(path), before);
-    EXPECT_EQ(ReadText(markers), c.markers);
+    EXPECT_EQ(TempDir::TextOf(markers), c.markers);
 }
 
 INSTANTIATE_TEST_SUITE_P(

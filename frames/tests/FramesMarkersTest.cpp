@@ -25,7 +25,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace plix {
 namespace {
@@ -42,15 +41,7 @@ protected:
         Open(MovieOfFrames(30));
         ShowFrames();
     }
-    std::string MarkersOnDisk() const
-    {
-        const std::string path = m_path + ".markers";
-        if (!std::filesystem::exists(path)) return "";
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string MarkersOnDisk() const { return testing::TempDir::TextOf(m_path + ".markers"); }
     QAction& Command(const char* name)
     {
         const auto& actions = Frames().Markers().Actions();

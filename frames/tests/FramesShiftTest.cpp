@@ -25,7 +25,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <tuple>
 
 namespace plix {
@@ -211,15 +210,7 @@ protected:
             if (action->objectName() == QLatin1String("mnuPasteInsert")) return *action;
         throw std::runtime_error("no Paste Insert");
     }
-    std::string MarkersOnDisk() const
-    {
-        const std::string markers = m_path + ".markers";
-        if (!std::filesystem::exists(markers)) return "";
-        std::ifstream in(markers, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string MarkersOnDisk() const { return testing::TempDir::TextOf(m_path + ".markers"); }
 
     // Selects the frames and gives the command that make `shift`.
     void MakeThroughWindow(const testing::Shift& shift)

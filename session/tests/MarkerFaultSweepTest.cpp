@@ -28,7 +28,6 @@
 #include <fstream>
 #include <functional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <tuple>
 
@@ -46,15 +45,6 @@ constexpr std::int32_t kFrames = 30;
 constexpr char kMarkers[] = "5\ta\n10\tb\n11\tc\n20\td\n";
 constexpr char kMarkersName[] = "movie.pxr.markers";
 
-std::string TextOf(const std::string& path)
-{
-    if (!fs::exists(path)) return "";
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A movie with its markers file and a state folder, fresh for one trial.
 struct Files {
     Files()
@@ -65,7 +55,7 @@ struct Files {
         std::ofstream(markers, std::ios::binary) << kMarkers;
     }
     Bytes Movie() const { return TempDir::Read(path); }
-    std::string Markers() const { return TextOf(markers); }
+    std::string Markers() const { return TempDir::TextOf(markers); }
 
     TempDir dir;
     std::string path;

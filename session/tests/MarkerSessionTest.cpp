@@ -24,7 +24,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 namespace plix {
@@ -35,14 +34,6 @@ using Outcome = MovieSession::Outcome;
 namespace Words = MarkerMessages;
 
 constexpr char kMarkers[] = "5\ta\n10\tb\n11\tc\n20\td\n";
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void WriteText(const std::string& path, const std::string& text)
 {
@@ -73,7 +64,10 @@ protected:
     }
     // Closes this run; the next Run() is a restart.
     void Restart() { run.reset(); }
-    std::string OnDisk() const { return std::filesystem::exists(markersPath) ? ReadText(markersPath) : ""; }
+    std::string OnDisk() const
+    {
+        return std::filesystem::exists(markersPath) ? TempDir::TextOf(markersPath) : "";
+    }
     // Whether the markers' sides kept for a step under way were left in the
     // state folder once it was settled: one data file a step, no more.
     bool CompanionLeft()

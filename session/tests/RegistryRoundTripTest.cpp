@@ -38,15 +38,6 @@ using Outcome = MovieSession::Outcome;
 
 constexpr std::int32_t kFrames = 20;
 
-std::string TextOf(const std::string& path)
-{
-    if (!std::filesystem::exists(path)) return "";
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 RecordModel Start()
 {
     return RecordModel::Of(testing::MovieOfNumberedFrames(kFrames),
@@ -197,7 +188,7 @@ TEST(RegistryRoundTrip, EveryKindEncodesDecodesMakesUndoesAndRedoesAgainstTheRef
         const auto expect = [&](const RecordModel& side, const char* when) {
             SCOPED_TRACE(when);
             EXPECT_TRUE(testing::SameBytes(TempDir::Read(path), side.File()));
-            EXPECT_EQ(TextOf(markers), side.MarkersText());
+            EXPECT_EQ(TempDir::TextOf(markers), side.MarkersText());
         };
         testing::ScriptedPrompter quiet;
         {

@@ -20,7 +20,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace plix {
 namespace {
@@ -47,13 +46,7 @@ protected:
         sides.before = MarkerLines::Parse(kBefore).markers;
         sides.after = MarkerLines::Parse(kAfter).markers;
     }
-    std::string MarkersOnDisk() const
-    {
-        std::ifstream in(MarkersFile::PathOf(path), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string MarkersOnDisk() const { return TempDir::TextOf(MarkersFile::PathOf(path)); }
 
     TempDir dir;
     testing::Bytes movieBytes;

@@ -35,7 +35,6 @@
 #include <functional>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -271,14 +270,6 @@ TEST_F(ShiftCrashTest, RecoverRestorePutsBackAShiftKilledMidWay)
 constexpr std::int64_t kMarkedFrames = 2'000'000;
 constexpr char kMarkers[] = "5\ta\n500\tb\n1500\tc\n1999000\td\n";
 
-std::string TextOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Runs the tool to its end; what it printed on standard output.
 std::string ToolOutput(const std::vector<std::string>& arguments, int* status = nullptr)
 {
@@ -367,7 +358,7 @@ public:
         from = Now();
     }
 
-    FilesSide Now() const { return {TempDir::Read(m_path), TextOf(m_markers)}; }
+    FilesSide Now() const { return {TempDir::Read(m_path), TempDir::TextOf(m_markers)}; }
 
     // The whole killed command, not killed: its far side and how long it takes.
     Clock::duration RunWhole()
@@ -520,7 +511,7 @@ TEST_P(MarkedShiftCrashTest, AKilledToolLeavesTheMovieAndItsMarkersOnTheSameSide
             }
             const FilesSide side = run->Settle(settling);
             EXPECT_TRUE(SameBytes(TempDir::Read(run->Path()), side.movie));
-            EXPECT_EQ(TextOf(run->Markers()), side.markers);
+            EXPECT_EQ(TempDir::TextOf(run->Markers()), side.markers);
             int status = -1;
             EXPECT_EQ(ToolOutput({"markers", run->Path()}, &status), side.markers);
             EXPECT_EQ(status, 0);

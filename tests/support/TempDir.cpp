@@ -53,6 +53,13 @@ Bytes TempDir::Read(const std::string& path)
     return bytes;
 }
 
+std::string TempDir::TextOf(const std::string& path)
+{
+    if (!std::filesystem::exists(path)) return "";
+    const Bytes bytes = Read(path);
+    return {bytes.begin(), bytes.end()};
+}
+
 std::vector<std::string> TempDir::Entries() const
 {
     std::vector<std::string> names;

@@ -27,6 +27,8 @@ public:
 
     // The file's bytes; fails the test when it cannot be read.
     static Bytes Read(const std::string& path);
+    // The file's text; empty when there is no file (a markers file, for no markers).
+    static std::string TextOf(const std::string& path);
 
     // Names in the directory, sorted, without "." and "..".
     std::vector<std::string> Entries() const;
