@@ -4,7 +4,7 @@
 #include "bench/BenchMemory.h"
 #include "bench/BenchMovie.h"
 #include "bench/BenchTiming.h"
-#include "inspect/FrameFind.h"
+#include "lookup/FrameFind.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

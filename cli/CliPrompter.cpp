@@ -26,7 +26,7 @@ std::string OneLine(const std::string& text)
 }
 
 // `path` as a shell takes it back as one word: left as it is when every
-// byte is one no shell treats specially, else in single quotes (a quote
+// byte is one no shell gives a meaning of its own, else in single quotes (a quote
 // itself closed, escaped and opened again). A leading "-" would read as an
 // option, so the path then names the same file from "./".
 std::string ShellWord(const std::string& path)

@@ -10,8 +10,8 @@
 #include "cli/OpenedMovie.h"
 #include "clip/FrameLines.h"
 #include "common/NumberText.h"
-#include "inspect/MovieAlign.h"
-#include "inspect/MovieCompare.h"
+#include "lookup/MovieAlign.h"
+#include "lookup/MovieCompare.h"
 #include "session/MovieMessages.h"
 
 #include <algorithm>

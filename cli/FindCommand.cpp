@@ -8,8 +8,8 @@
 #include "cli/OpenedMovie.h"
 #include "common/ChangeProgress.h"
 #include "common/NumberText.h"
-#include "inspect/FrameFind.h"
-#include "inspect/MarkerFind.h"
+#include "lookup/FrameFind.h"
+#include "lookup/MarkerFind.h"
 #include "markers/MarkerLines.h"
 #include "session/MovieMessages.h"
 

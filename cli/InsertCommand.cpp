@@ -27,7 +27,7 @@ namespace {
 
 enum class InsertMode { Replace, Press, Release };
 
-// `word` as a shell reads it back: quoted unless every character is one no shell treats specially.
+// `word` as a shell reads it back: quoted unless every character is one no shell gives a meaning of its own.
 std::string ShellWord(const std::string& word)
 {
     const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {

@@ -10,7 +10,7 @@
 #include "cli/MovieChangeRun.h"
 #include "cli/OpenedMovie.h"
 #include "clip/HeldClip.h"
-#include "inspect/MovieAlign.h"
+#include "lookup/MovieAlign.h"
 #include "record/ButtonLayout.h"
 #include "session/MovieMessages.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inspect/FrameFind.h"
+#include "lookup/FrameFind.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "inspect/FrameFind.h"
-#include "inspect/FrameSet.h"
-#include "inspect/MovieCompare.h"
+#include "lookup/FrameFind.h"
+#include "lookup/FrameSet.h"
+#include "lookup/MovieCompare.h"
 #include "session/MovieObserver.h"
 
 #include <QObject>

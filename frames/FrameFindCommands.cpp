@@ -7,7 +7,7 @@
 #include "frames/FrameGrid.h"
 #include "frames/WindowAction.h"
 #include "frames/frmFind.h"
-#include "inspect/MarkerFind.h"
+#include "lookup/MarkerFind.h"
 #include "session/MovieMessages.h"
 #include "session/MovieSession.h"
 

@@ -89,6 +89,19 @@ TEST(WindowCommandLine, HelpAndVersionNeedNoDisplay)
 
 std::vector<std::string> FormatUnchanged(const std::string& path);
 
+// The batch tool's try of a change of `path`, repeated until the window
+// holds the movie (or 20 seconds have passed): what the last try said.
+CliRun ChangeOnceHeld(const std::string& path, const std::string& state)
+{
+    CliRun run;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        run = RunCli(FormatUnchanged(path), state);
+    } while (run.status == 0 && std::chrono::steady_clock::now() < deadline);
+    return run;
+}
+
 // A command line the window does not take is judged before anything needs a
 // display: the usage and status 2, not Qt's failure to find a platform. Qt's
 // own options are left to Qt, wherever they stand, so "--" ends nothing.
@@ -133,12 +146,7 @@ TEST(WindowCommandLine, AGoodCommandLineStillStartsWithoutADisplay)
     const pid_t window = StartWindowProgramWithoutDisplay(
         {"-platform", "offscreen", "-qwindowtitle", "T", "--", "given.pxr"}, dir.File("state"), dir.Path());
     ASSERT_GT(window, 0);
-    CliRun run;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    do {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        run = RunCli(FormatUnchanged(path), dir.File("state"));
-    } while (run.status == 0 && std::chrono::steady_clock::now() < deadline);
+    CliRun run = ChangeOnceHeld(path, dir.File("state"));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "plix-tindrel-cli: " + path + ": File already open\n");
     ::kill(window, SIGTERM);
@@ -175,12 +183,7 @@ TEST(WindowCommandLine, TheMovieGivenIsOpenedOnceTheWindowIsUp)
     ASSERT_EQ(RunCli(FormatUnchanged(path), dir.File("state")).status, 0);
     const pid_t window = StartProgram(WindowProgramPath(), {"given.pxr"}, dir.File("state"), dir.Path());
     ASSERT_GT(window, 0);
-    CliRun run;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    do {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        run = RunCli(FormatUnchanged(path), dir.File("state"));
-    } while (run.status == 0 && std::chrono::steady_clock::now() < deadline);
+    CliRun run = ChangeOnceHeld(path, dir.File("state"));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "plix-tindrel-cli: " + path + ": File already open\n");
     run = RunCli({"info", path}, dir.File("state"));
@@ -203,12 +206,7 @@ TEST(WindowCommandLine, ANameThatIsNotUtf8OpensTheFileOfItsBytes)
     const std::string decoy = dir.Write("r\xef\xbf\xbd.pxr", MovieOfFrames(4));
     const pid_t window = StartProgram(WindowProgramPath(), {name}, dir.File("state"), dir.Path());
     ASSERT_GT(window, 0);
-    CliRun run;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    do {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        run = RunCli(FormatUnchanged(path), dir.File("state"));
-    } while (run.status == 0 && std::chrono::steady_clock::now() < deadline);
+    CliRun run = ChangeOnceHeld(path, dir.File("state"));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(RunCli(FormatUnchanged(decoy), dir.File("state")).status, 0) << "the other file is not held";
     ::kill(window, SIGTERM);

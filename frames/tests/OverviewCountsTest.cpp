@@ -162,7 +162,7 @@ TEST(OverviewCountsTest, CountsMatchTheFramesOwnInput)
 TEST(OverviewCountsTest, MixedRecordsCountAsFrameByFrameInBothFormats)
 {
     // Every byte one of a few values that set a player's bits apart (byte 3's
-    // halves especially), so that frames counted sixteen at a time meet each
+    // halves above all), so that frames counted sixteen at a time meet each
     // mix; long enough for stretches of 32 frames, which are counted so.
     const std::uint8_t values[] = {0xFF, 0xFE, 0x7F, 0xF0, 0x0F, 0xEF, 0xF7, 0x00};
     MemoryMovie movie = MovieWith(2'000'003, {});

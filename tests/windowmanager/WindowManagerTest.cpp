@@ -70,7 +70,7 @@ void WindowManagerTest::SetUp()
 }
 
 void WindowManagerTest::WithModal(const std::function<void()>& open,
-                                  const std::function<void(QDialog&)>& inspect)
+                                  const std::function<void(QDialog&)>& lookup)
 {
     bool seen = false;
     QElapsedTimer clock;
@@ -80,7 +80,7 @@ void WindowManagerTest::WithModal(const std::function<void()>& open,
         auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (modal && !seen) {
             seen = true;
-            inspect(*modal);
+            lookup(*modal);
             modal->reject();
         } else if (clock.elapsed() > 10000) {
             poll.stop();

@@ -23,10 +23,10 @@ protected:
     const X11Frames& X11() const { return m_x11; }
 
     // Runs `open`, which shows a modal dialog and waits in it; once the
-    // dialog is up, runs `inspect` on it and rejects it. A dialog that never
-    // comes up is not inspected; one still up at the deadline is rejected so
+    // dialog is up, runs `lookup` on it and rejects it. A dialog that never
+    // comes up is not looked at; one still up at the deadline is rejected so
     // the test fails instead of hanging.
-    static void WithModal(const std::function<void()>& open, const std::function<void(QDialog&)>& inspect);
+    static void WithModal(const std::function<void()>& open, const std::function<void(QDialog&)>& lookup);
 
     // The frames the modal dialog that `open` brings up took until it settled.
     std::vector<QRect> FramesOfModal(const std::function<void()>& open) const;

@@ -1,4 +1,4 @@
-#include "inspect/MovieAlign.h"
+#include "lookup/MovieAlign.h"
 
 #include "common/ChangeProgress.h"
 #include "record/MovieFile.h"

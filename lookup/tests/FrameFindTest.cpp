@@ -1,7 +1,7 @@
-#include "inspect/FrameFind.h"
+#include "lookup/FrameFind.h"
 
 #include "common/ChangeProgress.h"
-#include "inspect/tests/MovieInMemory.h"
+#include "lookup/tests/MovieInMemory.h"
 #include "record/ButtonLayout.h"
 #include "record/FrameDecoder.h"
 #include "record/MovieFile.h"

@@ -1,4 +1,4 @@
-#include "inspect/MarkerFind.h"
+#include "lookup/MarkerFind.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // A movie's bytes held in memory, read as the finders read a movie file.
-#include "inspect/FrameFind.h"
+#include "lookup/FrameFind.h"
 #include "record/MovieFile.h"
 
 #include <algorithm>

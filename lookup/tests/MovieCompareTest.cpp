@@ -1,7 +1,7 @@
-#include "inspect/MovieCompare.h"
+#include "lookup/MovieCompare.h"
 
 #include "fileio/FileErrorCodes.h"
-#include "inspect/tests/MovieInMemory.h"
+#include "lookup/tests/MovieInMemory.h"
 #include "record/MovieFile.h"
 
 #include <gtest/gtest.h>

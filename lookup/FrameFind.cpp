@@ -1,4 +1,4 @@
-#include "inspect/FrameFind.h"
+#include "lookup/FrameFind.h"
 
 #include "common/ChangeProgress.h"
 #include "record/MovieFile.h"

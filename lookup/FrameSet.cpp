@@ -1,4 +1,4 @@
-#include "inspect/FrameSet.h"
+#include "lookup/FrameSet.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inspect/MovieCompare.h"
+#include "lookup/MovieCompare.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "inspect/MovieCompare.h"
+#include "lookup/MovieCompare.h"
 
 #include "record/MovieFile.h"
 

@@ -1,8 +1,8 @@
-#include "inspect/MovieAlign.h"
+#include "lookup/MovieAlign.h"
 
 #include "common/ChangeProgress.h"
 #include "fileio/FileErrorCodes.h"
-#include "inspect/tests/MovieInMemory.h"
+#include "lookup/tests/MovieInMemory.h"
 #include "record/MovieFile.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Finding markers by their notes: the letters' case, the frames of the movie
 // only, and going on from the other end as a search of the input does.
-#include "inspect/MarkerFind.h"
+#include "lookup/MarkerFind.h"
 #include "markers/MarkerLines.h"
 
 #include <gtest/gtest.h>
