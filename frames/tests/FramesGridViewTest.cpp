@@ -74,9 +74,8 @@ protected:
         for (int column = 0; column <= columns; ++column)
             expectCell(grid.PaintOf(0, column), grid.CellRect(0, column), column > 0,
                        "caption of column " + std::to_string(column));
-        for (int player = 1; player <= PlayerCount(grid.Is3Player()); ++player)
-            expectCell(grid.PlayerBandPaint(player), grid.PlayerBandRect(player), true,
-                       "band of player " + std::to_string(player));
+        for (std::size_t band = 0; band < grid.Bands().size(); ++band)
+            expectCell(grid.BandPaint(band), grid.BandRect(band), true, "band " + std::to_string(band));
         const std::int64_t last =
             std::min<std::int64_t>(grid.FirstVisibleFrame() + grid.VisibleRows() - 1, grid.FrameCount());
         for (std::int64_t frame = grid.FirstVisibleFrame(); frame <= last; ++frame)
@@ -225,13 +224,13 @@ TEST_F(FramesViewTest, WithoutAMovieThePlayersCaptionsGreyLikeTheOthers)
     Open(MovieOfFrames(10));
     ShowFrames();
     for (int player = 1; player <= 3; ++player)
-        EXPECT_EQ(Grid().PlayerBandPaint(player).fill, PlayerColor(player, true));
+        EXPECT_EQ(Grid().BandPaint(static_cast<std::size_t>(player - 1)).fill, PlayerColor(player, true));
     CloseMovie();
     ASSERT_FALSE(Grid().isEnabled());
     const std::uint32_t grey = Rgb(Grid().palette().color(QPalette::Disabled, QPalette::ButtonText));
     EXPECT_EQ(Grid().PaintOf(0, 1).text, grey);
     for (int player = 1; player <= 3; ++player) {
-        const FrameGrid::CellPaint band = Grid().PlayerBandPaint(player);
+        const FrameGrid::CellPaint band = Grid().BandPaint(static_cast<std::size_t>(player - 1));
         EXPECT_FALSE(band.fill) << player;
         EXPECT_EQ(band.text, grey) << player;
     }
