@@ -22,8 +22,8 @@ std::string BandCaption(const ColumnBand& band, bool threePlayer, bool locked)
 {
     // Byte 3 of the 2-player format belongs to neither player alone.
     const bool ownByte = threePlayer || band.byte == band.player - 1;
-    const std::string name = ownByte ? "Player " + std::to_string(band.player)
-                                     : "Byte " + std::to_string(band.byte + 1);
+    const std::string name =
+        ownByte ? "Player " + std::to_string(band.player) : "Byte " + std::to_string(band.byte + 1);
     return locked ? name + " locked" : name;
 }
 

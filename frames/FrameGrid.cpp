@@ -463,7 +463,8 @@ FrameGrid::CellPaint FrameGrid::PaintOf(const GridColors& colors, std::int64_t f
     const auto row = static_cast<std::int32_t>(frame);
     std::optional<bool> held = HeldAt(row, column);
     if (held && InDrag(row, column)) held = m_drag->held;
-    const std::uint32_t player = PlayerColor(m_columns[static_cast<std::size_t>(column - 1)].Player, m_threePlayer);
+    const std::uint32_t player =
+        PlayerColor(m_columns[static_cast<std::size_t>(column - 1)].Player, m_threePlayer);
     if (IsLocked(column) && !IsFocusCell(frame, column)) {
         const LockedCell locked = LockedColors(behind, colors.separators, held.value_or(false), player);
         cell = {locked.cell.background, locked.fill, locked.cell.text};
@@ -480,7 +481,8 @@ FrameGrid::CellPaint FrameGrid::BandPaint(std::size_t band) const
     const GridColors colors = Colors();
     // Without a movie the window is disabled and the band greys like every
     // other caption; a locked one shows no player's colour either.
-    if (!isEnabled() || IsBandLocked(band)) return {colors.header.background, std::nullopt, colors.header.text};
+    if (!isEnabled() || IsBandLocked(band))
+        return {colors.header.background, std::nullopt, colors.header.text};
     const ColorPair fill = HeldColors(PlayerColor(m_bands.at(band).player, m_threePlayer));
     return {colors.header.background, fill.background, fill.text};
 }

@@ -227,7 +227,8 @@ const ClipCase kClipCases[] = {
      "20",
      "1",
      "&Undo Paste into frame 20",
-     "Pasted 1 frame of 3 players onto players 1, 2 and 3; the paste stopped at the end of the movie, 1 frame "
+     "Pasted 1 frame of 3 players onto players 1, 2 and 3; the paste stopped at the end of the movie, 1 "
+     "frame "
      "short."},
     {"PasteMergeKeepsWhatEitherHolds",
      "mnuPasteMerge",
