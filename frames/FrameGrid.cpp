@@ -140,8 +140,18 @@ void FrameGrid::SetFormat(bool threePlayer)
 void FrameGrid::SetTickedBytes(const ByteSelection& bytes)
 {
     if (bytes == m_ticked) return;
-    m_ticked = bytes;
+    const ByteSelection before = std::exchange(m_ticked, bytes);
     viewport()->update();
+    if (!QAccessible::isActive()) return;
+    // A screen reader hears the bands whose byte changed as check boxes that did.
+    for (std::size_t band = 0; band < m_bands.size(); ++band) {
+        const auto byte = static_cast<std::size_t>(m_bands[band].byte);
+        if (before[byte] == bytes[byte]) continue;
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(FrameBandInterface(*this, band), changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 bool FrameGrid::IsLocked(int column) const

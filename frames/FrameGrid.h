@@ -103,8 +103,8 @@ public:
     // a header cell of a column when frame is 0.
     QRect CellRect(std::int64_t frame, int column) const;
     // What a screen reader says for a cell: "Frame 1000, player 1, A held",
-    // then the frame's marker (", marker: boss fight") and ", differs" in a
-    // row that differs from a compared movie.
+    // ", locked" in a locked column, then the frame's marker (", marker: boss
+    // fight") and ", differs" in a row that differs from a compared movie.
     std::string CellText(std::int64_t frame, int column) const;
 
     // The colours the grid paints with now, from its palette.
