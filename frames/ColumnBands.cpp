@@ -29,7 +29,7 @@ std::string BandCaption(const ColumnBand& band, bool threePlayer, bool locked)
 
 std::string BandDescription(const ColumnBand& band, bool threePlayer, bool locked)
 {
-    const std::string key = "Alt+" + std::to_string(band.byte + 1);
+    const std::string key = "a click or Alt+" + std::to_string(band.byte + 1);
     return ByteText(band.byte + 1, threePlayer) +
            (locked ? "; not ticked: no edit here changes these columns; " + key + " ticks it"
                    : "; ticked: edits change these columns; " + key + " unticks it");

@@ -25,9 +25,10 @@ std::vector<ColumnBand> ColumnBands(const std::vector<FrameColumn>& columns);
 // format, "Byte 3"; "Player 2 locked" while its byte is unticked.
 std::string BandCaption(const ColumnBand& band, bool threePlayer, bool locked);
 
-// What a screen reader says of it beyond its caption: whose input the byte
-// holds, whether the columns are locked and how to change that:
-// "Byte 2: player 2; ticked: edits change these columns; Alt+2 unticks it".
+// What its tooltip and a screen reader say of it beyond its caption: whose
+// input the byte holds, whether the columns are locked and how to change
+// that: "Byte 2: player 2; ticked: edits change these columns; a click or
+// Alt+2 unticks it".
 std::string BandDescription(const ColumnBand& band, bool threePlayer, bool locked);
 
 }  // namespace plix

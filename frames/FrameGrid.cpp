@@ -712,14 +712,21 @@ bool FrameGrid::viewportEvent(QEvent* event)
 {
     if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
     const auto* help = static_cast<QHelpEvent*>(event);
-    const std::string* note = help->pos().y() >= HeaderHeight() && ColumnAt(help->pos().x()) == 0
-                                  ? NoteAt(FrameAt(help->pos().y()))
-                                  : nullptr;
-    if (note)
-        QToolTip::showText(help->globalPos(), QString::fromStdString(MarkerWords::TipText(*note)),
-                           viewport());
-    else
+    const int column = ColumnAt(help->pos().x());
+    std::string tip;
+    if (help->pos().y() >= HeaderHeight() && column == 0) {
+        if (const std::string* note = NoteAt(FrameAt(help->pos().y()))) tip = MarkerWords::TipText(*note);
+    } else if (help->pos().y() < RowHeight() && column >= 1 && FrameCount() > 0) {
+        // A band says whose input its byte holds and what a click on it does.
+        const auto band = std::find_if(m_bands.begin(), m_bands.end(), [column](const ColumnBand& over) {
+            return column >= over.firstColumn && column < over.firstColumn + over.columns;
+        });
+        if (band != m_bands.end()) tip = BandDescription(*band, m_threePlayer, IsLocked(column));
+    }
+    if (tip.empty())
         QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), QString::fromStdString(tip), viewport());
     return true;
 }
 

@@ -8,11 +8,14 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QTest>
+#include <QToolTip>
 
 #include <algorithm>
 #include <array>
@@ -174,8 +177,15 @@ TEST_F(FramesPlayersTest, TheMainWindowsByteBoxesLockAndUnlockTheColumns)
     ASSERT_NE(band, nullptr);
     EXPECT_TRUE(band->state().checkable);
     EXPECT_FALSE(band->state().checked);
-    EXPECT_EQ(band->text(QAccessible::Description).toStdString(),
-              "Byte 2: player 2; not ticked: no edit here changes these columns; Alt+2 ticks it");
+    const std::string locked =
+        "Byte 2: player 2; not ticked: no edit here changes these columns; a click or Alt+2 ticks it";
+    EXPECT_EQ(band->text(QAccessible::Description).toStdString(), locked);
+    // The pointer hears it from the band's tooltip.
+    const QPoint at = Grid().BandRect(BandOf(1)).center();
+    QHelpEvent help(QEvent::ToolTip, at, Grid().viewport()->mapToGlobal(at));
+    QApplication::sendEvent(Grid().viewport(), &help);
+    EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text().toStdString() : "", locked);
+    QToolTip::hideText();
     EXPECT_TRUE(Grid().CellText(1, Column(2, 5)).ends_with(", locked")) << Grid().CellText(1, Column(2, 5));
     EXPECT_FALSE(Grid().CellText(1, Column(1, 5)).ends_with(", locked"));
     ByteBoxes()[1]->click();
