@@ -48,10 +48,14 @@ MovieCommands::MovieCommands(const MainControls& controls, PatternEditor& editor
 {
     ConnectWidgets();
     m_session.Subscribe(*this);
-    m_selection.BindBoxes([this](const std::string& start, const std::string& duration) {
-        m_controls.txtStart->setText(QString::fromStdString(start));
-        m_controls.txtDuration->setText(QString::fromStdString(duration));
-    });
+    m_selection.BindBoxes(
+        [this](const std::string& start, const std::string& duration) {
+            m_controls.txtStart->setText(QString::fromStdString(start));
+            m_controls.txtDuration->setText(QString::fromStdString(duration));
+        },
+        [this](const ByteSelection& bytes) {
+            for (std::size_t b = 0; b < bytes.size(); ++b) ByteBoxes()[b]->setChecked(bytes[b]);
+        });
 }
 
 MovieCommands::~MovieCommands()
@@ -244,7 +248,7 @@ void MovieCommands::MirrorSelection()
 {
     ByteSelection bytes{};
     for (std::size_t b = 0; b < bytes.size(); ++b) bytes[b] = ByteBoxes()[b]->isChecked();
-    m_selection.SetBytes(bytes);
+    m_selection.UpdateBytes(bytes);
     m_selection.Update(StartText(), DurationText(), m_controls.txtEnd->text().toStdString());
 }
 

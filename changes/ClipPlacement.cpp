@@ -16,13 +16,16 @@ ClipPlacement::ClipPlacement(const ClipShape& shape, bool threePlayer, const Byt
     // Each ticked player's buttons that are written: the button and its bit.
     using Written = std::vector<std::pair<int, ButtonBit>>;
     std::vector<Written> targets;
+    std::vector<int> targetPlayers;
     for (int player = 1; player <= m_playersInFormat; ++player) {
         Written target;
         for (int button = 1; button <= buttons; ++button) {
             const ButtonBit bit = *FindButtonBit(player, button, threePlayer);
             if (selection[static_cast<std::size_t>(bit.Byte)]) target.emplace_back(button, bit);
         }
-        if (!target.empty()) targets.push_back(std::move(target));
+        if (target.empty()) continue;
+        targets.push_back(std::move(target));
+        targetPlayers.push_back(player);
     }
     m_playersTicked = static_cast<int>(targets.size());
     const bool everyTicked = shape.fields == 1;
@@ -34,6 +37,7 @@ ClipPlacement::ClipPlacement(const ClipShape& shape, bool threePlayer, const Byt
     m_heldBits.assign(placed * kFieldValues, 0);
     for (std::size_t t = 0; t < placed; ++t) {
         m_fieldOf.push_back(everyTicked ? 0 : t);
+        m_playersWritten |= 1 << (targetPlayers[t] - 1);
         for (const auto& [button, bit] : targets[t]) {
             m_written[static_cast<std::size_t>(bit.Byte)] |= bit.Mask();
             for (std::size_t held = 0; held < kFieldValues; ++held)

@@ -33,6 +33,8 @@ public:
         return m_playersInFormat;
     }  // the movie's players: fields past them have no player
     int PlayersTicked() const { return m_playersTicked; }
+    // The movie's players that take a field, bit p - 1 for player p.
+    int PlayersWritten() const { return m_playersWritten; }
     bool ExtraButtonsLeftOut() const
     {
         return m_extraButtonsLeftOut;
@@ -46,6 +48,7 @@ private:
     int m_fieldsPlaced = 0;
     int m_playersInFormat = 0;
     int m_playersTicked = 0;
+    int m_playersWritten = 0;
     bool m_extraButtonsLeftOut = false;
     // The clip's field each placed player takes, and for each value of that
     // field the bits it holds in a record (byte b at bits 8b..8b+7),

@@ -4,6 +4,7 @@
 #include "common/NumberText.h"
 #include "frames/ButtonEdits.h"
 #include "frames/FrameColumns.h"
+#include "pattern/PlayerWords.h"
 #include "record/OverwriteRange.h"
 #include "record/PatternButtons.h"
 
@@ -19,6 +20,11 @@ std::string Joined(const std::vector<std::string>& parts, const std::string& sep
     std::string text;
     for (const std::string& part : parts) text += (text.empty() ? "" : separator) + part;
     return text;
+}
+
+std::string Counted(std::int64_t count, const std::string& one, const std::string& many)
+{
+    return TrimmedNumberText(static_cast<double>(count)) + " " + (count == 1 ? one : many);
 }
 
 std::int32_t LastWritten(const RecordEdit& edit)
@@ -115,6 +121,15 @@ std::string PasteStoppedText(std::int64_t pastTheEnd)
     return "; the paste stopped at the end of the movie, " +
            TrimmedNumberText(static_cast<double>(pastTheEnd)) + (pastTheEnd == 1 ? " frame" : " frames") +
            " short";
+}
+
+std::string PastedText(std::int64_t frames, int clipPlayers, int playersWritten, std::int64_t pastTheEnd)
+{
+    const std::string of = clipPlayers == 0 ? "no player" : Counted(clipPlayers, "player", "players");
+    std::string text = "Pasted " + Counted(frames, "frame", "frames") + " of " + of;
+    if (playersWritten != 0) text += " onto " + PlayersText(playersWritten);
+    if (pastTheEnd > 0) text += PasteStoppedText(pastTheEnd);
+    return text + ".";
 }
 
 }  // namespace plix

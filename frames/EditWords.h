@@ -46,4 +46,10 @@ std::string PastTheEndText(const FrameSpan& pastTheEnd);
 // end: "; the paste stopped at the end of the movie, 4 frames short".
 std::string PasteStoppedText(std::int64_t pastTheEnd);
 
+// The line under the grid after a paste: how many frames it wrote, of how
+// many of the clip's players and onto which of the movie's (`playersWritten`:
+// bit p - 1 for player p), then where it stopped short: "Pasted 300 frames
+// of 1 player onto players 1 and 2."
+std::string PastedText(std::int64_t frames, int clipPlayers, int playersWritten, std::int64_t pastTheEnd);
+
 }  // namespace plix

@@ -8,6 +8,7 @@
 #include "common/QtChangeProgress.h"
 #include "frames/ClipFrames.h"
 #include "frames/EditWords.h"
+#include "frames/LockedBytes.h"
 #include "frames/ShiftSelection.h"
 #include "frames/WindowAction.h"
 #include "session/MovieMessages.h"
@@ -106,8 +107,9 @@ void FrameClipCommands::Clear(const FrameSpan& frames, const std::string& descri
 {
     const std::optional<FrameSpan> left = FramesPastTheEnd(m_selection.Frames(), m_session.FrameCount());
     const QtChangeProgress::Over over(m_window);
-    if (m_session.Edit(OverwriteEdit(frames.first, frames.last, kNothingHeld, m_selection.Bytes()),
-                       description) == MovieSession::Outcome::Done &&
+    if (EditUnlocked(m_session, m_selection,
+                     OverwriteEdit(frames.first, frames.last, kNothingHeld, m_selection.Bytes()),
+                     description) == MovieSession::Outcome::Done &&
         left)
         NoteLeftOut(PastTheEndText(*left));
 }
@@ -143,13 +145,17 @@ void FrameClipCommands::Paste(PasteMode mode)
     const PasteTarget target =
         PasteTargetOf({frames->first, m_selection.Frames()->last},
                       static_cast<std::int64_t>(read.clip->frames.size()), m_session.FrameCount(), mode);
+    // The ticked bytes the paste writes, which are also what keeps it off the locked columns.
+    const ByteSelection bytes = m_selection.Bytes();
+    const ClipPlacement placement(read.clip->shape, m_session.Is3Player(), bytes);
     const QtChangeProgress::Over over(m_window);
     if (m_session.Paste(target.first, target.count, mode, read.clip->shape, std::move(read.clip->frames),
-                        m_selection.Bytes()) != MovieSession::Outcome::Done)
+                        bytes) != MovieSession::Outcome::Done)
         return;
     // The selection moves once the paste is over, so that undo and redo find it there.
     m_selection.Pick(target.first, target.first + target.count - 1);
-    if (target.pastTheEnd > 0) NoteLeftOut(PasteStoppedText(target.pastTheEnd));
+    m_written.setText(QString::fromStdString(
+        PastedText(target.count, placement.FieldsPlaced(), placement.PlayersWritten(), target.pastTheEnd)));
 }
 
 void FrameClipCommands::OnPasteClick()

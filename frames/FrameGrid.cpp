@@ -83,6 +83,7 @@ FrameGrid::FrameGrid(QWidget* parent)
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     m_columns = ButtonColumns(m_threePlayer);
+    m_bands = ColumnBands(m_columns);
     m_edgeScroll.setInterval(kEdgeScrollMilliseconds);
     connect(&m_edgeScroll, &QTimer::timeout, this, &FrameGrid::ScrollTowardsPointer);
     ShowNoMovie();
@@ -99,6 +100,7 @@ void FrameGrid::ShowMovie(std::int32_t frameCount, bool threePlayer, FrameRowCac
     m_rows.Reset(frameCount);
     m_threePlayer = threePlayer;
     m_columns = ButtonColumns(threePlayer);
+    m_bands = ColumnBands(m_columns);
     m_rangeFirst = 1;
     m_rangeLast = 0;
     m_hotFirst = 1;
@@ -129,9 +131,33 @@ void FrameGrid::SetFormat(bool threePlayer)
 {
     m_threePlayer = threePlayer;
     m_columns = ButtonColumns(threePlayer);
+    m_bands = ColumnBands(m_columns);
     m_focusColumn = std::clamp(m_focusColumn, 1, static_cast<int>(m_columns.size()));
     UpdateScrollRange();
     viewport()->update();
+}
+
+void FrameGrid::SetTickedBytes(const ByteSelection& bytes)
+{
+    if (bytes == m_ticked) return;
+    const ByteSelection before = std::exchange(m_ticked, bytes);
+    viewport()->update();
+    if (!QAccessible::isActive()) return;
+    // A screen reader hears the bands whose byte changed as check boxes that did.
+    for (std::size_t band = 0; band < m_bands.size(); ++band) {
+        const auto byte = static_cast<std::size_t>(m_bands[band].byte);
+        if (before[byte] == bytes[byte]) continue;
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(FrameBandInterface(*this, band), changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+bool FrameGrid::IsLocked(int column) const
+{
+    if (column < 1 || column > static_cast<int>(m_columns.size())) return false;
+    return !m_ticked[static_cast<std::size_t>(m_columns[static_cast<std::size_t>(column - 1)].Bit.Byte)];
 }
 
 void FrameGrid::SetRange(std::int32_t first, std::int32_t last)
@@ -350,8 +376,9 @@ std::string FrameGrid::CellText(std::int64_t frame, int column) const
     const std::string marked = MarkerWords::MarkedText(NoteAt(frame));
     const FrameColumn& button = m_columns.at(static_cast<std::size_t>(column - 1));
     const std::optional<bool> held = HeldAt(static_cast<std::int32_t>(frame), column);
-    if (!held) return UnreadableCellText(frame, button) + marked + differs;
-    return plix::CellText(frame, button, *held) + marked + differs;
+    const std::string locked = IsLocked(column) ? ", locked" : "";
+    if (!held) return UnreadableCellText(frame, button) + locked + marked + differs;
+    return plix::CellText(frame, button, *held) + locked + marked + differs;
 }
 
 void FrameGrid::SetDiffering(std::function<bool(std::int32_t)> differs)
@@ -378,11 +405,21 @@ QRect FrameGrid::DiffersMarkRect(std::int64_t frame) const
     return QRect(cell.left() + 1, cell.top() + 2, 3, cell.height() - 5);
 }
 
-QRect FrameGrid::PlayerBandRect(int player) const
+QRect FrameGrid::BandRect(std::size_t band) const
 {
-    const int perPlayer = ButtonsPerPlayer(m_threePlayer);
-    const QRect first = CellRect(0, (player - 1) * perPlayer + 1);
-    return QRect(first.left(), 0, perPlayer * ButtonColumnWidth(), RowHeight());
+    const ColumnBand& over = m_bands.at(band);
+    const QRect first = CellRect(0, over.firstColumn);
+    return QRect(first.left(), 0, over.columns * ButtonColumnWidth(), RowHeight());
+}
+
+bool FrameGrid::IsBandLocked(std::size_t band) const
+{
+    return IsLocked(m_bands.at(band).firstColumn);
+}
+
+std::string FrameGrid::BandCaption(std::size_t band) const
+{
+    return plix::BandCaption(m_bands.at(band), m_threePlayer, IsBandLocked(band));
 }
 
 GridColors FrameGrid::Colors() const
@@ -436,27 +473,34 @@ FrameGrid::CellPaint FrameGrid::PaintOf(const GridColors& colors, std::int64_t f
     const auto row = static_cast<std::int32_t>(frame);
     std::optional<bool> held = HeldAt(row, column);
     if (held && InDrag(row, column)) held = m_drag->held;
-    if (held.value_or(false)) {
-        const ColorPair button =
-            HeldColors(PlayerColor(m_columns[static_cast<std::size_t>(column - 1)].Player, m_threePlayer));
+    const std::uint32_t player =
+        PlayerColor(m_columns[static_cast<std::size_t>(column - 1)].Player, m_threePlayer);
+    if (IsLocked(column) && !IsFocusCell(frame, column)) {
+        const LockedCell locked = LockedColors(behind, colors.separators, held.value_or(false), player);
+        cell = {locked.cell.background, locked.fill, locked.cell.text};
+    } else if (held.value_or(false)) {
+        const ColorPair button = HeldColors(player);
         cell.fill = button.background;
         cell.text = button.text;
     }
     return cell;
 }
 
-FrameGrid::CellPaint FrameGrid::PlayerBandPaint(int player) const
+FrameGrid::CellPaint FrameGrid::BandPaint(std::size_t band) const
 {
     const GridColors colors = Colors();
-    // Without a movie the window is disabled and the band greys like every other caption.
-    if (!isEnabled()) return {colors.header.background, std::nullopt, colors.header.text};
-    const ColorPair band = HeldColors(PlayerColor(player, m_threePlayer));
-    return {colors.header.background, band.background, band.text};
+    // Without a movie the window is disabled and the band greys like every
+    // other caption; a locked one shows no player's colour either.
+    if (!isEnabled() || IsBandLocked(band))
+        return {colors.header.background, std::nullopt, colors.header.text};
+    const ColorPair fill = HeldColors(PlayerColor(m_bands.at(band).player, m_threePlayer));
+    return {colors.header.background, fill.background, fill.text};
 }
 
 bool FrameGrid::InDrag(std::int32_t frame, int column) const
 {
-    if (!m_drag || m_drag->column != column) return false;
+    // A locked column shows what it holds, not what a drag would make of it.
+    if (!m_drag || m_drag->column != column || IsLocked(column)) return false;
     const std::int32_t low = std::min(m_drag->from, m_drag->to);
     const std::int32_t high = std::max(m_drag->from, m_drag->to);
     if (frame < low || frame > high) return false;
@@ -569,9 +613,12 @@ void FrameGrid::PaintHeader(QPainter& painter, const GridColors& colors)
     painter.fillRect(QRect(0, 0, viewport()->width(), HeaderHeight()), FromRgb(colors.header.background));
     painter.save();
     painter.setClipRect(ButtonArea());
-    for (int player = 1; player <= PlayerCount(m_threePlayer); ++player)
-        PaintCell(painter, PlayerBandRect(player), PlayerBandPaint(player),
-                  QStringLiteral("Player %1").arg(player), Qt::AlignCenter);
+    for (std::size_t band = 0; band < m_bands.size(); ++band) {
+        const QRect room = BandRect(band);
+        const QString caption = painter.fontMetrics().elidedText(
+            QString::fromStdString(BandCaption(band)), Qt::ElideRight, room.width() - 2 * kTextMargin);
+        PaintCell(painter, room, BandPaint(band), caption, Qt::AlignCenter);
+    }
     for (int column = 1; column <= static_cast<int>(m_columns.size()); ++column) {
         const FrameColumn& button = m_columns[static_cast<std::size_t>(column - 1)];
         PaintCell(painter, CellRect(0, column), PaintOf(colors, 0, column), Caption(button), Qt::AlignCenter);
@@ -665,14 +712,21 @@ bool FrameGrid::viewportEvent(QEvent* event)
 {
     if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
     const auto* help = static_cast<QHelpEvent*>(event);
-    const std::string* note = help->pos().y() >= HeaderHeight() && ColumnAt(help->pos().x()) == 0
-                                  ? NoteAt(FrameAt(help->pos().y()))
-                                  : nullptr;
-    if (note)
-        QToolTip::showText(help->globalPos(), QString::fromStdString(MarkerWords::TipText(*note)),
-                           viewport());
-    else
+    const int column = ColumnAt(help->pos().x());
+    std::string tip;
+    if (help->pos().y() >= HeaderHeight() && column == 0) {
+        if (const std::string* note = NoteAt(FrameAt(help->pos().y()))) tip = MarkerWords::TipText(*note);
+    } else if (help->pos().y() < RowHeight() && column >= 1 && FrameCount() > 0) {
+        // A band says whose input its byte holds and what a click on it does.
+        const auto band = std::find_if(m_bands.begin(), m_bands.end(), [column](const ColumnBand& over) {
+            return column >= over.firstColumn && column < over.firstColumn + over.columns;
+        });
+        if (band != m_bands.end()) tip = BandDescription(*band, m_threePlayer, IsLocked(column));
+    }
+    if (tip.empty())
         QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), QString::fromStdString(tip), viewport());
     return true;
 }
 
@@ -683,8 +737,12 @@ void FrameGrid::mousePressEvent(QMouseEvent* event)
     const int column = ColumnAt(at.x());
     if (column < 0) return;
     if (at.y() < HeaderHeight()) {
-        // The caption row names one button; the band above it a whole player.
-        if (column >= 1 && at.y() >= RowHeight()) emit HeaderClicked(column);
+        // The caption row names one button; the band above it the byte its columns are of.
+        if (column < 1) return;
+        if (at.y() >= RowHeight())
+            emit HeaderClicked(column);
+        else
+            emit BandClicked(m_columns[static_cast<std::size_t>(column - 1)].Bit.Byte);
         return;
     }
     const std::int64_t frame = FrameAt(at.y());

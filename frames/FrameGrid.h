@@ -1,8 +1,10 @@
 #pragma once
 
+#include "frames/ColumnBands.h"
 #include "frames/FrameColumns.h"
 #include "frames/FrameRowCache.h"
 #include "frames/GridColors.h"
+#include "record/FrameBytes.h"
 
 #include <QAbstractScrollArea>
 #include <QTimer>
@@ -51,6 +53,11 @@ public:
     // They changed: the column makes room for them, or gives it back.
     void MarkersChanged();
 
+    // The bytes ticked now: the columns of the others are painted locked,
+    // and their cells and bands say so.
+    void SetTickedBytes(const ByteSelection& bytes);
+    bool IsLocked(int column) const;
+
     // The range the boxes name, highlighted and kept in sight; first > last: none.
     void SetRange(std::int32_t first, std::int32_t last);
     // The rows the last change wrote; first > last: none.
@@ -96,17 +103,21 @@ public:
     // a header cell of a column when frame is 0.
     QRect CellRect(std::int64_t frame, int column) const;
     // What a screen reader says for a cell: "Frame 1000, player 1, A held",
-    // then the frame's marker (", marker: boss fight") and ", differs" in a
-    // row that differs from a compared movie.
+    // ", locked" in a locked column, then the frame's marker (", marker: boss
+    // fight") and ", differs" in a row that differs from a compared movie.
     std::string CellText(std::int64_t frame, int column) const;
 
     // The colours the grid paints with now, from its palette.
     GridColors Colors() const;
     // How a cell is painted now; frame 0: the column's caption.
     CellPaint PaintOf(std::int64_t frame, int column) const;
-    // How the band naming a player over its columns is painted.
-    CellPaint PlayerBandPaint(int player) const;
-    QRect PlayerBandRect(int player) const;
+    // The bands over the captions, left to right, and how each is painted.
+    const std::vector<ColumnBand>& Bands() const { return m_bands; }
+    CellPaint BandPaint(std::size_t band) const;
+    QRect BandRect(std::size_t band) const;
+    bool IsBandLocked(std::size_t band) const;
+    // What the band shows: "Player 2", "Player 2 locked", "Byte 3".
+    std::string BandCaption(std::size_t band) const;
 
     // Wide enough for every button column of either format and the longest
     // movie's frame numbers, 30 rows high.
@@ -120,6 +131,8 @@ signals:
     void RunPainted(int column, int from, int to, bool everyOther, bool held);
     // The header of button column `column` (1..) was clicked.
     void HeaderClicked(int column);
+    // A band over the captions was clicked: byte `byte` (0-based) is to be ticked or unticked.
+    void BandClicked(int byte);
     // Visible rows could not be read, after they could (or at first).
     void ReadFailed(int code);
     // A marked frame's mark was double-clicked.
@@ -191,6 +204,8 @@ private:
     FrameRowCache m_rows;
     bool m_threePlayer = true;
     std::vector<FrameColumn> m_columns;
+    std::vector<ColumnBand> m_bands;
+    ByteSelection m_ticked{true, true, true};
     std::int32_t m_rangeFirst = 1;
     std::int32_t m_rangeLast = 0;
     std::int32_t m_hotFirst = 1;

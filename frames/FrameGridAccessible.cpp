@@ -70,6 +70,76 @@ private:
     int m_column;
 };
 
+class FrameBandAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    FrameBandAccessible(FrameGrid& grid, std::size_t band) : m_grid(&grid), m_band(band) {}
+
+    bool isValid() const override { return !m_grid.isNull() && m_band < m_grid->Bands().size(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_grid ? m_grid->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_grid.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (!isValid()) return {};
+        if (kind == QAccessible::Name) return QString::fromStdString(m_grid->BandCaption(m_band));
+        if (kind == QAccessible::Description)
+            return QString::fromStdString(
+                BandDescription(m_grid->Bands()[m_band], m_grid->Is3Player(), m_grid->IsBandLocked(m_band)));
+        return {};
+    }
+
+    QRect rect() const override
+    {
+        if (!isValid()) return {};
+        const QRect band = m_grid->BandRect(m_band);
+        return QRect(m_grid->viewport()->mapToGlobal(band.topLeft()), band.size());
+    }
+
+    QAccessible::Role role() const override { return QAccessible::CheckBox; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.checkable = true;
+        state.checked = isValid() && !m_grid->IsBandLocked(m_band);
+        state.disabled = !m_grid || !m_grid->isEnabled();
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override { return {toggleAction()}; }
+    QStringList keyBindingsForAction(const QString& name) const override
+    {
+        if (name != toggleAction() || !isValid()) return {};
+        return {QStringLiteral("Alt+%1").arg(m_grid->Bands()[m_band].byte + 1)};
+    }
+    void doAction(const QString& name) override
+    {
+        // What a click on the band does.
+        if (name == toggleAction() && isValid() && m_grid->isEnabled())
+            emit m_grid->BandClicked(m_grid->Bands()[m_band].byte);
+    }
+
+private:
+    QPointer<FrameGrid> m_grid;
+    std::size_t m_band;
+};
+
 class FrameGridAccessible : public QAccessibleWidget {
 public:
     explicit FrameGridAccessible(FrameGrid* grid) : QAccessibleWidget(grid, QAccessible::Table) {}
@@ -85,12 +155,18 @@ public:
         return static_cast<int>(std::max<std::int64_t>(rows, 0));
     }
 
-    // The visible cells, row by row.
-    int childCount() const override { return RowCount() * ColumnCount(); }
+    int BandCount() const { return static_cast<int>(Grid().Bands().size()); }
+
+    int CellCount() const { return RowCount() * ColumnCount(); }
+
+    // The visible cells row by row, then the bands.
+    int childCount() const override { return CellCount() + BandCount(); }
 
     QAccessibleInterface* child(int index) const override
     {
         if (index < 0 || index >= childCount()) return nullptr;
+        if (index >= CellCount())
+            return FrameBandInterface(Grid(), static_cast<std::size_t>(index - CellCount()));
         return FrameCellInterface(Grid(), Grid().FirstVisibleFrame() + index / ColumnCount(),
                                   index % ColumnCount());
     }
@@ -116,8 +192,9 @@ QAccessibleInterface* FrameGridFactory(const QString& className, QObject* object
     return nullptr;
 }
 
-// One interface per cell asked for, so a screen reader that holds one sees
-// it stay the same; dropped when too many gather.
+// One interface per cell (and band: frame -1, its index as the column)
+// asked for, so a screen reader that holds one sees it stay the same;
+// dropped when too many gather.
 struct CellKey {
     const FrameGrid* grid;
     std::int64_t frame;
@@ -142,10 +219,12 @@ void InstallFrameGridAccessibility()
     (void)installed;
 }
 
-QAccessibleInterface* FrameCellInterface(FrameGrid& grid, std::int64_t frame, int column)
+namespace {
+
+template <typename Make>
+QAccessibleInterface* Registered(const CellKey& key, const Make& make)
 {
     auto& ids = CellIds();
-    const CellKey key{&grid, frame, column};
     if (const auto found = ids.find(key); found != ids.end()) {
         if (QAccessibleInterface* held = QAccessible::accessibleInterface(found->second);
             held && held->isValid())
@@ -156,9 +235,22 @@ QAccessibleInterface* FrameCellInterface(FrameGrid& grid, std::int64_t frame, in
         for (const auto& [cell, id] : ids) QAccessible::deleteAccessibleInterface(id);
         ids.clear();
     }
-    auto* cell = new FrameCellAccessible(grid, frame, column);
-    ids.emplace(key, QAccessible::registerAccessibleInterface(cell));
-    return cell;
+    QAccessibleInterface* made = make();
+    ids.emplace(key, QAccessible::registerAccessibleInterface(made));
+    return made;
+}
+
+}  // namespace
+
+QAccessibleInterface* FrameCellInterface(FrameGrid& grid, std::int64_t frame, int column)
+{
+    return Registered({&grid, frame, column}, [&] { return new FrameCellAccessible(grid, frame, column); });
+}
+
+QAccessibleInterface* FrameBandInterface(FrameGrid& grid, std::size_t band)
+{
+    return Registered({&grid, -1, static_cast<int>(band)},
+                      [&] { return new FrameBandAccessible(grid, band); });
 }
 
 void ForgetFrameCells(const FrameGrid& grid)

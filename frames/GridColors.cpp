@@ -14,6 +14,10 @@ constexpr std::uint32_t kAmber = 0xFFC000;
 constexpr std::uint32_t kTeal = 0x00C0A0;
 // How much of a tint goes into the background of a marked row.
 constexpr double kTintWeight = 0.3;
+// How far a locked column's background goes towards its tint, and its held
+// buttons' fill towards that background.
+constexpr double kLockedBackgroundWeight = 0.35;
+constexpr double kLockedFillWeight = 0.55;
 
 int Channel(std::uint32_t rgb, int shift)
 {
@@ -64,6 +68,17 @@ GridColors MakeGridColors(const GridPalette& palette)
 ColorPair HeldColors(std::uint32_t playerColor)
 {
     return {playerColor, BlackOrWhiteOn(playerColor)};
+}
+
+LockedCell LockedColors(const ColorPair& behind, std::uint32_t toward, bool held, std::uint32_t playerColor)
+{
+    const std::uint32_t background = Mix(behind.background, toward, kLockedBackgroundWeight);
+    LockedCell locked{{background, ReadableOn(background, behind.text)}, std::nullopt};
+    if (!held) return locked;
+    const std::uint32_t fill = Mix(playerColor, background, kLockedFillWeight);
+    locked.fill = fill;
+    locked.cell.text = BlackOrWhiteOn(fill);
+    return locked;
 }
 
 }  // namespace plix

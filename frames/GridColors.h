@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace plix {
 
@@ -43,5 +44,14 @@ GridColors MakeGridColors(const GridPalette& palette);
 // A held button's cell: filled with the player's colour, its caption in black
 // or white, whichever reads better there.
 ColorPair HeldColors(std::uint32_t playerColor);
+
+// A cell of a locked column: its background drawn towards `toward` and a
+// held button's fill faded into that, so the column reads as out of reach
+// while what it holds still shows; the text reads well on either.
+struct LockedCell {
+    ColorPair cell;
+    std::optional<std::uint32_t> fill;
+};
+LockedCell LockedColors(const ColorPair& behind, std::uint32_t toward, bool held, std::uint32_t playerColor);
 
 }  // namespace plix

@@ -12,8 +12,10 @@
 #include "frames/FrameFindCommands.h"
 #include "frames/FrameGrid.h"
 #include "frames/FrameMarkerCommands.h"
+#include "frames/FramePlayerCommands.h"
 #include "frames/FrameShiftCommands.h"
 #include "frames/GoToFrame.h"
+#include "frames/LockedBytes.h"
 #include "frames/OverviewStrip.h"
 #include "frames/ShiftSelection.h"
 #include "frames/frmGoToFrame.h"
@@ -93,6 +95,7 @@ frmFrames::frmFrames(FramesLinks links, QWidget& mainWindow)
     m_compare = new FrameCompareCommands(m_session, m_prompter, m_links.pickMovie, *grdFrames, *lblWritten,
                                          *lblCompare, *this);
     m_markers = new FrameMarkerCommands(m_session, *grdFrames, *lblWritten, *this);
+    m_players = new FramePlayerCommands(m_session, m_selection, *this);
     CreateMenus();
 
     const QSettings settings(QString::fromLatin1(kSettingsOrganization),
@@ -159,6 +162,9 @@ void frmFrames::CreateMenus()
     mnuOverview = view->addAction(QStringLiteral("&Overview"));
     mnuOverview->setObjectName(QStringLiteral("mnuOverview"));
     mnuOverview->setCheckable(true);
+    // Which bytes are ticked, and so which columns stay locked.
+    view->addSeparator();
+    for (QAction* command : m_players->Actions()) view->addAction(command);
 }
 
 void frmFrames::ConnectWidgets()
@@ -166,6 +172,7 @@ void frmFrames::ConnectWidgets()
     connect(grdFrames, &FrameGrid::RowsPicked, this, &frmFrames::OnRowsPicked);
     connect(grdFrames, &FrameGrid::RunPainted, this, &frmFrames::OnRunPainted);
     connect(grdFrames, &FrameGrid::HeaderClicked, this, &frmFrames::OnHeaderClicked);
+    connect(grdFrames, &FrameGrid::BandClicked, m_players, &FramePlayerCommands::Toggle);
     connect(m_shifts, &FrameShiftCommands::LeftPastTheEnd, this, &frmFrames::NotePastTheEnd);
     // Reads fail while painting or scrolling; the message waits until that is over.
     connect(grdFrames, &FrameGrid::ReadFailed, this, &frmFrames::OnReadFailed, Qt::QueuedConnection);
@@ -179,6 +186,7 @@ void frmFrames::ConnectWidgets()
     for (QAction* command : m_find->Actions()) addAction(command);
     for (QAction* command : m_compare->Actions()) addAction(command);
     for (QAction* command : m_markers->Actions()) addAction(command);
+    for (QAction* command : m_players->Actions()) addAction(command);
     connect(grdFrames, &FrameGrid::MarkDoubleClicked, m_markers, &FrameMarkerCommands::EditNote);
     connect(mnuOverview, &QAction::toggled, this, &frmFrames::OnOverviewToggled);
     // The strip outlines the rows in view and the highlighted ones, and marks the compared differences.
@@ -237,6 +245,7 @@ void frmFrames::UpdatePreview()
 
 void frmFrames::SelectionChanged()
 {
+    grdFrames->SetTickedBytes(m_selection.Bytes());
     if (!m_session.IsOpen()) return;
     const FrameSpan frames = m_selection.Frames().value_or(FrameSpan{1, 0});
     grdFrames->SetRange(frames.first, frames.last);
@@ -253,9 +262,11 @@ void frmFrames::OnRunPainted(int column, int from, int to, bool everyOther, bool
 {
     if (!m_session.IsOpen() || column < 1 || column > static_cast<int>(grdFrames->Columns().size())) return;
     const FrameColumn& button = grdFrames->Columns()[static_cast<std::size_t>(column - 1)];
+    if (!IsWritable(m_selection, button.Bit)) return NoteLocked(button);
     const FrameRun run = DragRun(from, to, everyOther);
     const QtChangeProgress::Over over(*this);
-    (void)m_session.Edit(ButtonEdit(run, button.Bit, held), ButtonEditDescription(run, button, held));
+    (void)EditUnlocked(m_session, m_selection, ButtonEdit(run, button.Bit, held),
+                       ButtonEditDescription(run, button, held));
 }
 
 void frmFrames::OnHeaderClicked(int column)
@@ -264,6 +275,8 @@ void frmFrames::OnHeaderClicked(int column)
     const std::optional<FrameSpan> frames = SelectedFrames(m_selection.Frames(), m_session.FrameCount());
     if (!frames) return;
     const FrameColumn& button = grdFrames->Columns()[static_cast<std::size_t>(column - 1)];
+    // Nothing is read for a column that cannot be written.
+    if (!IsWritable(m_selection, button.Bit)) return NoteLocked(button);
     const FrameRun run{frames->first, frames->last, 1};
     const QtChangeProgress::Over over(*this);
     // Reading to decide is part of the click: it shows as the change does,
@@ -284,10 +297,15 @@ void frmFrames::OnHeaderClicked(int column)
     }
     const bool held = !all.Value();
     const std::optional<FrameSpan> left = FramesPastTheEnd(m_selection.Frames(), m_session.FrameCount());
-    if (m_session.Edit(ButtonEdit(run, button.Bit, held), ButtonEditDescription(run, button, held)) ==
-            MovieSession::Outcome::Done &&
+    if (EditUnlocked(m_session, m_selection, ButtonEdit(run, button.Bit, held),
+                     ButtonEditDescription(run, button, held)) == MovieSession::Outcome::Done &&
         left)
         NotePastTheEnd(*left);
+}
+
+void frmFrames::NoteLocked(const FrameColumn& column)
+{
+    lblWritten->setText(Text(LockedEditText(column)));
 }
 
 void frmFrames::NotePastTheEnd(const FrameSpan& pastTheEnd)

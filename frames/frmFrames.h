@@ -17,11 +17,13 @@ class QPoint;
 namespace plix {
 
 class FileChannels;
+struct FrameColumn;
 class FrameClipCommands;
 class FrameCompareCommands;
 class FrameFindCommands;
 class FrameGrid;
 class FrameMarkerCommands;
+class FramePlayerCommands;
 class FrameShiftCommands;
 class MovieSession;
 class OverviewStrip;
@@ -46,7 +48,8 @@ struct FramesLinks {
 };
 
 // The Frames window: the open movie's frames as a grid, the range boxes'
-// rows highlighted and picked in it, single buttons edited in it, frames
+// rows highlighted and picked in it, the ticked bytes chosen over its
+// columns (the others' columns locked), single buttons edited in it, frames
 // inserted, cloned and deleted, cut, copied, pasted and cleared from its Edit
 // menu and the grid's context menu, and a line saying what Insert would do
 // and what the last change wrote. Non-modal; it follows the session's
@@ -78,6 +81,8 @@ public:
     // The line under the grid that says how many frames differ from the movie compared with.
     QLabel& CompareLine() { return *lblCompare; }
     FrameMarkerCommands& Markers() { return *m_markers; }
+    // View's byte items: which bytes are ticked, and so which columns are locked.
+    FramePlayerCommands& Players() { return *m_players; }
     OverviewStrip& Overview() { return *ovwFrames; }
     // View > Overview, which shows or hides the strip.
     QAction& OverviewAction() { return *mnuOverview; }
@@ -102,6 +107,8 @@ private:
     void OnRowsPicked(int first, int last);
     void OnRunPainted(int column, int from, int to, bool everyOther, bool held);
     void OnHeaderClicked(int column);
+    // An edit of `column` was refused for its lock: the line says why.
+    void NoteLocked(const FrameColumn& column);
     // The last change left out the frames of the range past the end of the movie: the line says so.
     void NotePastTheEnd(const FrameSpan& pastTheEnd);
     void OnReadFailed(int code);
@@ -131,6 +138,7 @@ private:
     FrameFindCommands* m_find = nullptr;
     FrameCompareCommands* m_compare = nullptr;
     FrameMarkerCommands* m_markers = nullptr;
+    FramePlayerCommands* m_players = nullptr;
     QMenu* mnuEdit = nullptr;
     QMenu* mnuGrid = nullptr;
     OverviewStrip* ovwFrames = nullptr;

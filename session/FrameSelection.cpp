@@ -75,7 +75,23 @@ void FrameSelection::SetTexts(const std::string& startText, const std::string& d
     Notify();
 }
 
+FrameBytes FrameSelection::WritableBits() const
+{
+    FrameBytes writable{};
+    for (std::size_t b = 0; b < writable.size(); ++b) writable[b] = m_bytes[b] ? 0xFF : 0x00;
+    return writable;
+}
+
 void FrameSelection::SetBytes(const ByteSelection& bytes)
+{
+    if (m_bytesWriter) {
+        m_bytesWriter(bytes);
+        return;
+    }
+    UpdateBytes(bytes);
+}
+
+void FrameSelection::UpdateBytes(const ByteSelection& bytes)
 {
     if (bytes == m_bytes) return;
     m_bytes = bytes;

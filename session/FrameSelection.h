@@ -32,15 +32,24 @@ public:
     // Sets the boxes' starting frame, then duration text, each running its
     // rules as if typed; the window reports the outcome back through Update.
     using BoxWriter = std::function<void(const std::string& startText, const std::string& durationText)>;
+    // Ticks the byte boxes as given; the window reports them back through UpdateBytes.
+    using ByteWriter = std::function<void(const ByteSelection& bytes)>;
 
     void Subscribe(Listener& listener);
     void Unsubscribe(Listener& listener);
-    void BindBoxes(BoxWriter writer) { m_writer = std::move(writer); }
+    void BindBoxes(BoxWriter writer, ByteWriter bytesWriter = {})
+    {
+        m_writer = std::move(writer);
+        m_bytesWriter = std::move(bytesWriter);
+    }
 
     const std::string& StartText() const { return m_start; }
     const std::string& DurationText() const { return m_duration; }
     const std::string& EndText() const { return m_end; }
     const ByteSelection& Bytes() const { return m_bytes; }
+    // The bits an edit from a view may change: every bit of a ticked byte.
+    // An unticked byte's buttons are locked.
+    FrameBytes WritableBits() const;
 
     // The frames when the starting and ending texts are both frame numbers,
     // each held to what a frame number can be.
@@ -50,10 +59,12 @@ public:
     void Pick(std::int32_t first, std::int32_t last);
     // The starting frame and duration as typed.
     void SetTexts(const std::string& startText, const std::string& durationText);
+    // Ticks the bytes, as a view's toggle does: through the bound boxes when there are some.
     void SetBytes(const ByteSelection& bytes);
 
     // What the bound boxes say now, after their rules ran.
     void Update(const std::string& startText, const std::string& durationText, const std::string& endText);
+    void UpdateBytes(const ByteSelection& bytes);
 
 private:
     void Notify();
@@ -63,6 +74,7 @@ private:
     std::string m_end;
     ByteSelection m_bytes{};
     BoxWriter m_writer;
+    ByteWriter m_bytesWriter;
     std::vector<Listener*> m_listeners;
 };
 

@@ -125,5 +125,30 @@ TEST(EditWordsTest, ARangePastTheEndIsSaidToBeWorkedOnOnlyInTheMovie)
     EXPECT_EQ(PasteStoppedText(1), "; the paste stopped at the end of the movie, 1 frame short");
 }
 
+// Bit p - 1 of the written players stands for player p.
+TEST(EditWordsTest, APasteNamesHowManyOfTheClipsPlayersWentOntoWhichOfTheMovies)
+{
+    const struct {
+        std::int64_t frames;
+        int clipPlayers;
+        int written;
+        std::int64_t pastTheEnd;
+        const char* text;
+    } cases[] = {
+        {300, 1, 0b011, 0, "Pasted 300 frames of 1 player onto players 1 and 2."},
+        {1, 2, 0b110, 0, "Pasted 1 frame of 2 players onto players 2 and 3."},
+        {5, 1, 0b010, 0, "Pasted 5 frames of 1 player onto player 2."},
+        {5, 3, 0b111, 0, "Pasted 5 frames of 3 players onto players 1, 2 and 3."},
+        {7, 2, 0b101, 3,
+         "Pasted 7 frames of 2 players onto players 1 and 3; the paste stopped at the end of the movie, 3 "
+         "frames "
+         "short."},
+        // Inserted frames with nothing of the clip: no ticked byte holds a button it has.
+        {4, 0, 0, 0, "Pasted 4 frames of no player."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PastedText(c.frames, c.clipPlayers, c.written, c.pastTheEnd), c.text);
+}
+
 }  // namespace
 }  // namespace plix

@@ -199,7 +199,7 @@ const ClipCase kClipCases[] = {
      "3",
      "5",
      "&Undo Paste into frames 3 to 7",
-     ""},
+     "Pasted 5 frames of 3 players onto players 1, 2 and 3."},
     {"PasteOfAShorterSelectionWritesTheWholeClip",
      "mnuPaste",
      QKeySequence(Qt::CTRL | Qt::Key_V),
@@ -213,7 +213,7 @@ const ClipCase kClipCases[] = {
      "10",
      "2",
      "&Undo Paste into frames 10 to 11",
-     ""},
+     "Pasted 2 frames of 3 players onto players 1, 2 and 3."},
     {"PasteStopsAtTheMoviesEndAndSaysSo",
      "mnuPaste",
      QKeySequence(Qt::CTRL | Qt::Key_V),
@@ -227,7 +227,9 @@ const ClipCase kClipCases[] = {
      "20",
      "1",
      "&Undo Paste into frame 20",
-     "; the paste stopped at the end of the movie, 1 frame short"},
+     "Pasted 1 frame of 3 players onto players 1, 2 and 3; the paste stopped at the end of the movie, 1 "
+     "frame "
+     "short."},
     {"PasteMergeKeepsWhatEitherHolds",
      "mnuPasteMerge",
      QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V),
@@ -241,7 +243,7 @@ const ClipCase kClipCases[] = {
      "3",
      "4",
      "&Undo Paste merged into frames 3 to 6",
-     ""},
+     "Pasted 4 frames of 3 players onto players 1, 2 and 3."},
     {"PasteInsertPutsTheClipBeforeTheFirstSelectedFrame",
      "mnuPasteInsert",
      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V),
@@ -253,7 +255,7 @@ const ClipCase kClipCases[] = {
      "3",
      "2",
      "&Undo Paste 2 frames before frame 3",
-     ""},
+     "Pasted 2 frames of 3 players onto players 1, 2 and 3."},
 };
 
 class FramesClipCommandTest : public FramesClipboardTest,
@@ -410,7 +412,7 @@ TEST_F(FramesClipboardTest, APasteIntoTheOtherFormatSaysWhatWasLeftOut)
         EXPECT_EQ(Duration(), "2");
         EXPECT_EQ(Grid().HotFirst(), 10);
         EXPECT_EQ(Grid().HotLast(), 11);
-        EXPECT_EQ(Written(), MovieMessages::PasteDescription(PasteMode::Overwrite, 10, 2));
+        EXPECT_EQ(Written(), "Pasted 2 frames of 2 players onto players 1 and 2.");
         CloseMovie();
     }
 }

@@ -74,9 +74,8 @@ protected:
         for (int column = 0; column <= columns; ++column)
             expectCell(grid.PaintOf(0, column), grid.CellRect(0, column), column > 0,
                        "caption of column " + std::to_string(column));
-        for (int player = 1; player <= PlayerCount(grid.Is3Player()); ++player)
-            expectCell(grid.PlayerBandPaint(player), grid.PlayerBandRect(player), true,
-                       "band of player " + std::to_string(player));
+        for (std::size_t band = 0; band < grid.Bands().size(); ++band)
+            expectCell(grid.BandPaint(band), grid.BandRect(band), true, "band " + std::to_string(band));
         const std::int64_t last =
             std::min<std::int64_t>(grid.FirstVisibleFrame() + grid.VisibleRows() - 1, grid.FrameCount());
         for (std::int64_t frame = grid.FirstVisibleFrame(); frame <= last; ++frame)
@@ -199,6 +198,64 @@ TEST_F(FramesViewTest, EveryTextReadsWellOnEveryBackgroundInEveryPaletteAndForma
     }
 }
 
+// A locked column stays readable, and tells apart from an unlocked one on
+// every kind of row, held or not; its band shows no player's colour.
+TEST_F(FramesViewTest, ALockedColumnIsDimmedOnEveryRowAndStillReadsWell)
+{
+    const PaletteCase palettes[] = {
+        {"the_default_palette", 0, 0, 0, 0, 0, 0},
+        {"a_dark_palette", 0x2B2B2B, 0xE6E6E6, 0x353535, 0xFFFFFF, 0x2A82DA, 0xFFFFFF},
+    };
+    int run = 0;
+    for (const PaletteCase& palette : palettes) {
+        for (const bool threePlayer : {true, false}) {
+            SCOPED_TRACE(std::string(palette.name) + (threePlayer ? ", 3 players" : ", 2 players"));
+            // Every button held, but in every 10th frame.
+            Bytes movie = MovieOfFrames(40, threePlayer ? 0x27 : k2PlayerFlag);
+            for (int frame = 1; frame <= 40; ++frame)
+                for (int byte = 0; byte < 3; ++byte)
+                    RecordByte(movie, frame, byte) = frame % 10 ? 0x00 : 0xFF;
+            if (run > 0) CloseMovie();
+            Open(movie, "locked" + std::to_string(run++) + ".pxr");
+            ShowFrames();
+            Frames().setPalette(PaletteOf(palette));
+            // The last change wrote 5..6 (twice released, so held again); the range is 3..4; byte 2 is
+            // locked.
+            Drag(5, 6, Column(1, 2));
+            Drag(5, 6, Column(1, 2));
+            EnterRange("3", "2");
+            Key(Qt::Key_2, Qt::AltModifier);
+            const int locked = Column(2, 1);
+            const int open = Column(1, 1);
+            ASSERT_TRUE(Grid().IsLocked(locked));
+            ASSERT_FALSE(Grid().IsLocked(open));
+
+            for (const std::int64_t frame : {3, 5, 9, 10}) {
+                SCOPED_TRACE("frame " + std::to_string(frame));
+                const FrameGrid::CellPaint dimmed = Grid().PaintOf(frame, locked);
+                EXPECT_GE(Distance(dimmed.background, Grid().PaintOf(frame, open).background), kDistinct);
+                if (frame == 10) {
+                    EXPECT_FALSE(dimmed.fill);
+                    continue;
+                }
+                ASSERT_TRUE(dimmed.fill);
+                EXPECT_GE(Distance(*dimmed.fill, PlayerColor(2, threePlayer)), kDistinct);
+            }
+            const std::size_t band = threePlayer ? 1 : 2;
+            ASSERT_EQ(Grid().Bands()[band].byte, 1);
+            EXPECT_FALSE(Grid().BandPaint(band).fill);
+            EXPECT_TRUE(Grid().BandPaint(0).fill);
+            ExpectPaintedReadably();
+            // The keyboard's cell shows as such in a locked column too.
+            ClickCell(2, locked);
+            ASSERT_TRUE(Grid().hasFocus());
+            EXPECT_EQ(Grid().PaintOf(2, locked).background, Grid().Colors().focus.background);
+            ExpectPaintedReadably();
+            Frames().setPalette(QPalette());
+        }
+    }
+}
+
 TEST_F(FramesViewTest, TheFocusedCellsFrameNumberAndCaptionAreHighlightedWhileTheGridHasFocus)
 {
     Open(MovieOfFrames(20));
@@ -225,13 +282,13 @@ TEST_F(FramesViewTest, WithoutAMovieThePlayersCaptionsGreyLikeTheOthers)
     Open(MovieOfFrames(10));
     ShowFrames();
     for (int player = 1; player <= 3; ++player)
-        EXPECT_EQ(Grid().PlayerBandPaint(player).fill, PlayerColor(player, true));
+        EXPECT_EQ(Grid().BandPaint(static_cast<std::size_t>(player - 1)).fill, PlayerColor(player, true));
     CloseMovie();
     ASSERT_FALSE(Grid().isEnabled());
     const std::uint32_t grey = Rgb(Grid().palette().color(QPalette::Disabled, QPalette::ButtonText));
     EXPECT_EQ(Grid().PaintOf(0, 1).text, grey);
     for (int player = 1; player <= 3; ++player) {
-        const FrameGrid::CellPaint band = Grid().PlayerBandPaint(player);
+        const FrameGrid::CellPaint band = Grid().BandPaint(static_cast<std::size_t>(player - 1));
         EXPECT_FALSE(band.fill) << player;
         EXPECT_EQ(band.text, grey) << player;
     }
