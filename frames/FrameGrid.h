@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frames/CompareHunks.h"
 #include "frames/FrameColumns.h"
 #include "frames/FrameRowCache.h"
 #include "frames/GridColors.h"
@@ -7,7 +8,6 @@
 #include <QAbstractScrollArea>
 #include <QTimer>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,14 +63,18 @@ public:
     void FramesShifted(std::int32_t first, std::int32_t frameCount);
     // Reads the visible rows that are not held (or were unreadable) again.
     void ReloadVisible();
-    // Marks the rows `differs` says differ from another movie: a bar beside
-    // the frame number, and the cells' words say so. Empty: none.
-    void SetDiffering(std::function<bool(std::int32_t)> differs);
-    // Which rows differ changed: the marks are painted again.
-    void DifferingChanged();
-    bool Differs(std::int64_t frame) const;
-    // Where a differing row's bar is painted, in viewport coordinates.
+    // Marks the rows as `hunks` says they stand against another movie: a
+    // mark beside the frame number, a line where frames of the other are
+    // missing, and the cells' words say so. Null: none.
+    void SetComparison(const CompareHunks* hunks);
+    // What the hunks say changed: the marks are painted again.
+    void ComparisonChanged();
+    RowMark CompareMarkOf(std::int64_t frame) const;
+    // Where a row's mark is painted, in viewport coordinates.
     QRect DiffersMarkRect(std::int64_t frame) const;
+    // Where the line saying frames of the other movie are missing before
+    // `frame` is painted (one past the last frame: after the last row).
+    QRect MissingLineRect(std::int64_t frame) const;
     // Moves the keyboard focus and the selection to `frame`, scrolled into
     // view with a few rows before and after it.
     void GoToFrame(std::int32_t frame);
@@ -96,8 +100,8 @@ public:
     // a header cell of a column when frame is 0.
     QRect CellRect(std::int64_t frame, int column) const;
     // What a screen reader says for a cell: "Frame 1000, player 1, A held",
-    // then the frame's marker (", marker: boss fight") and ", differs" in a
-    // row that differs from a compared movie.
+    // then the frame's marker (", marker: boss fight") and how the row
+    // stands against a compared movie (", changed").
     std::string CellText(std::int64_t frame, int column) const;
 
     // The colours the grid paints with now, from its palette.
@@ -137,6 +141,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    // The tooltip of a line where frames of a compared movie are missing, under viewport point `at`.
+    std::optional<std::string> MissingTipAt(const QPoint& at) const;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -205,7 +211,7 @@ private:
     int m_pointerY = 0;
     QTimer m_edgeScroll;
     bool m_failing = false;
-    std::function<bool(std::int32_t)> m_differs;
+    const CompareHunks* m_compare = nullptr;
     const MarkerSet* m_markers = nullptr;
     int m_markerRoom = 0;
 };
