@@ -3,7 +3,7 @@
 // the grid, Next and Previous Difference from place to place, Take From
 // Other Movie, counting again after a change, and the other movie only
 // looked at.
-#include "frames/tests/FramesWindowFixture.h"
+#include "frames/tests/FramesCompareFixture.h"
 
 #include "common/MessageTitles.h"
 #include "fileio/FileChannels.h"
@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolTip>
 
 #include <filesystem>
 #include <fstream>
@@ -26,62 +27,10 @@ namespace plix {
 namespace {
 
 using testing::Bytes;
+using testing::FramesCompareTest;
+using testing::kFrames;
 using testing::MovieOfNumberedFrames;
 using testing::Way;
-
-constexpr std::int64_t kFrames = 100;
-
-class FramesCompareTest : public testing::FramesWindowTest {
-protected:
-    FrameCompareCommands& Compare() { return Frames().Compare(); }
-    QAction& Command(int index) { return *Compare().Actions().at(static_cast<std::size_t>(index)); }
-    std::string CountLine() { return Frames().CompareLine().text().toStdString(); }
-    std::string FoundLine() { return Frames().Written().text().toStdString(); }
-
-    // Frames 1..100, each holding its number, open in the Frames window.
-    void OpenNumbered(const Bytes& movie = MovieOfNumberedFrames(kFrames))
-    {
-        Open(movie);
-        ShowFrames();
-    }
-
-    // The open movie with frames 5, 6 and 50 changed and 3 frames more.
-    static Bytes Changed()
-    {
-        Bytes movie = MovieOfNumberedFrames(kFrames + 3);
-        for (const std::int64_t frame : {5, 6, 50}) RecordByte(movie, frame, 2) ^= 0x80;
-        return movie;
-    }
-
-    // Compare with Movie..., `path` chosen, and waits until the count ends.
-    void CompareWith(const std::string& path)
-    {
-        picker.WillPick(path);
-        Trigger(&Command(0));
-        WaitForCount();
-    }
-
-    void WaitForCount()
-    {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !Compare().IsCounting(); }, 10000))
-            << "the count never ended";
-    }
-
-    // The rows marked inserted or changed.
-    std::vector<std::int32_t> MarkedRows()
-    {
-        std::vector<std::int32_t> rows;
-        for (std::int32_t frame = 1; frame <= Grid().FrameCount(); ++frame)
-            if (Differs(frame)) rows.push_back(frame);
-        return rows;
-    }
-
-    bool Differs(std::int64_t frame)
-    {
-        const RowMark mark = Grid().CompareMarkOf(frame);
-        return mark == RowMark::Inserted || mark == RowMark::Changed;
-    }
-};
 
 TEST_F(FramesCompareTest, TheMarkersMenuFollowsSearchWithTheComparisonsCommands)
 {
@@ -192,6 +141,113 @@ TEST_F(FramesCompareTest, NextAndPreviousDifferenceGoFromPlaceToPlaceAndSayWhenT
         Give(previous, way, previousKey);
         EXPECT_EQ(Grid().FocusFrame(), 5);
         CloseMovie();
+    }
+}
+
+// Each row's mark, its words and its shape: the bar's left edge and middle
+// tell a solid bar (changed), an outlined one (inserted) and the thin line
+// joining the hunks of one place apart; the line above frame 20 says that
+// old.pxr's frames 20 to 22 are missing there.
+TEST_F(FramesCompareTest, RowsAreMarkedInsertedOrChangedAndMissingFramesDrawALine)
+{
+    Open(MovieOf(Edited()));
+    ShowFrames();
+    CompareWith(dir.Write("old.pxr", MovieOf(Numbered(1, 100))));
+    EXPECT_EQ(CountLine(), "5 places differ from old.pxr: 3 frames inserted, 3 deleted, 6 changed");
+    const struct {
+        std::int64_t frame;
+        RowMark mark;
+        const char* words;
+    } rows[] = {
+        {19, RowMark::Same, "Frame 19"},
+        {20, RowMark::Same, "Frame 20, 3 frames deleted before it"},
+        {38, RowMark::Inserted, "Frame 38, inserted"},
+        {40, RowMark::Inserted, "Frame 40, inserted"},
+        {41, RowMark::Same, "Frame 41"},
+        {60, RowMark::Changed, "Frame 60, changed"},
+        {61, RowMark::WithinPlace, "Frame 61"},
+        {62, RowMark::WithinPlace, "Frame 62"},
+        {63, RowMark::Changed, "Frame 63, changed"},
+        {64, RowMark::Same, "Frame 64"},
+        {82, RowMark::Same, "Frame 82"},
+        {89, RowMark::Same, "Frame 89"},
+        {91, RowMark::WithinPlace, "Frame 91"},
+        {97, RowMark::WithinPlace, "Frame 97"},
+        {98, RowMark::Changed, "Frame 98, changed"},
+        {99, RowMark::Same, "Frame 99"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.words);
+        EXPECT_EQ(Grid().CompareMarkOf(row.frame), row.mark);
+        EXPECT_EQ(Grid().CellText(row.frame, 0), row.words);
+        Grid().GoToFrame(static_cast<std::int32_t>(row.frame));
+        Settle();
+        const QImage image = Grid().viewport()->grab().toImage();
+        const QRect bar = Grid().DiffersMarkRect(row.frame);
+        const QRgb text = Grid().PaintOf(row.frame, 0).text & 0xFFFFFF;
+        const QRgb background = Grid().PaintOf(row.frame, 0).background & 0xFFFFFF;
+        const bool edge = row.mark == RowMark::Changed || row.mark == RowMark::Inserted;
+        const bool middle = row.mark == RowMark::Changed || row.mark == RowMark::WithinPlace;
+        EXPECT_EQ(image.pixel(bar.left(), bar.center().y()) & 0xFFFFFF, edge ? text : background);
+        EXPECT_EQ(image.pixel(bar.center()) & 0xFFFFFF, middle ? text : background);
+        const bool line = row.frame == 20;
+        EXPECT_EQ(image.pixel(Grid().MissingLineRect(row.frame).center()) & 0xFFFFFF, line ? text : background);
+    }
+
+    // The line's tooltip says it in the same words; the row under it has none.
+    Grid().GoToFrame(20);
+    const struct {
+        QPoint at;
+        std::string tip;
+    } tips[] = {{Grid().CellRect(21, 0).center(), ""},
+                {Grid().MissingLineRect(20).center(), "3 frames deleted here"}};
+    for (const auto& tip : tips) {
+        QHelpEvent help(QEvent::ToolTip, tip.at, Grid().viewport()->mapToGlobal(tip.at));
+        QApplication::sendEvent(Grid().viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text().toStdString() : "", tip.tip);
+    }
+    QToolTip::hideText();
+    // A screen reader hears it on every cell of the row.
+    Grid().GoToFrame(38);
+    EXPECT_TRUE(FocusedCellText().ends_with(", inserted")) << FocusedCellText();
+    Grid().GoToFrame(20);
+    EXPECT_TRUE(FocusedCellText().ends_with(", 3 frames deleted before it")) << FocusedCellText();
+}
+
+// Hunks fewer than 8 equal frames apart are one place: F4 highlights it
+// whole, and Shift+F4 from inside it goes to its start.
+TEST_F(FramesCompareTest, NextDifferenceHighlightsEachPlaceWholeAndADeletionTheFrameAfterIt)
+{
+    Open(MovieOf(Edited()));
+    ShowFrames();
+    CompareWith(dir.Write("old.pxr", MovieOf(Numbered(1, 100))));
+    const std::string passedEnd = " Passed the end of the movie and went on from frame 1.";
+    const std::string passedStart = " Passed the start of the movie and went on from its last frame.";
+    const struct {
+        std::int32_t from;
+        bool forward;
+        std::int32_t first;
+        std::int32_t last;
+        std::string line;
+    } steps[] = {
+        {1, true, 20, 20, "3 frames of old.pxr are missing before frame 20."},
+        {20, true, 38, 40, "Frames 38 to 40 differ from old.pxr."},
+        {38, true, 60, 63, "Frames 60 to 63 differ from old.pxr."},
+        {61, true, 80, 81, "Frames 80 to 81 differ from old.pxr."},
+        {80, true, 90, 98, "Frames 90 to 98 differ from old.pxr."},
+        {90, true, 20, 20, "3 frames of old.pxr are missing before frame 20." + passedEnd},
+        {20, false, 90, 98, "Frames 90 to 98 differ from old.pxr." + passedStart},
+        {62, false, 60, 63, "Frames 60 to 63 differ from old.pxr."},
+        {60, false, 38, 40, "Frames 38 to 40 differ from old.pxr."},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.line);
+        Grid().GoToFrame(step.from);
+        QTest::keySequence(&Grid(), step.forward ? QKeySequence(Qt::Key_F4) : QKeySequence(Qt::SHIFT | Qt::Key_F4));
+        EXPECT_EQ(Grid().FocusFrame(), step.first);
+        EXPECT_EQ(Grid().RangeFirst(), step.first);
+        EXPECT_EQ(Grid().RangeLast(), step.last);
+        EXPECT_EQ(FoundLine(), step.line);
     }
 }
 
