@@ -71,7 +71,8 @@ MovieSession::Outcome Take(const CommandContext& context, MovieSession& movie, O
             say.Error("a short last record would be taken or written, and frames are taken only whole");
             return MovieSession::Outcome::Refused;
         case TakeStep::Kind::TooManyPlaces:
-            say.Error(std::to_string(hunks.size()) + " places are too many for one step; take fewer at a time " +
+            say.Error(std::to_string(hunks.size()) +
+                      " places are too many for one step; take fewer at a time " +
                       "with --from-frame and --count");
             return MovieSession::Outcome::Refused;
     }

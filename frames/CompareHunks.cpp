@@ -48,7 +48,7 @@ RowMark CompareHunks::MarkOf(std::int64_t frame) const
     const AlignHunk& hunk = *(after - 1);
     if (hunk.aCount > 0 && frame <= hunk.ALast())
         return frame < hunk.aFirst + std::int64_t{std::min(hunk.aCount, hunk.bCount)} ? RowMark::Changed
-                                                                                       : RowMark::Inserted;
+                                                                                      : RowMark::Inserted;
     return after != m_hunks.end() && OnePlace(hunk, *after) ? RowMark::WithinPlace : RowMark::Same;
 }
 

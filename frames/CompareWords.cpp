@@ -39,9 +39,9 @@ std::string ComparingText(const std::string& name)
 std::string CountLineText(const CompareHunks& hunks, const std::string& name)
 {
     if (hunks.FormatsDiffer())
-        return DifferCountText(static_cast<std::int64_t>(hunks.FramesInserted() + hunks.FramesDeleted() +
-                                                         hunks.FramesChanged()),
-                               name);
+        return DifferCountText(
+            static_cast<std::int64_t>(hunks.FramesInserted() + hunks.FramesDeleted() + hunks.FramesChanged()),
+            name);
     if (hunks.Empty()) return "No frame differs from " + name + ".";
     std::string text = Number(hunks.Places()) + (hunks.Places() == 1 ? " place differs" : " places differ") +
                        " from " + name + ":";
@@ -65,8 +65,8 @@ std::string PlaceFoundText(const ComparePlace& place, const std::string& name, b
     std::string text;
     if (!place.rows)
         text = Frames(place.missing) + " of " + name + (place.missing == 1 ? " is" : " are") + " missing " +
-               (place.atEnd ? "after" : "before") + " frame " + Number(static_cast<std::uint64_t>(place.first)) +
-               ".";
+               (place.atEnd ? "after" : "before") + " frame " +
+               Number(static_cast<std::uint64_t>(place.first)) + ".";
     else if (place.first == place.last)
         text = "Frame " + Number(static_cast<std::uint64_t>(place.first)) + " differs from " + name + ".";
     else
@@ -121,7 +121,8 @@ std::string TakeFormatsDifferText(const std::string& name, bool otherThreePlayer
 
 std::string TakeWhileCountingText(const std::string& name)
 {
-    return "The movie is still being compared with " + name + "; take from it once the count under the grid is done.";
+    return "The movie is still being compared with " + name +
+           "; take from it once the count under the grid is done.";
 }
 
 std::string NothingToTakeText(const std::string& name)

@@ -64,9 +64,9 @@ struct FrameCompareCommands::OtherMovie {
     std::optional<FileIdentity> counted;
 };
 
-FrameCompareCommands::FrameCompareCommands(MovieSession& session, Prompter& prompter, FrameSelection& selection,
-                                           MoviePicker picker, FrameGrid& grid, QLabel& foundLine,
-                                           QLabel& countLine, QWidget& window)
+FrameCompareCommands::FrameCompareCommands(MovieSession& session, Prompter& prompter,
+                                           FrameSelection& selection, MoviePicker picker, FrameGrid& grid,
+                                           QLabel& foundLine, QLabel& countLine, QWidget& window)
     : QObject(&window),
       m_session(session),
       m_prompter(prompter),
@@ -187,36 +187,37 @@ void FrameCompareCommands::StartCount()
                                static_cast<std::uint64_t>(MovieFile::FrameOffset(first)), into);
                        },
                        m_session.FrameCount(), m_session.Is3Player()};
-    m_worker = std::thread([this, count, align = MovieAlign(std::move(open), Compared(m_other->session))]() mutable {
-        FoundHunks found;
-        auto reported = std::chrono::steady_clock::now();
-        // What was found so far goes to the window every so often, and the thread stops when asked.
-        const auto goOn = [&] {
-            if (m_stopCount) return false;
-            if (!found.empty() && std::chrono::steady_clock::now() - reported >= kReportEvery) {
-                QMetaObject::invokeMethod(
-                    this, [this, count, hunks = std::move(found)] { OnHunksFound(count, hunks); },
-                    Qt::QueuedConnection);
-                found.clear();
-                reported = std::chrono::steady_clock::now();
-            }
-            return true;
-        };
-        CountTicks ticks(goOn);
-        const AlignOutcome outcome = align.Run(
-            [&](const AlignHunk& hunk) {
-                found.push_back(hunk);
-                return goOn();
-            },
-            &ticks);
-        QMetaObject::invokeMethod(
-            this,
-            [this, count, outcome, hunks = std::move(found)] {
-                OnHunksFound(count, hunks);
-                OnCountEnded(count, outcome);
-            },
-            Qt::QueuedConnection);
-    });
+    m_worker =
+        std::thread([this, count, align = MovieAlign(std::move(open), Compared(m_other->session))]() mutable {
+            FoundHunks found;
+            auto reported = std::chrono::steady_clock::now();
+            // What was found so far goes to the window every so often, and the thread stops when asked.
+            const auto goOn = [&] {
+                if (m_stopCount) return false;
+                if (!found.empty() && std::chrono::steady_clock::now() - reported >= kReportEvery) {
+                    QMetaObject::invokeMethod(
+                        this, [this, count, hunks = std::move(found)] { OnHunksFound(count, hunks); },
+                        Qt::QueuedConnection);
+                    found.clear();
+                    reported = std::chrono::steady_clock::now();
+                }
+                return true;
+            };
+            CountTicks ticks(goOn);
+            const AlignOutcome outcome = align.Run(
+                [&](const AlignHunk& hunk) {
+                    found.push_back(hunk);
+                    return goOn();
+                },
+                &ticks);
+            QMetaObject::invokeMethod(
+                this,
+                [this, count, outcome, hunks = std::move(found)] {
+                    OnHunksFound(count, hunks);
+                    OnCountEnded(count, outcome);
+                },
+                Qt::QueuedConnection);
+        });
     ShowState();
 }
 
@@ -289,9 +290,9 @@ void FrameCompareCommands::OnTakeClick()
     if (!m_other || !m_session.IsOpen()) return;
     const std::string& name = m_other->name;
     if (m_other->session.Is3Player() != m_session.Is3Player()) {
-        m_prompter.ShowMessage(FramesMessages::kTakeTitle,
-                               FramesMessages::TakeFormatsDifferText(name, m_other->session.Is3Player(),
-                                                                     m_session.Is3Player()));
+        m_prompter.ShowMessage(
+            FramesMessages::kTakeTitle,
+            FramesMessages::TakeFormatsDifferText(name, m_other->session.Is3Player(), m_session.Is3Player()));
         return;
     }
     // What was counted must be what both movies hold now.
@@ -309,7 +310,8 @@ void FrameCompareCommands::OnTakeClick()
         return;
     }
     m_session.FollowMarkersFile();
-    const TakeStep step = MakeTakeStep(hunks, Compared(m_session), m_session.Markers(), Compared(m_other->session));
+    const TakeStep step =
+        MakeTakeStep(hunks, Compared(m_session), m_session.Markers(), Compared(m_other->session));
     const std::size_t places = CompareHunks::PlacesAmong(hunks);
     switch (step.kind) {
         case TakeStep::Kind::Made:
@@ -338,9 +340,9 @@ void FrameCompareCommands::ShowState()
         m_countLine.clear();
         return;
     }
-    m_countLine.setText(QString::fromStdString(
-        IsCounting() ? FramesMessages::ComparingText(m_other->name)
-                     : FramesMessages::CountLineText(m_hunks, m_other->name)));
+    m_countLine.setText(QString::fromStdString(IsCounting()
+                                                   ? FramesMessages::ComparingText(m_other->name)
+                                                   : FramesMessages::CountLineText(m_hunks, m_other->name)));
 }
 
 void FrameCompareCommands::MovieClosed()

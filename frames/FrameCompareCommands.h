@@ -45,8 +45,9 @@ class FrameCompareCommands : public QObject, private MovieObserver {
     Q_OBJECT
 
 public:
-    FrameCompareCommands(MovieSession& session, Prompter& prompter, FrameSelection& selection, MoviePicker picker,
-                         FrameGrid& grid, QLabel& foundLine, QLabel& countLine, QWidget& window);
+    FrameCompareCommands(MovieSession& session, Prompter& prompter, FrameSelection& selection,
+                         MoviePicker picker, FrameGrid& grid, QLabel& foundLine, QLabel& countLine,
+                         QWidget& window);
     ~FrameCompareCommands() override;
 
     // In the order the menu shows them.

@@ -395,8 +395,10 @@ std::optional<std::string> FrameGrid::MissingTipAt(const QPoint& at) const
     // A few pixels either side of the line: it is thin.
     constexpr int kReach = 4;
     std::int64_t before = 0;
-    if (within < kReach) before = frame;
-    else if (within >= RowHeight() - kReach) before = frame + 1;
+    if (within < kReach)
+        before = frame;
+    else if (within >= RowHeight() - kReach)
+        before = frame + 1;
     if (before < 1 || before > FrameCount() + 1) return std::nullopt;
     const std::uint64_t missing = m_compare->MissingBefore(before);
     if (missing == 0) return std::nullopt;

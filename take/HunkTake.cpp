@@ -97,16 +97,17 @@ TakeStep ReadFailed(int error)
 
 }  // namespace
 
-TakeStep MakeTakeStep(const std::vector<AlignHunk>& hunks, const ComparedMovie& movie, const MarkerSet& markers,
-                      const ComparedMovie& other)
+TakeStep MakeTakeStep(const std::vector<AlignHunk>& hunks, const ComparedMovie& movie,
+                      const MarkerSet& markers, const ComparedMovie& other)
 {
     const Result<bool> movieShort = LastRecordShort(movie);
     if (!movieShort) return ReadFailed(movieShort.Error());
     const Result<bool> otherShort = LastRecordShort(other);
     if (!otherShort) return ReadFailed(otherShort.Error());
     for (const AlignHunk& hunk : hunks) {
-        const bool touchesShort = (movieShort.Value() && hunk.aCount > 0 && hunk.ALast() == movie.frameCount) ||
-                                  (otherShort.Value() && hunk.bCount > 0 && hunk.BLast() == other.frameCount);
+        const bool touchesShort =
+            (movieShort.Value() && hunk.aCount > 0 && hunk.ALast() == movie.frameCount) ||
+            (otherShort.Value() && hunk.bCount > 0 && hunk.BLast() == other.frameCount);
         if (touchesShort) return {TakeStep::Kind::ShortLastRecord, 0, std::nullopt};
     }
 
@@ -120,13 +121,14 @@ TakeStep MakeTakeStep(const std::vector<AlignHunk>& hunks, const ComparedMovie& 
         const auto bCount = static_cast<std::int32_t>(hunk->bCount);
         if (aCount > overlap) parts.push_back(taker.Delete(hunk->aFirst + overlap, aCount - overlap));
         if (bCount > overlap) {
-            Result<MovieChange> inserted =
-                taker.Paste(hunk->aFirst + overlap, hunk->bFirst + overlap, bCount - overlap, PasteMode::Insert);
+            Result<MovieChange> inserted = taker.Paste(hunk->aFirst + overlap, hunk->bFirst + overlap,
+                                                       bCount - overlap, PasteMode::Insert);
             if (!inserted) return ReadFailed(inserted.Error());
             parts.push_back(std::move(inserted.Value()));
         }
         if (overlap > 0) {
-            Result<MovieChange> written = taker.Paste(hunk->aFirst, hunk->bFirst, overlap, PasteMode::Overwrite);
+            Result<MovieChange> written =
+                taker.Paste(hunk->aFirst, hunk->bFirst, overlap, PasteMode::Overwrite);
             if (!written) return ReadFailed(written.Error());
             parts.push_back(std::move(written.Value()));
         }

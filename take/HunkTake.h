@@ -35,8 +35,8 @@ struct TakeStep {
 // has are deleted (their markers, from `markers`, kept for undo), frames only
 // `other` has inserted, changed frames overwritten, all one step. Only
 // `other`'s records and the last records of both are read.
-TakeStep MakeTakeStep(const std::vector<AlignHunk>& hunks, const ComparedMovie& movie, const MarkerSet& markers,
-                      const ComparedMovie& other);
+TakeStep MakeTakeStep(const std::vector<AlignHunk>& hunks, const ComparedMovie& movie,
+                      const MarkerSet& markers, const ComparedMovie& other);
 
 // The step's words in the history: "Take 3 places from old.pxr".
 std::string TakeDescription(std::size_t places, const std::string& otherName);

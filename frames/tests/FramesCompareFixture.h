@@ -64,7 +64,6 @@ public:
     }
 
 protected:
-
     FrameCompareCommands& Compare() { return Frames().Compare(); }
     // Compare with Movie..., Next and Previous Difference, Stop Comparing, Take From Other Movie.
     QAction& Command(int index) { return *Compare().Actions().at(static_cast<std::size_t>(index)); }

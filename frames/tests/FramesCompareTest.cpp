@@ -191,7 +191,8 @@ TEST_F(FramesCompareTest, RowsAreMarkedInsertedOrChangedAndMissingFramesDrawALin
         EXPECT_EQ(image.pixel(bar.left(), bar.center().y()) & 0xFFFFFF, edge ? text : background);
         EXPECT_EQ(image.pixel(bar.center()) & 0xFFFFFF, middle ? text : background);
         const bool line = row.frame == 20;
-        EXPECT_EQ(image.pixel(Grid().MissingLineRect(row.frame).center()) & 0xFFFFFF, line ? text : background);
+        EXPECT_EQ(image.pixel(Grid().MissingLineRect(row.frame).center()) & 0xFFFFFF,
+                  line ? text : background);
     }
 
     // The line's tooltip says it in the same words; the row under it has none.
@@ -243,7 +244,8 @@ TEST_F(FramesCompareTest, NextDifferenceHighlightsEachPlaceWholeAndADeletionTheF
     for (const auto& step : steps) {
         SCOPED_TRACE(step.line);
         Grid().GoToFrame(step.from);
-        QTest::keySequence(&Grid(), step.forward ? QKeySequence(Qt::Key_F4) : QKeySequence(Qt::SHIFT | Qt::Key_F4));
+        QTest::keySequence(&Grid(),
+                           step.forward ? QKeySequence(Qt::Key_F4) : QKeySequence(Qt::SHIFT | Qt::Key_F4));
         EXPECT_EQ(Grid().FocusFrame(), step.first);
         EXPECT_EQ(Grid().RangeFirst(), step.first);
         EXPECT_EQ(Grid().RangeLast(), step.last);

@@ -55,16 +55,17 @@ std::vector<TakeCase> TakeCases()
     Records insertionTaken = edited;
     insertionTaken.erase(insertionTaken.begin() + 37, insertionTaken.begin() + 40);
     return {
-        {"EveryPlace", Way::Key, 1, 100, FramesCompareTest::Numbered(1, 100), "&Undo Take 5 places from old.pxr",
-         "No frame differs from old.pxr."},
+        {"EveryPlace", Way::Key, 1, 100, FramesCompareTest::Numbered(1, 100),
+         "&Undo Take 5 places from old.pxr", "No frame differs from old.pxr."},
         // The frames missing before frame 20 count when frame 20 is highlighted.
-        {"TheFrameAfterADeletionTakesIt", Way::EditMenu, 20, 1, deletionTaken, "&Undo Take 1 place from old.pxr",
-         "4 places differ from old.pxr: 3 frames inserted, 6 changed"},
+        {"TheFrameAfterADeletionTakesIt", Way::EditMenu, 20, 1, deletionTaken,
+         "&Undo Take 1 place from old.pxr", "4 places differ from old.pxr: 3 frames inserted, 6 changed"},
         {"InsertedFramesAreDeleted", Way::GridMenu, 39, 1, insertionTaken, "&Undo Take 1 place from old.pxr",
          "4 places differ from old.pxr: 3 frames deleted, 6 changed"},
         // 63 ends the place of 60 to 63: only its own hunk is taken, with 80 and 81.
-        {"OnlyTheHunksTouched", Way::Key, 63, 18, Replaced(Replaced(Replaced(edited, 63, 63), 80, 80), 81, 81),
-         "&Undo Take 2 places from old.pxr", "4 places differ from old.pxr: 3 frames inserted, 3 deleted, 3 changed"},
+        {"OnlyTheHunksTouched", Way::Key, 63, 18,
+         Replaced(Replaced(Replaced(edited, 63, 63), 80, 80), 81, 81), "&Undo Take 2 places from old.pxr",
+         "4 places differ from old.pxr: 3 frames inserted, 3 deleted, 3 changed"},
     };
 }
 
@@ -114,9 +115,11 @@ TEST_F(FramesCompareTest, TakeFromOtherMovieRefusesWhatItCannotTake)
         {"equal frames within a place", MovieOf(Numbered(1, 100)), false, 61,
          "No place the highlighted frames touch differs from old.pxr."},
         {"while counting", MovieOf(Numbered(1, 100)), true, 60,
-         "The movie is still being compared with old.pxr; take from it once the count under the grid is done."},
+         "The movie is still being compared with old.pxr; take from it once the count under the grid is "
+         "done."},
         {"across formats", MovieOf(Numbered(1, 100), 0x07), false, 60,
-         "old.pxr is a movie of 2 players and this one of 3 players: its bytes mean other buttons here. Switch "
+         "old.pxr is a movie of 2 players and this one of 3 players: its bytes mean other buttons here. "
+         "Switch "
          "one's format first."},
     };
     for (const auto& c : cases) {
