@@ -15,14 +15,6 @@
 namespace plix {
 namespace {
 
-ComparedMovie Compared(MovieSession& session)
-{
-    return {[&session](std::int32_t first, std::span<std::uint8_t> into) {
-                return session.ReadRecords(first, into);
-            },
-            session.FrameCount(), session.Is3Player()};
-}
-
 // The hunk touches frames from..last of the first movie: it holds one of
 // them, or its insertion goes next to one.
 bool Touches(const AlignHunk& hunk, std::int64_t from, std::int64_t last)
@@ -42,7 +34,7 @@ MovieSession::Outcome Take(const CommandContext& context, MovieSession& movie, O
         return MovieSession::Outcome::Refused;
     }
     std::vector<AlignHunk> hunks;
-    MovieAlign align(Compared(movie), Compared(other.session));
+    MovieAlign align(ComparedOf(movie), ComparedOf(other.session));
     const AlignOutcome outcome = align.Run(
         [&](const AlignHunk& hunk) {
             if (Touches(hunk, from, last)) hunks.push_back(hunk);
@@ -60,7 +52,7 @@ MovieSession::Outcome Take(const CommandContext& context, MovieSession& movie, O
     }
 
     movie.FollowMarkersFile();
-    const TakeStep step = MakeTakeStep(hunks, Compared(movie), movie.Markers(), Compared(other.session));
+    const TakeStep step = MakeTakeStep(hunks, movie, other.session);
     switch (step.kind) {
         case TakeStep::Kind::Made:
             break;

@@ -39,14 +39,6 @@ private:
     std::function<bool()> m_goOn;
 };
 
-ComparedMovie Compared(MovieSession& session)
-{
-    return {[&session](std::int32_t first, std::span<std::uint8_t> into) {
-                return session.ReadRecords(first, into);
-            },
-            session.FrameCount(), session.Is3Player()};
-}
-
 }  // namespace
 
 // The movie compared with, held only to look at it, and the open movie on
@@ -187,8 +179,8 @@ void FrameCompareCommands::StartCount()
                                static_cast<std::uint64_t>(MovieFile::FrameOffset(first)), into);
                        },
                        m_session.FrameCount(), m_session.Is3Player()};
-    m_worker =
-        std::thread([this, count, align = MovieAlign(std::move(open), Compared(m_other->session))]() mutable {
+    m_worker = std::thread(
+        [this, count, align = MovieAlign(std::move(open), ComparedOf(m_other->session))]() mutable {
             FoundHunks found;
             auto reported = std::chrono::steady_clock::now();
             // What was found so far goes to the window every so often, and the thread stops when asked.
@@ -310,8 +302,7 @@ void FrameCompareCommands::OnTakeClick()
         return;
     }
     m_session.FollowMarkersFile();
-    const TakeStep step =
-        MakeTakeStep(hunks, Compared(m_session), m_session.Markers(), Compared(m_other->session));
+    const TakeStep step = MakeTakeStep(hunks, m_session, m_other->session);
     const std::size_t places = CompareHunks::PlacesAmong(hunks);
     switch (step.kind) {
         case TakeStep::Kind::Made:

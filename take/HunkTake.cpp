@@ -8,6 +8,7 @@
 #include "clip/HeldClip.h"
 #include "markers/MarkerSet.h"
 #include "record/ButtonLayout.h"
+#include "session/MovieSession.h"
 
 #include <algorithm>
 #include <memory>
@@ -97,9 +98,19 @@ TakeStep ReadFailed(int error)
 
 }  // namespace
 
-TakeStep MakeTakeStep(const std::vector<AlignHunk>& hunks, const ComparedMovie& movie,
-                      const MarkerSet& markers, const ComparedMovie& other)
+ComparedMovie ComparedOf(MovieSession& session)
 {
+    return {[&session](std::int32_t first, std::span<std::uint8_t> into) {
+                return session.ReadRecords(first, into);
+            },
+            session.FrameCount(), session.Is3Player()};
+}
+
+TakeStep MakeTakeStep(const std::vector<AlignHunk>& hunks, MovieSession& movieSession,
+                      MovieSession& otherSession)
+{
+    const ComparedMovie movie = ComparedOf(movieSession);
+    const ComparedMovie other = ComparedOf(otherSession);
     const Result<bool> movieShort = LastRecordShort(movie);
     if (!movieShort) return ReadFailed(movieShort.Error());
     const Result<bool> otherShort = LastRecordShort(other);
@@ -113,7 +124,7 @@ TakeStep MakeTakeStep(const std::vector<AlignHunk>& hunks, const ComparedMovie& 
 
     // From the last hunk back, and within a hunk the frames past the overlap
     // first: each part then leaves the frame numbers of the parts after it.
-    const Taker taker(markers, other);
+    const Taker taker(movieSession.Markers(), other);
     std::vector<MovieChange> parts;
     for (auto hunk = hunks.rbegin(); hunk != hunks.rend(); ++hunk) {
         const auto overlap = static_cast<std::int32_t>(std::min(hunk->aCount, hunk->bCount));

@@ -10,7 +10,7 @@
 
 namespace plix {
 
-class MarkerSet;
+class MovieSession;
 
 // The step that makes hunks of an alignment what the other movie has there,
 // or why there is none.
@@ -30,13 +30,15 @@ struct TakeStep {
     std::optional<MovieChange> change;
 };
 
+// The open movie of `session` as an alignment reads it.
+ComparedMovie ComparedOf(MovieSession& session);
+
 // Makes `hunks` (ascending, of MovieAlign run with `movie` first and `other`
 // second, both of one format) what `other` has there: frames only `movie`
-// has are deleted (their markers, from `markers`, kept for undo), frames only
-// `other` has inserted, changed frames overwritten, all one step. Only
-// `other`'s records and the last records of both are read.
-TakeStep MakeTakeStep(const std::vector<AlignHunk>& hunks, const ComparedMovie& movie,
-                      const MarkerSet& markers, const ComparedMovie& other);
+// has are deleted (their markers kept for undo), frames only `other` has
+// inserted, changed frames overwritten, all one step. Only `other`'s records
+// and the last records of both are read; nothing is applied.
+TakeStep MakeTakeStep(const std::vector<AlignHunk>& hunks, MovieSession& movie, MovieSession& other);
 
 // The step's words in the history: "Take 3 places from old.pxr".
 std::string TakeDescription(std::size_t places, const std::string& otherName);
