@@ -346,15 +346,15 @@ std::optional<bool> FrameGrid::HeldAt(std::int32_t frame, int column) const
 
 std::string FrameGrid::CellText(std::int64_t frame, int column) const
 {
-    const std::string differs =
+    const std::string compared =
         m_compare ? FramesMessages::RowCompareText(*m_compare, frame, FrameCount()) : std::string();
-    if (column == 0) return MarkerWords::FrameCellText(frame, NoteAt(frame)) + differs;
+    if (column == 0) return MarkerWords::FrameCellText(frame, NoteAt(frame)) + compared;
     // The keyboard never rests on the frame number: each cell says the marker too.
     const std::string marked = MarkerWords::MarkedText(NoteAt(frame));
     const FrameColumn& button = m_columns.at(static_cast<std::size_t>(column - 1));
     const std::optional<bool> held = HeldAt(static_cast<std::int32_t>(frame), column);
-    if (!held) return UnreadableCellText(frame, button) + marked + differs;
-    return plix::CellText(frame, button, *held) + marked + differs;
+    if (!held) return UnreadableCellText(frame, button) + marked + compared;
+    return plix::CellText(frame, button, *held) + marked + compared;
 }
 
 void FrameGrid::SetComparison(const CompareHunks* hunks)

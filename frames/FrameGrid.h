@@ -141,8 +141,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
-    // The tooltip of a line where frames of a compared movie are missing, under viewport point `at`.
-    std::optional<std::string> MissingTipAt(const QPoint& at) const;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -166,6 +164,8 @@ private:
     // The side of the mark a marked frame shows.
     int MarkSize() const;
     const std::string* NoteAt(std::int64_t frame) const;
+    // The tooltip of a line where frames of a compared movie are missing, under viewport point `at`.
+    std::optional<std::string> MissingTipAt(const QPoint& at) const;
     int ButtonColumnWidth() const;
     // Where the button columns show, right of the frame numbers.
     QRect ButtonArea() const;
