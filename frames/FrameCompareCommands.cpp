@@ -1,14 +1,18 @@
 #include "frames/FrameCompareCommands.h"
 
+#include "common/ChangeProgress.h"
 #include "common/MessageTitles.h"
 #include "common/Prompter.h"
+#include "common/QtChangeProgress.h"
 #include "fileio/FileChannels.h"
 #include "frames/CompareWords.h"
 #include "frames/FrameGrid.h"
 #include "frames/WindowAction.h"
 #include "record/MovieFile.h"
+#include "session/FrameSelection.h"
 #include "session/MovieMessages.h"
 #include "session/MovieSession.h"
+#include "take/HunkTake.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -22,6 +26,18 @@ namespace {
 
 // How often the counting thread hands what it found so far to the window.
 constexpr auto kReportEvery = std::chrono::milliseconds(100);
+
+// The counting thread's progress: between blocks it asks whether to go on.
+class CountTicks final : public ChangeProgress {
+public:
+    explicit CountTicks(std::function<bool()> goOn) : m_goOn(std::move(goOn)) {}
+    void Begin(const std::string&, std::uint64_t, bool) override {}
+    bool Advance(std::uint64_t) override { return m_goOn(); }
+    void End() override {}
+
+private:
+    std::function<bool()> m_goOn;
+};
 
 }  // namespace
 
@@ -40,16 +56,18 @@ struct FrameCompareCommands::OtherMovie {
     std::optional<FileIdentity> counted;
 };
 
-FrameCompareCommands::FrameCompareCommands(MovieSession& session, Prompter& prompter, MoviePicker picker,
-                                           FrameGrid& grid, QLabel& foundLine, QLabel& countLine,
-                                           QWidget& window)
+FrameCompareCommands::FrameCompareCommands(MovieSession& session, Prompter& prompter,
+                                           FrameSelection& selection, MoviePicker picker, FrameGrid& grid,
+                                           QLabel& foundLine, QLabel& countLine, QWidget& window)
     : QObject(&window),
       m_session(session),
       m_prompter(prompter),
+      m_selection(selection),
       m_picker(std::move(picker)),
       m_grid(grid),
       m_foundLine(foundLine),
-      m_countLine(countLine)
+      m_countLine(countLine),
+      m_window(window)
 {
     AddWindowAction(*this, m_actions, "mnuCompare", QStringLiteral("&Compare with Movie..."), QKeySequence(),
                     &FrameCompareCommands::OnCompareClick);
@@ -59,9 +77,12 @@ FrameCompareCommands::FrameCompareCommands(MovieSession& session, Prompter& prom
                     QKeySequence(Qt::SHIFT | Qt::Key_F4), &FrameCompareCommands::OnPreviousDifferenceClick);
     AddWindowAction(*this, m_actions, "mnuStopComparing", QStringLiteral("S&top Comparing"), QKeySequence(),
                     &FrameCompareCommands::Stop);
+    AddWindowAction(*this, m_actions, "mnuTakeFromOther", QStringLiteral("Take &From Other Movie"),
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), &FrameCompareCommands::OnTakeClick);
     m_next = m_actions[1];
     m_previous = m_actions[2];
     m_stop = m_actions[3];
+    m_take = m_actions[4];
     m_session.Subscribe(*this);
     ShowState();
 }
@@ -82,7 +103,7 @@ void FrameCompareCommands::OnCompareClick()
     if (!other) return;
     Stop();
     m_other = std::move(other);
-    m_grid.SetDiffering([this](std::int32_t frame) { return m_differing.Contains(frame); });
+    m_grid.SetComparison(&m_hunks);
     StartCount();
 }
 
@@ -139,16 +160,16 @@ void FrameCompareCommands::Stop()
 {
     EndCount();
     m_other.reset();
-    m_differing.Clear();
-    m_grid.SetDiffering({});
+    m_hunks.Clear(0);
+    m_grid.SetComparison(nullptr);
     ShowState();
 }
 
 void FrameCompareCommands::StartCount()
 {
     EndCount();
-    m_differing.Clear();
-    m_grid.DifferingChanged();
+    m_hunks.Clear(m_session.FrameCount());
+    m_grid.ComparisonChanged();
     const std::uint64_t count = m_count;
     m_stopCount = false;
     const Result<FileIdentity> looked = m_other->channels.Identity(MovieFile::kChannel);
@@ -158,36 +179,36 @@ void FrameCompareCommands::StartCount()
                                static_cast<std::uint64_t>(MovieFile::FrameOffset(first)), into);
                        },
                        m_session.FrameCount(), m_session.Is3Player()};
-    MovieSession& otherSession = m_other->session;
-    ComparedMovie other{[&otherSession](std::int32_t first, std::span<std::uint8_t> into) {
-                            return otherSession.ReadRecords(first, into);
-                        },
-                        otherSession.FrameCount(), otherSession.Is3Player()};
-    m_worker =
-        std::thread([this, count, compare = MovieCompare(std::move(open), std::move(other))]() mutable {
-            Runs runs;
+    m_worker = std::thread(
+        [this, count, align = MovieAlign(std::move(open), ComparedOf(m_other->session))]() mutable {
+            FoundHunks found;
             auto reported = std::chrono::steady_clock::now();
-            const auto report = [&] {
-                QMetaObject::invokeMethod(
-                    this, [this, count, found = std::move(runs)] { OnRunsFound(count, found); },
-                    Qt::QueuedConnection);
-                runs.clear();
-                reported = std::chrono::steady_clock::now();
+            // What was found so far goes to the window every so often, and the thread stops when asked.
+            const auto goOn = [&] {
+                if (m_stopCount) return false;
+                if (!found.empty() && std::chrono::steady_clock::now() - reported >= kReportEvery) {
+                    QMetaObject::invokeMethod(
+                        this, [this, count, hunks = std::move(found)] { OnHunksFound(count, hunks); },
+                        Qt::QueuedConnection);
+                    found.clear();
+                    reported = std::chrono::steady_clock::now();
+                }
+                return true;
             };
-            const CompareOutcome outcome = compare.Run(
-                1, compare.Length(),
-                [&runs](std::int32_t first, std::int32_t last, const ComparedBlock&) {
-                    runs.emplace_back(first, last);
+            CountTicks ticks(goOn);
+            const AlignOutcome outcome = align.Run(
+                [&](const AlignHunk& hunk) {
+                    found.push_back(hunk);
+                    return goOn();
                 },
-                [&](std::uint64_t) {
-                    if (m_stopCount) return false;
-                    if (!runs.empty() && std::chrono::steady_clock::now() - reported >= kReportEvery)
-                        report();
-                    return true;
-                });
-            if (!runs.empty()) report();
+                &ticks);
             QMetaObject::invokeMethod(
-                this, [this, count, outcome] { OnCountEnded(count, outcome); }, Qt::QueuedConnection);
+                this,
+                [this, count, outcome, hunks = std::move(found)] {
+                    OnHunksFound(count, hunks);
+                    OnCountEnded(count, outcome);
+                },
+                Qt::QueuedConnection);
         });
     ShowState();
 }
@@ -200,17 +221,18 @@ void FrameCompareCommands::EndCount()
     ++m_count;
 }
 
-void FrameCompareCommands::OnRunsFound(std::uint64_t count, const Runs& runs)
+void FrameCompareCommands::OnHunksFound(std::uint64_t count, const FoundHunks& hunks)
 {
-    if (count != m_count) return;
-    for (const auto& [first, last] : runs) m_differing.Add(first, last);
-    m_grid.DifferingChanged();
+    if (count != m_count || hunks.empty()) return;
+    for (const AlignHunk& hunk : hunks) m_hunks.Add(hunk);
+    m_grid.ComparisonChanged();
 }
 
-void FrameCompareCommands::OnCountEnded(std::uint64_t count, CompareOutcome outcome)
+void FrameCompareCommands::OnCountEnded(std::uint64_t count, const AlignOutcome& outcome)
 {
     if (count != m_count) return;
     EndCount();
+    m_hunks.Done(outcome);
     if (outcome.kind == CompareOutcome::Kind::Failed) {
         // What is marked may be wrong: the comparison ends.
         Stop();
@@ -234,19 +256,13 @@ void FrameCompareCommands::OnPreviousDifferenceClick()
 
 void FrameCompareCommands::GoToDifference(FindDirection direction)
 {
-    if (!m_other || !m_session.IsOpen()) return;
-    // Frames only the other movie has differ too, but have no row to go to.
-    const std::int32_t frames = m_session.FrameCount();
-    const auto inMovie = [frames](std::optional<std::int32_t> frame) {
-        return frame && *frame <= frames ? frame : std::nullopt;
-    };
+    if (!m_other || !m_session.IsOpen() || m_session.FrameCount() < 1) return;
     const std::int32_t from = m_grid.FocusFrame();
     const bool forward = direction == FindDirection::Forward;
-    std::optional<std::int32_t> found =
-        forward ? inMovie(m_differing.After(from)) : m_differing.Before(std::min(from, frames + 1));
+    std::optional<ComparePlace> found = forward ? m_hunks.PlaceAfter(from) : m_hunks.PlaceBefore(from);
     bool wrapped = false;
     if (!found) {
-        found = forward ? inMovie(m_differing.After(0)) : m_differing.Before(frames + 1);
+        found = forward ? m_hunks.PlaceAfter(0) : m_hunks.PlaceBefore(m_session.FrameCount() + 1);
         wrapped = found.has_value();
     }
     if (!found) {
@@ -255,23 +271,69 @@ void FrameCompareCommands::GoToDifference(FindDirection direction)
                                             : FramesMessages::NoDifferenceText(m_other->name));
         return;
     }
-    m_grid.GoToFrame(*found);
-    m_foundLine.setText(QString::fromStdString(
-        FramesMessages::DifferenceFoundText(*found, m_other->name, wrapped, direction)));
+    m_grid.GoToFrame(found->first);
+    m_selection.Pick(found->first, found->last);
+    m_foundLine.setText(
+        QString::fromStdString(FramesMessages::PlaceFoundText(*found, m_other->name, wrapped, direction)));
+}
+
+void FrameCompareCommands::OnTakeClick()
+{
+    if (!m_other || !m_session.IsOpen()) return;
+    const std::string& name = m_other->name;
+    if (m_other->session.Is3Player() != m_session.Is3Player()) {
+        m_prompter.ShowMessage(
+            FramesMessages::kTakeTitle,
+            FramesMessages::TakeFormatsDifferText(name, m_other->session.Is3Player(), m_session.Is3Player()));
+        return;
+    }
+    // What was counted must be what both movies hold now.
+    if (!IsCounting() && OtherChangedSinceCount()) LookAgain();
+    if (!m_other) return;
+    if (IsCounting()) {
+        m_prompter.ShowMessage(FramesMessages::kTakeTitle, FramesMessages::TakeWhileCountingText(name));
+        return;
+    }
+    const std::optional<FrameSpan> highlight = m_selection.Frames();
+    const std::vector<AlignHunk> hunks =
+        highlight ? m_hunks.Touched(highlight->first, highlight->last) : std::vector<AlignHunk>();
+    if (hunks.empty()) {
+        m_prompter.ShowMessage(FramesMessages::kTakeTitle, FramesMessages::NothingToTakeText(name));
+        return;
+    }
+    m_session.FollowMarkersFile();
+    const TakeStep step = MakeTakeStep(hunks, m_session, m_other->session);
+    const std::size_t places = CompareHunks::PlacesAmong(hunks);
+    switch (step.kind) {
+        case TakeStep::Kind::Made:
+            break;
+        case TakeStep::Kind::ReadFailed:
+            m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(step.error));
+            return;
+        case TakeStep::Kind::ShortLastRecord:
+            m_prompter.ShowMessage(FramesMessages::kTakeTitle, FramesMessages::kTakeShortRecordText);
+            return;
+        case TakeStep::Kind::TooManyPlaces:
+            m_prompter.ShowMessage(FramesMessages::kTakeTitle, FramesMessages::TakeTooManyText(places));
+            return;
+    }
+    // The change counts again when the session tells of it.
+    const QtChangeProgress::Over over(m_window);
+    (void)m_session.Apply(*step.change, TakeDescription(places, name));
 }
 
 void FrameCompareCommands::ShowState()
 {
     const bool comparing = m_other != nullptr;
-    for (QAction* command : {m_next, m_previous, m_stop}) command->setEnabled(comparing);
+    for (QAction* command : {m_next, m_previous, m_stop, m_take}) command->setEnabled(comparing);
     m_countLine.setVisible(comparing);
     if (!comparing) {
         m_countLine.clear();
         return;
     }
-    m_countLine.setText(QString::fromStdString(
-        IsCounting() ? FramesMessages::ComparingText(m_other->name)
-                     : FramesMessages::DifferCountText(m_differing.Count(), m_other->name)));
+    m_countLine.setText(QString::fromStdString(IsCounting()
+                                                   ? FramesMessages::ComparingText(m_other->name)
+                                                   : FramesMessages::CountLineText(m_hunks, m_other->name)));
 }
 
 void FrameCompareCommands::MovieClosed()

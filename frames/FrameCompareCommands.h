@@ -1,8 +1,8 @@
 #pragma once
 
+#include "frames/CompareHunks.h"
 #include "lookup/FrameFind.h"
-#include "lookup/FrameSet.h"
-#include "lookup/MovieCompare.h"
+#include "lookup/MovieAlign.h"
 #include "session/MovieObserver.h"
 
 #include <QObject>
@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 class QAction;
@@ -23,6 +22,7 @@ namespace plix {
 
 class FileChannels;
 class FrameGrid;
+class FrameSelection;
 class MovieSession;
 class Prompter;
 
@@ -31,28 +31,34 @@ class Prompter;
 using MoviePicker = std::function<std::string(FileChannels& channels, int channel)>;
 
 // The Frames window's comparison with another movie: Compare with Movie...
-// chooses it (opened only to look: no lock, nothing written), the rows whose
-// input differs from it are marked in the grid, Next and Previous Difference
-// go to them from the focused frame (on from the other end, as Find does),
-// and `countLine` says how many differ. The frames are compared in the
-// background, in large blocks straight from both files, and again after
-// every change to the open movie. It ends with Stop Comparing, when the
-// movie closes or when the window does.
+// chooses it (opened only to look: no lock, nothing written), the two are
+// aligned as diff aligns lines and the grid marks the open movie's inserted
+// and changed frames and where the other's are missing, Next and Previous
+// Difference go from the focused frame to the next or previous place and
+// highlight it (on from the other end, as Find does), Take From Other Movie
+// makes the hunks the highlight touches what the other movie has there, and
+// `countLine` says how many places and frames differ. The movies are aligned
+// in the background, read in blocks straight from both files, and again
+// after every change to the open movie. It ends with Stop Comparing, when
+// the movie closes or when the window does.
 class FrameCompareCommands : public QObject, private MovieObserver {
     Q_OBJECT
 
 public:
-    FrameCompareCommands(MovieSession& session, Prompter& prompter, MoviePicker picker, FrameGrid& grid,
-                         QLabel& foundLine, QLabel& countLine, QWidget& window);
+    FrameCompareCommands(MovieSession& session, Prompter& prompter, FrameSelection& selection,
+                         MoviePicker picker, FrameGrid& grid, QLabel& foundLine, QLabel& countLine,
+                         QWidget& window);
     ~FrameCompareCommands() override;
 
     // In the order the menu shows them.
     const std::vector<QAction*>& Actions() const { return m_actions; }
+    // Take From Other Movie, which the grid's context menu holds too.
+    QAction& TakeAction() { return *m_take; }
 
     bool IsComparing() const { return m_other != nullptr; }
     // Whether the frames are being compared still; the differences found so far are marked already.
     bool IsCounting() const { return m_worker.joinable(); }
-    const FrameSet& Differing() const { return m_differing; }
+    const CompareHunks& Hunks() const { return m_hunks; }
 
     // Ends the comparison: the marks and the line go, the other movie is let go.
     void Stop();
@@ -62,7 +68,7 @@ public:
 
 private:
     struct OtherMovie;
-    using Runs = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    using FoundHunks = std::vector<AlignHunk>;
 
     void OnCompareClick();
     // The movie on `other`'s channel 1 (at `path`) checked as one to look at, and
@@ -74,12 +80,13 @@ private:
     void OnNextDifferenceClick();
     void OnPreviousDifferenceClick();
     void GoToDifference(FindDirection direction);
+    void OnTakeClick();
     // Counts afresh: the open movie as it is now against the other movie.
     void StartCount();
     void EndCount();
     // From the counting thread, through the event queue; those of an earlier count are dropped.
-    void OnRunsFound(std::uint64_t count, const Runs& runs);
-    void OnCountEnded(std::uint64_t count, CompareOutcome outcome);
+    void OnHunksFound(std::uint64_t count, const FoundHunks& hunks);
+    void OnCountEnded(std::uint64_t count, const AlignOutcome& outcome);
     void ShowState();
 
     void MovieClosed() override;
@@ -87,17 +94,20 @@ private:
 
     MovieSession& m_session;
     Prompter& m_prompter;
+    FrameSelection& m_selection;
     MoviePicker m_picker;
     FrameGrid& m_grid;
     QLabel& m_foundLine;
     QLabel& m_countLine;
+    QWidget& m_window;
     std::vector<QAction*> m_actions;
     QAction* m_next = nullptr;
     QAction* m_previous = nullptr;
     QAction* m_stop = nullptr;
+    QAction* m_take = nullptr;
 
     std::unique_ptr<OtherMovie> m_other;
-    FrameSet m_differing;
+    CompareHunks m_hunks;
     std::thread m_worker;
     std::atomic<bool> m_stopCount{false};
     // Which count the thread's reports belong to; each count ended takes the next.

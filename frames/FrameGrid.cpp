@@ -1,6 +1,8 @@
 #include "frames/FrameGrid.h"
 
 #include "common/NumberText.h"
+#include "frames/CompareMarkPainter.h"
+#include "frames/CompareWords.h"
 #include "frames/FrameGridAccessible.h"
 #include "frames/MarkerWords.h"
 #include "frames/TextContrast.h"
@@ -370,39 +372,64 @@ std::optional<bool> FrameGrid::HeldAt(std::int32_t frame, int column) const
 
 std::string FrameGrid::CellText(std::int64_t frame, int column) const
 {
-    const std::string differs = Differs(frame) ? ", differs" : "";
-    if (column == 0) return MarkerWords::FrameCellText(frame, NoteAt(frame)) + differs;
+    const std::string compared =
+        m_compare ? FramesMessages::RowCompareText(*m_compare, frame, FrameCount()) : std::string();
+    if (column == 0) return MarkerWords::FrameCellText(frame, NoteAt(frame)) + compared;
     // The keyboard never rests on the frame number: each cell says the marker too.
     const std::string marked = MarkerWords::MarkedText(NoteAt(frame));
     const FrameColumn& button = m_columns.at(static_cast<std::size_t>(column - 1));
     const std::optional<bool> held = HeldAt(static_cast<std::int32_t>(frame), column);
     const std::string locked = IsLocked(column) ? ", locked" : "";
-    if (!held) return UnreadableCellText(frame, button) + locked + marked + differs;
-    return plix::CellText(frame, button, *held) + locked + marked + differs;
+    if (!held) return UnreadableCellText(frame, button) + locked + marked + compared;
+    return plix::CellText(frame, button, *held) + locked + marked + compared;
 }
 
-void FrameGrid::SetDiffering(std::function<bool(std::int32_t)> differs)
+void FrameGrid::SetComparison(const CompareHunks* hunks)
 {
-    m_differs = std::move(differs);
+    m_compare = hunks;
+    ComparisonChanged();
+}
+
+void FrameGrid::ComparisonChanged()
+{
     viewport()->update();
     emit DifferingMarksChanged();
 }
 
-void FrameGrid::DifferingChanged()
+RowMark FrameGrid::CompareMarkOf(std::int64_t frame) const
 {
-    viewport()->update();
-    emit DifferingMarksChanged();
-}
-
-bool FrameGrid::Differs(std::int64_t frame) const
-{
-    return m_differs && frame >= 1 && frame <= FrameCount() && m_differs(static_cast<std::int32_t>(frame));
+    return m_compare && frame <= FrameCount() ? m_compare->MarkOf(frame) : RowMark::Same;
 }
 
 QRect FrameGrid::DiffersMarkRect(std::int64_t frame) const
 {
     const QRect cell = CellRect(frame, 0);
-    return QRect(cell.left() + 1, cell.top() + 2, 3, cell.height() - 5);
+    return QRect(cell.left() + 1, cell.top() + 2, 5, cell.height() - 5);
+}
+
+QRect FrameGrid::MissingLineRect(std::int64_t frame) const
+{
+    // Inside one row's number cell, so that it reads on that cell's background.
+    if (frame > FrameCount()) return CellRect(FrameCount(), 0).adjusted(0, RowHeight() - 3, 0, -1);
+    return CellRect(frame, 0).adjusted(0, 0, 0, -(RowHeight() - 2));
+}
+
+std::optional<std::string> FrameGrid::MissingTipAt(const QPoint& at) const
+{
+    if (!m_compare || at.y() < HeaderHeight() || ColumnAt(at.x()) != 0) return std::nullopt;
+    const std::int64_t frame = FrameAt(at.y());
+    const int within = (at.y() - HeaderHeight()) % RowHeight();
+    // A few pixels either side of the line: it is thin.
+    constexpr int kReach = 4;
+    std::int64_t before = 0;
+    if (within < kReach)
+        before = frame;
+    else if (within >= RowHeight() - kReach)
+        before = frame + 1;
+    if (before < 1 || before > FrameCount() + 1) return std::nullopt;
+    const std::uint64_t missing = m_compare->MissingBefore(before);
+    if (missing == 0) return std::nullopt;
+    return FramesMessages::MissingHereText(missing);
 }
 
 QRect FrameGrid::BandRect(std::size_t band) const
@@ -686,7 +713,13 @@ void FrameGrid::PaintRow(QPainter& painter, const GridColors& colors, std::int32
             painter.fontMetrics().elidedText(QString::fromStdString(*note), Qt::ElideRight, text.width()));
     }
     // In the frame number's own text colour, so it reads on every background the number does.
-    if (Differs(frame)) painter.fillRect(DiffersMarkRect(frame), FromRgb(numberPaint.text));
+    if (m_compare) {
+        PaintRowMark(painter, DiffersMarkRect(frame), m_compare->MarkOf(frame), FromRgb(numberPaint.text));
+        if (m_compare->MissingBefore(frame) > 0)
+            painter.fillRect(MissingLineRect(frame), FromRgb(numberPaint.text));
+        if (frame == FrameCount() && m_compare->MissingBefore(frame + 1) > 0)
+            painter.fillRect(MissingLineRect(frame + 1), FromRgb(numberPaint.text));
+    }
     painter.setPen(FromRgb(colors.lines));
     painter.drawLine(0, y + RowHeight() - 1, viewport()->width(), y + RowHeight() - 1);
 }
@@ -712,6 +745,10 @@ bool FrameGrid::viewportEvent(QEvent* event)
 {
     if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
     const auto* help = static_cast<QHelpEvent*>(event);
+    if (const std::optional<std::string> missing = MissingTipAt(help->pos())) {
+        QToolTip::showText(help->globalPos(), QString::fromStdString(*missing), viewport());
+        return true;
+    }
     const int column = ColumnAt(help->pos().x());
     std::string tip;
     if (help->pos().y() >= HeaderHeight() && column == 0) {

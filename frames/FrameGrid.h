@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frames/ColumnBands.h"
+#include "frames/CompareHunks.h"
 #include "frames/FrameColumns.h"
 #include "frames/FrameRowCache.h"
 #include "frames/GridColors.h"
@@ -9,7 +10,6 @@
 #include <QAbstractScrollArea>
 #include <QTimer>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,14 +70,18 @@ public:
     void FramesShifted(std::int32_t first, std::int32_t frameCount);
     // Reads the visible rows that are not held (or were unreadable) again.
     void ReloadVisible();
-    // Marks the rows `differs` says differ from another movie: a bar beside
-    // the frame number, and the cells' words say so. Empty: none.
-    void SetDiffering(std::function<bool(std::int32_t)> differs);
-    // Which rows differ changed: the marks are painted again.
-    void DifferingChanged();
-    bool Differs(std::int64_t frame) const;
-    // Where a differing row's bar is painted, in viewport coordinates.
+    // Marks the rows as `hunks` says they stand against another movie: a
+    // mark beside the frame number, a line where frames of the other are
+    // missing, and the cells' words say so. Null: none.
+    void SetComparison(const CompareHunks* hunks);
+    // What the hunks say changed: the marks are painted again.
+    void ComparisonChanged();
+    RowMark CompareMarkOf(std::int64_t frame) const;
+    // Where a row's mark is painted, in viewport coordinates.
     QRect DiffersMarkRect(std::int64_t frame) const;
+    // Where the line saying frames of the other movie are missing before
+    // `frame` is painted (one past the last frame: after the last row).
+    QRect MissingLineRect(std::int64_t frame) const;
     // Moves the keyboard focus and the selection to `frame`, scrolled into
     // view with a few rows before and after it.
     void GoToFrame(std::int32_t frame);
@@ -104,7 +108,7 @@ public:
     QRect CellRect(std::int64_t frame, int column) const;
     // What a screen reader says for a cell: "Frame 1000, player 1, A held",
     // ", locked" in a locked column, then the frame's marker (", marker: boss
-    // fight") and ", differs" in a row that differs from a compared movie.
+    // fight") and how the row stands against a compared movie (", changed").
     std::string CellText(std::int64_t frame, int column) const;
 
     // The colours the grid paints with now, from its palette.
@@ -173,6 +177,8 @@ private:
     // The side of the mark a marked frame shows.
     int MarkSize() const;
     const std::string* NoteAt(std::int64_t frame) const;
+    // The tooltip of a line where frames of a compared movie are missing, under viewport point `at`.
+    std::optional<std::string> MissingTipAt(const QPoint& at) const;
     int ButtonColumnWidth() const;
     // Where the button columns show, right of the frame numbers.
     QRect ButtonArea() const;
@@ -220,7 +226,7 @@ private:
     int m_pointerY = 0;
     QTimer m_edgeScroll;
     bool m_failing = false;
-    std::function<bool(std::int32_t)> m_differs;
+    const CompareHunks* m_compare = nullptr;
     const MarkerSet* m_markers = nullptr;
     int m_markerRoom = 0;
 };

@@ -92,8 +92,8 @@ frmFrames::frmFrames(FramesLinks links, QWidget& mainWindow)
     m_shifts = new FrameShiftCommands(m_session, m_prompter, m_selection, *this);
     m_clips = new FrameClipCommands(m_session, m_prompter, m_selection, *lblWritten, *this);
     m_find = new FrameFindCommands(m_session, m_prompter, *grdFrames, *lblWritten, *this);
-    m_compare = new FrameCompareCommands(m_session, m_prompter, m_links.pickMovie, *grdFrames, *lblWritten,
-                                         *lblCompare, *this);
+    m_compare = new FrameCompareCommands(m_session, m_prompter, m_selection, m_links.pickMovie, *grdFrames,
+                                         *lblWritten, *lblCompare, *this);
     m_markers = new FrameMarkerCommands(m_session, *grdFrames, *lblWritten, *this);
     m_players = new FramePlayerCommands(m_session, m_selection, *this);
     CreateMenus();
@@ -148,6 +148,8 @@ void frmFrames::CreateMenus()
         mnuEdit->addAction(command);
         mnuGrid->addAction(command);
     }
+    mnuGrid->addSeparator();
+    mnuGrid->addAction(&m_compare->TakeAction());
     grdFrames->setContextMenuPolicy(Qt::CustomContextMenu);
     QMenu* search = bar->addMenu(QStringLiteral("&Search"));
     search->setObjectName(QStringLiteral("mnuSearch"));
@@ -196,9 +198,7 @@ void frmFrames::ConnectWidgets()
             qOverload<>(&QWidget::update));
     connect(grdFrames, &FrameGrid::DifferingMarksChanged, ovwFrames, qOverload<>(&QWidget::update));
     ovwFrames->SetDiffering([this](std::int32_t first, std::int32_t last) {
-        if (!m_compare->IsComparing()) return false;
-        const std::optional<std::int32_t> found = m_compare->Differing().After(first - 1);
-        return found && *found <= last;
+        return m_compare->IsComparing() && m_compare->Hunks().AnyIn(first, last);
     });
     auto* goTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
     goTo->setContext(Qt::WindowShortcut);

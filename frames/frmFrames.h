@@ -72,7 +72,8 @@ public:
     QLabel& Written() { return *lblWritten; }
     frmGoToFrame& GoToBox() { return *m_goTo; }
     QMenu& EditMenu() { return *mnuEdit; }
-    // The grid's context menu: the commands that move frames, then those of the clipboard.
+    // The grid's context menu: the commands that move frames, those of the
+    // clipboard, then Take From Other Movie.
     QMenu& GridMenu() { return *mnuGrid; }
     FrameShiftCommands& Shifts() { return *m_shifts; }
     FrameClipCommands& Clips() { return *m_clips; }

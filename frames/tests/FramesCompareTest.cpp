@@ -1,7 +1,9 @@
-// Compare with Movie through the real Frames window: the rows marked, the
-// count under the grid, Next and Previous Difference, counting again after a
-// change, and the other movie only looked at.
-#include "frames/tests/FramesWindowFixture.h"
+// Compare with Movie through the real Frames window: the rows marked as the
+// alignment finds them, the lines where frames are missing, the count under
+// the grid, Next and Previous Difference from place to place, Take From
+// Other Movie, counting again after a change, and the other movie only
+// looked at.
+#include "frames/tests/FramesCompareFixture.h"
 
 #include "common/MessageTitles.h"
 #include "fileio/FileChannels.h"
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolTip>
 
 #include <filesystem>
 #include <fstream>
@@ -24,55 +27,10 @@ namespace plix {
 namespace {
 
 using testing::Bytes;
+using testing::FramesCompareTest;
+using testing::kFrames;
 using testing::MovieOfNumberedFrames;
 using testing::Way;
-
-constexpr std::int64_t kFrames = 100;
-
-class FramesCompareTest : public testing::FramesWindowTest {
-protected:
-    FrameCompareCommands& Compare() { return Frames().Compare(); }
-    QAction& Command(int index) { return *Compare().Actions().at(static_cast<std::size_t>(index)); }
-    std::string CountLine() { return Frames().CompareLine().text().toStdString(); }
-    std::string FoundLine() { return Frames().Written().text().toStdString(); }
-
-    // Frames 1..100, each holding its number, open in the Frames window.
-    void OpenNumbered(const Bytes& movie = MovieOfNumberedFrames(kFrames))
-    {
-        Open(movie);
-        ShowFrames();
-    }
-
-    // The open movie with frames 5, 6 and 50 changed and 3 frames more.
-    static Bytes Changed()
-    {
-        Bytes movie = MovieOfNumberedFrames(kFrames + 3);
-        for (const std::int64_t frame : {5, 6, 50}) RecordByte(movie, frame, 2) ^= 0x80;
-        return movie;
-    }
-
-    // Compare with Movie..., `path` chosen, and waits until the count ends.
-    void CompareWith(const std::string& path)
-    {
-        picker.WillPick(path);
-        Trigger(&Command(0));
-        WaitForCount();
-    }
-
-    void WaitForCount()
-    {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !Compare().IsCounting(); }, 10000))
-            << "the count never ended";
-    }
-
-    std::vector<std::int32_t> MarkedRows()
-    {
-        std::vector<std::int32_t> rows;
-        for (std::int32_t frame = 1; frame <= Grid().FrameCount(); ++frame)
-            if (Grid().Differs(frame)) rows.push_back(frame);
-        return rows;
-    }
-};
 
 TEST_F(FramesCompareTest, TheMarkersMenuFollowsSearchWithTheComparisonsCommands)
 {
@@ -91,13 +49,14 @@ TEST_F(FramesCompareTest, TheMarkersMenuFollowsSearchWithTheComparisonsCommands)
         {"mnuNextDifference", "Next &Difference", QKeySequence(Qt::Key_F4)},
         {"mnuPreviousDifference", "Previous D&ifference", QKeySequence(Qt::SHIFT | Qt::Key_F4)},
         {"mnuStopComparing", "S&top Comparing", QKeySequence()},
+        {"mnuTakeFromOther", "Take &From Other Movie", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
     };
     // The markers' own commands come first; the comparison's end the menu.
     const QList<QAction*> all = menus[2]->menu()->actions();
-    ASSERT_GE(all.size(), 5);
-    EXPECT_TRUE(all[all.size() - 5]->isSeparator());
-    const QList<QAction*> items = all.mid(all.size() - 4);
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_GE(all.size(), 6);
+    EXPECT_TRUE(all[all.size() - 6]->isSeparator());
+    const QList<QAction*> items = all.mid(all.size() - 5);
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(items[i], &Command(i));
         EXPECT_EQ(items[i]->objectName().toStdString(), expected[i].name);
         EXPECT_EQ(items[i]->text().toStdString(), expected[i].text);
@@ -107,7 +66,7 @@ TEST_F(FramesCompareTest, TheMarkersMenuFollowsSearchWithTheComparisonsCommands)
     }
     EXPECT_FALSE(Frames().CompareLine().isVisible());
     CompareWith(dir.Write("other.pxr", Changed()));
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(items[i]->isEnabled()) << expected[i].text;
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(items[i]->isEnabled()) << expected[i].text;
     EXPECT_EQ(picker.Requests().back().caption, "Compare with PXR file");
 }
 
@@ -116,8 +75,8 @@ TEST_F(FramesCompareTest, RowsThatDifferAreMarkedCountedAndSaidToAScreenReader)
     OpenNumbered();
     CompareWith(dir.Write("other.pxr", Changed()));
     ASSERT_TRUE(Compare().IsComparing());
-    // The three frames only the other movie has differ too.
-    EXPECT_EQ(CountLine(), "6 frames differ from other.pxr.");
+    // The three frames only the other movie has are missing at the end.
+    EXPECT_EQ(CountLine(), "3 places differ from other.pxr: 3 frames deleted, 3 changed");
     EXPECT_TRUE(Frames().CompareLine().isVisible());
     EXPECT_EQ(MarkedRows(), (std::vector<std::int32_t>{5, 6, 50}));
 
@@ -127,20 +86,21 @@ TEST_F(FramesCompareTest, RowsThatDifferAreMarkedCountedAndSaidToAScreenReader)
     for (const std::int64_t frame : {4, 5, 6, 7}) {
         const QPoint at = Grid().DiffersMarkRect(frame).center();
         const QRgb expected =
-            Grid().Differs(frame) ? Grid().PaintOf(frame, 0).text : Grid().PaintOf(frame, 0).background;
+            Differs(frame) ? Grid().PaintOf(frame, 0).text : Grid().PaintOf(frame, 0).background;
         EXPECT_EQ(image.pixel(at) & 0xFFFFFF, expected & 0xFFFFFF) << "frame " << frame;
     }
 
     Grid().GoToFrame(5);
     EXPECT_EQ(FocusedCellText(), Grid().CellText(5, Grid().FocusColumn()));
-    EXPECT_TRUE(FocusedCellText().ends_with(", differs")) << FocusedCellText();
-    EXPECT_EQ(Grid().CellText(5, 0), "Frame 5, differs");
+    EXPECT_TRUE(FocusedCellText().ends_with(", changed")) << FocusedCellText();
+    EXPECT_EQ(Grid().CellText(5, 0), "Frame 5, changed");
     Grid().GoToFrame(7);
-    EXPECT_FALSE(FocusedCellText().ends_with(", differs")) << FocusedCellText();
+    EXPECT_FALSE(FocusedCellText().ends_with(", changed")) << FocusedCellText();
     EXPECT_EQ(Grid().CellText(7, 0), "Frame 7");
+    EXPECT_EQ(Grid().CellText(100, 0), "Frame 100, 3 frames deleted after it");
 }
 
-TEST_F(FramesCompareTest, NextAndPreviousDifferenceGoFromTheFocusedFrameAndSayWhenTheyWrap)
+TEST_F(FramesCompareTest, NextAndPreviousDifferenceGoFromPlaceToPlaceAndSayWhenTheyWrap)
 {
     for (const Way way : {Way::Key, Way::EditMenu}) {
         SCOPED_TRACE(testing::WayName(way));
@@ -152,31 +112,144 @@ TEST_F(FramesCompareTest, NextAndPreviousDifferenceGoFromTheFocusedFrameAndSayWh
         const QKeySequence previousKey(Qt::SHIFT | Qt::Key_F4);
         struct Step {
             bool forward;
-            std::int32_t frame;
+            std::int32_t first;
+            std::int32_t last;
             std::string line;
         };
         const std::string passedEnd = " Passed the end of the movie and went on from frame 1.";
         const std::string passedStart = " Passed the start of the movie and went on from its last frame.";
-        // The frames past the open movie's end have no row: the search goes on past them.
+        // The frames only the other movie has, past the open movie's end, highlight its last frame.
+        const std::string missing = "3 frames of other.pxr are missing after frame 100.";
         const Step steps[] = {
-            {true, 5, "Frame 5 differs from other.pxr."},
-            {true, 6, "Frame 6 differs from other.pxr."},
-            {true, 50, "Frame 50 differs from other.pxr."},
-            {true, 5, "Frame 5 differs from other.pxr." + passedEnd},
-            {false, 50, "Frame 50 differs from other.pxr." + passedStart},
-            {false, 6, "Frame 6 differs from other.pxr."},
+            {true, 5, 6, "Frames 5 to 6 differ from other.pxr."},
+            {true, 50, 50, "Frame 50 differs from other.pxr."},
+            {true, 100, 100, missing},
+            {true, 5, 6, "Frames 5 to 6 differ from other.pxr." + passedEnd},
+            {false, 100, 100, missing + passedStart},
+            {false, 50, 50, "Frame 50 differs from other.pxr."},
         };
         for (const Step& step : steps) {
             Give(step.forward ? next : previous, way, step.forward ? nextKey : previousKey);
-            EXPECT_EQ(Grid().FocusFrame(), step.frame) << step.line;
+            EXPECT_EQ(Grid().FocusFrame(), step.first) << step.line;
+            EXPECT_EQ(Grid().RangeFirst(), step.first) << step.line;
+            EXPECT_EQ(Grid().RangeLast(), step.last) << step.line;
             EXPECT_EQ(FoundLine(), step.line);
-            EXPECT_EQ(Controls().txtStart->text().toStdString(), std::to_string(step.frame));
+            EXPECT_EQ(Controls().txtStart->text().toStdString(), std::to_string(step.first));
         }
-        // From a frame between differences.
+        // From a frame between places.
         Grid().GoToFrame(20);
         Give(previous, way, previousKey);
-        EXPECT_EQ(Grid().FocusFrame(), 6);
+        EXPECT_EQ(Grid().FocusFrame(), 5);
         CloseMovie();
+    }
+}
+
+// Each row's mark, its words and its shape: the bar's left edge and middle
+// tell a solid bar (changed), an outlined one (inserted) and the thin line
+// joining the hunks of one place apart; the line above frame 20 says that
+// old.pxr's frames 20 to 22 are missing there.
+TEST_F(FramesCompareTest, RowsAreMarkedInsertedOrChangedAndMissingFramesDrawALine)
+{
+    Open(MovieOf(Edited()));
+    ShowFrames();
+    CompareWith(dir.Write("old.pxr", MovieOf(Numbered(1, 100))));
+    EXPECT_EQ(CountLine(), "5 places differ from old.pxr: 3 frames inserted, 3 deleted, 6 changed");
+    const struct {
+        std::int64_t frame;
+        RowMark mark;
+        const char* words;
+    } rows[] = {
+        {19, RowMark::Same, "Frame 19"},
+        {20, RowMark::Same, "Frame 20, 3 frames deleted before it"},
+        {38, RowMark::Inserted, "Frame 38, inserted"},
+        {40, RowMark::Inserted, "Frame 40, inserted"},
+        {41, RowMark::Same, "Frame 41"},
+        {60, RowMark::Changed, "Frame 60, changed"},
+        {61, RowMark::WithinPlace, "Frame 61"},
+        {62, RowMark::WithinPlace, "Frame 62"},
+        {63, RowMark::Changed, "Frame 63, changed"},
+        {64, RowMark::Same, "Frame 64"},
+        {82, RowMark::Same, "Frame 82"},
+        {89, RowMark::Same, "Frame 89"},
+        {91, RowMark::WithinPlace, "Frame 91"},
+        {97, RowMark::WithinPlace, "Frame 97"},
+        {98, RowMark::Changed, "Frame 98, changed"},
+        {99, RowMark::Same, "Frame 99"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.words);
+        EXPECT_EQ(Grid().CompareMarkOf(row.frame), row.mark);
+        EXPECT_EQ(Grid().CellText(row.frame, 0), row.words);
+        Grid().GoToFrame(static_cast<std::int32_t>(row.frame));
+        Settle();
+        const QImage image = Grid().viewport()->grab().toImage();
+        const QRect bar = Grid().DiffersMarkRect(row.frame);
+        const QRgb text = Grid().PaintOf(row.frame, 0).text & 0xFFFFFF;
+        const QRgb background = Grid().PaintOf(row.frame, 0).background & 0xFFFFFF;
+        const bool edge = row.mark == RowMark::Changed || row.mark == RowMark::Inserted;
+        const bool middle = row.mark == RowMark::Changed || row.mark == RowMark::WithinPlace;
+        EXPECT_EQ(image.pixel(bar.left(), bar.center().y()) & 0xFFFFFF, edge ? text : background);
+        EXPECT_EQ(image.pixel(bar.center()) & 0xFFFFFF, middle ? text : background);
+        const bool line = row.frame == 20;
+        EXPECT_EQ(image.pixel(Grid().MissingLineRect(row.frame).center()) & 0xFFFFFF,
+                  line ? text : background);
+    }
+
+    // The line's tooltip says it in the same words; the row under it has none.
+    Grid().GoToFrame(20);
+    const struct {
+        QPoint at;
+        std::string tip;
+    } tips[] = {{Grid().CellRect(21, 0).center(), ""},
+                {Grid().MissingLineRect(20).center(), "3 frames deleted here"}};
+    for (const auto& tip : tips) {
+        QHelpEvent help(QEvent::ToolTip, tip.at, Grid().viewport()->mapToGlobal(tip.at));
+        QApplication::sendEvent(Grid().viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text().toStdString() : "", tip.tip);
+    }
+    QToolTip::hideText();
+    // A screen reader hears it on every cell of the row.
+    Grid().GoToFrame(38);
+    EXPECT_TRUE(FocusedCellText().ends_with(", inserted")) << FocusedCellText();
+    Grid().GoToFrame(20);
+    EXPECT_TRUE(FocusedCellText().ends_with(", 3 frames deleted before it")) << FocusedCellText();
+}
+
+// Hunks fewer than 8 equal frames apart are one place: F4 highlights it
+// whole, and Shift+F4 from inside it goes to its start.
+TEST_F(FramesCompareTest, NextDifferenceHighlightsEachPlaceWholeAndADeletionTheFrameAfterIt)
+{
+    Open(MovieOf(Edited()));
+    ShowFrames();
+    CompareWith(dir.Write("old.pxr", MovieOf(Numbered(1, 100))));
+    const std::string passedEnd = " Passed the end of the movie and went on from frame 1.";
+    const std::string passedStart = " Passed the start of the movie and went on from its last frame.";
+    const struct {
+        std::int32_t from;
+        bool forward;
+        std::int32_t first;
+        std::int32_t last;
+        std::string line;
+    } steps[] = {
+        {1, true, 20, 20, "3 frames of old.pxr are missing before frame 20."},
+        {20, true, 38, 40, "Frames 38 to 40 differ from old.pxr."},
+        {38, true, 60, 63, "Frames 60 to 63 differ from old.pxr."},
+        {61, true, 80, 81, "Frames 80 to 81 differ from old.pxr."},
+        {80, true, 90, 98, "Frames 90 to 98 differ from old.pxr."},
+        {90, true, 20, 20, "3 frames of old.pxr are missing before frame 20." + passedEnd},
+        {20, false, 90, 98, "Frames 90 to 98 differ from old.pxr." + passedStart},
+        {62, false, 60, 63, "Frames 60 to 63 differ from old.pxr."},
+        {60, false, 38, 40, "Frames 38 to 40 differ from old.pxr."},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.line);
+        Grid().GoToFrame(step.from);
+        QTest::keySequence(&Grid(),
+                           step.forward ? QKeySequence(Qt::Key_F4) : QKeySequence(Qt::SHIFT | Qt::Key_F4));
+        EXPECT_EQ(Grid().FocusFrame(), step.first);
+        EXPECT_EQ(Grid().RangeFirst(), step.first);
+        EXPECT_EQ(Grid().RangeLast(), step.last);
+        EXPECT_EQ(FoundLine(), step.line);
     }
 }
 
@@ -207,13 +280,15 @@ TEST_F(FramesCompareTest, EveryChangeToTheOpenMovieCountsAgain)
 {
     OpenNumbered();
     CompareWith(dir.Write("other.pxr", Changed()));
-    ClickCell(10, Column(1, 1));
+    // Player 2's byte, which no frame of the other movie holds: frame 10 can only be changed.
+    ClickCell(10, Column(2, 1));
     WaitForCount();
-    EXPECT_EQ(CountLine(), "7 frames differ from other.pxr.");
+    // Frame 10 is fewer than 8 equal frames after 6: one place with 5 and 6.
+    EXPECT_EQ(CountLine(), "3 places differ from other.pxr: 3 frames deleted, 4 changed");
     EXPECT_EQ(MarkedRows(), (std::vector<std::int32_t>{5, 6, 10, 50}));
     Undo();
     WaitForCount();
-    EXPECT_EQ(CountLine(), "6 frames differ from other.pxr.");
+    EXPECT_EQ(CountLine(), "3 places differ from other.pxr: 3 frames deleted, 3 changed");
     EXPECT_EQ(MarkedRows(), (std::vector<std::int32_t>{5, 6, 50}));
 }
 
@@ -236,12 +311,12 @@ TEST_F(FramesCompareTest, AMarkerStepKeepsTheCountAndItsMarks)
         Grid().GoToFrame(5);
         step.make();
         EXPECT_FALSE(Compare().IsCounting());
-        EXPECT_EQ(CountLine(), "6 frames differ from other.pxr.");
+        EXPECT_EQ(CountLine(), "3 places differ from other.pxr: 3 frames deleted, 3 changed");
         EXPECT_EQ(MarkedRows(), (std::vector<std::int32_t>{5, 6, 50}));
         QTest::keyClick(&Grid(), Qt::Key_F4);
-        EXPECT_EQ(Grid().FocusFrame(), 6);
+        EXPECT_EQ(Grid().FocusFrame(), 50);
     }
-    EXPECT_EQ(Grid().CellText(5, 0), "Frame 5, marker, differs");
+    EXPECT_EQ(Grid().CellText(5, 0), "Frame 5, marker, changed");
 }
 
 // The keyboard never rests on the frame-number column, so a screen reader
@@ -258,7 +333,7 @@ TEST_F(FramesCompareTest, EveryCellOfAMarkedRowSaysItsNoteAndWhetherItDiffers)
         const char* number;  // the frame-number cell
         const char* ends;    // how the focused cell ends
     } stops[] = {
-        {5, "Frame 5, marker: boss fight, differs", ", marker: boss fight, differs"},
+        {5, "Frame 5, marker: boss fight, changed", ", marker: boss fight, changed"},
         {7, "Frame 7, marker", ", marker"},
     };
     for (const auto& stop : stops) {
@@ -271,7 +346,7 @@ TEST_F(FramesCompareTest, EveryCellOfAMarkedRowSaysItsNoteAndWhetherItDiffers)
         EXPECT_EQ(Grid().CellText(stop.frame, 0), stop.number);
     }
     // A row that only differs says only that.
-    EXPECT_EQ(Grid().CellText(6, 1), "Frame 6, player 1, Up held, differs");
+    EXPECT_EQ(Grid().CellText(6, 1), "Frame 6, player 1, Up held, changed");
 }
 
 TEST_F(FramesCompareTest, TheOtherMovieChangedIsCountedAgainWhenTheWindowIsActiveAgain)
@@ -279,18 +354,19 @@ TEST_F(FramesCompareTest, TheOtherMovieChangedIsCountedAgainWhenTheWindowIsActiv
     OpenNumbered();
     const std::string other = dir.Write("other.pxr", Changed());
     CompareWith(other);
-    EXPECT_EQ(CountLine(), "6 frames differ from other.pxr.");
+    EXPECT_EQ(CountLine(), "3 places differ from other.pxr: 3 frames deleted, 3 changed");
     // Another program makes it the same as the open movie but for frame 70, and one frame longer.
     Bytes now = MovieOfNumberedFrames(kFrames + 1);
-    RecordByte(now, 70, 0) ^= 0x01;
+    RecordByte(now, 70, 2) ^= 0x80;
     dir.Write("other.pxr", now);
     QApplication::setActiveWindow(&window);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-    EXPECT_EQ(CountLine(), "6 frames differ from other.pxr.") << "only the Frames window's activation looks";
+    EXPECT_EQ(CountLine(), "3 places differ from other.pxr: 3 frames deleted, 3 changed")
+        << "only the Frames window's activation looks";
     QApplication::setActiveWindow(&Frames());
     EXPECT_TRUE(QTest::qWaitForWindowActive(&Frames()));
     WaitForCount();
-    EXPECT_EQ(CountLine(), "2 frames differ from other.pxr.");
+    EXPECT_EQ(CountLine(), "2 places differ from other.pxr: 1 frame deleted, 1 changed");
     EXPECT_EQ(MarkedRows(), (std::vector<std::int32_t>{70}));
 }
 
@@ -311,10 +387,10 @@ TEST_F(FramesCompareTest, ACountUnderWayIsReplacedByTheNextOne)
     // The window answers while it counts, and a change starts the count afresh.
     ClickCell(1, Column(1, 1));
     WaitForCount();
-    EXPECT_EQ(CountLine(), "1 frame differs from other.pxr.");
-    EXPECT_EQ(Compare().Differing().Count(), 1);
-    EXPECT_FALSE(Compare().Differing().Contains(1));
-    EXPECT_TRUE(Compare().Differing().Contains(static_cast<std::int32_t>(kLong)));
+    EXPECT_EQ(CountLine(), "1 place differs from other.pxr: 1 frame changed");
+    EXPECT_EQ(Compare().Hunks().Size(), 1u);
+    EXPECT_EQ(Compare().Hunks().MarkOf(1), RowMark::Same);
+    EXPECT_EQ(Compare().Hunks().MarkOf(kLong), RowMark::Changed);
 }
 
 // What a count stopped half-way had found, and its end, are never heard.
@@ -336,7 +412,7 @@ TEST_F(FramesCompareTest, StoppingACountUnderWayLeavesNothingBehind)
         EXPECT_FALSE(Compare().IsComparing());
         // Long enough for the count to have ended, had it gone on.
         QTest::qWait(300);
-        EXPECT_EQ(Compare().Differing().Count(), 0);
+        EXPECT_TRUE(Compare().Hunks().Empty());
         EXPECT_FALSE(Frames().CompareLine().isVisibleTo(&Frames()));
         if (!byMenu) break;
     }
@@ -405,8 +481,8 @@ TEST_F(FramesCompareTest, StopComparingClosingTheMovieAndClosingTheWindowEndIt)
         }
         EXPECT_FALSE(Compare().IsComparing());
         EXPECT_FALSE(Frames().CompareLine().isVisibleTo(&Frames()));
-        EXPECT_TRUE(Compare().Differing().Count() == 0);
-        for (int i = 1; i < 4; ++i) EXPECT_FALSE(Command(i).isEnabled());
+        EXPECT_TRUE(Compare().Hunks().Empty());
+        for (int i = 1; i < 5; ++i) EXPECT_FALSE(Command(i).isEnabled());
         if (end != End::Stop) {
             CloseMovie();
             continue;

@@ -1,5 +1,7 @@
 #include "frames/tests/FramesWindowFixture.h"
 
+#include "frames/FrameCompareCommands.h"
+
 #include "frames/FrameClipCommands.h"
 #include "frames/FrameShiftCommands.h"
 #include "frames/InsertCount.h"
@@ -333,8 +335,11 @@ TEST_F(FramesShiftTest, TheEditMenuHoldsTheMainWindowsUndoAndRedoThenTheCommands
         {"Paste &Merge", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)},
         {"Cl&ear", QKeySequence(Qt::Key_Delete)},
     };
+    // The grid's menu ends with Take From Other Movie after a separator.
     const QList<QAction*> grid = Frames().GridMenu().actions();
-    ASSERT_EQ(grid.size(), 12);
+    ASSERT_EQ(grid.size(), 14);
+    EXPECT_TRUE(grid[12]->isSeparator());
+    EXPECT_EQ(grid[13], &Frames().Compare().TakeAction());
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(expected[i].text ? expected[i].text : "separator");
         QAction* item = items[i + 4];
