@@ -236,14 +236,16 @@ void FrameCompareCommands::GoToDifference(FindDirection direction)
 {
     if (!m_other || !m_session.IsOpen()) return;
     // Frames only the other movie has differ too, but have no row to go to.
-    const std::int32_t frames = m_session.FrameCount();
+    // In 64 bits: one past the longest movie's last frame does not fit in 32.
+    const std::int64_t frames = m_session.FrameCount();
     const auto inMovie = [frames](std::optional<std::int32_t> frame) {
         return frame && *frame <= frames ? frame : std::nullopt;
     };
     const std::int32_t from = m_grid.FocusFrame();
     const bool forward = direction == FindDirection::Forward;
-    std::optional<std::int32_t> found =
-        forward ? inMovie(m_differing.After(from)) : m_differing.Before(std::min(from, frames + 1));
+    std::optional<std::int32_t> found = forward
+                                            ? inMovie(m_differing.After(from))
+                                            : m_differing.Before(std::min<std::int64_t>(from, frames + 1));
     bool wrapped = false;
     if (!found) {
         found = forward ? inMovie(m_differing.After(0)) : m_differing.Before(frames + 1);

@@ -92,10 +92,12 @@ std::optional<std::int32_t> FrameSet::After(std::int32_t frame) const
     return FrameOf(*stretch, *FirstFrom(*stretch, 0));
 }
 
-std::optional<std::int32_t> FrameSet::Before(std::int32_t frame) const
+std::optional<std::int32_t> FrameSet::Before(std::int64_t frame) const
 {
     if (frame <= 1) return std::nullopt;
-    const std::int32_t upTo = frame - 2;  // the offset of frame - 1 from frame 1
+    // The offset of frame - 1 from frame 1.
+    const auto upTo = static_cast<std::int32_t>(
+        std::min<std::int64_t>(frame, std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) - 2);
     const std::int32_t index = upTo >> kStretchShift;
     auto stretch =
         std::upper_bound(m_stretches.begin(), m_stretches.end(), index,

@@ -23,9 +23,11 @@ public:
 
     std::int64_t Count() const { return m_count; }
     bool Contains(std::int32_t frame) const;
-    // The smallest member above `frame`, or the largest below it.
+    // The smallest member above `frame`, or the largest below it; Before
+    // takes one past the longest movie's last frame too, so every member is
+    // before something.
     std::optional<std::int32_t> After(std::int32_t frame) const;
-    std::optional<std::int32_t> Before(std::int32_t frame) const;
+    std::optional<std::int32_t> Before(std::int64_t frame) const;
 
     // What the members take, their stretches' bookkeeping included.
     std::size_t HeldBytes() const;

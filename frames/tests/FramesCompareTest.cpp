@@ -59,9 +59,9 @@ protected:
         WaitForCount();
     }
 
-    void WaitForCount()
+    void WaitForCount(int milliseconds = 10000)
     {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !Compare().IsCounting(); }, 10000))
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !Compare().IsCounting(); }, milliseconds))
             << "the count never ended";
     }
 
@@ -177,6 +177,42 @@ TEST_F(FramesCompareTest, NextAndPreviousDifferenceGoFromTheFocusedFrameAndSayWh
         Give(previous, way, previousKey);
         EXPECT_EQ(Grid().FocusFrame(), 6);
         CloseMovie();
+    }
+}
+
+TEST_F(FramesCompareTest, NextAndPreviousDifferenceReachTheLastFrameOfTheLongestMovie)
+{
+    // Against 10 frames, one of them other: frame 2 differs, and so does
+    // every frame from 11 to the last, whose number plus one does not fit
+    // in 32 bits.
+    constexpr std::int64_t kLast = 2147483647;
+    OpenMovieAt(WriteSparseMovie("long.pxr", kLast));
+    ShowFrames();
+    picker.WillPick(WriteSparseMovie("short.pxr", 10, {{2, {0x01, 0x00, 0x00}}}));
+    Trigger(&Command(0));
+    // The whole 6 GiB of the open movie is read.
+    WaitForCount(60000);
+    ASSERT_EQ(Compare().Differing().Count(), kLast - 9);
+    QAction& next = Command(1);
+    QAction& previous = Command(2);
+    const std::string passedEnd = " Passed the end of the movie and went on from frame 1.";
+    const std::string passedStart = " Passed the start of the movie and went on from its last frame.";
+    struct Step {
+        QAction* command;
+        std::int64_t frame;
+        std::string line;
+    };
+    const Step steps[] = {
+        {&previous, kLast, "Frame 2147483647 differs from short.pxr." + passedStart},
+        {&next, 2, "Frame 2 differs from short.pxr." + passedEnd},
+        {&next, 11, "Frame 11 differs from short.pxr."},
+        {&previous, 2, "Frame 2 differs from short.pxr."},
+        {&previous, kLast, "Frame 2147483647 differs from short.pxr." + passedStart},
+    };
+    for (const Step& step : steps) {
+        Trigger(step.command);
+        EXPECT_EQ(Grid().FocusFrame(), step.frame) << step.line;
+        EXPECT_EQ(FoundLine(), step.line);
     }
 }
 

@@ -249,8 +249,7 @@ TEST_F(FramesViewTest, TheFrameNumbersColumnFitsTheMoviesLongestNumber)
     for (const Case c :
          {Case{"two_digits", 20}, Case{"six_digits", 100'000}, Case{"the_longest", 2147483647}}) {
         SCOPED_TRACE(c.movie);
-        const std::string path = dir.Write(std::string(c.movie) + ".pxr", testing::MovieOfLength(64));
-        std::filesystem::resize_file(path, static_cast<std::uintmax_t>(64 + 3 * c.frames));
+        const std::string path = WriteSparseMovie(std::string(c.movie) + ".pxr", c.frames);
         if (narrower > 0) CloseMovie();
         OpenMovieAt(path);
         if (narrower == 0) ShowFrames();

@@ -671,10 +671,9 @@ TEST_F(FramesGoToTest, InvalidOrOutOfRangeInputIsExplainedAndMovesNothing)
 
 TEST_F(FramesGoToTest, TheLongestMovieGoesToItsLastFrameAndEditsIt)
 {
-    // 2,147,483,647 frames, sparse: every record reads as zeros, all held.
+    // 2,147,483,647 frames, every one with all buttons held.
     constexpr std::int64_t kFrames = 2147483647;
-    const std::string path = dir.Write("long.pxr", MovieOfLength(64));
-    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(64 + 3 * kFrames));
+    const std::string path = WriteSparseMovie("long.pxr", kFrames);
     OpenMovieAt(path);
     ShowFrames();
     ASSERT_EQ(Grid().FrameCount(), kFrames);

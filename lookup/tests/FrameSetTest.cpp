@@ -120,6 +120,7 @@ TEST(FrameSetTest, EndsOfTheFrameNumbers)
     EXPECT_EQ(set.After(kLastFrame), std::nullopt);
     EXPECT_EQ(set.Before(kLastFrame), 1);
     EXPECT_EQ(set.Before(1), std::nullopt);
+    EXPECT_EQ(set.Before(std::int64_t{kLastFrame} + 1), kLastFrame) << "the last frame is before no frame";
     EXPECT_TRUE(set.Contains(kLastFrame));
     EXPECT_FALSE(set.Contains(0));
     set.Clear();
