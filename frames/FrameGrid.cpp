@@ -2,6 +2,7 @@
 
 #include "common/NumberText.h"
 #include "frames/FrameGridAccessible.h"
+#include "frames/GridCues.h"
 #include "frames/MarkerWords.h"
 #include "frames/TextContrast.h"
 #include "markers/MarkerSet.h"
@@ -344,14 +345,16 @@ std::optional<bool> FrameGrid::HeldAt(std::int32_t frame, int column) const
 
 std::string FrameGrid::CellText(std::int64_t frame, int column) const
 {
-    const std::string differs = Differs(frame) ? ", differs" : "";
-    if (column == 0) return MarkerWords::FrameCellText(frame, NoteAt(frame)) + differs;
+    // What the row's marks say, after the cell's own words.
+    const std::string marks =
+        std::string(InLastChange(frame) ? ", last change" : "") + (Differs(frame) ? ", differs" : "");
+    if (column == 0) return MarkerWords::FrameCellText(frame, NoteAt(frame)) + marks;
     // The keyboard never rests on the frame number: each cell says the marker too.
     const std::string marked = MarkerWords::MarkedText(NoteAt(frame));
     const FrameColumn& button = m_columns.at(static_cast<std::size_t>(column - 1));
     const std::optional<bool> held = HeldAt(static_cast<std::int32_t>(frame), column);
-    if (!held) return UnreadableCellText(frame, button) + marked + differs;
-    return plix::CellText(frame, button, *held) + marked + differs;
+    if (!held) return UnreadableCellText(frame, button) + marked + marks;
+    return plix::CellText(frame, button, *held) + marked + marks;
 }
 
 void FrameGrid::SetDiffering(std::function<bool(std::int32_t)> differs)
@@ -419,13 +422,23 @@ const ColorPair& FrameGrid::BackgroundOf(const GridColors& colors, std::int64_t 
     if (frame == 0) return colors.header;
     if (m_rows.Get(static_cast<std::int32_t>(frame)).state == FrameRowCache::State::Unreadable)
         return colors.unreadable;
-    const bool inRange = frame >= m_rangeFirst && frame <= m_rangeLast;
-    const bool hot = frame >= m_hotFirst && frame <= m_hotLast;
+    const bool inRange = InRange(frame);
+    const bool hot = InLastChange(frame);
     if (!inRange && !hot) return colors.plain;
     // The frame number shows the row's last-change mark even in the range,
     // whose colour the row's cells show.
     if (column == 0) return hot ? colors.hot : colors.range;
     return inRange ? colors.range : colors.hot;
+}
+
+bool FrameGrid::InRange(std::int64_t frame) const
+{
+    return frame >= m_rangeFirst && frame <= m_rangeLast;
+}
+
+bool FrameGrid::InLastChange(std::int64_t frame) const
+{
+    return frame >= m_hotFirst && frame <= m_hotLast;
 }
 
 FrameGrid::CellPaint FrameGrid::PaintOf(const GridColors& colors, std::int64_t frame, int column) const
@@ -437,8 +450,8 @@ FrameGrid::CellPaint FrameGrid::PaintOf(const GridColors& colors, std::int64_t f
     std::optional<bool> held = HeldAt(row, column);
     if (held && InDrag(row, column)) held = m_drag->held;
     if (held.value_or(false)) {
-        const ColorPair button =
-            HeldColors(PlayerColor(m_columns[static_cast<std::size_t>(column - 1)].Player, m_threePlayer));
+        const ColorPair button = HeldCellColors(
+            colors, PlayerColor(m_columns[static_cast<std::size_t>(column - 1)].Player, m_threePlayer));
         cell.fill = button.background;
         cell.text = button.text;
     }
@@ -605,10 +618,7 @@ void FrameGrid::PaintRow(QPainter& painter, const GridColors& colors, std::int32
             painter.fillRect(FillRect(cell), QBrush(FromRgb(colors.separators), Qt::BDiagPattern));
         painter.setPen(FromRgb(colors.lines));
         painter.drawLine(cell.topRight(), cell.bottomRight());
-        if (IsFocusCell(frame, column)) {
-            painter.setPen(QPen(FromRgb(colors.focus.text), 1, Qt::DotLine));
-            painter.drawRect(cell.adjusted(1, 1, -2, -2));
-        }
+        if (IsFocusCell(frame, column)) PaintFocusRing(painter, cell, colors);
     }
     painter.restore();
 
@@ -617,6 +627,7 @@ void FrameGrid::PaintRow(QPainter& painter, const GridColors& colors, std::int32
     const QRect numberCell = CellRect(frame, 0);
     const CellPaint numberPaint = PaintOf(colors, frame, 0);
     PaintCell(painter, numberCell, numberPaint, label, Qt::AlignRight | Qt::AlignVCenter);
+    PaintRowBars(painter, numberCell, InRange(frame), InLastChange(frame), colors);
     if (const std::string* note = NoteAt(frame)) {
         // Left of the number: the mark, drawn rather than a glyph some
         // fonts lack, then as much of the note as fits.

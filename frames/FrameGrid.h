@@ -96,8 +96,9 @@ public:
     // a header cell of a column when frame is 0.
     QRect CellRect(std::int64_t frame, int column) const;
     // What a screen reader says for a cell: "Frame 1000, player 1, A held",
-    // then the frame's marker (", marker: boss fight") and ", differs" in a
-    // row that differs from a compared movie.
+    // then the frame's marker (", marker: boss fight"), ", last change" in a
+    // row the last change wrote and ", differs" in a row that differs from a
+    // compared movie.
     std::string CellText(std::int64_t frame, int column) const;
 
     // The colours the grid paints with now, from its palette.
@@ -172,6 +173,8 @@ private:
     std::optional<bool> HeldAt(std::int32_t frame, int column) const;
     bool InDrag(std::int32_t frame, int column) const;
 
+    bool InRange(std::int64_t frame) const;
+    bool InLastChange(std::int64_t frame) const;
     bool IsFocusCell(std::int64_t frame, int column) const;
     const ColorPair& BackgroundOf(const GridColors& colors, std::int64_t frame, int column) const;
     CellPaint PaintOf(const GridColors& colors, std::int64_t frame, int column) const;
