@@ -256,6 +256,7 @@ TEST_F(FramesEditTest, AClickTogglesOneBitAndIsOneUndoableStep)
               std::string("&Undo ") + (heldBefore ? "Release" : "Hold") + " A of player 2 in frame 4");
     EXPECT_EQ(Grid().CellText(4, Column(2, 5)),
               std::string("Frame 4, player 2, A ") + (heldBefore ? "released" : "held") + ", last change");
+    EXPECT_EQ(FocusedCellText(), Grid().CellText(4, Column(2, 5))) << "a screen reader is not told";
     Undo();
     EXPECT_EQ(OnDisk(), before);
     EXPECT_EQ(Grid().CellText(4, Column(2, 5)),
