@@ -56,11 +56,11 @@ Result<std::shared_ptr<const CopiedFrames>> CopiedFrames::Take(const FrameRowCac
             std::string line;
             lines.Append(line, first, record);
             line.pop_back();
-            FrameClipReader reader;
-            const std::optional<ClipFrame> frame = reader.Read(line);
+            FrameClipReader fields;
+            const std::optional<ClipFrame> frame = fields.Read(line);
             assert(frame);
             held[byte][value] = frame.value_or(ClipFrame{});
-            shape = reader.Shape();
+            shape = fields.Shape();
         }
     return std::shared_ptr<const CopiedFrames>(
         new CopiedFrames(shape, first, lines, held, std::move(records)));
