@@ -2,7 +2,8 @@
 // be (2,147,483,647 frames, a sparse file), side by side: opening and
 // painting, jumping to the last frame and painting, the memory it adds to the
 // main window's, what a change of 1,000,000 frames or a shift of a
-// 10,000,000-frame movie makes it read, its Copy of 1,000,000 frames, and
+// 10,000,000-frame movie makes it read, its Copy of 1,000,000 frames, the
+// memory its Copy of 5,000,000 frames holds, and
 // opening and scrolling a movie with 10,000 markers against the same movie
 // without them.
 #include "app/MainControls.h"
@@ -14,6 +15,7 @@
 #include "dialogs/FilePicker.h"
 #include "fileio/FileChannels.h"
 #include "frames/ButtonEdits.h"
+#include "frames/ClipboardFrames.h"
 #include "frames/FrameClipCommands.h"
 #include "frames/FrameGrid.h"
 #include "frames/frmFrames.h"
@@ -46,6 +48,7 @@ namespace {
 constexpr std::int32_t kShortFrames = 1'000;
 constexpr std::int32_t kLongestFrames = 2'147'483'647;
 constexpr std::int32_t kChangeFrames = 1'000'000;
+constexpr std::int32_t kCopyMemoryFrames = 5'000'000;
 constexpr std::int32_t kShiftMovieFrames = 10'000'000;
 constexpr std::int32_t kShiftAt = 10;
 constexpr std::int32_t kShiftFrames = 1'000;
@@ -330,6 +333,18 @@ void BM_FramesScroll10KMarkers(benchmark::State& state)
     OpenAndScroll(state, kMarkers);
 }
 
+// Frames 1..frames put in the range boxes; the Edit menu's Copy, null when there is none to give.
+QAction* SelectAndFindCopy(MainWindowWithMovie& main, frmFrames& window, std::int32_t frames)
+{
+    main.window.Controls().txtStart->setText(QStringLiteral("1"));
+    main.window.Controls().txtDuration->setText(QString::number(frames));
+    const auto& actions = window.Clips().Actions();
+    const auto copy = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+        return action->objectName() == QLatin1String("mnuCopy");
+    });
+    return copy == actions.end() || !(*copy)->isEnabled() ? nullptr : *copy;
+}
+
 // The window's Copy of 1,000,000 frames (35,000,000 bytes of text) through
 // its Edit menu, with the progress the main window gives the session: past
 // half a second its box comes up (with Cancel), which a timer firing while
@@ -339,13 +354,8 @@ void BM_FramesCopy1M(benchmark::State& state)
     MainWindowWithMovie main(kChangeFrames);
     frmFrames& window = main.ShowFrames();
     Paint(window);
-    main.window.Controls().txtStart->setText(QStringLiteral("1"));
-    main.window.Controls().txtDuration->setText(QString::number(kChangeFrames));
-    const auto& actions = window.Clips().Actions();
-    const auto copy = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
-        return action->objectName() == QLatin1String("mnuCopy");
-    });
-    if (copy == actions.end() || !(*copy)->isEnabled()) {
+    QAction* copy = SelectAndFindCopy(main, window, kChangeFrames);
+    if (!copy) {
         state.SkipWithError("no Copy to run");
         return;
     }
@@ -360,7 +370,7 @@ void BM_FramesCopy1M(benchmark::State& state)
         QGuiApplication::clipboard()->clear();
         boxSeen = false;
         watcher.start();
-        (*copy)->trigger();
+        copy->trigger();
         watcher.stop();
         boxes += boxSeen ? 1 : 0;
         if (QGuiApplication::clipboard()->text().size() != 35 * kChangeFrames)
@@ -368,6 +378,41 @@ void BM_FramesCopy1M(benchmark::State& state)
     }
     state.counters["copy_progress_boxes"] = boxes;
     state.counters["copy_text_MB"] = 35.0 * kChangeFrames / 1e6;
+}
+
+// The window's Copy of 5,000,000 frames (15,000,000 bytes of records; their
+// text would be 180,000,000) while no program asks for its text: what the
+// heap holds after it and the resident size's peak during it, each above
+// what it was before, over the records' size.
+void BM_FramesCopyMemory5M(benchmark::State& state)
+{
+    MainWindowWithMovie main(kCopyMemoryFrames);
+    frmFrames& window = main.ShowFrames();
+    Paint(window);
+    QAction* copy = SelectAndFindCopy(main, window, kCopyMemoryFrames);
+    if (!copy) {
+        state.SkipWithError("no Copy to run");
+        return;
+    }
+    const double recordsMiB = 3.0 * kCopyMemoryFrames / (1024.0 * 1024.0);
+    double held = 0;
+    double peak = 0;
+    for (auto _ : state) {
+        QGuiApplication::clipboard()->clear();
+        const double heapBefore = HeapInUseMiB();
+        const double residentBefore = CurrentRssMiB();
+        ResetPeakRss();
+        copy->trigger();
+        held = std::max(held, HeapInUseMiB() - heapBefore);
+        peak = std::max(peak, PeakRssSinceResetMiB() - residentBefore);
+        const auto* copied = qobject_cast<const ClipboardFrames*>(QGuiApplication::clipboard()->mimeData());
+        const std::shared_ptr<const CopiedFrames> frames = ClipboardFrames::CopiedIn(copied);
+        if (!frames || frames->Frames() != kCopyMemoryFrames || copied->TextsMade() != 0)
+            state.SkipWithError("Copy did not put the frames alone on the clipboard");
+    }
+    state.counters["copy_records_MiB"] = recordsMiB;
+    state.counters["copy_held_over_records"] = held / recordsMiB;
+    state.counters["copy_peak_over_records"] = peak / recordsMiB;
 }
 
 BENCHMARK(BM_FramesOpenPaint1K)->Unit(benchmark::kMillisecond);
@@ -381,6 +426,7 @@ BENCHMARK(BM_FramesShift10M)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesScrollNoMarkers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesScroll10KMarkers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesCopy1M)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramesCopyMemory5M)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plix

@@ -90,7 +90,9 @@ void RatioReporter::Finalize()
         "window at most 32 MiB above the main window; a 1,000,000-frame change read again by the grid only "
         "in the blocks it shows, 768 bytes each, and a shift of a 10,000,000-frame movie likewise; the batch "
         "tool's show at most 16 MiB and at least 20 "
-        "MB/s; paste's peak at most 64 MiB whatever the clip's length)\n");
+        "MB/s; paste's peak at most 64 MiB whatever the clip's length; a 5,000,000-frame Copy held and at "
+        "its "
+        "peak at most 1.2 x its records above its start)\n");
 }
 
 }  // namespace plix

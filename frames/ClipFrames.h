@@ -2,12 +2,10 @@
 
 #include "changes/PasteFrames.h"
 #include "clip/FrameClip.h"
-#include "frames/FrameRowCache.h"
 #include "session/FrameSelection.h"
 
 #include <cstdint>
 #include <functional>
-#include <string>
 
 namespace plix {
 
@@ -17,15 +15,9 @@ namespace plix {
 // them, byte 3 holding both players' X Y Z M.
 PlayerSelection CopiedPlayers(const ByteSelection& bytes, bool threePlayer);
 
-// After each round of ClipText: how many frames it has written so far; false stops it.
+// After each round of a Copy's reading (CopiedFrames::Take): how many frames it has read so far; false stops
+// it.
 using FramesCopied = std::function<bool(std::uint64_t frames)>;
-
-// Frames first..last of a movie of `frameCount` frames as `show` prints
-// them, only the fields of `players`, read through `reader`; kCancelled
-// when `copied` stopped it.
-Result<std::string> ClipText(const FrameRowCache::Reader& reader, std::int32_t first, std::int32_t last,
-                             std::int32_t frameCount, bool threePlayer, const PlayerSelection& players,
-                             const FramesCopied& copied = {});
 
 // Where a paste of `clipFrames` frames goes when the selection's range is
 // `range` (it may run past the movie's end) and begins in the movie: over or

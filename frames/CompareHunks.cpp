@@ -101,7 +101,7 @@ std::optional<ComparePlace> CompareHunks::PlaceAfter(std::int32_t frame) const
     return PlaceFrom(at);
 }
 
-std::optional<ComparePlace> CompareHunks::PlaceBefore(std::int32_t frame) const
+std::optional<ComparePlace> CompareHunks::PlaceBefore(std::int64_t frame) const
 {
     auto at = std::partition_point(m_hunks.begin(), m_hunks.end(),
                                    [&](const AlignHunk& hunk) { return ShownFirst(hunk) < frame; });

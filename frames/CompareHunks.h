@@ -62,7 +62,7 @@ public:
 
     // The first place that starts after `frame`, and the last that starts before it.
     std::optional<ComparePlace> PlaceAfter(std::int32_t frame) const;
-    std::optional<ComparePlace> PlaceBefore(std::int32_t frame) const;
+    std::optional<ComparePlace> PlaceBefore(std::int64_t frame) const;
 
     // The hunks shown on any of frames first..last, in order, and how many places they make.
     std::vector<AlignHunk> Touched(std::int32_t first, std::int32_t last) const;

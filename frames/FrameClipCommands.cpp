@@ -2,11 +2,13 @@
 
 #include "changes/RecordEdits.h"
 #include "clip/FrameClip.h"
+#include "clip/HeldClip.h"
 #include "common/ChangeProgress.h"
 #include "common/MessageTitles.h"
 #include "common/Prompter.h"
 #include "common/QtChangeProgress.h"
 #include "frames/ClipFrames.h"
+#include "frames/ClipboardFrames.h"
 #include "frames/EditWords.h"
 #include "frames/LockedBytes.h"
 #include "frames/ShiftSelection.h"
@@ -18,6 +20,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMimeData>
 #include <QWidget>
 #include <algorithm>
 #include <sstream>
@@ -87,19 +90,21 @@ bool FrameClipCommands::Copy(const FrameSpan& frames)
     if (progress)
         progress->Begin(MovieMessages::CopyFramesDescription(frames.first, frames.last),
                         static_cast<std::uint64_t>(std::int64_t{frames.last} - frames.first + 1), true);
-    const Result<std::string> text =
-        ClipText([this](std::int32_t first,
-                        std::span<std::uint8_t> into) { return m_session.ReadRecords(first, into); },
-                 frames.first, frames.last, m_session.FrameCount(), threePlayer,
-                 CopiedPlayers(m_selection.Bytes(), threePlayer),
-                 [progress](std::uint64_t copied) { return !progress || progress->Advance(copied); });
+    Result<std::shared_ptr<const CopiedFrames>> copied = CopiedFrames::Take(
+        [this](std::int32_t first, std::span<std::uint8_t> into) {
+            return m_session.ReadRecords(first, into);
+        },
+        frames.first, frames.last, m_session.FrameCount(), threePlayer,
+        CopiedPlayers(m_selection.Bytes(), threePlayer),
+        [progress](std::uint64_t done) { return !progress || progress->Advance(done); });
     if (progress) progress->End();
-    if (!text) {
-        if (text.Error() != kCancelled)
-            m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(text.Error()));
+    if (!copied) {
+        if (copied.Error() != kCancelled)
+            m_prompter.ShowMessage(MessageTitles::kFileIoError,
+                                   MovieMessages::ReadFailureText(copied.Error()));
         return false;
     }
-    QGuiApplication::clipboard()->setText(QString::fromStdString(text.Value()));
+    QGuiApplication::clipboard()->setMimeData(new ClipboardFrames(std::move(copied.Value())));
     return true;
 }
 
@@ -132,25 +137,33 @@ void FrameClipCommands::OnClearClick()
         Clear(*frames, MovieMessages::ClearFramesDescription(frames->first, frames->last));
 }
 
+std::shared_ptr<const ClipSource> FrameClipCommands::ClipOnTheClipboard()
+{
+    // A Copy of this program is pasted from its records; anything else is read as text.
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (std::shared_ptr<const CopiedFrames> copied = ClipboardFrames::CopiedIn(data)) return copied;
+    std::istringstream text(data ? data->text().toStdString() : std::string());
+    ClipRead read = ReadClip(text);
+    if (!read.clip) {
+        m_prompter.ShowMessage(MovieMessages::kPasteTitle, read.error);
+        return nullptr;
+    }
+    return std::make_shared<const HeldClip>(read.clip->shape, std::move(read.clip->frames));
+}
+
 void FrameClipCommands::Paste(PasteMode mode)
 {
     const std::optional<FrameSpan> frames = Selected();
     if (!frames) return;
-    std::istringstream text(QGuiApplication::clipboard()->text().toStdString());
-    ClipRead read = ReadClip(text);
-    if (!read.clip) {
-        m_prompter.ShowMessage(MovieMessages::kPasteTitle, read.error);
-        return;
-    }
-    const PasteTarget target =
-        PasteTargetOf({frames->first, m_selection.Frames()->last},
-                      static_cast<std::int64_t>(read.clip->frames.size()), m_session.FrameCount(), mode);
+    const std::shared_ptr<const ClipSource> clip = ClipOnTheClipboard();
+    if (!clip) return;
+    const PasteTarget target = PasteTargetOf({frames->first, m_selection.Frames()->last}, clip->Frames(),
+                                             m_session.FrameCount(), mode);
     // The ticked bytes the paste writes, which are also what keeps it off the locked columns.
     const ByteSelection bytes = m_selection.Bytes();
-    const ClipPlacement placement(read.clip->shape, m_session.Is3Player(), bytes);
+    const ClipPlacement placement(clip->Shape(), m_session.Is3Player(), bytes);
     const QtChangeProgress::Over over(m_window);
-    if (m_session.Paste(target.first, target.count, mode, read.clip->shape, std::move(read.clip->frames),
-                        bytes) != MovieSession::Outcome::Done)
+    if (m_session.Paste(target.first, target.count, mode, clip, bytes) != MovieSession::Outcome::Done)
         return;
     // The selection moves once the paste is over, so that undo and redo find it there.
     m_selection.Pick(target.first, target.first + target.count - 1);

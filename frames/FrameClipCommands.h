@@ -5,6 +5,7 @@
 #include "session/MovieObserver.h"
 
 #include <QObject>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,8 +21,9 @@ class Prompter;
 
 // The Frames window's clipboard commands on the selected frames and the
 // ticked bytes: Cut, Copy, Paste (over the frames, merged with them, or
-// inserted before them) and Clear. The clipboard holds frames as text, the
-// lines `show` prints, so it outlives the movie and reaches other programs.
+// inserted before them) and Clear. The clipboard holds the copied frames
+// (ClipboardFrames), whose text, the lines `show` prints, other programs
+// get when they ask; it outlives the movie.
 // After a paste the selection covers the frames written. Disabled while no
 // frame of the movie is selected or no byte is ticked.
 class FrameClipCommands : public QObject, private MovieObserver, private FrameSelection::Listener {
@@ -44,6 +46,9 @@ private:
     bool Copy(const FrameSpan& frames);
     // Releases the ticked bytes' buttons of the selected frames as one step.
     void Clear(const FrameSpan& frames, const std::string& description);
+    // What a paste writes: the frames of the clipboard's Copy, or its text read as a clip; null (and said
+    // so) when the text is no clip.
+    std::shared_ptr<const ClipSource> ClipOnTheClipboard();
     void Paste(PasteMode mode);
     void NoteLeftOut(const std::string& text);
 

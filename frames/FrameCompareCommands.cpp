@@ -262,7 +262,9 @@ void FrameCompareCommands::GoToDifference(FindDirection direction)
     std::optional<ComparePlace> found = forward ? m_hunks.PlaceAfter(from) : m_hunks.PlaceBefore(from);
     bool wrapped = false;
     if (!found) {
-        found = forward ? m_hunks.PlaceAfter(0) : m_hunks.PlaceBefore(m_session.FrameCount() + 1);
+        // In 64 bits: one past the longest movie's last frame does not fit in 32.
+        found = forward ? m_hunks.PlaceAfter(0)
+                        : m_hunks.PlaceBefore(std::int64_t{m_session.FrameCount()} + 1);
         wrapped = found.has_value();
     }
     if (!found) {

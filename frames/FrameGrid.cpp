@@ -4,6 +4,7 @@
 #include "frames/CompareMarkPainter.h"
 #include "frames/CompareWords.h"
 #include "frames/FrameGridAccessible.h"
+#include "frames/GridCues.h"
 #include "frames/MarkerWords.h"
 #include "frames/TextContrast.h"
 #include "markers/MarkerSet.h"
@@ -372,16 +373,17 @@ std::optional<bool> FrameGrid::HeldAt(std::int32_t frame, int column) const
 
 std::string FrameGrid::CellText(std::int64_t frame, int column) const
 {
-    const std::string compared =
-        m_compare ? FramesMessages::RowCompareText(*m_compare, frame, FrameCount()) : std::string();
-    if (column == 0) return MarkerWords::FrameCellText(frame, NoteAt(frame)) + compared;
+    // What the row's marks say, after the cell's own words.
+    const std::string marks = std::string(InLastChange(frame) ? ", last change" : "") +
+                              (m_compare ? FramesMessages::RowCompareText(*m_compare, frame, FrameCount()) : "");
+    if (column == 0) return MarkerWords::FrameCellText(frame, NoteAt(frame)) + marks;
     // The keyboard never rests on the frame number: each cell says the marker too.
     const std::string marked = MarkerWords::MarkedText(NoteAt(frame));
     const FrameColumn& button = m_columns.at(static_cast<std::size_t>(column - 1));
     const std::optional<bool> held = HeldAt(static_cast<std::int32_t>(frame), column);
     const std::string locked = IsLocked(column) ? ", locked" : "";
-    if (!held) return UnreadableCellText(frame, button) + locked + marked + compared;
-    return plix::CellText(frame, button, *held) + locked + marked + compared;
+    if (!held) return UnreadableCellText(frame, button) + locked + marked + marks;
+    return plix::CellText(frame, button, *held) + locked + marked + marks;
 }
 
 void FrameGrid::SetComparison(const CompareHunks* hunks)
@@ -483,13 +485,23 @@ const ColorPair& FrameGrid::BackgroundOf(const GridColors& colors, std::int64_t 
     if (frame == 0) return colors.header;
     if (m_rows.Get(static_cast<std::int32_t>(frame)).state == FrameRowCache::State::Unreadable)
         return colors.unreadable;
-    const bool inRange = frame >= m_rangeFirst && frame <= m_rangeLast;
-    const bool hot = frame >= m_hotFirst && frame <= m_hotLast;
+    const bool inRange = InRange(frame);
+    const bool hot = InLastChange(frame);
     if (!inRange && !hot) return colors.plain;
     // The frame number shows the row's last-change mark even in the range,
     // whose colour the row's cells show.
     if (column == 0) return hot ? colors.hot : colors.range;
     return inRange ? colors.range : colors.hot;
+}
+
+bool FrameGrid::InRange(std::int64_t frame) const
+{
+    return frame >= m_rangeFirst && frame <= m_rangeLast;
+}
+
+bool FrameGrid::InLastChange(std::int64_t frame) const
+{
+    return frame >= m_hotFirst && frame <= m_hotLast;
 }
 
 FrameGrid::CellPaint FrameGrid::PaintOf(const GridColors& colors, std::int64_t frame, int column) const
@@ -506,7 +518,7 @@ FrameGrid::CellPaint FrameGrid::PaintOf(const GridColors& colors, std::int64_t f
         const LockedCell locked = LockedColors(behind, colors.separators, held.value_or(false), player);
         cell = {locked.cell.background, locked.fill, locked.cell.text};
     } else if (held.value_or(false)) {
-        const ColorPair button = HeldColors(player);
+        const ColorPair button = HeldCellColors(colors, player);
         cell.fill = button.background;
         cell.text = button.text;
     }
@@ -679,10 +691,7 @@ void FrameGrid::PaintRow(QPainter& painter, const GridColors& colors, std::int32
             painter.fillRect(FillRect(cell), QBrush(FromRgb(colors.separators), Qt::BDiagPattern));
         painter.setPen(FromRgb(colors.lines));
         painter.drawLine(cell.topRight(), cell.bottomRight());
-        if (IsFocusCell(frame, column)) {
-            painter.setPen(QPen(FromRgb(colors.focus.text), 1, Qt::DotLine));
-            painter.drawRect(cell.adjusted(1, 1, -2, -2));
-        }
+        if (IsFocusCell(frame, column)) PaintFocusRing(painter, cell, colors);
     }
     painter.restore();
 
@@ -691,6 +700,7 @@ void FrameGrid::PaintRow(QPainter& painter, const GridColors& colors, std::int32
     const QRect numberCell = CellRect(frame, 0);
     const CellPaint numberPaint = PaintOf(colors, frame, 0);
     PaintCell(painter, numberCell, numberPaint, label, Qt::AlignRight | Qt::AlignVCenter);
+    PaintRowBars(painter, numberCell, InRange(frame), InLastChange(frame), colors);
     if (const std::string* note = NoteAt(frame)) {
         // Left of the number: the mark, drawn rather than a glyph some
         // fonts lack, then as much of the note as fits.

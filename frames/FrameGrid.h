@@ -108,7 +108,8 @@ public:
     QRect CellRect(std::int64_t frame, int column) const;
     // What a screen reader says for a cell: "Frame 1000, player 1, A held",
     // ", locked" in a locked column, then the frame's marker (", marker: boss
-    // fight") and how the row stands against a compared movie (", changed").
+    // fight"), ", last change" in a row the last change wrote and how the row
+    // stands against a compared movie (", changed").
     std::string CellText(std::int64_t frame, int column) const;
 
     // The colours the grid paints with now, from its palette.
@@ -191,6 +192,8 @@ private:
     std::optional<bool> HeldAt(std::int32_t frame, int column) const;
     bool InDrag(std::int32_t frame, int column) const;
 
+    bool InRange(std::int64_t frame) const;
+    bool InLastChange(std::int64_t frame) const;
     bool IsFocusCell(std::int64_t frame, int column) const;
     const ColorPair& BackgroundOf(const GridColors& colors, std::int64_t frame, int column) const;
     CellPaint PaintOf(const GridColors& colors, std::int64_t frame, int column) const;

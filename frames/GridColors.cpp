@@ -24,16 +24,6 @@ int Channel(std::uint32_t rgb, int shift)
     return static_cast<int>((rgb >> shift) & 0xFF);
 }
 
-std::uint32_t Mix(std::uint32_t from, std::uint32_t to, double weight)
-{
-    std::uint32_t mixed = 0;
-    for (const int shift : {16, 8, 0}) {
-        const double value = Channel(from, shift) + (Channel(to, shift) - Channel(from, shift)) * weight;
-        mixed |= static_cast<std::uint32_t>(std::lround(value)) << shift;
-    }
-    return mixed;
-}
-
 double Distance(std::uint32_t a, std::uint32_t b)
 {
     double sum = 0;
@@ -55,13 +45,18 @@ GridColors MakeGridColors(const GridPalette& palette)
         Distance(palette.highlight, kAmber) >= Distance(palette.highlight, kTeal) ? kAmber : kTeal;
     GridColors colors;
     colors.plain = pair(palette.base, palette.text);
-    colors.range = pair(Mix(palette.base, palette.highlight, kTintWeight), palette.text);
-    colors.hot = pair(Mix(palette.base, hotTint, kTintWeight), palette.text);
+    colors.range = pair(MixedColor(palette.base, palette.highlight, kTintWeight), palette.text);
+    colors.hot = pair(MixedColor(palette.base, hotTint, kTintWeight), palette.text);
     colors.focus = pair(palette.highlight, palette.highlightedText);
-    colors.unreadable = pair(Mix(palette.base, palette.text, 0.15), palette.text);
+    colors.unreadable = pair(MixedColor(palette.base, palette.text, 0.15), palette.text);
     colors.header = pair(palette.button, palette.buttonText);
-    colors.lines = Mix(palette.base, palette.text, 0.22);
+    colors.lines = MixedColor(palette.base, palette.text, 0.22);
     colors.separators = palette.dark;
+    colors.rangeBar = ContrastingOn({palette.base}, palette.highlight, kCueContrast);
+    colors.hotBar = ContrastingOn({palette.base}, hotTint, kCueContrast);
+    // Black and white, 21:1 apart: whatever lies beside the ring reaches 3:1 against one of them.
+    colors.focusRingOuter = BlackOrWhiteOn(palette.base);
+    colors.focusRingInner = colors.focusRingOuter == kBlackRgb ? kWhiteRgb : kBlackRgb;
     return colors;
 }
 
@@ -72,13 +67,19 @@ ColorPair HeldColors(std::uint32_t playerColor)
 
 LockedCell LockedColors(const ColorPair& behind, std::uint32_t toward, bool held, std::uint32_t playerColor)
 {
-    const std::uint32_t background = Mix(behind.background, toward, kLockedBackgroundWeight);
+    const std::uint32_t background = MixedColor(behind.background, toward, kLockedBackgroundWeight);
     LockedCell locked{{background, ReadableOn(background, behind.text)}, std::nullopt};
     if (!held) return locked;
-    const std::uint32_t fill = Mix(playerColor, background, kLockedFillWeight);
+    const std::uint32_t fill = MixedColor(playerColor, background, kLockedFillWeight);
     locked.fill = fill;
     locked.cell.text = BlackOrWhiteOn(fill);
     return locked;
+}
+
+ColorPair HeldCellColors(const GridColors& colors, std::uint32_t playerColor)
+{
+    return HeldColors(ContrastingOn({colors.plain.background, colors.range.background, colors.hot.background},
+                                    playerColor, kCueContrast));
 }
 
 }  // namespace plix

@@ -37,13 +37,27 @@ struct GridColors {
     ColorPair header;              // the captions over the columns
     std::uint32_t lines = 0;       // between cells
     std::uint32_t separators = 0;  // between players and under the header; unreadable cells' hatching
+    // The cues that reach kCueContrast against what is around them, where
+    // the rows' tints alone do not: the bars beside the frame numbers of
+    // the range and of the last change (on a strip of the plain rows'
+    // background), and the two-colour ring around the keyboard's cell, the
+    // outer against the rows around it, the inner against the cell's fill
+    // and the focus background.
+    std::uint32_t rangeBar = 0;
+    std::uint32_t hotBar = 0;
+    std::uint32_t focusRingOuter = 0;
+    std::uint32_t focusRingInner = 0;
 };
 
 GridColors MakeGridColors(const GridPalette& palette);
 
-// A held button's cell: filled with the player's colour, its caption in black
-// or white, whichever reads better there.
+// A held button's fill and caption: the player's colour, its caption in
+// black or white, whichever reads better there.
 ColorPair HeldColors(std::uint32_t playerColor);
+// The same in a cell of the rows: the player's colour moved towards black or
+// white as far as it takes to reach kCueContrast against every row's
+// background, so that a held cell stands out from the grid in any palette.
+ColorPair HeldCellColors(const GridColors& colors, std::uint32_t playerColor);
 
 // A cell of a locked column: its background drawn towards `toward` and a
 // held button's fill faded into that, so the column reads as out of reach

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "frames/GridColors.h"
+#include "frames/TextContrast.h"
 
 #include <array>
 #include <cstdint>
 
 namespace plix {
-
-// The least contrast of a cue that is not text (WCAG 2, non-text contrast).
-constexpr double kCueContrast = 3.0;
 
 // The colours of the overview strip beside the grid, from the grid's
 // palette. Every cue is drawn on the background or with a line of it around
@@ -28,10 +26,6 @@ struct OverviewColors {
 };
 
 OverviewColors MakeOverviewColors(const GridPalette& palette, bool threePlayer);
-
-// `preferred`, moved towards black or white (whichever contrasts more with
-// `background`) only as far as it takes to reach `least` against it.
-std::uint32_t ContrastingOn(std::uint32_t background, std::uint32_t preferred, double least);
 
 // `full` at `strength` 0..1 over `background`; any input at all shows at least a quarter strength.
 std::uint32_t LaneColor(std::uint32_t background, std::uint32_t full, double strength);

@@ -38,4 +38,32 @@ std::uint32_t ReadableOn(std::uint32_t background, std::uint32_t preferred)
     return ContrastRatio(background, preferred) >= kReadableContrast ? preferred : BlackOrWhiteOn(background);
 }
 
+std::uint32_t MixedColor(std::uint32_t from, std::uint32_t to, double part)
+{
+    std::uint32_t mixed = 0;
+    for (const int shift : {16, 8, 0}) {
+        const double a = (from >> shift) & 0xFF;
+        const double b = (to >> shift) & 0xFF;
+        mixed |= static_cast<std::uint32_t>(std::lround(a + (b - a) * part)) << shift;
+    }
+    return mixed;
+}
+
+std::uint32_t ContrastingOn(std::initializer_list<std::uint32_t> backgrounds, std::uint32_t preferred,
+                            double least)
+{
+    const auto reaches = [&](std::uint32_t color) {
+        return std::all_of(backgrounds.begin(), backgrounds.end(), [&](std::uint32_t background) {
+            return ContrastRatio(background, color) >= least;
+        });
+    };
+    if (reaches(preferred) || backgrounds.size() == 0) return preferred;
+    const std::uint32_t end = BlackOrWhiteOn(*backgrounds.begin());
+    for (int step = 1; step <= 20; ++step) {
+        const std::uint32_t moved = MixedColor(preferred, end, step / 20.0);
+        if (reaches(moved)) return moved;
+    }
+    return end;
+}
+
 }  // namespace plix

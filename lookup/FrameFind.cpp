@@ -70,13 +70,15 @@ FrameFind::FrameFind(const FindTarget& target, bool threePlayer, std::int32_t fr
 FindOutcome FrameFind::Next(std::int32_t from, FindDirection direction)
 {
     const bool forward = direction == FindDirection::Forward;
-    from = std::clamp<std::int32_t>(from, 0, m_frameCount + 1);
+    // In 64 bits: the longest movie's frame count plus one does not fit in 32.
+    const std::int64_t frames = m_frameCount;
+    const std::int64_t at = std::clamp<std::int64_t>(from, 0, frames + 1);
     // The frames before the wrap, then after it, each as first..last.
-    const std::int32_t firstPart[2] = {forward ? from + 1 : 1, forward ? m_frameCount : from - 1};
-    const std::int32_t secondPart[2] = {forward ? 1 : std::max(from, 1),
-                                        forward ? std::min(from, m_frameCount) : m_frameCount};
-    const auto size = [](const std::int32_t(&part)[2]) {
-        return static_cast<std::uint64_t>(std::max(0, part[1] - part[0] + 1));
+    const std::int64_t firstPart[2] = {forward ? at + 1 : 1, forward ? frames : at - 1};
+    const std::int64_t secondPart[2] = {forward ? 1 : std::max<std::int64_t>(at, 1),
+                                        forward ? std::min(at, frames) : frames};
+    const auto size = [](const std::int64_t(&part)[2]) {
+        return static_cast<std::uint64_t>(std::max<std::int64_t>(0, part[1] - part[0] + 1));
     };
     if (m_progress)
         m_progress->Begin("Find " + m_target.Describe(), size(firstPart) + size(secondPart), true);
@@ -88,7 +90,9 @@ FindOutcome FrameFind::Next(std::int32_t from, FindDirection direction)
     };
     for (const auto* part : {&firstPart, &secondPart}) {
         if (size(*part) == 0) continue;
-        const Scanned scanned = Scan((*part)[0], (*part)[1], direction, take, done, outcome.error);
+        const Scanned scanned =
+            Scan(static_cast<std::int32_t>((*part)[0]), static_cast<std::int32_t>((*part)[1]), direction,
+                 take, done, outcome.error);
         if (scanned == Scanned::Stopped) {
             outcome.kind = FindOutcome::Kind::Found;
             outcome.wrapped = part == &secondPart;

@@ -1,13 +1,8 @@
 #include "frames/ClipFrames.h"
 
-#include "clip/FrameLines.h"
-
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <limits>
-#include <vector>
 
 namespace plix {
 namespace {
@@ -56,61 +51,6 @@ TEST(PasteTargetOf, WritesTheClipOrTheLongerRangeUpToTheMovieEnd)
         EXPECT_EQ(target.count, c.target.count) << c.fault;
         EXPECT_EQ(target.pastTheEnd, c.target.pastTheEnd) << c.fault;
     }
-}
-
-// Records whose bytes differ from frame to frame, read as the session reads them.
-class NumberedRecords {
-public:
-    explicit NumberedRecords(std::int32_t frames) : m_bytes(static_cast<std::size_t>(3 * frames))
-    {
-        for (std::size_t i = 0; i < m_bytes.size(); ++i)
-            m_bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 3);
-    }
-    FrameRowCache::Reader Reader()
-    {
-        return [this](std::int32_t first, std::span<std::uint8_t> into) -> Result<std::size_t> {
-            ++reads;
-            if (failAt && first >= failAt) return FileError{57};
-            const auto from = static_cast<std::size_t>(3 * (first - 1));
-            const std::size_t size = std::min(into.size(), m_bytes.size() - from);
-            std::memcpy(into.data(), m_bytes.data() + from, size);
-            return size;
-        };
-    }
-    std::string Expected(std::int32_t first, std::int32_t last, bool threePlayer,
-                         const PlayerSelection& players)
-    {
-        const FrameLines lines(threePlayer, static_cast<std::int64_t>(m_bytes.size() / 3), players);
-        std::string text;
-        for (std::int32_t f = first; f <= last; ++f)
-            lines.Append(text, f, std::span<const std::uint8_t, 3>(m_bytes.data() + 3 * (f - 1), 3));
-        return text;
-    }
-
-    int reads = 0;
-    std::int32_t failAt = 0;
-
-private:
-    std::vector<std::uint8_t> m_bytes;
-};
-
-TEST(ClipText, IsEveryFrameAsShowPrintsItAcrossReadRounds)
-{
-    NumberedRecords records(10000);
-    const PlayerSelection players{true, false, true};
-    const Result<std::string> text = ClipText(records.Reader(), 2, 9000, 10000, true, players);
-    ASSERT_TRUE(text);
-    EXPECT_EQ(text.Value(), records.Expected(2, 9000, true, players));
-    EXPECT_GT(records.reads, 1);
-}
-
-TEST(ClipText, AReadFailureIsItsCode)
-{
-    NumberedRecords records(10000);
-    records.failAt = 5000;
-    const Result<std::string> text = ClipText(records.Reader(), 1, 9000, 10000, false, kEveryPlayer);
-    ASSERT_FALSE(text);
-    EXPECT_EQ(text.Error(), 57);
 }
 
 }  // namespace

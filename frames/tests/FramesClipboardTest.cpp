@@ -1,6 +1,7 @@
 #include "clip/ClipMessages.h"
 #include "frames/tests/FramesWindowFixture.h"
 
+#include "frames/ClipboardFrames.h"
 #include "frames/FrameClipCommands.h"
 #include "session/MovieMessages.h"
 #include "tests/support/ReferenceShifts.h"
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 
 #include <algorithm>
@@ -337,6 +339,36 @@ TEST_F(FramesClipboardTest, TheClipboardOutlivesTheMovieItWasCopiedFrom)
     EXPECT_TRUE(testing::SameBytes(OnDisk(), target));
     EXPECT_EQ(Start(), "10");
     EXPECT_EQ(Duration(), "2");
+}
+
+TEST_F(FramesClipboardTest, ACopyKeepsItsFramesAsCopiedAndMakesTheirTextOnlyWhenAProgramAsksForIt)
+{
+    const Bytes movie = KnownMovie();
+    Open(movie);
+    ShowFrames();
+    EnterRange("3", "2");
+    QTest::keySequence(&Grid(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    const auto* copied = qobject_cast<const ClipboardFrames*>(QGuiApplication::clipboard()->mimeData());
+    ASSERT_NE(copied, nullptr);
+    // The copied frames change after the Copy.
+    Trigger(&Command("mnuClear"));
+    const Bytes cleared = Released(movie, 3, 4, {true, true, true});
+    ASSERT_TRUE(testing::SameBytes(OnDisk(), cleared));
+
+    EnterRange("10", "1");
+    QTest::keySequence(&Grid(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    Bytes pasted = cleared;
+    std::copy(movie.begin() + static_cast<std::ptrdiff_t>(OffsetOf(3)),
+              movie.begin() + static_cast<std::ptrdiff_t>(OffsetOf(5)),
+              pasted.begin() + static_cast<std::ptrdiff_t>(OffsetOf(10)));
+    EXPECT_TRUE(testing::SameBytes(OnDisk(), pasted));
+    EXPECT_EQ(copied->TextsMade(), 0) << "the paste read the clip's text rather than its records";
+
+    // Another program asks for the text: UTF-8, the copied frames as show prints them.
+    const char kCopiedText[] = "     3|U.......|....A...|........\n     4|.......S|........|UDLRABCS\n";
+    EXPECT_EQ(copied->data(QStringLiteral("text/plain")).toStdString(), kCopiedText);
+    EXPECT_EQ(copied->TextsMade(), 1);
+    EXPECT_EQ(Clipboard(), kCopiedText);
 }
 
 TEST_F(FramesClipboardTest, PlayerOnesInputCopiedToPlayerTwo)

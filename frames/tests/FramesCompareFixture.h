@@ -85,9 +85,9 @@ protected:
         WaitForCount();
     }
 
-    void WaitForCount()
+    void WaitForCount(int milliseconds = 10000)
     {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !Compare().IsCounting(); }, 10000))
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !Compare().IsCounting(); }, milliseconds))
             << "the count never ended";
     }
 

@@ -253,6 +253,42 @@ TEST_F(FramesCompareTest, NextDifferenceHighlightsEachPlaceWholeAndADeletionTheF
     }
 }
 
+// Against 10 frames, frame 2 of them other: frames 2 to the last are one
+// place (too long a stretch to align, so compared frame with frame), and the
+// open movie's frame count plus one does not fit in 32 bits.
+TEST_F(FramesCompareTest, NextAndPreviousDifferenceReachTheLastFrameOfTheLongestMovie)
+{
+    constexpr std::int32_t kLast = 2147483647;
+    OpenMovieAt(WriteSparseMovie("long.pxr", kLast));
+    ShowFrames();
+    picker.WillPick(WriteSparseMovie("short.pxr", 10, {{2, {0x01, 0x00, 0x00}}}));
+    Trigger(&Command(0));
+    WaitForCount(120000);
+    EXPECT_EQ(CountLine(), "1 place differs from short.pxr: 2147483637 frames inserted, 9 changed; where they "
+                           "differ too much to align, frame is compared with frame");
+    const std::string place = "Frames 2 to 2147483647 differ from short.pxr.";
+    const struct {
+        std::int32_t from;
+        bool forward;
+        std::string line;
+    } steps[] = {
+        {1, false, place + " Passed the start of the movie and went on from its last frame."},
+        {kLast, true, place + " Passed the end of the movie and went on from frame 1."},
+        {1, true, place},
+        {kLast, false, place},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.line);
+        Grid().GoToFrame(step.from);
+        QTest::keySequence(&Grid(),
+                           step.forward ? QKeySequence(Qt::Key_F4) : QKeySequence(Qt::SHIFT | Qt::Key_F4));
+        EXPECT_EQ(Grid().FocusFrame(), 2);
+        EXPECT_EQ(Grid().RangeFirst(), 2);
+        EXPECT_EQ(Grid().RangeLast(), kLast);
+        EXPECT_EQ(FoundLine(), step.line);
+    }
+}
+
 TEST_F(FramesCompareTest, NoDifferenceIsAMessageAndNothingMoves)
 {
     OpenNumbered();

@@ -201,6 +201,48 @@ TEST_F(FramesFindTest, GoToFrameKeepsRowsAroundTheFrameInSight)
     }
 }
 
+TEST_F(FramesFindTest, TheLongestMovieIsSearchedToItsLastFrameAndOnFromEitherEnd)
+{
+    // Every button held but 1:U in frame 3 and in the one before the last:
+    // 1:U is pressed in frame 4 and in the last frame, whose number plus one
+    // does not fit in 32 bits.
+    constexpr std::int64_t kLast = 2147483647;
+    const testing::RecordBytes upReleased{0x01, 0x00, 0x00};
+    OpenMovieAt(WriteSparseMovie("long.pxr", kLast, {{3, upReleased}, {kLast - 1, upReleased}}));
+    ShowFrames();
+    ASSERT_EQ(Grid().FrameCount(), kLast);
+    Find(FindKind::Pressed, 1, 1);
+    ExpectAt(4);
+    EXPECT_EQ(Line(), "Frame 4: 1:U pressed.");
+
+    QTest::keyClick(&Frames(), Qt::Key_G, Qt::ControlModifier);
+    QApplication::setActiveWindow(&Frames().GoToBox());
+    Frames().GoToBox().FrameField().setText(QStringLiteral("2147483000"));
+    QTest::keyClick(&Frames().GoToBox().FrameField(), Qt::Key_Return);
+    QApplication::setActiveWindow(&Frames());
+    ExpectAt(2147483000);
+    Key(Qt::Key_F3);
+    ExpectAt(kLast);
+    EXPECT_EQ(Line(), "Frame 2147483647: 1:U pressed.");
+    Key(Qt::Key_F3);
+    ExpectAt(4);
+    EXPECT_EQ(Line(), "Frame 4: 1:U pressed. Passed the end of the movie and went on from frame 1.");
+    Key(Qt::Key_F3, Qt::ShiftModifier);
+    ExpectAt(kLast);
+    EXPECT_EQ(
+        Line(),
+        "Frame 2147483647: 1:U pressed. Passed the start of the movie and went on from its last frame.");
+    // Find from the last frame looks at the last frame first.
+    Find(FindKind::Pressed, 1, 1);
+    ExpectAt(kLast);
+    EXPECT_EQ(Line(), "Frame 2147483647: 1:U pressed.");
+    Find(FindKind::LetGo, 1, 1);
+    ExpectAt(3);
+    EXPECT_EQ(Line(), "Frame 3: 1:U let go. Passed the end of the movie and went on from frame 1.");
+    Key(Qt::Key_F3, Qt::ShiftModifier);
+    ExpectAt(kLast - 1);
+}
+
 TEST_F(FramesFindTest, ALongSearchShowsItsProgressAndCancelMovesNothing)
 {
     constexpr std::int64_t kFrames = 3'000'000;

@@ -1,5 +1,6 @@
 #include "common/MessageTitles.h"
 #include "frames/GoToFrame.h"
+#include "frames/GridCues.h"
 #include "frames/TextContrast.h"
 #include "frames/tests/FramesWindowFixture.h"
 #include "record/FrameBytes.h"
@@ -48,14 +49,18 @@ std::string Hex(std::uint32_t rgb)
 class FramesViewTest : public testing::FramesWindowTest {
 protected:
     // Every cell, caption and player band wholly in sight is painted as
-    // PaintOf says, and while the grid is enabled every text on it reads well.
+    // PaintOf says, the keyboard's cell with its ring and the rows of the
+    // range and of the last change with their bars, and while the grid is
+    // enabled every text on it reads well.
     void ExpectPaintedReadably()
     {
         FrameGrid& grid = Grid();
         const QImage image = grid.viewport()->grab().toImage();
+        const GridColors colors = grid.Colors();
+        const auto pixel = [&image](const QPoint& at) { return Hex(image.pixel(at) & 0xFFFFFF); };
         const int numbersRight = grid.CellRect(0, 0).right();
         const auto expectCell = [&](const FrameGrid::CellPaint& paint, const QRect& cell, bool scrolls,
-                                    const std::string& name) {
+                                    const std::string& name, bool ringed = false) {
             if (cell.right() >= image.width() || cell.bottom() >= image.height() ||
                 (scrolls && cell.left() <= numbersRight))
                 return;
@@ -65,9 +70,17 @@ protected:
                 EXPECT_GE(ContrastRatio(paint.text, behind), kReadableContrast)
                     << Hex(paint.text) << " on " << Hex(behind);
             }
-            EXPECT_EQ(Hex(image.pixel(cell.topLeft() + QPoint(1, 0)) & 0xFFFFFF), Hex(paint.background));
+            if (ringed) {
+                const QRect ring = FocusRingRect(cell);
+                EXPECT_EQ(pixel(ring.topLeft() + QPoint(3, 0)), Hex(colors.focusRingOuter));
+                EXPECT_EQ(pixel(ring.bottomRight() - QPoint(0, 3)), Hex(colors.focusRingOuter));
+                EXPECT_EQ(pixel(ring.topLeft() + QPoint(3, 1)), Hex(colors.focusRingInner));
+                EXPECT_EQ(pixel(ring.bottomRight() - QPoint(1, 3)), Hex(colors.focusRingInner));
+            } else {
+                EXPECT_EQ(pixel(cell.topLeft() + QPoint(1, 0)), Hex(paint.background));
+            }
             if (paint.fill) {
-                EXPECT_EQ(Hex(image.pixel(cell.topLeft() + QPoint(3, 3)) & 0xFFFFFF), Hex(*paint.fill));
+                EXPECT_EQ(pixel(cell.topLeft() + QPoint(3, 3)), Hex(*paint.fill));
             }
         };
         const int columns = static_cast<int>(grid.Columns().size());
@@ -78,10 +91,22 @@ protected:
             expectCell(grid.BandPaint(band), grid.BandRect(band), true, "band " + std::to_string(band));
         const std::int64_t last =
             std::min<std::int64_t>(grid.FirstVisibleFrame() + grid.VisibleRows() - 1, grid.FrameCount());
-        for (std::int64_t frame = grid.FirstVisibleFrame(); frame <= last; ++frame)
+        for (std::int64_t frame = grid.FirstVisibleFrame(); frame <= last; ++frame) {
             for (int column = 0; column <= columns; ++column)
                 expectCell(grid.PaintOf(frame, column), grid.CellRect(frame, column), column > 0,
-                           "frame " + std::to_string(frame) + " column " + std::to_string(column));
+                           "frame " + std::to_string(frame) + " column " + std::to_string(column),
+                           column > 0 && grid.hasFocus() && frame == grid.FocusFrame() &&
+                               column == grid.FocusColumn());
+            const QRect number = grid.CellRect(frame, 0);
+            if (number.bottom() >= image.height()) continue;
+            SCOPED_TRACE("bars of frame " + std::to_string(frame));
+            const bool inRange = frame >= grid.RangeFirst() && frame <= grid.RangeLast();
+            const bool hot = frame >= grid.HotFirst() && frame <= grid.HotLast();
+            const std::string strip =
+                Hex(inRange || hot ? colors.plain.background : grid.PaintOf(frame, 0).background);
+            EXPECT_EQ(pixel(RangeBarRect(number).center()), inRange ? Hex(colors.rangeBar) : strip);
+            EXPECT_EQ(pixel(LastChangeBarRect(number).center()), hot ? Hex(colors.hotBar) : strip);
+        }
     }
 };
 
@@ -164,17 +189,38 @@ TEST_F(FramesViewTest, EveryTextReadsWellOnEveryBackgroundInEveryPaletteAndForma
                     EXPECT_GE(Distance(backgrounds[a].second, PlayerColor(player, threePlayer)), kDistinct)
                         << backgrounds[a].first << " and player " << player;
             }
+            // The cues reach 3:1 against what is around them: the bars against their strip, the ring's
+            // outer colour against the rows and lines round the cell, its inner one against what is inside.
+            for (const std::uint32_t bar : {colors.rangeBar, colors.hotBar})
+                EXPECT_GE(ContrastRatio(bar, colors.plain.background), kCueContrast) << Hex(bar);
+            EXPECT_NE(colors.rangeBar, colors.hotBar);
+            for (const std::uint32_t around :
+                 {colors.plain.background, colors.range.background, colors.hot.background, colors.lines})
+                EXPECT_GE(ContrastRatio(colors.focusRingOuter, around), kCueContrast) << Hex(around);
+            std::vector<std::uint32_t> inside{colors.focus.background};
+            for (int player = 1; player <= PlayerCount(threePlayer); ++player)
+                inside.push_back(HeldCellColors(colors, PlayerColor(player, threePlayer)).background);
+            for (const std::uint32_t within : inside)
+                EXPECT_GE(ContrastRatio(colors.focusRingInner, within), kCueContrast) << Hex(within);
             EXPECT_EQ(Grid().PaintOf(2, 1).background, colors.focus.background);
             EXPECT_EQ(Grid().PaintOf(3, 1).background, colors.range.background);
             EXPECT_EQ(Grid().PaintOf(5, 1).background, colors.range.background);
             EXPECT_EQ(Grid().PaintOf(5, 0).background, colors.hot.background);
             EXPECT_EQ(Grid().PaintOf(7, 1).background, colors.hot.background);
             EXPECT_EQ(Grid().PaintOf(9, 1).background, colors.plain.background);
-            // A held button is filled with its player's colour, whatever row it is on.
-            for (const std::int64_t frame : {2, 3, 5, 7, 9})
-                for (int player = 1; player <= PlayerCount(threePlayer); ++player)
-                    EXPECT_EQ(Grid().PaintOf(frame, Column(player, 1)).fill, PlayerColor(player, threePlayer))
+            // A held button is filled with its player's colour, moved as far as it takes to stand out
+            // from every row's background, whatever row it is on.
+            for (int player = 1; player <= PlayerCount(threePlayer); ++player) {
+                const std::uint32_t fill =
+                    HeldCellColors(colors, PlayerColor(player, threePlayer)).background;
+                for (const std::uint32_t row :
+                     {colors.plain.background, colors.range.background, colors.hot.background})
+                    EXPECT_GE(ContrastRatio(fill, row), kCueContrast)
+                        << "player " << player << " on " << Hex(row);
+                for (const std::int64_t frame : {2, 3, 5, 7, 9})
+                    EXPECT_EQ(Grid().PaintOf(frame, Column(player, 1)).fill, fill)
                         << "frame " << frame << " player " << player;
+            }
             EXPECT_FALSE(Grid().PaintOf(10, 1).fill);
             EXPECT_FALSE(Grid().PaintOf(7, Column(1, 2)).fill) << "the drag released it there";
 
@@ -306,8 +352,7 @@ TEST_F(FramesViewTest, TheFrameNumbersColumnFitsTheMoviesLongestNumber)
     for (const Case c :
          {Case{"two_digits", 20}, Case{"six_digits", 100'000}, Case{"the_longest", 2147483647}}) {
         SCOPED_TRACE(c.movie);
-        const std::string path = dir.Write(std::string(c.movie) + ".pxr", testing::MovieOfLength(64));
-        std::filesystem::resize_file(path, static_cast<std::uintmax_t>(64 + 3 * c.frames));
+        const std::string path = WriteSparseMovie(std::string(c.movie) + ".pxr", c.frames);
         if (narrower > 0) CloseMovie();
         OpenMovieAt(path);
         if (narrower == 0) ShowFrames();
@@ -398,9 +443,9 @@ TEST_F(FramesScrollTest, TheFocusedCellScrollsIntoSightSidewaysWhileTheFrameNumb
     const std::string right = Grid().CellText(3, 21);
     const std::string clicked = Grid().CellText(3, 20);
     ClickCell(3, 20);
-    EXPECT_NE(Grid().CellText(3, 20), clicked);
-    EXPECT_EQ(Grid().CellText(3, 19), left);
-    EXPECT_EQ(Grid().CellText(3, 21), right);
+    EXPECT_NE(Grid().CellText(3, 20), clicked + ", last change");
+    EXPECT_EQ(Grid().CellText(3, 19), left + ", last change");
+    EXPECT_EQ(Grid().CellText(3, 21), right + ", last change");
     ClickCell(5, 0);
     EXPECT_EQ(Controls().txtStart->text().toStdString(), "5");
 

@@ -258,7 +258,7 @@ TEST_F(FramesMarkersTest, MarkersFollowADeletionInTheGrid)
     EXPECT_EQ(Grid().CellText(16, 0), "Frame 16, marker: b");
     EXPECT_EQ(Grid().CellText(5, 0), "Frame 5");
     Undo();
-    EXPECT_EQ(Grid().CellText(5, 0), "Frame 5, marker: a");
+    EXPECT_EQ(Grid().CellText(5, 0), "Frame 5, marker: a, last change");
     EXPECT_EQ(Grid().CellText(20, 0), "Frame 20, marker: b");
 }
 

@@ -60,10 +60,13 @@ protected:
 
     // Player 1's Up in `frame` as the grid says it and as `movie` holds it.
     std::string UpCell(std::int64_t frame) { return Grid().CellText(frame, Column(1, 1)); }
-    static std::string UpCellOf(const Bytes& movie, std::int64_t frame)
+    // What the cell says when it holds `movie`'s frame, in a row the last change wrote or not.
+    std::string UpCellOf(const Bytes& movie, std::int64_t frame)
     {
         const bool held = (movie.at(OffsetOf(frame)) & 0x01) == 0;
-        return "Frame " + std::to_string(frame) + ", player 1, Up " + (held ? "held" : "released");
+        const bool lastChange = frame >= Grid().HotFirst() && frame <= Grid().HotLast();
+        return "Frame " + std::to_string(frame) + ", player 1, Up " + (held ? "held" : "released") +
+               (lastChange ? ", last change" : "");
     }
 
     // Types `count` into the Insert Frames box and presses Enter.

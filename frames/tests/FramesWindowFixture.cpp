@@ -1,5 +1,8 @@
 #include "frames/tests/FramesWindowFixture.h"
 
+#include "history/MovieStateFolder.h"
+#include "tests/support/HistoryFolders.h"
+
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -10,6 +13,9 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+
+#include <filesystem>
+#include <fstream>
 
 namespace plix::testing {
 
@@ -31,6 +37,22 @@ std::string FramesWindowTest::Open(const Bytes& bytes, const std::string& name)
 {
     m_path = OpenMovie(bytes, name);
     return m_path;
+}
+
+std::string FramesWindowTest::WriteSparseMovie(const std::string& name, std::int64_t frames,
+                                               const std::map<std::int64_t, RecordBytes>& records)
+{
+    const std::string path = dir.Write(name, MovieOfLength(64));
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(64 + 3 * frames));
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    for (const auto& [frame, record] : records) {
+        file.seekp(64 + 3 * (frame - 1));
+        file.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+    }
+    EXPECT_TRUE(file.good()) << path;
+    // A new file may get the inode of one an earlier test edited and removed: it starts with no history.
+    ForgetHistory(MovieStateFolder::DefaultBase(), path);
+    return path;
 }
 
 frmFrames& FramesWindowTest::ShowFrames()

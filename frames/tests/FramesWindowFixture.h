@@ -15,6 +15,7 @@
 #include <QKeySequence>
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace plix::testing {
@@ -33,6 +34,11 @@ protected:
 
     // Opens `bytes` as `name` through cmdOpen and remembers its path.
     std::string Open(const Bytes& bytes, const std::string& name = "movie.pxr");
+    // Writes a movie of `frames` frames as `name`, sparse, so that even the
+    // longest costs no room: every record zeros (every button held) but
+    // those `records` give; returns its path. It starts with no history.
+    std::string WriteSparseMovie(const std::string& name, std::int64_t frames,
+                                 const std::map<std::int64_t, RecordBytes>& records = {});
     // Chooses View > Frames and waits until the window shows, at a known size.
     frmFrames& ShowFrames();
     frmFrames& Frames() { return *window.View().Frames(); }

@@ -255,11 +255,12 @@ TEST_F(FramesEditTest, AClickTogglesOneBitAndIsOneUndoableStep)
     EXPECT_EQ(Controls().mnuUndo->text().toStdString(),
               std::string("&Undo ") + (heldBefore ? "Release" : "Hold") + " A of player 2 in frame 4");
     EXPECT_EQ(Grid().CellText(4, Column(2, 5)),
-              std::string("Frame 4, player 2, A ") + (heldBefore ? "released" : "held"));
+              std::string("Frame 4, player 2, A ") + (heldBefore ? "released" : "held") + ", last change");
+    EXPECT_EQ(FocusedCellText(), Grid().CellText(4, Column(2, 5))) << "a screen reader is not told";
     Undo();
     EXPECT_EQ(OnDisk(), before);
     EXPECT_EQ(Grid().CellText(4, Column(2, 5)),
-              std::string("Frame 4, player 2, A ") + (heldBefore ? "held" : "released"));
+              std::string("Frame 4, player 2, A ") + (heldBefore ? "held" : "released") + ", last change");
     Redo();
     EXPECT_EQ(OnDisk(), expected);
     // Space toggles the focused cell, which the click left on it.
@@ -404,9 +405,13 @@ TEST_F(FramesFollowTest, InsertAndUndoShowAtOnceWithTheirRowsMarked)
 
     const std::uint64_t readBefore = Grid().Rows().BytesRead();
     Click(Controls().cmdInsert);
-    EXPECT_EQ(Grid().CellText(12, Column(1, 4)), "Frame 12, player 1, Right held");
-    EXPECT_EQ(Grid().CellText(12, Column(1, 1)), "Frame 12, player 1, Up released");
-    EXPECT_EQ(Grid().CellText(12, Column(3, 8)), "Frame 12, player 3, S released");
+    // The rows the change wrote say so to a screen reader, and only they.
+    EXPECT_EQ(Grid().CellText(12, Column(1, 4)), "Frame 12, player 1, Right held, last change");
+    EXPECT_EQ(Grid().CellText(12, Column(1, 1)), "Frame 12, player 1, Up released, last change");
+    EXPECT_EQ(Grid().CellText(12, Column(3, 8)), "Frame 12, player 3, S released, last change");
+    EXPECT_EQ(Grid().CellText(14, 0), "Frame 14, last change");
+    EXPECT_EQ(Grid().CellText(15, 0), "Frame 15");
+    EXPECT_EQ(Grid().CellText(9, Column(1, 4)).find("last change"), std::string::npos);
     EXPECT_EQ(Grid().HotFirst(), 10);
     EXPECT_EQ(Grid().HotLast(), 14);
     EXPECT_EQ(
@@ -425,7 +430,7 @@ TEST_F(FramesFollowTest, InsertAndUndoShowAtOnceWithTheirRowsMarked)
     const Bytes original = MovieOfFrames(100'000);
     const bool upHeld = (original.at(64 + 3 * 11) & 0x01) == 0;
     EXPECT_EQ(Grid().CellText(12, Column(1, 1)),
-              std::string("Frame 12, player 1, Up ") + (upHeld ? "held" : "released"));
+              std::string("Frame 12, player 1, Up ") + (upHeld ? "held" : "released") + ", last change");
 }
 
 TEST_F(FramesFollowTest, AFormatChangeRelabelsTheColumnsAndTheLastChangesLine)
@@ -671,10 +676,9 @@ TEST_F(FramesGoToTest, InvalidOrOutOfRangeInputIsExplainedAndMovesNothing)
 
 TEST_F(FramesGoToTest, TheLongestMovieGoesToItsLastFrameAndEditsIt)
 {
-    // 2,147,483,647 frames, sparse: every record reads as zeros, all held.
+    // 2,147,483,647 frames, every one with all buttons held.
     constexpr std::int64_t kFrames = 2147483647;
-    const std::string path = dir.Write("long.pxr", MovieOfLength(64));
-    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(64 + 3 * kFrames));
+    const std::string path = WriteSparseMovie("long.pxr", kFrames);
     OpenMovieAt(path);
     ShowFrames();
     ASSERT_EQ(Grid().FrameCount(), kFrames);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 
 namespace plix {
 namespace {
@@ -41,6 +43,38 @@ TEST(TextContrastTest, ThePreferredColourIsKeptOnlyWhereItReadsWell)
     EXPECT_EQ(BlackOrWhiteOn(0xFF0000), kBlackRgb);
     EXPECT_EQ(BlackOrWhiteOn(0x0000FF), kWhiteRgb);
     EXPECT_EQ(BlackOrWhiteOn(0x00FF00), kBlackRgb);
+}
+
+TEST(TextContrastTest, ACueIsMovedOnlyAsFarAsItTakesToStandOutFromEveryBackground)
+{
+    struct Case {
+        const char* cue;
+        std::initializer_list<std::uint32_t> backgrounds;
+        std::uint32_t preferred;
+    };
+    for (const Case c : {
+             Case{"orange_on_white_and_a_pale_blue", {kWhiteRgb, 0xC1DDEE}, 0xFF8000},
+             Case{"black_on_dark_greys", {0x2B2B2B, 0x2F4152}, 0x000000},
+             Case{"blue_on_a_dark_grey", {0x2B2B2B}, 0x0040B0},
+         }) {
+        SCOPED_TRACE(c.cue);
+        const std::uint32_t moved = ContrastingOn(c.backgrounds, c.preferred, kCueContrast);
+        EXPECT_NE(moved, c.preferred);
+        for (const std::uint32_t background : c.backgrounds)
+            EXPECT_GE(ContrastRatio(moved, background), kCueContrast) << std::hex << background;
+        // Towards the end that stands out from the first background, by twentieths, and a twentieth
+        // less would not do.
+        const std::uint32_t end = BlackOrWhiteOn(*c.backgrounds.begin());
+        int step = 1;
+        while (step < 20 && MixedColor(c.preferred, end, step / 20.0) != moved) ++step;
+        ASSERT_EQ(MixedColor(c.preferred, end, step / 20.0), moved);
+        const std::uint32_t shorter = MixedColor(c.preferred, end, (step - 1) / 20.0);
+        EXPECT_TRUE(std::any_of(c.backgrounds.begin(), c.backgrounds.end(), [&](std::uint32_t background) {
+            return ContrastRatio(shorter, background) < kCueContrast;
+        }));
+    }
+    // One that stands out already is kept.
+    EXPECT_EQ(ContrastingOn({kWhiteRgb, 0xC1DDEE}, 0x0040B0, kCueContrast), 0x0040B0u);
 }
 
 TEST(TextContrastTest, BlackOrWhiteReadsWellOnEveryColour)

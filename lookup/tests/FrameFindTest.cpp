@@ -345,6 +345,37 @@ TEST(FrameFindTest, ReportsEachBlockAndStopsWhenCancelled)
     EXPECT_EQ(stopping.ended, 1);
 }
 
+// The longest movie's frame count plus one does not fit in 32 bits; a
+// search must still reach its last frame and go on from either end.
+TEST(FrameFindTest, TheLongestMoviesLastFrameIsFoundAndPassedEitherWay)
+{
+    constexpr std::int32_t kLast = 2147483647;
+    // Every frame holds 1:U but frames 3 and kLast - 1: it is pressed in frames 4 and kLast.
+    const RecordReader reader = [](std::int32_t first, std::span<std::uint8_t> into) -> Result<std::size_t> {
+        std::fill(into.begin(), into.end(), std::uint8_t{0});
+        for (const std::int64_t released : {std::int64_t{3}, std::int64_t{kLast} - 1})
+            if (released >= first && released < first + static_cast<std::int64_t>(into.size() / 3))
+                into[static_cast<std::size_t>(3 * (released - first))] = 0x01;
+        return into.size();
+    };
+    FrameFind find({FindKind::Pressed, 1, 1}, true, kLast, reader);
+    struct Case {
+        std::int32_t from;
+        FindDirection direction;
+        std::string found;
+    };
+    const Case cases[] = {
+        {0, FindDirection::Forward, "4"},
+        {kLast - 1, FindDirection::Forward, "2147483647"},
+        {kLast, FindDirection::Forward, "4 wrapped"},
+        {5, FindDirection::Backward, "4"},
+        {4, FindDirection::Backward, "2147483647 wrapped"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Shown(find.Next(c.from, c.direction)), c.found)
+            << "from " << c.from << (c.direction == FindDirection::Forward ? " forward" : " backward");
+}
+
 TEST(FrameFindTest, AReadFailureEndsTheSearchWithItsCode)
 {
     int calls = 0;
