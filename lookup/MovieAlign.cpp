@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -193,6 +194,7 @@ public:
         } else {
             Walk();
         }
+        if (m_outcome.kind == CompareOutcome::Kind::Done) HandOutHeld();
         if (m_progress) m_progress->End();
         return m_outcome;
     }
@@ -214,20 +216,40 @@ private:
         return true;
     }
 
+    // A hunk is held back until the next one is known: one that follows it
+    // with no equal frame between (a stretch set frame by frame, cut where a
+    // lookahead ended, and what comes after it) is the same place, so it is
+    // joined to it rather than handed out as a second hunk.
     bool Emit(std::int64_t i, std::int64_t aCount, std::int64_t j, std::int64_t bCount, bool notAligned)
     {
+        if (m_held && m_held->ALast() + 1 == i + 1 && m_held->BLast() + 1 == j + 1) {
+            m_held->aCount = static_cast<std::uint32_t>(m_held->aCount + aCount);
+            m_held->bCount = static_cast<std::uint32_t>(m_held->bCount + bCount);
+            m_held->notAligned |= notAligned ? 1 : 0;
+            return true;
+        }
+        if (!HandOutHeld()) return false;
         AlignHunk hunk;
         hunk.aFirst = static_cast<std::int32_t>(i + 1);
         hunk.bFirst = static_cast<std::int32_t>(j + 1);
         hunk.aCount = static_cast<std::uint32_t>(aCount);
         hunk.bCount = static_cast<std::uint32_t>(bCount);
         hunk.notAligned = notAligned ? 1 : 0;
-        if (notAligned) m_outcome.allAligned = false;
+        m_held = hunk;
+        return true;
+    }
+
+    bool HandOutHeld()
+    {
+        if (!m_held) return true;
+        const AlignHunk hunk = *m_held;
+        m_held.reset();
+        if (hunk.notAligned) m_outcome.allAligned = false;
         ++m_outcome.hunks;
-        const auto changed = static_cast<std::uint64_t>(std::min(aCount, bCount));
+        const std::uint64_t changed = std::min(hunk.aCount, hunk.bCount);
         m_outcome.changed += changed;
-        m_outcome.deleted += static_cast<std::uint64_t>(aCount) - changed;
-        m_outcome.inserted += static_cast<std::uint64_t>(bCount) - changed;
+        m_outcome.deleted += hunk.aCount - changed;
+        m_outcome.inserted += hunk.bCount - changed;
         if (!m_found(hunk)) {
             m_outcome.kind = CompareOutcome::Kind::Stopped;
             return false;
@@ -325,6 +347,8 @@ private:
     // Aligns frames [i, p) of A with [j, q) of B and hands out the hunks.
     bool AlignStretch(std::int64_t i, std::int64_t p, std::int64_t j, std::int64_t q)
     {
+        // Frames of one side only have one alignment, however many they are.
+        if (p == i || q == j) return Emit(i, p - i, j, q - j, false);
         if (!Hold(p, q)) return false;
         std::vector<std::uint32_t> a(static_cast<std::size_t>(p - i));
         std::vector<std::uint32_t> b(static_cast<std::size_t>(q - j));
@@ -398,6 +422,7 @@ private:
     const MovieAlign::HunkFound& m_found;
     ChangeProgress* m_progress;
     AlignOutcome m_outcome;
+    std::optional<AlignHunk> m_held;
 };
 
 }  // namespace
