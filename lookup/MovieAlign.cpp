@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -49,15 +50,16 @@ public:
         while (m_base + Held() < end) {
             const std::int64_t from = m_base + Held();
             const std::int64_t frames = std::min(kBlockFrames, m_count - from);
-            const std::size_t at = m_bytes.size();
-            m_bytes.resize(at + static_cast<std::size_t>(frames) * 3);
+            const std::size_t at = m_size;
+            Grow(at + static_cast<std::size_t>(frames) * 3);
             const Result<std::size_t> read =
                 m_movie.reader(static_cast<std::int32_t>(from + 1),
-                               std::span<std::uint8_t>(m_bytes.data() + at, frames * 3));
+                               std::span<std::uint8_t>(m_bytes.get() + at, static_cast<std::size_t>(frames) * 3));
             if (!read) {
                 error = read.Error();
                 return false;
             }
+            m_size = at + static_cast<std::size_t>(frames) * 3;
         }
         return true;
     }
@@ -66,13 +68,14 @@ public:
     void Release(std::int64_t frame)
     {
         const auto drop = static_cast<std::size_t>(frame - m_base) * 3;
-        if (drop == 0 || drop < m_bytes.size() / 2) return;
-        m_bytes.erase(m_bytes.begin(), m_bytes.begin() + static_cast<std::ptrdiff_t>(drop));
+        if (drop == 0 || drop < m_size / 2) return;
+        std::memmove(m_bytes.get(), m_bytes.get() + drop, m_size - drop);
+        m_size -= drop;
         m_base = frame;
     }
 
     std::int64_t HeldEnd() const { return m_base + Held(); }
-    const std::uint8_t* Bytes(std::int64_t frame) const { return m_bytes.data() + (frame - m_base) * 3; }
+    const std::uint8_t* Bytes(std::int64_t frame) const { return m_bytes.get() + (frame - m_base) * 3; }
     std::uint32_t Key(std::int64_t frame) const
     {
         const std::uint8_t* r = Bytes(frame);
@@ -82,13 +85,28 @@ public:
     bool ShortLast() const { return m_lastLength != 3; }
 
 private:
-    std::int64_t Held() const { return static_cast<std::int64_t>(m_bytes.size() / 3); }
+    std::int64_t Held() const { return static_cast<std::int64_t>(m_size / 3); }
+
+    // Room for `size` bytes, kept as they are; the new room is left
+    // unwritten, since a read fills it at once (clearing it first would
+    // cost as much again as the read).
+    void Grow(std::size_t size)
+    {
+        if (size <= m_capacity) return;
+        const std::size_t capacity = std::max(size, 2 * m_capacity);
+        std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[capacity]);
+        if (m_size > 0) std::memcpy(bytes.get(), m_bytes.get(), m_size);
+        m_bytes = std::move(bytes);
+        m_capacity = capacity;
+    }
 
     const ComparedMovie& m_movie;
     std::int64_t m_count;
     std::uint32_t m_lastLength = 3;
     std::int64_t m_base = 0;
-    std::vector<std::uint8_t> m_bytes;
+    std::unique_ptr<std::uint8_t[]> m_bytes;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
 };
 
 // The edits of a shortest edit script between a and b, grouped as hunks
@@ -281,6 +299,10 @@ private:
                 i += span;
                 j += span;
             } else {
+                // Up to the difference a run of frames at a time, then frame by frame within it.
+                constexpr std::int64_t kRun = 64;
+                for (; span >= kRun && std::memcmp(m_a.Bytes(i), m_b.Bytes(j), kRun * 3) == 0; span -= kRun)
+                    i += kRun, j += kRun;
                 const std::int64_t end = std::min(i + std::max<std::int64_t>(span, 1), m_a.Count());
                 while (i < end && j < m_b.Count() && Same(i, j)) ++i, ++j;
                 if (i < end && j < m_b.Count()) return true;
