@@ -341,7 +341,14 @@ private:
             }
         };
         const auto tag = [](std::uint64_t hash) { return (hash >> 32) | 1; };
+        // A bit of each B window's hash, four per slot: it fits a cache where
+        // the table does not, and turns away most windows of unlike stretches
+        // without a look into the table.
+        const std::size_t bits = 4 * size;
+        std::vector<std::uint64_t> inB(bits / 64 + 1, 0);
+        const auto bit = [bits](std::uint64_t hash) { return static_cast<std::size_t>(hash >> 32) & (bits - 1); };
         roll(m_b, j, bEnd, [&](std::int64_t start, std::uint64_t hash) {
+            inB[bit(hash) / 64] |= std::uint64_t{1} << (bit(hash) % 64);
             std::size_t slot = hash & (size - 1);
             while (table[slot] != 0 && (table[slot] >> 32) != tag(hash)) slot = (slot + 1) & (size - 1);
             if (table[slot] == 0)
@@ -351,6 +358,7 @@ private:
             return true;
         });
         roll(m_a, i, aEnd, [&](std::int64_t start, std::uint64_t hash) {
+            if ((inB[bit(hash) / 64] >> (bit(hash) % 64) & 1) == 0) return true;
             std::size_t slot = hash & (size - 1);
             while (table[slot] != 0 && (table[slot] >> 32) != tag(hash)) slot = (slot + 1) & (size - 1);
             const std::uint64_t at = table[slot] & 0xFFFFFFFFu;
