@@ -314,6 +314,34 @@ private:
         return true;
     }
 
+    // Whether B's lookahead from j holds kAnchorFrames frames in a row whose
+    // records (their low bits) A's lookahead from i holds too: every anchor
+    // does, so where none do, no window need be hashed. Unlike stretches
+    // seldom hold a few such frames in a row; the bits are a bitmap's,
+    // cleared again after. False on a failed read.
+    bool MayHoldAnchor(std::int64_t i, std::int64_t j, std::int64_t look, bool& may)
+    {
+        may = false;
+        if (!Hold(i + look, j + look)) return false;
+        const std::int64_t aEnd = std::min(i + look, m_a.Count());
+        const std::int64_t bEnd = std::min(j + look, m_b.Count());
+        if (m_seen.empty()) {
+            // As many bits as records can tell apart, within an eighth of the bound.
+            std::size_t words = std::size_t{1} << 18;
+            while (words > 1 && words * 8 > m_memoryBound / 8) words /= 2;
+            m_seen.assign(words, 0);
+        }
+        const std::size_t bits = m_seen.size() * 64;
+        const auto bit = [&](std::uint32_t key) { return static_cast<std::size_t>(key) & (bits - 1); };
+        for (std::int64_t f = i; f < aEnd; ++f) m_seen[bit(m_a.Key(f)) / 64] |= std::uint64_t{1} << (bit(m_a.Key(f)) % 64);
+        std::int64_t run = 0;
+        for (std::int64_t f = j; f < bEnd && run < kAnchorFrames; ++f)
+            run = (m_seen[bit(m_b.Key(f)) / 64] >> (bit(m_b.Key(f)) % 64) & 1) != 0 ? run + 1 : 0;
+        may = run >= kAnchorFrames;
+        for (std::int64_t f = i; f < aEnd; ++f) m_seen[bit(m_a.Key(f)) / 64] = 0;
+        return true;
+    }
+
     // Where frames equal again after (i, j) differ: the first window of A
     // whose frames come once in B's lookahead. False with `found` unset when none.
     bool FindAnchor(std::int64_t i, std::int64_t j, std::int64_t look, std::int64_t& p, std::int64_t& q,
@@ -413,12 +441,16 @@ private:
             std::int64_t q = m_b.Count();
             bool aligned = true;
             if (!whole) {
+                const auto bothEndsWithin = [&](std::int64_t look) {
+                    return i + look >= m_a.Count() && j + look >= m_b.Count();
+                };
                 std::int64_t look = kFirstLookahead;
+                bool hashed = true;
                 for (;;) {
                     bool found = false;
-                    if (!FindAnchor(i, j, look, p, q, found)) return;
+                    if (hashed && !FindAnchor(i, j, look, p, q, found)) return;
                     if (found) break;
-                    const bool bothEnds = i + look >= m_a.Count() && j + look >= m_b.Count();
+                    const bool bothEnds = bothEndsWithin(look);
                     if (bothEnds) {
                         p = m_a.Count();
                         q = m_b.Count();
@@ -429,6 +461,21 @@ private:
                         q = std::min(j + look, m_b.Count());
                         aligned = false;
                         break;
+                    }
+                    if (look == kFirstLookahead) {
+                        // A small place is mostly found in the first lookahead. Past
+                        // it, the last one the doubling would reach is looked at
+                        // first: where it cannot hold an anchor, none before it can,
+                        // and none is hashed.
+                        std::int64_t last = 2 * look;
+                        while (!bothEndsWithin(last) && last < mostLook) last *= 2;
+                        bool may = true;
+                        if (!MayHoldAnchor(i, j, last, may)) return;
+                        if (!may) {
+                            look = last;
+                            hashed = false;
+                            continue;
+                        }
                     }
                     look *= 2;
                 }
@@ -453,6 +500,7 @@ private:
     ChangeProgress* m_progress;
     AlignOutcome m_outcome;
     std::optional<AlignHunk> m_held;
+    std::vector<std::uint64_t> m_seen;  // MayHoldAnchor's bits, all clear between its calls
 };
 
 }  // namespace
