@@ -308,6 +308,43 @@ TEST(MovieAlign, AStretchSetFrameByFrameIsOneHunkToTheNextEqualFrame)
     EXPECT_EQ(aligned.outcome.changed, 10000u);
 }
 
+// Past the first lookahead nothing in common is looked for by hashing where
+// no frames in a row are common; where some are, far on, the anchor is still
+// found there and the unlike stretch before it alone is set frame by frame.
+TEST(MovieAlign, UnlikeStretchesPastTheFirstLookaheadAreSetFrameByFrameUpToWhereTheyMeet)
+{
+    std::mt19937 random(17);
+    const Frames common = RandomFrames(100000, random);
+    struct Pair {
+        const char* name;
+        Frames a;
+        Frames b;
+        std::uint32_t unlikeA;
+        std::uint32_t unlikeB;
+    };
+    // Each starts with a frame of its own: RandomFrames may start both with the same.
+    const auto unlike = [&](std::size_t count, std::uint32_t first) {
+        return Spliced(RandomFrames(count - 1, random), 0, 0, {first});
+    };
+    Pair pairs[] = {
+        {"unrelated throughout", unlike(150000, 0x111111), unlike(150010, 0x222222), 150000, 150010},
+        {"unrelated, then the same", unlike(50000, 0x111111), unlike(50000, 0x222222), 50000, 50000},
+    };
+    pairs[1].a.insert(pairs[1].a.end(), common.begin(), common.end());
+    pairs[1].b.insert(pairs[1].b.end(), common.begin(), common.end());
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(pair.name);
+        const Aligned aligned = Align(FileOf(pair.a), FileOf(pair.b));
+        EXPECT_EQ(aligned.fault, "");
+        EXPECT_FALSE(aligned.outcome.allAligned);
+        ASSERT_EQ(aligned.hunks.size(), 1u);
+        EXPECT_TRUE(aligned.hunks[0].notAligned);
+        EXPECT_EQ(aligned.hunks[0].aFirst, 1);
+        EXPECT_EQ(aligned.hunks[0].aCount, pair.unlikeA);
+        EXPECT_EQ(aligned.hunks[0].bCount, pair.unlikeB);
+    }
+}
+
 TEST(MovieAlign, MoviesOfOtherFormatsDifferInEveryFrame)
 {
     std::mt19937 random(2);
