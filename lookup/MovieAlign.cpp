@@ -109,31 +109,42 @@ private:
     std::size_t m_capacity = 0;
 };
 
+// The rounds of a shortest edit script of stretches of n and m frames that
+// `memoryBound` bytes of trace hold: rounds 0..d keep (d + 1)^2 entries of 4 bytes.
+std::int64_t MostRounds(std::size_t memoryBound, std::int64_t n, std::int64_t m)
+{
+    std::int64_t most = 0;
+    while (4 * (most + 2) * (most + 2) <= static_cast<std::int64_t>(memoryBound)) ++most;
+    return std::min(most, n + m);
+}
+
+// Whether stretches of n and m frames (their keys `keyOfA(x)`, `keyOfB(y)`)
+// are sure to need more than `most` rounds. Frames whose input one side
+// lacks cannot all be matched: a bound on the common frames, from a
+// histogram of hashed keys, refuses unrelated stretches at once instead of
+// after most rounds.
+template <class KeyOfA, class KeyOfB>
+bool TooUnlike(std::int64_t n, std::int64_t m, std::int64_t most, const KeyOfA& keyOfA, const KeyOfB& keyOfB)
+{
+    if (std::abs(n - m) > most) return true;
+    if (n + m <= 4 * most) return false;
+    std::vector<std::int32_t> count(1 << 16, 0);
+    const auto bucket = [](std::uint32_t key) { return (key * 2654435761u) >> 16; };
+    for (std::int64_t x = 0; x < n; ++x) ++count[bucket(keyOfA(x))];
+    std::int64_t common = 0;
+    for (std::int64_t y = 0; y < m; ++y)
+        if (count[bucket(keyOfB(y))] > 0) --count[bucket(keyOfB(y))], ++common;
+    return n + m - 2 * common > most;
+}
+
 // The edits of a shortest edit script between a and b, grouped as hunks
 // (0-based, relative to the stretch); false when it would take more than
-// `memoryBound` bytes of trace.
-bool ShortestScript(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
-                    std::size_t memoryBound, std::vector<AlignHunk>& hunks)
+// `most` rounds.
+bool ShortestScript(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, std::int64_t most,
+                    std::vector<AlignHunk>& hunks)
 {
     const auto n = static_cast<std::int64_t>(a.size());
     const auto m = static_cast<std::int64_t>(b.size());
-    // Rounds 0..d keep (d + 1)^2 entries of 4 bytes.
-    std::int64_t most = 0;
-    while (4 * (most + 2) * (most + 2) <= static_cast<std::int64_t>(memoryBound)) ++most;
-    most = std::min(most, n + m);
-    if (std::abs(n - m) > most) return false;
-    if (n + m > 4 * most) {
-        // Frames whose input one side lacks cannot all be matched: a bound
-        // on the common frames, from a histogram of hashed keys, refuses
-        // unrelated stretches at once instead of after most rounds.
-        std::vector<std::int32_t> count(1 << 16, 0);
-        const auto bucket = [](std::uint32_t key) { return (key * 2654435761u) >> 16; };
-        for (std::uint32_t key : a) ++count[bucket(key)];
-        std::int64_t common = 0;
-        for (std::uint32_t key : b)
-            if (count[bucket(key)] > 0) --count[bucket(key)], ++common;
-        if (n + m - 2 * common > most) return false;
-    }
     std::vector<std::int32_t> v(static_cast<std::size_t>(2 * most + 3), 0);
     const std::int64_t mid = most + 1;
     std::vector<std::int32_t> trace;  // round d's v[-d..d], one after another
@@ -408,14 +419,21 @@ private:
         // Frames of one side only have one alignment, however many they are.
         if (p == i || q == j) return Emit(i, p - i, j, q - j, false);
         if (!Hold(p, q)) return false;
+        // The stretch's keys and records held, and the trace in what is left.
+        const std::size_t held = 7 * static_cast<std::size_t>(p - i + q - j);
+        const std::size_t room = m_memoryBound > 2 * held ? m_memoryBound / 2 - held / 2 : 0;
+        const std::int64_t most = MostRounds(room, p - i, q - j);
+        // Refused before the keys are copied: unrelated stretches are the longest.
+        if (TooUnlike(
+                p - i, q - j, most, [&](std::int64_t x) { return m_a.Key(i + x); },
+                [&](std::int64_t y) { return m_b.Key(j + y); }))
+            return Emit(i, p - i, j, q - j, true);
         std::vector<std::uint32_t> a(static_cast<std::size_t>(p - i));
         std::vector<std::uint32_t> b(static_cast<std::size_t>(q - j));
         for (std::int64_t f = i; f < p; ++f) a[f - i] = m_a.Key(f);
         for (std::int64_t f = j; f < q; ++f) b[f - j] = m_b.Key(f);
-        const std::size_t held = 4 * (a.size() + b.size()) + 3 * static_cast<std::size_t>(p - i + q - j);
-        const std::size_t room = m_memoryBound > 2 * held ? m_memoryBound / 2 - held / 2 : 0;
         std::vector<AlignHunk> hunks;
-        if (!ShortestScript(a, b, room, hunks)) return Emit(i, p - i, j, q - j, true);
+        if (!ShortestScript(a, b, most, hunks)) return Emit(i, p - i, j, q - j, true);
         for (const AlignHunk& hunk : hunks)
             if (!Emit(i + hunk.aFirst, hunk.aCount, j + hunk.bFirst, hunk.bCount, false)) return false;
         return true;
