@@ -349,7 +349,11 @@ private:
         for (std::int64_t f = j; f < bEnd && run < kAnchorFrames; ++f)
             run = (m_seen[bit(m_b.Key(f)) / 64] >> (bit(m_b.Key(f)) % 64) & 1) != 0 ? run + 1 : 0;
         may = run >= kAnchorFrames;
-        for (std::int64_t f = i; f < aEnd; ++f) m_seen[bit(m_a.Key(f)) / 64] = 0;
+        // Cleared a word at a time where A's frames are many for its words.
+        if (static_cast<std::size_t>(aEnd - i) > m_seen.size() / 8)
+            std::fill(m_seen.begin(), m_seen.end(), 0);
+        else
+            for (std::int64_t f = i; f < aEnd; ++f) m_seen[bit(m_a.Key(f)) / 64] = 0;
         return true;
     }
 
