@@ -9,4 +9,8 @@ namespace plix {
 // file in 1 MiB blocks; the bytes read.
 std::uint64_t ReadWhole(const std::string& path);
 
+// Asks the kernel to forget the file's cached pages (all clean once
+// synced), so the next read comes from the disk.
+void DropFromCache(const std::string& path);
+
 }  // namespace plix

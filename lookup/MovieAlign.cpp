@@ -345,10 +345,23 @@ private:
         const std::size_t bits = m_seen.size() * 64;
         const auto bit = [&](std::uint32_t key) { return static_cast<std::size_t>(key) & (bits - 1); };
         for (std::int64_t f = i; f < aEnd; ++f) m_seen[bit(m_a.Key(f)) / 64] |= std::uint64_t{1} << (bit(m_a.Key(f)) % 64);
-        std::int64_t run = 0;
-        for (std::int64_t f = j; f < bEnd && run < kAnchorFrames; ++f)
-            run = (m_seen[bit(m_b.Key(f)) / 64] >> (bit(m_b.Key(f)) % 64) & 1) != 0 ? run + 1 : 0;
-        may = run >= kAnchorFrames;
+        const auto inA = [&](std::int64_t f) {
+            return (m_seen[bit(m_b.Key(f)) / 64] >> (bit(m_b.Key(f)) % 64) & 1) != 0;
+        };
+        // Every run of kAnchorFrames holds a frame of each kAnchorFrames / 2
+        // in a row, so only those are looked at first, and the run about one
+        // that A holds is measured whole.
+        constexpr std::int64_t kStride = kAnchorFrames / 2;
+        std::int64_t passed = j;  // frames before it belong to no run still to measure
+        for (std::int64_t f = j + kStride - 1; f < bEnd && !may; f += kStride) {
+            if (!inA(f)) continue;
+            std::int64_t first = f;
+            while (first > passed && inA(first - 1)) --first;
+            std::int64_t end = f + 1;
+            while (end < bEnd && end - first < kAnchorFrames && inA(end)) ++end;
+            may = end - first >= kAnchorFrames;
+            passed = end;
+        }
         // Cleared a word at a time where A's frames are many for its words.
         if (static_cast<std::size_t>(aEnd - i) > m_seen.size() / 8)
             std::fill(m_seen.begin(), m_seen.end(), 0);

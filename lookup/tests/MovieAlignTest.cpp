@@ -343,6 +343,23 @@ TEST(MovieAlign, UnlikeStretchesPastTheFirstLookaheadAreSetFrameByFrameUpToWhere
         EXPECT_EQ(aligned.hunks[0].aCount, pair.unlikeA);
         EXPECT_EQ(aligned.hunks[0].bCount, pair.unlikeB);
     }
+
+    // Common frames only a little longer than an anchor, far from where
+    // they part and off the frames looked at first, still make one.
+    Frames a = unlike(50007, 0x111111);
+    Frames b = unlike(50007, 0x222222);
+    a.insert(a.end(), common.begin(), common.begin() + 33);
+    b.insert(b.end(), common.begin(), common.begin() + 33);
+    const Frames restA = unlike(60000, 0x333333);
+    const Frames restB = unlike(60000, 0x444444);
+    a.insert(a.end(), restA.begin(), restA.end());
+    b.insert(b.end(), restB.begin(), restB.end());
+    const Aligned aligned = Align(FileOf(a), FileOf(b));
+    EXPECT_EQ(aligned.fault, "");
+    ASSERT_EQ(aligned.hunks.size(), 2u);
+    EXPECT_EQ(aligned.hunks[0].aCount, 50007u);
+    EXPECT_EQ(aligned.hunks[1].aFirst, 50007 + 33 + 1);
+    EXPECT_EQ(aligned.hunks[1].aCount, 60000u);
 }
 
 TEST(MovieAlign, MoviesOfOtherFormatsDifferInEveryFrame)
