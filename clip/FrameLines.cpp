@@ -102,8 +102,8 @@ void FrameLines::AppendFrames(std::string& out, std::int64_t first, std::span<co
     out.resize(start + frames * (mark.size() + widest + m_fieldsWidth + 2) + kFieldsRoom);
     char* at = out.data() + start;
     for (std::size_t f = 0; f < frames; ++f, number.Next()) {
-        std::memcpy(at, mark.data(), mark.size());
-        at += mark.size();
+        // A mark is two characters or none: a call to copy them would cost more.
+        for (const char c : mark) *at++ = c;
         const int pad = std::max(0, m_width - number.Length());
         std::memset(at, ' ', static_cast<std::size_t>(pad));
         at += pad;
