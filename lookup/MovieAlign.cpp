@@ -430,8 +430,9 @@ private:
         return true;
     }
 
-    // Aligns frames [i, p) of A with [j, q) of B and hands out the hunks.
-    bool AlignStretch(std::int64_t i, std::int64_t p, std::int64_t j, std::int64_t q)
+    // Aligns frames [i, p) of A with [j, q) of B and hands out the hunks;
+    // `leastEdits` is what the stretch is already known to need at least.
+    bool AlignStretch(std::int64_t i, std::int64_t p, std::int64_t j, std::int64_t q, std::int64_t leastEdits)
     {
         // Frames of one side only have one alignment, however many they are.
         if (p == i || q == j) return Emit(i, p - i, j, q - j, false);
@@ -441,7 +442,8 @@ private:
         const std::size_t room = m_memoryBound > 2 * held ? m_memoryBound / 2 - held / 2 : 0;
         const std::int64_t most = MostRounds(room, p - i, q - j);
         // Refused before the keys are copied: unrelated stretches are the longest.
-        if (TooUnlike(
+        if (leastEdits > most ||
+            TooUnlike(
                 p - i, q - j, most, [&](std::int64_t x) { return m_a.Key(i + x); },
                 [&](std::int64_t y) { return m_b.Key(j + y); }))
             return Emit(i, p - i, j, q - j, true);
@@ -475,6 +477,7 @@ private:
             std::int64_t p = m_a.Count();
             std::int64_t q = m_b.Count();
             bool aligned = true;
+            std::int64_t leastEdits = 0;
             if (!whole) {
                 const auto bothEndsWithin = [&](std::int64_t look) {
                     return i + look >= m_a.Count() && j + look >= m_b.Count();
@@ -507,6 +510,9 @@ private:
                         bool may = true;
                         if (!MayHoldAnchor(i, j, last, may)) return;
                         if (!may) {
+                            // Every kAnchorFrames frames in a row of B hold one A has
+                            // nowhere, which only an insertion can place.
+                            leastEdits = (std::min(j + last, m_b.Count()) - j) / kAnchorFrames;
                             look = last;
                             hashed = false;
                             continue;
@@ -517,7 +523,7 @@ private:
             }
             if (!aligned) {
                 if (!Emit(i, p - i, j, q - j, true)) return;
-            } else if (!AlignStretch(i, p, j, q)) {
+            } else if (!AlignStretch(i, p, j, q, leastEdits)) {
                 return;
             }
             i = p;

@@ -360,6 +360,19 @@ TEST(MovieAlign, UnlikeStretchesPastTheFirstLookaheadAreSetFrameByFrameUpToWhere
     EXPECT_EQ(aligned.hunks[0].aCount, 50007u);
     EXPECT_EQ(aligned.hunks[1].aFirst, 50007 + 33 + 1);
     EXPECT_EQ(aligned.hunks[1].aCount, 60000u);
+
+    // No anchor fits between frames changed every 31st, yet so few changes
+    // still align, each its own place.
+    Frames numbered(300000);
+    for (std::size_t f = 0; f < numbered.size(); ++f) numbered[f] = static_cast<std::uint32_t>(f + 1);
+    Frames sparse = numbered;
+    std::uint64_t changes = 0;
+    for (std::size_t f = 290000; f < sparse.size(); f += 31, ++changes) sparse[f] = 0xEEEEEE;
+    const Aligned few = Align(FileOf(numbered), FileOf(sparse));
+    EXPECT_EQ(few.fault, "");
+    EXPECT_TRUE(few.outcome.allAligned);
+    EXPECT_EQ(few.outcome.hunks, changes);
+    EXPECT_EQ(few.outcome.changed, changes);
 }
 
 TEST(MovieAlign, MoviesOfOtherFormatsDifferInEveryFrame)
