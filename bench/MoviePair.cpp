@@ -68,8 +68,10 @@ MoviePair::MoviePair(std::int32_t frames, const std::vector<PairEdit>& edits)
 MoviePair::MoviePair(std::int32_t frames)
     : m_framesOfA(frames),
       m_framesOfB(frames),
-      m_a(std::make_unique<BenchMovie>(frames, [random = std::mt19937(1)]() mutable { return RandomRecord(random); })),
-      m_b(std::make_unique<BenchMovie>(frames, [random = std::mt19937(2)]() mutable { return RandomRecord(random); }))
+      m_a(std::make_unique<BenchMovie>(
+          frames, [random = std::mt19937(1)]() mutable { return RandomRecord(random); })),
+      m_b(std::make_unique<BenchMovie>(frames,
+                                       [random = std::mt19937(2)]() mutable { return RandomRecord(random); }))
 {
 }
 

@@ -52,9 +52,9 @@ public:
             const std::int64_t frames = std::min(kBlockFrames, m_count - from);
             const std::size_t at = m_size;
             Grow(at + static_cast<std::size_t>(frames) * 3);
-            const Result<std::size_t> read =
-                m_movie.reader(static_cast<std::int32_t>(from + 1),
-                               std::span<std::uint8_t>(m_bytes.get() + at, static_cast<std::size_t>(frames) * 3));
+            const Result<std::size_t> read = m_movie.reader(
+                static_cast<std::int32_t>(from + 1),
+                std::span<std::uint8_t>(m_bytes.get() + at, static_cast<std::size_t>(frames) * 3));
             if (!read) {
                 error = read.Error();
                 return false;
@@ -140,8 +140,8 @@ bool TooUnlike(std::int64_t n, std::int64_t m, std::int64_t most, const KeyOfA& 
 // The edits of a shortest edit script between a and b, grouped as hunks
 // (0-based, relative to the stretch); false when it would take more than
 // `most` rounds.
-bool ShortestScript(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, std::int64_t most,
-                    std::vector<AlignHunk>& hunks)
+bool ShortestScript(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+                    std::int64_t most, std::vector<AlignHunk>& hunks)
 {
     const auto n = static_cast<std::int64_t>(a.size());
     const auto m = static_cast<std::int64_t>(b.size());
@@ -344,7 +344,8 @@ private:
         }
         const std::size_t bits = m_seen.size() * 64;
         const auto bit = [&](std::uint32_t key) { return static_cast<std::size_t>(key) & (bits - 1); };
-        for (std::int64_t f = i; f < aEnd; ++f) m_seen[bit(m_a.Key(f)) / 64] |= std::uint64_t{1} << (bit(m_a.Key(f)) % 64);
+        for (std::int64_t f = i; f < aEnd; ++f)
+            m_seen[bit(m_a.Key(f)) / 64] |= std::uint64_t{1} << (bit(m_a.Key(f)) % 64);
         const auto inA = [&](std::int64_t f) {
             return (m_seen[bit(m_b.Key(f)) / 64] >> (bit(m_b.Key(f)) % 64) & 1) != 0;
         };
@@ -402,7 +403,9 @@ private:
         // without a look into the table.
         const std::size_t bits = 4 * size;
         std::vector<std::uint64_t> inB(bits / 64 + 1, 0);
-        const auto bit = [bits](std::uint64_t hash) { return static_cast<std::size_t>(hash >> 32) & (bits - 1); };
+        const auto bit = [bits](std::uint64_t hash) {
+            return static_cast<std::size_t>(hash >> 32) & (bits - 1);
+        };
         roll(m_b, j, bEnd, [&](std::int64_t start, std::uint64_t hash) {
             inB[bit(hash) / 64] |= std::uint64_t{1} << (bit(hash) % 64);
             std::size_t slot = hash & (size - 1);
@@ -442,10 +445,9 @@ private:
         const std::size_t room = m_memoryBound > 2 * held ? m_memoryBound / 2 - held / 2 : 0;
         const std::int64_t most = MostRounds(room, p - i, q - j);
         // Refused before the keys are copied: unrelated stretches are the longest.
-        if (leastEdits > most ||
-            TooUnlike(
-                p - i, q - j, most, [&](std::int64_t x) { return m_a.Key(i + x); },
-                [&](std::int64_t y) { return m_b.Key(j + y); }))
+        const auto keyOfA = [&](std::int64_t x) { return m_a.Key(i + x); };
+        const auto keyOfB = [&](std::int64_t y) { return m_b.Key(j + y); };
+        if (leastEdits > most || TooUnlike(p - i, q - j, most, keyOfA, keyOfB))
             return Emit(i, p - i, j, q - j, true);
         std::vector<std::uint32_t> a(static_cast<std::size_t>(p - i));
         std::vector<std::uint32_t> b(static_cast<std::size_t>(q - j));

@@ -142,19 +142,21 @@ TEST_F(StandardInputTest, TakeReadsTheOtherMovieFromStandardInputOrAPipe)
         ASSERT_EQ(RunCli({"undo", path}, dir.File("state")).status, 0);
         EXPECT_TRUE(SameBytes(TempDir::Read(path), movie));
     };
-    for (const StandardInput::Through through : {StandardInput::Through::Pipe, StandardInput::Through::File}) {
+    for (const StandardInput::Through through :
+         {StandardInput::Through::Pipe, StandardInput::Through::File}) {
         SCOPED_TRACE(through == StandardInput::Through::Pipe ? "a pipe" : "a redirected file");
         takenAndUndone(Run({"take", path, "--from", "-"}, {AsText(other), through}), "standard input");
     }
     const std::string fifo = dir.File("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    takenAndUndone(RunProgram("/bin/sh",
-                              {"-c",
-                               "cat \"$1\" > \"$2\" & TMPDIR=\"$4\" \"$0\" take \"$3\" --from \"$2\"; s=$?; wait; "
-                               "exit $s",
-                               CliPath(), otherPath, fifo, path, dir.File("tmp")},
-                              dir.File("state")),
-                   "fifo");
+    takenAndUndone(
+        RunProgram("/bin/sh",
+                   {"-c",
+                    "cat \"$1\" > \"$2\" & TMPDIR=\"$4\" \"$0\" take \"$3\" --from \"$2\"; s=$?; wait; "
+                    "exit $s",
+                    CliPath(), otherPath, fifo, path, dir.File("tmp")},
+                   dir.File("state")),
+        "fifo");
 
     // What is no movie is refused naming standard input, and MOVIE stays as it was.
     const CliRun refused = Run({"take", path, "--from", "-"}, {"not a movie"});
