@@ -10,6 +10,11 @@
 
 namespace plix {
 BenchMovie::BenchMovie(std::int32_t frames, BenchRecords records)
+    : BenchMovie(frames, [maker = RecordMaker(records)]() mutable { return maker.Next(); })
+{
+}
+
+BenchMovie::BenchMovie(std::int32_t frames, const std::function<FrameBytes()>& next)
 {
     const char* base = std::getenv("TMPDIR");
     std::string dir = std::string(base && *base ? base : "/tmp") + "/plix-bench-XXXXXX";
@@ -26,13 +31,12 @@ BenchMovie::BenchMovie(std::int32_t frames, BenchRecords records)
     // Written in slices so building the file does not raise the peak memory
     // that the benchmarks measure.
     constexpr std::int64_t kSliceFrames = std::int64_t{1} << 18;
-    RecordMaker maker(records);
     std::vector<std::uint8_t> slice;
     for (std::int64_t first = 1; first <= frames; first += kSliceFrames) {
         slice.clear();
         for (std::int64_t frame = first; frame < std::min<std::int64_t>(first + kSliceFrames, frames + 1);
              ++frame) {
-            const FrameBytes record = maker.Next();
+            const FrameBytes record = next();
             slice.insert(slice.end(), record.begin(), record.end());
         }
         if (!channels.Write(MovieFile::kChannel, static_cast<std::uint64_t>(MovieFile::FrameOffset(first)),

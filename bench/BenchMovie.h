@@ -5,6 +5,7 @@
 #include "record/MovieFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace plix {
@@ -14,6 +15,8 @@ namespace plix {
 class BenchMovie {
 public:
     explicit BenchMovie(std::int32_t frames, BenchRecords records = BenchRecords::Released);
+    // Its records from `next`, asked once a frame in order.
+    BenchMovie(std::int32_t frames, const std::function<FrameBytes()>& next);
     ~BenchMovie();
     BenchMovie(const BenchMovie&) = delete;
     BenchMovie& operator=(const BenchMovie&) = delete;

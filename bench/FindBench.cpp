@@ -4,6 +4,7 @@
 #include "bench/BenchMemory.h"
 #include "bench/BenchMovie.h"
 #include "bench/BenchTiming.h"
+#include "bench/SequentialRead.h"
 #include "lookup/FrameFind.h"
 
 #include <benchmark/benchmark.h>
@@ -25,17 +26,6 @@ using bench::Milliseconds;
 
 constexpr std::int32_t kFindFrames = 100'000'000;
 constexpr int kRounds = 5;
-
-// Asks the kernel to forget the file's cached pages (all clean once
-// synced), so the next read comes from the disk.
-void DropFromCache(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error("cannot open " + path);
-    ::fdatasync(fd);
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    ::close(fd);
-}
 
 // The limit: one pass over the file in blocks of Find's size.
 std::uint64_t ReadOnce(const std::string& path, std::vector<std::uint8_t>& block)

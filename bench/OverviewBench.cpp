@@ -8,6 +8,7 @@
 #include "bench/BenchMemory.h"
 #include "bench/BenchMovie.h"
 #include "bench/BenchTiming.h"
+#include "bench/SequentialRead.h"
 #include "bench/SilentPrompter.h"
 #include "dialogs/FilePicker.h"
 #include "frames/ButtonEdits.h"
@@ -18,8 +19,6 @@
 #include "session/MovieSession.h"
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -40,18 +39,6 @@ constexpr std::int32_t kOverviewFrames = 100'000'000;
 constexpr std::int32_t kChangedFrames = 1'000'000;
 constexpr int kRounds = 5;
 
-std::uint64_t ReadOnce(const std::string& path)
-{
-    std::vector<std::uint8_t> block(1 << 20);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error("cannot open " + path);
-    std::uint64_t total = 0;
-    for (ssize_t got; (got = ::read(fd, block.data(), block.size())) > 0;)
-        total += static_cast<std::uint64_t>(got);
-    ::close(fd);
-    return total;
-}
-
 // Records made as a played movie has them (each held for 1 to 32 frames), so
 // that the count meets every kind of frame.
 void BM_OverviewCount100M(benchmark::State& state)
@@ -65,8 +52,8 @@ void BM_OverviewCount100M(benchmark::State& state)
     std::int64_t counted = 0;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
-            (void)ReadOnce(bench.Path());  // fills the cache
-            reads.push_back(Milliseconds([&] { (void)ReadOnce(bench.Path()); }));
+            (void)ReadWhole(bench.Path());  // fills the cache
+            reads.push_back(Milliseconds([&] { (void)ReadWhole(bench.Path()); }));
             counts.push_back(Milliseconds([&] {
                 const double start = CurrentRssMiB();
                 ResetPeakRss();

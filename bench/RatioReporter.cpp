@@ -59,6 +59,22 @@ void RatioReporter::Finalize()
         ratio("BM_CliShowJson1MFrames", "BM_Xxd1MFrames");
         ratio("BM_CliFindJson1MFrames", "BM_Xxd1MFrames");
     }
+    if (m_seconds.count("BM_CliDiffUnrelated1M") || m_seconds.count("BM_CliDiffJsonUnrelated1M")) {
+        std::printf(
+            "\nRatios (targets, two unrelated 1,000,000-frame movies: diff <= 1 x show of both; diff --json "
+            "<= 1 "
+            "x xxd -c 3 of both)\n");
+        ratio("BM_CliDiffUnrelated1M", "BM_CliShowBothUnrelated1M");
+        ratio("BM_CliDiffJsonUnrelated1M", "BM_XxdBothUnrelated1M");
+    }
+    if (m_counters.count("BM_AlignThreeHunks10M/align_x_read") ||
+        m_counters.count("BM_Align1000Hunks100M/align_x_read") ||
+        m_counters.count("BM_AlignUnrelated1M/align_x_read"))
+        std::printf(
+            "\nAlignment: the align_x_read counters are the median alignment's time over the median read of "
+            "both "
+            "files (targets: 3 hunks in 10,000,000 frames <= 2, 1,000 hunks in 100,000,000 <= 4 with "
+            "align_peak_over_start_MiB <= 64, unrelated 1,000,000-frame movies <= 4)\n");
     ratio("BM_NaiveSingleByteWrites", "BM_InsertAllBytes");
     ratio("BM_NaiveSingleByteWrites", "BM_InsertByte2Only");
     if (m_seconds.count("BM_FramesOpenPaint1K") || m_seconds.count("BM_FramesJumpPaint1K")) {

@@ -65,10 +65,9 @@ std::optional<QStringList> CommandLine::Parse(const QStringList& arguments, Posi
         return std::nullopt;
     }
     if (!m_readsStandardInput && given.contains(QString::fromLatin1(kStandardInput))) {
-        status =
-            Fail(err,
-                 "standard input (\"-\") is read only by info, show, find and diff; name a file (\"./-\" for "
-                 "one called \"-\")");
+        status = Fail(err,
+                      "standard input (\"-\") is read only by info, show, find, diff and take --from; name a "
+                      "file (\"./-\" for one called \"-\")");
         return std::nullopt;
     }
     return given;

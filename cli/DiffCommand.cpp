@@ -107,11 +107,7 @@ int PrintHunks(const CommandContext& context, const CommandLine& line, OpenedMov
                             const FrameLines& lines) {
         return ForEachBlock(movie, first, frameCount,
                             [&](std::int64_t at, std::span<const std::uint8_t> records) {
-                                for (std::size_t f = 0; f < records.size() / 3; ++f) {
-                                    text += mark;
-                                    lines.Append(text, at + static_cast<std::int64_t>(f),
-                                                 std::span<const std::uint8_t, 3>(records.data() + 3 * f, 3));
-                                }
+                                lines.AppendFrames(text, at, records, mark);
                                 return flush();
                             });
     };
@@ -124,12 +120,7 @@ int PrintHunks(const CommandContext& context, const CommandLine& line, OpenedMov
         JsonArray list;
         const bool read =
             ForEachBlock(movie, first, frameCount, [&](std::int64_t, std::span<const std::uint8_t> records) {
-                for (std::size_t f = 0; f < records.size() / 3; ++f) {
-                    list.Next(text);
-                    JsonObject players(text);
-                    objects.AddPlayers(players, std::span<const std::uint8_t, 3>(records.data() + 3 * f, 3));
-                    players.Close();
-                }
+                objects.AppendPlayerObjects(text, list, records);
                 return flush();
             });
         list.Close(text);

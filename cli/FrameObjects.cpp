@@ -97,6 +97,32 @@ void FrameObjects::AddPlayers(JsonObject& object, std::span<const std::uint8_t, 
     }
 }
 
+void FrameObjects::AppendPlayerObjects(std::string& out, JsonArray& list,
+                                       std::span<const std::uint8_t> records) const
+{
+    // ",\n", the players and the braces.
+    static constexpr std::size_t kMostBytes = 2 + kMostPlayersBytes + 2;
+    const std::size_t frames = records.size() / static_cast<std::size_t>(MovieFile::FrameRecordSize);
+    const std::size_t start = out.size();
+    out.resize(start + frames * kMostBytes);
+    char* at = out.data() + start;
+    for (std::size_t f = 0; f < frames; ++f) {
+        const std::string_view separator = list.Separator();
+        std::memcpy(at, separator.data(), separator.size());
+        at += separator.size();
+        char* const end = WritePlayers(at, std::span<const std::uint8_t, 3>(records.data() + 3 * f, 3));
+        // The first player's comma opens the object.
+        if (end == at) {
+            *at++ = '{';
+        } else {
+            *at = '{';
+            at = end;
+        }
+        *at++ = '}';
+    }
+    out.resize(static_cast<std::size_t>(at - out.data()));
+}
+
 void FrameObjects::Close(std::string& out) const
 {
     m_array.Close(out);

@@ -30,6 +30,9 @@ public:
     void Close(std::string& out) const;
     // Adds the players' fields of `record` to `object`.
     void AddPlayers(JsonObject& object, std::span<const std::uint8_t, 3> record) const;
+    // Appends to `list` an object of each record's players alone, as
+    // AddPlayers gives them: the frames of one side of diff's hunk.
+    void AppendPlayerObjects(std::string& out, JsonArray& list, std::span<const std::uint8_t> records) const;
 
 private:
     // AppendFrames of a slice short enough to make room for at once.

@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
 #include "cli/MovieChangeRun.h"
+#include "cli/MovieToRead.h"
 #include "cli/OpenedMovie.h"
 #include "lookup/MovieAlign.h"
 #include "session/MovieMessages.h"
@@ -82,7 +83,7 @@ int RunTake(const CommandContext& context, const QStringList& arguments)
                      "take OTHER's records, all as one step that one undo takes back. OTHER is only\n"
                      "read; movies of different formats are refused.\n"
                      "A change the undo history cannot keep is refused unless --force is given.");
-    line.Value("from", "OTHER", "The movie whose frames are taken.");
+    line.Value("from", "OTHER", "The movie whose frames are taken; \"-\" reads it from standard input.");
     line.Value("from-frame", "N", "The first frame of MOVIE whose places are taken.");
     line.Value("count", "K", "How many frames of MOVIE from N on.");
     AddForceFlag(line);
@@ -103,12 +104,18 @@ int RunTake(const CommandContext& context, const QStringList& arguments)
         last = std::int64_t{*first} + *count - 1;
     }
 
-    // OTHER is looked at as diff looks at it, before MOVIE is opened, so a
-    // refused OTHER leaves MOVIE and its history untouched.
-    const std::string otherFile = line.Text("from");
-    OpenedMovie other(context, otherFile, OpenedMovie::Use::Read);
+    // OTHER is looked at as diff looks at it (standard input or a pipe copied
+    // once), before MOVIE is opened, so a refused OTHER leaves MOVIE and its
+    // history untouched.
+    MovieToRead namedOther(context, line.Text("from"));
+    if (!namedOther.Prepare()) return ExitStatus::kRefused;
+    OpenedMovie other(namedOther.Context(), namedOther.Path(), OpenedMovie::Use::Read);
+    other.prompter.AboutFile(namedOther.Name());
     if (!other.Open() || !other.session.LooksFinished()) return ExitStatus::kRefused;
-    const std::string otherName = QFileInfo(QString::fromStdString(otherFile)).fileName().toStdString();
+    const std::string otherName =
+        namedOther.Name() == kStandardInput
+            ? "standard input"
+            : QFileInfo(QString::fromStdString(namedOther.Name())).fileName().toStdString();
     return RunMovieChange(context, line, given->at(0), [&](MovieSession& session) {
         return Take(context, session, other, otherName, from, last);
     });

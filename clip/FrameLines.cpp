@@ -89,8 +89,8 @@ void FrameLines::Append(std::string& out, std::int64_t frame, std::span<const st
     AppendFrames(out, frame, record);
 }
 
-void FrameLines::AppendFrames(std::string& out, std::int64_t first,
-                              std::span<const std::uint8_t> records) const
+void FrameLines::AppendFrames(std::string& out, std::int64_t first, std::span<const std::uint8_t> records,
+                              std::string_view mark) const
 {
     const std::size_t frames = records.size() / static_cast<std::size_t>(MovieFile::FrameRecordSize);
     if (frames == 0) return;
@@ -99,9 +99,11 @@ void FrameLines::AppendFrames(std::string& out, std::int64_t first,
         static_cast<std::size_t>(std::max(m_width, Digits(first + static_cast<std::int64_t>(frames) - 1)));
     // Each line is written whole with room to spare, then the text is cut to what was written.
     const std::size_t start = out.size();
-    out.resize(start + frames * (widest + m_fieldsWidth + 2) + kFieldsRoom);
+    out.resize(start + frames * (mark.size() + widest + m_fieldsWidth + 2) + kFieldsRoom);
     char* at = out.data() + start;
     for (std::size_t f = 0; f < frames; ++f, number.Next()) {
+        // A mark is two characters or none: a call to copy them would cost more.
+        for (const char c : mark) *at++ = c;
         const int pad = std::max(0, m_width - number.Length());
         std::memset(at, ' ', static_cast<std::size_t>(pad));
         at += pad;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plix {
@@ -23,8 +24,10 @@ public:
     // Appends the line of frame `frame`, whose record is `record` (3 bytes).
     void Append(std::string& out, std::int64_t frame, std::span<const std::uint8_t, 3> record) const;
     // Appends the lines of frames `first` on, whose records are `records`
-    // (3 bytes each): a movie's frames are printed by the million.
-    void AppendFrames(std::string& out, std::int64_t first, std::span<const std::uint8_t> records) const;
+    // (3 bytes each): a movie's frames are printed by the million. Each line
+    // starts with `mark` (diff's "< " and "> ").
+    void AppendFrames(std::string& out, std::int64_t first, std::span<const std::uint8_t> records,
+                      std::string_view mark = "") const;
 
     // The player fields alone: "...RA...|........|........".
     std::string Fields(std::span<const std::uint8_t, 3> record) const;

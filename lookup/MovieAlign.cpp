@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -48,15 +50,16 @@ public:
         while (m_base + Held() < end) {
             const std::int64_t from = m_base + Held();
             const std::int64_t frames = std::min(kBlockFrames, m_count - from);
-            const std::size_t at = m_bytes.size();
-            m_bytes.resize(at + static_cast<std::size_t>(frames) * 3);
-            const Result<std::size_t> read =
-                m_movie.reader(static_cast<std::int32_t>(from + 1),
-                               std::span<std::uint8_t>(m_bytes.data() + at, frames * 3));
+            const std::size_t at = m_size;
+            Grow(at + static_cast<std::size_t>(frames) * 3);
+            const Result<std::size_t> read = m_movie.reader(
+                static_cast<std::int32_t>(from + 1),
+                std::span<std::uint8_t>(m_bytes.get() + at, static_cast<std::size_t>(frames) * 3));
             if (!read) {
                 error = read.Error();
                 return false;
             }
+            m_size = at + static_cast<std::size_t>(frames) * 3;
         }
         return true;
     }
@@ -65,13 +68,14 @@ public:
     void Release(std::int64_t frame)
     {
         const auto drop = static_cast<std::size_t>(frame - m_base) * 3;
-        if (drop == 0 || drop < m_bytes.size() / 2) return;
-        m_bytes.erase(m_bytes.begin(), m_bytes.begin() + static_cast<std::ptrdiff_t>(drop));
+        if (drop == 0 || drop < m_size / 2) return;
+        std::memmove(m_bytes.get(), m_bytes.get() + drop, m_size - drop);
+        m_size -= drop;
         m_base = frame;
     }
 
     std::int64_t HeldEnd() const { return m_base + Held(); }
-    const std::uint8_t* Bytes(std::int64_t frame) const { return m_bytes.data() + (frame - m_base) * 3; }
+    const std::uint8_t* Bytes(std::int64_t frame) const { return m_bytes.get() + (frame - m_base) * 3; }
     std::uint32_t Key(std::int64_t frame) const
     {
         const std::uint8_t* r = Bytes(frame);
@@ -81,40 +85,66 @@ public:
     bool ShortLast() const { return m_lastLength != 3; }
 
 private:
-    std::int64_t Held() const { return static_cast<std::int64_t>(m_bytes.size() / 3); }
+    std::int64_t Held() const { return static_cast<std::int64_t>(m_size / 3); }
+
+    // Room for `size` bytes, kept as they are; the new room is left
+    // unwritten, since a read fills it at once (clearing it first would
+    // cost as much again as the read).
+    void Grow(std::size_t size)
+    {
+        if (size <= m_capacity) return;
+        const std::size_t capacity = std::max(size, 2 * m_capacity);
+        std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[capacity]);
+        if (m_size > 0) std::memcpy(bytes.get(), m_bytes.get(), m_size);
+        m_bytes = std::move(bytes);
+        m_capacity = capacity;
+    }
 
     const ComparedMovie& m_movie;
     std::int64_t m_count;
     std::uint32_t m_lastLength = 3;
     std::int64_t m_base = 0;
-    std::vector<std::uint8_t> m_bytes;
+    std::unique_ptr<std::uint8_t[]> m_bytes;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
 };
+
+// The rounds of a shortest edit script of stretches of n and m frames that
+// `memoryBound` bytes of trace hold: rounds 0..d keep (d + 1)^2 entries of 4 bytes.
+std::int64_t MostRounds(std::size_t memoryBound, std::int64_t n, std::int64_t m)
+{
+    std::int64_t most = 0;
+    while (4 * (most + 2) * (most + 2) <= static_cast<std::int64_t>(memoryBound)) ++most;
+    return std::min(most, n + m);
+}
+
+// Whether stretches of n and m frames (their keys `keyOfA(x)`, `keyOfB(y)`)
+// are sure to need more than `most` rounds. Frames whose input one side
+// lacks cannot all be matched: a bound on the common frames, from a
+// histogram of hashed keys, refuses unrelated stretches at once instead of
+// after most rounds.
+template <class KeyOfA, class KeyOfB>
+bool TooUnlike(std::int64_t n, std::int64_t m, std::int64_t most, const KeyOfA& keyOfA, const KeyOfB& keyOfB)
+{
+    if (std::abs(n - m) > most) return true;
+    if (n + m <= 4 * most) return false;
+    std::vector<std::int32_t> count(1 << 16, 0);
+    const auto bucket = [](std::uint32_t key) { return (key * 2654435761u) >> 16; };
+    for (std::int64_t x = 0; x < n; ++x) ++count[bucket(keyOfA(x))];
+    std::int64_t common = 0;
+    for (std::int64_t y = 0; y < m; ++y)
+        if (count[bucket(keyOfB(y))] > 0) --count[bucket(keyOfB(y))], ++common;
+    return n + m - 2 * common > most;
+}
 
 // The edits of a shortest edit script between a and b, grouped as hunks
 // (0-based, relative to the stretch); false when it would take more than
-// `memoryBound` bytes of trace.
+// `most` rounds.
 bool ShortestScript(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
-                    std::size_t memoryBound, std::vector<AlignHunk>& hunks)
+                    std::int64_t most, std::vector<AlignHunk>& hunks)
 {
     const auto n = static_cast<std::int64_t>(a.size());
     const auto m = static_cast<std::int64_t>(b.size());
-    // Rounds 0..d keep (d + 1)^2 entries of 4 bytes.
-    std::int64_t most = 0;
-    while (4 * (most + 2) * (most + 2) <= static_cast<std::int64_t>(memoryBound)) ++most;
-    most = std::min(most, n + m);
-    if (std::abs(n - m) > most) return false;
-    if (n + m > 4 * most) {
-        // Frames whose input one side lacks cannot all be matched: a bound
-        // on the common frames, from a histogram of hashed keys, refuses
-        // unrelated stretches at once instead of after most rounds.
-        std::vector<std::int32_t> count(1 << 16, 0);
-        const auto bucket = [](std::uint32_t key) { return (key * 2654435761u) >> 16; };
-        for (std::uint32_t key : a) ++count[bucket(key)];
-        std::int64_t common = 0;
-        for (std::uint32_t key : b)
-            if (count[bucket(key)] > 0) --count[bucket(key)], ++common;
-        if (n + m - 2 * common > most) return false;
-    }
     std::vector<std::int32_t> v(static_cast<std::size_t>(2 * most + 3), 0);
     const std::int64_t mid = most + 1;
     std::vector<std::int32_t> trace;  // round d's v[-d..d], one after another
@@ -193,6 +223,7 @@ public:
         } else {
             Walk();
         }
+        if (m_outcome.kind == CompareOutcome::Kind::Done) HandOutHeld();
         if (m_progress) m_progress->End();
         return m_outcome;
     }
@@ -214,20 +245,40 @@ private:
         return true;
     }
 
+    // A hunk is held back until the next one is known: one that follows it
+    // with no equal frame between (a stretch set frame by frame, cut where a
+    // lookahead ended, and what comes after it) is the same place, so it is
+    // joined to it rather than handed out as a second hunk.
     bool Emit(std::int64_t i, std::int64_t aCount, std::int64_t j, std::int64_t bCount, bool notAligned)
     {
+        if (m_held && m_held->ALast() + 1 == i + 1 && m_held->BLast() + 1 == j + 1) {
+            m_held->aCount = static_cast<std::uint32_t>(m_held->aCount + aCount);
+            m_held->bCount = static_cast<std::uint32_t>(m_held->bCount + bCount);
+            m_held->notAligned |= notAligned ? 1 : 0;
+            return true;
+        }
+        if (!HandOutHeld()) return false;
         AlignHunk hunk;
         hunk.aFirst = static_cast<std::int32_t>(i + 1);
         hunk.bFirst = static_cast<std::int32_t>(j + 1);
         hunk.aCount = static_cast<std::uint32_t>(aCount);
         hunk.bCount = static_cast<std::uint32_t>(bCount);
         hunk.notAligned = notAligned ? 1 : 0;
-        if (notAligned) m_outcome.allAligned = false;
+        m_held = hunk;
+        return true;
+    }
+
+    bool HandOutHeld()
+    {
+        if (!m_held) return true;
+        const AlignHunk hunk = *m_held;
+        m_held.reset();
+        if (hunk.notAligned) m_outcome.allAligned = false;
         ++m_outcome.hunks;
-        const auto changed = static_cast<std::uint64_t>(std::min(aCount, bCount));
+        const std::uint64_t changed = std::min(hunk.aCount, hunk.bCount);
         m_outcome.changed += changed;
-        m_outcome.deleted += static_cast<std::uint64_t>(aCount) - changed;
-        m_outcome.inserted += static_cast<std::uint64_t>(bCount) - changed;
+        m_outcome.deleted += hunk.aCount - changed;
+        m_outcome.inserted += hunk.bCount - changed;
         if (!m_found(hunk)) {
             m_outcome.kind = CompareOutcome::Kind::Stopped;
             return false;
@@ -259,6 +310,10 @@ private:
                 i += span;
                 j += span;
             } else {
+                // Up to the difference a run of frames at a time, then frame by frame within it.
+                constexpr std::int64_t kRun = 64;
+                for (; span >= kRun && std::memcmp(m_a.Bytes(i), m_b.Bytes(j), kRun * 3) == 0; span -= kRun)
+                    i += kRun, j += kRun;
                 const std::int64_t end = std::min(i + std::max<std::int64_t>(span, 1), m_a.Count());
                 while (i < end && j < m_b.Count() && Same(i, j)) ++i, ++j;
                 if (i < end && j < m_b.Count()) return true;
@@ -267,6 +322,52 @@ private:
             m_b.Release(j);
             if (!Advance(i, j)) return false;
         }
+        return true;
+    }
+
+    // Whether B's lookahead from j holds kAnchorFrames frames in a row whose
+    // records (their low bits) A's lookahead from i holds too: every anchor
+    // does, so where none do, no window need be hashed. Unlike stretches
+    // seldom hold a few such frames in a row; the bits are a bitmap's,
+    // cleared again after. False on a failed read.
+    bool MayHoldAnchor(std::int64_t i, std::int64_t j, std::int64_t look, bool& may)
+    {
+        may = false;
+        if (!Hold(i + look, j + look)) return false;
+        const std::int64_t aEnd = std::min(i + look, m_a.Count());
+        const std::int64_t bEnd = std::min(j + look, m_b.Count());
+        if (m_seen.empty()) {
+            // As many bits as records can tell apart, within an eighth of the bound.
+            std::size_t words = std::size_t{1} << 18;
+            while (words > 1 && words * 8 > m_memoryBound / 8) words /= 2;
+            m_seen.assign(words, 0);
+        }
+        const std::size_t bits = m_seen.size() * 64;
+        const auto bit = [&](std::uint32_t key) { return static_cast<std::size_t>(key) & (bits - 1); };
+        for (std::int64_t f = i; f < aEnd; ++f)
+            m_seen[bit(m_a.Key(f)) / 64] |= std::uint64_t{1} << (bit(m_a.Key(f)) % 64);
+        const auto inA = [&](std::int64_t f) {
+            return (m_seen[bit(m_b.Key(f)) / 64] >> (bit(m_b.Key(f)) % 64) & 1) != 0;
+        };
+        // Every run of kAnchorFrames holds a frame of each kAnchorFrames / 2
+        // in a row, so only those are looked at first, and the run about one
+        // that A holds is measured whole.
+        constexpr std::int64_t kStride = kAnchorFrames / 2;
+        std::int64_t passed = j;  // frames before it belong to no run still to measure
+        for (std::int64_t f = j + kStride - 1; f < bEnd && !may; f += kStride) {
+            if (!inA(f)) continue;
+            std::int64_t first = f;
+            while (first > passed && inA(first - 1)) --first;
+            std::int64_t end = f + 1;
+            while (end < bEnd && end - first < kAnchorFrames && inA(end)) ++end;
+            may = end - first >= kAnchorFrames;
+            passed = end;
+        }
+        // Cleared a word at a time where A's frames are many for its words.
+        if (static_cast<std::size_t>(aEnd - i) > m_seen.size() / 8)
+            std::fill(m_seen.begin(), m_seen.end(), 0);
+        else
+            for (std::int64_t f = i; f < aEnd; ++f) m_seen[bit(m_a.Key(f)) / 64] = 0;
         return true;
     }
 
@@ -297,7 +398,16 @@ private:
             }
         };
         const auto tag = [](std::uint64_t hash) { return (hash >> 32) | 1; };
+        // A bit of each B window's hash, four per slot: it fits a cache where
+        // the table does not, and turns away most windows of unlike stretches
+        // without a look into the table.
+        const std::size_t bits = 4 * size;
+        std::vector<std::uint64_t> inB(bits / 64 + 1, 0);
+        const auto bit = [bits](std::uint64_t hash) {
+            return static_cast<std::size_t>(hash >> 32) & (bits - 1);
+        };
         roll(m_b, j, bEnd, [&](std::int64_t start, std::uint64_t hash) {
+            inB[bit(hash) / 64] |= std::uint64_t{1} << (bit(hash) % 64);
             std::size_t slot = hash & (size - 1);
             while (table[slot] != 0 && (table[slot] >> 32) != tag(hash)) slot = (slot + 1) & (size - 1);
             if (table[slot] == 0)
@@ -307,6 +417,7 @@ private:
             return true;
         });
         roll(m_a, i, aEnd, [&](std::int64_t start, std::uint64_t hash) {
+            if ((inB[bit(hash) / 64] >> (bit(hash) % 64) & 1) == 0) return true;
             std::size_t slot = hash & (size - 1);
             while (table[slot] != 0 && (table[slot] >> 32) != tag(hash)) slot = (slot + 1) & (size - 1);
             const std::uint64_t at = table[slot] & 0xFFFFFFFFu;
@@ -322,18 +433,28 @@ private:
         return true;
     }
 
-    // Aligns frames [i, p) of A with [j, q) of B and hands out the hunks.
-    bool AlignStretch(std::int64_t i, std::int64_t p, std::int64_t j, std::int64_t q)
+    // Aligns frames [i, p) of A with [j, q) of B and hands out the hunks;
+    // `leastEdits` is what the stretch is already known to need at least.
+    bool AlignStretch(std::int64_t i, std::int64_t p, std::int64_t j, std::int64_t q, std::int64_t leastEdits)
     {
+        // Frames of one side only have one alignment, however many they are.
+        if (p == i || q == j) return Emit(i, p - i, j, q - j, false);
         if (!Hold(p, q)) return false;
+        // The stretch's keys and records held, and the trace in what is left.
+        const std::size_t held = 7 * static_cast<std::size_t>(p - i + q - j);
+        const std::size_t room = m_memoryBound > 2 * held ? m_memoryBound / 2 - held / 2 : 0;
+        const std::int64_t most = MostRounds(room, p - i, q - j);
+        // Refused before the keys are copied: unrelated stretches are the longest.
+        const auto keyOfA = [&](std::int64_t x) { return m_a.Key(i + x); };
+        const auto keyOfB = [&](std::int64_t y) { return m_b.Key(j + y); };
+        if (leastEdits > most || TooUnlike(p - i, q - j, most, keyOfA, keyOfB))
+            return Emit(i, p - i, j, q - j, true);
         std::vector<std::uint32_t> a(static_cast<std::size_t>(p - i));
         std::vector<std::uint32_t> b(static_cast<std::size_t>(q - j));
         for (std::int64_t f = i; f < p; ++f) a[f - i] = m_a.Key(f);
         for (std::int64_t f = j; f < q; ++f) b[f - j] = m_b.Key(f);
-        const std::size_t held = 4 * (a.size() + b.size()) + 3 * static_cast<std::size_t>(p - i + q - j);
-        const std::size_t room = m_memoryBound > 2 * held ? m_memoryBound / 2 - held / 2 : 0;
         std::vector<AlignHunk> hunks;
-        if (!ShortestScript(a, b, room, hunks)) return Emit(i, p - i, j, q - j, true);
+        if (!ShortestScript(a, b, most, hunks)) return Emit(i, p - i, j, q - j, true);
         for (const AlignHunk& hunk : hunks)
             if (!Emit(i + hunk.aFirst, hunk.aCount, j + hunk.bFirst, hunk.bCount, false)) return false;
         return true;
@@ -358,13 +479,18 @@ private:
             std::int64_t p = m_a.Count();
             std::int64_t q = m_b.Count();
             bool aligned = true;
+            std::int64_t leastEdits = 0;
             if (!whole) {
+                const auto bothEndsWithin = [&](std::int64_t look) {
+                    return i + look >= m_a.Count() && j + look >= m_b.Count();
+                };
                 std::int64_t look = kFirstLookahead;
+                bool hashed = true;
                 for (;;) {
                     bool found = false;
-                    if (!FindAnchor(i, j, look, p, q, found)) return;
+                    if (hashed && !FindAnchor(i, j, look, p, q, found)) return;
                     if (found) break;
-                    const bool bothEnds = i + look >= m_a.Count() && j + look >= m_b.Count();
+                    const bool bothEnds = bothEndsWithin(look);
                     if (bothEnds) {
                         p = m_a.Count();
                         q = m_b.Count();
@@ -376,12 +502,30 @@ private:
                         aligned = false;
                         break;
                     }
+                    if (look == kFirstLookahead) {
+                        // A small place is mostly found in the first lookahead. Past
+                        // it, the last one the doubling would reach is looked at
+                        // first: where it cannot hold an anchor, none before it can,
+                        // and none is hashed.
+                        std::int64_t last = 2 * look;
+                        while (!bothEndsWithin(last) && last < mostLook) last *= 2;
+                        bool may = true;
+                        if (!MayHoldAnchor(i, j, last, may)) return;
+                        if (!may) {
+                            // Every kAnchorFrames frames in a row of B hold one A has
+                            // nowhere, which only an insertion can place.
+                            leastEdits = (std::min(j + last, m_b.Count()) - j) / kAnchorFrames;
+                            look = last;
+                            hashed = false;
+                            continue;
+                        }
+                    }
                     look *= 2;
                 }
             }
             if (!aligned) {
                 if (!Emit(i, p - i, j, q - j, true)) return;
-            } else if (!AlignStretch(i, p, j, q)) {
+            } else if (!AlignStretch(i, p, j, q, leastEdits)) {
                 return;
             }
             i = p;
@@ -398,6 +542,8 @@ private:
     const MovieAlign::HunkFound& m_found;
     ChangeProgress* m_progress;
     AlignOutcome m_outcome;
+    std::optional<AlignHunk> m_held;
+    std::vector<std::uint64_t> m_seen;  // MayHoldAnchor's bits, all clear between its calls
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 // "-" names standard input for the commands that only read a movie (info,
-// show), through a pipe or a redirected file; every other command refuses it.
+// show, find, diff, and take's OTHER), through a pipe or a redirected file;
+// every other command refuses it.
 #include "cli/tests/CliProcess.h"
 #include "tests/support/MovieBytes.h"
+#include "tests/support/SameBytes.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +121,51 @@ TEST_F(StandardInputTest, DiffReadsEitherMovieFromStandardInputOrAPipe)
               "for the other");
 }
 
+// take reads OTHER from standard input (a pipe or a redirected file) or
+// from a pipe by its name as from its file, copied once and removed after;
+// the step names where it came from.
+TEST_F(StandardInputTest, TakeReadsTheOtherMovieFromStandardInputOrAPipe)
+{
+    const Bytes movie = MovieOfNumberedFrames(100000, 0x07);
+    Bytes other = movie;
+    other.insert(other.begin() + 64 + 3 * 500, 3 * 37, 0xFF);
+    other[64 + 3 * 90000] ^= 0x01;
+    const std::string path = dir.Write("a.pxr", movie);
+    const std::string otherPath = dir.Write("b.pxr", other);
+    const auto takenAndUndone = [&](const CliRun& run, const std::string& from) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(SameBytes(TempDir::Read(path), other));
+        EXPECT_TRUE(std::filesystem::is_empty(dir.File("tmp")));
+        EXPECT_EQ(WithoutTimes(RunCli({"history", path}, dir.File("state")).out),
+                  "0 Opened as it was\n1 Take 2 places from " + from + "\n");
+        ASSERT_EQ(RunCli({"undo", path}, dir.File("state")).status, 0);
+        EXPECT_TRUE(SameBytes(TempDir::Read(path), movie));
+    };
+    for (const StandardInput::Through through :
+         {StandardInput::Through::Pipe, StandardInput::Through::File}) {
+        SCOPED_TRACE(through == StandardInput::Through::Pipe ? "a pipe" : "a redirected file");
+        takenAndUndone(Run({"take", path, "--from", "-"}, {AsText(other), through}), "standard input");
+    }
+    const std::string fifo = dir.File("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    takenAndUndone(
+        RunProgram("/bin/sh",
+                   {"-c",
+                    "cat \"$1\" > \"$2\" & TMPDIR=\"$4\" \"$0\" take \"$3\" --from \"$2\"; s=$?; wait; "
+                    "exit $s",
+                    CliPath(), otherPath, fifo, path, dir.File("tmp")},
+                   dir.File("state")),
+        "fifo");
+
+    // What is no movie is refused naming standard input, and MOVIE stays as it was.
+    const CliRun refused = Run({"take", path, "--from", "-"}, {"not a movie"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "plix-tindrel-cli: -: File is not a valid PXR file\n");
+    EXPECT_TRUE(SameBytes(TempDir::Read(path), movie));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("tmp")));
+}
+
 TEST_F(StandardInputTest, WhatIsNoMovieIsRefusedNamingStandardInput)
 {
     struct Row {
@@ -177,6 +224,7 @@ TEST_F(StandardInputTest, EveryOtherCommandRefusesStandardInput)
         {"recover", "-", "--keep"},
         {"pattern", "-"},
         {"pattern", "-", "--players=3", "--hold=1:A"},
+        {"take", "-", "--from", "./-"},
     };
     for (const std::vector<std::string>& command : commands) {
         SCOPED_TRACE(command.front());
@@ -184,8 +232,8 @@ TEST_F(StandardInputTest, EveryOtherCommandRefusesStandardInput)
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(FirstLine(run.err),
                   "plix-tindrel-cli: " + command.front() +
-                      ": standard input (\"-\") is read only by info, show, find and diff; name a file "
-                      "(\"./-\" for one called \"-\")");
+                      ": standard input (\"-\") is read only by info, show, find, diff and take --from; "
+                      "name a file (\"./-\" for one called \"-\")");
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(TempDir::Read(called), movie);
         EXPECT_TRUE(LeftNothing());

@@ -102,9 +102,9 @@ Aligned Align(const File& a, const File& b, std::size_t bound = MovieAlign::kMem
         return true;
     };
     for (const AlignHunk& hunk : aligned.hunks) {
-        // Two hunks with no equal frame between them are one, unless a stretch could not be aligned.
-        const bool joins = &hunk != &aligned.hunks.front() && !hunk.notAligned && !(&hunk)[-1].notAligned &&
-                           (&hunk)[-1].ALast() + 1 == hunk.aFirst && (&hunk)[-1].BLast() + 1 == hunk.bFirst;
+        // Two hunks with no equal frame between them are one, aligned or not.
+        const bool joins = &hunk != &aligned.hunks.front() && (&hunk)[-1].ALast() + 1 == hunk.aFirst &&
+                           (&hunk)[-1].BLast() + 1 == hunk.bFirst;
         if (hunk.aCount + hunk.bCount == 0 || joins || !equalUpTo(hunk.aFirst - 1, hunk.bFirst - 1)) {
             aligned.fault = "hunk at " + std::to_string(hunk.aFirst) + "," + std::to_string(hunk.bFirst);
             return aligned;
@@ -249,6 +249,130 @@ TEST(MovieAlign, StretchesTooUnlikeForTheMemoryBoundAreSetFrameByFrame)
         EXPECT_EQ(aligned.outcome.changed + aligned.outcome.deleted, frames);
         EXPECT_EQ(aligned.outcome.changed + aligned.outcome.inserted, frames + 10);
     }
+}
+
+// A place that crosses the edge of a block read, or is longer than a
+// lookahead or a block, is still one hunk, and one side's frames alone are
+// aligned however many they are. Every frame other, so one alignment is minimal.
+TEST(MovieAlign, APlaceAcrossBlockAndLookaheadEdgesIsOneHunk)
+{
+    Frames base(300000);
+    for (std::size_t f = 0; f < base.size(); ++f) base[f] = static_cast<std::uint32_t>(f + 1);
+    const Frames other(80000, 0xABCDEF);
+    struct Place {
+        const char* name;
+        std::size_t at;  // frames before it
+        std::size_t removed;
+        std::size_t added;
+    };
+    const Place places[] = {
+        {"an insertion across the first block's edge in B", 65530, 0, 37},
+        {"a deletion across the second block's edge in A", 131020, 100, 0},
+        {"a change across the third block's edge", 196590, 60, 60},
+        {"an insertion longer than the first lookahead", 100000, 0, 5000},
+        {"a deletion longer than a block", 100000, 70000, 0},
+        {"an insertion longer than a block", 100000, 0, 70000},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        const Frames b =
+            Spliced(base, place.at, place.removed, Frames(other.begin(), other.begin() + place.added));
+        const Aligned aligned = Align(FileOf(base), FileOf(b));
+        EXPECT_EQ(aligned.fault, "");
+        EXPECT_TRUE(aligned.outcome.allAligned);
+        ASSERT_EQ(aligned.hunks.size(), 1u);
+        EXPECT_EQ(aligned.hunks[0].aFirst, static_cast<std::int32_t>(place.at + 1));
+        EXPECT_EQ(aligned.hunks[0].bFirst, static_cast<std::int32_t>(place.at + 1));
+        EXPECT_EQ(aligned.hunks[0].aCount, place.removed);
+        EXPECT_EQ(aligned.hunks[0].bCount, place.added);
+    }
+}
+
+// A stretch too unlike to align in one lookahead is set frame by frame over
+// several; with the stretch after it up to the next equal frame, it is one place.
+TEST(MovieAlign, AStretchSetFrameByFrameIsOneHunkToTheNextEqualFrame)
+{
+    std::mt19937 random(13);
+    const Frames base = RandomFrames(200000, random);
+    const Frames b = Spliced(base, 50000, 10000, RandomFrames(10000, random));
+    const Aligned aligned = Align(FileOf(base), FileOf(b), 64 << 10);
+    EXPECT_EQ(aligned.fault, "");
+    EXPECT_FALSE(aligned.outcome.allAligned);
+    ASSERT_EQ(aligned.hunks.size(), 1u);
+    EXPECT_TRUE(aligned.hunks[0].notAligned);
+    EXPECT_EQ(aligned.hunks[0].aFirst, 50001);
+    EXPECT_EQ(aligned.hunks[0].bFirst, 50001);
+    EXPECT_EQ(aligned.hunks[0].aCount, 10000u);
+    EXPECT_EQ(aligned.hunks[0].bCount, 10000u);
+    EXPECT_EQ(aligned.outcome.hunks, 1u);
+    EXPECT_EQ(aligned.outcome.changed, 10000u);
+}
+
+// Past the first lookahead nothing in common is looked for by hashing where
+// no frames in a row are common; where some are, far on, the anchor is still
+// found there and the unlike stretch before it alone is set frame by frame.
+TEST(MovieAlign, UnlikeStretchesPastTheFirstLookaheadAreSetFrameByFrameUpToWhereTheyMeet)
+{
+    std::mt19937 random(17);
+    const Frames common = RandomFrames(100000, random);
+    struct Pair {
+        const char* name;
+        Frames a;
+        Frames b;
+        std::uint32_t unlikeA;
+        std::uint32_t unlikeB;
+    };
+    // Each starts with a frame of its own: RandomFrames may start both with the same.
+    const auto unlike = [&](std::size_t count, std::uint32_t first) {
+        return Spliced(RandomFrames(count - 1, random), 0, 0, {first});
+    };
+    Pair pairs[] = {
+        {"unrelated throughout", unlike(150000, 0x111111), unlike(150010, 0x222222), 150000, 150010},
+        {"unrelated, then the same", unlike(50000, 0x111111), unlike(50000, 0x222222), 50000, 50000},
+    };
+    pairs[1].a.insert(pairs[1].a.end(), common.begin(), common.end());
+    pairs[1].b.insert(pairs[1].b.end(), common.begin(), common.end());
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(pair.name);
+        const Aligned aligned = Align(FileOf(pair.a), FileOf(pair.b));
+        EXPECT_EQ(aligned.fault, "");
+        EXPECT_FALSE(aligned.outcome.allAligned);
+        ASSERT_EQ(aligned.hunks.size(), 1u);
+        EXPECT_TRUE(aligned.hunks[0].notAligned);
+        EXPECT_EQ(aligned.hunks[0].aFirst, 1);
+        EXPECT_EQ(aligned.hunks[0].aCount, pair.unlikeA);
+        EXPECT_EQ(aligned.hunks[0].bCount, pair.unlikeB);
+    }
+
+    // Common frames only a little longer than an anchor, far from where
+    // they part and off the frames looked at first, still make one.
+    Frames a = unlike(50007, 0x111111);
+    Frames b = unlike(50007, 0x222222);
+    a.insert(a.end(), common.begin(), common.begin() + 33);
+    b.insert(b.end(), common.begin(), common.begin() + 33);
+    const Frames restA = unlike(60000, 0x333333);
+    const Frames restB = unlike(60000, 0x444444);
+    a.insert(a.end(), restA.begin(), restA.end());
+    b.insert(b.end(), restB.begin(), restB.end());
+    const Aligned aligned = Align(FileOf(a), FileOf(b));
+    EXPECT_EQ(aligned.fault, "");
+    ASSERT_EQ(aligned.hunks.size(), 2u);
+    EXPECT_EQ(aligned.hunks[0].aCount, 50007u);
+    EXPECT_EQ(aligned.hunks[1].aFirst, 50007 + 33 + 1);
+    EXPECT_EQ(aligned.hunks[1].aCount, 60000u);
+
+    // No anchor fits between frames changed every 31st, yet so few changes
+    // still align, each its own place.
+    Frames numbered(300000);
+    for (std::size_t f = 0; f < numbered.size(); ++f) numbered[f] = static_cast<std::uint32_t>(f + 1);
+    Frames sparse = numbered;
+    std::uint64_t changes = 0;
+    for (std::size_t f = 290000; f < sparse.size(); f += 31, ++changes) sparse[f] = 0xEEEEEE;
+    const Aligned few = Align(FileOf(numbered), FileOf(sparse));
+    EXPECT_EQ(few.fault, "");
+    EXPECT_TRUE(few.outcome.allAligned);
+    EXPECT_EQ(few.outcome.hunks, changes);
+    EXPECT_EQ(few.outcome.changed, changes);
 }
 
 TEST(MovieAlign, MoviesOfOtherFormatsDifferInEveryFrame)
