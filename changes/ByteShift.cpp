@@ -24,11 +24,12 @@ Status ReadOrBlank(RegionSource& before, std::uint64_t size, std::int64_t from, 
 {
     std::fill(into.begin(), into.end(), kBlank);
     const std::int64_t start = std::max<std::int64_t>(from, 0);
-    const std::int64_t end =
-        std::min<std::int64_t>(from + static_cast<std::int64_t>(into.size()), static_cast<std::int64_t>(size));
+    const std::int64_t end = std::min<std::int64_t>(from + static_cast<std::int64_t>(into.size()),
+                                                    static_cast<std::int64_t>(size));
     if (start >= end) return Succeeded();
-    return before.Read(static_cast<std::uint64_t>(start),
-                       into.subspan(static_cast<std::size_t>(start - from), static_cast<std::size_t>(end - start)));
+    return before.Read(
+        static_cast<std::uint64_t>(start),
+        into.subspan(static_cast<std::size_t>(start - from), static_cast<std::size_t>(end - start)));
 }
 
 // Puts the ticked bytes of `moved` into `into`, whose first byte is at
@@ -102,7 +103,8 @@ std::optional<MovieChange> ByteShift::Decode(std::span<const std::uint8_t> param
     const std::int64_t at = in.I32();
     const std::int64_t count = in.I32();
     const std::int64_t frames = in.I32();
-    if (way > static_cast<std::uint8_t>(Way::Delete) || mask > 7 || count < 1 || frames < 0) return std::nullopt;
+    if (way > static_cast<std::uint8_t>(Way::Delete) || mask > 7 || count < 1 || frames < 0)
+        return std::nullopt;
     const auto kind = static_cast<Way>(way);
     const std::int64_t first = kind == Way::Clone ? at - count : at;
     const bool grows = kind != Way::Delete;
@@ -152,8 +154,9 @@ Status ByteShift::After(const ChangeRegion& region, RegionSource& before, std::u
     const std::uint64_t from = std::max(at, lead);
     const std::span<std::uint8_t> part = into.subspan(static_cast<std::size_t>(from - at));
     // The ticked bytes come from `shift` bytes before (an insertion) or after.
-    const std::int64_t source = m_way == Way::Delete ? static_cast<std::int64_t>(from + shift)
-                                                     : static_cast<std::int64_t>(from) - static_cast<std::int64_t>(shift);
+    const std::int64_t source = m_way == Way::Delete
+                                    ? static_cast<std::int64_t>(from + shift)
+                                    : static_cast<std::int64_t>(from) - static_cast<std::int64_t>(shift);
     std::vector<std::uint8_t> moved(part.size());
     if (Status read = ReadOrBlank(before, region.beforeSize, source, moved); !read) return read;
     TakeTicked(part, moved, from, m_bytes);

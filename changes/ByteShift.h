@@ -52,7 +52,10 @@ public:
     MarkerSet MarkersBefore(std::span<const std::uint8_t>, MarkerSet after) const override { return after; }
 
 protected:
-    Order WriteOrder() const override { return m_way == Way::Delete ? Order::FrontToBack : Order::BackToFront; }
+    Order WriteOrder() const override
+    {
+        return m_way == Way::Delete ? Order::FrontToBack : Order::BackToFront;
+    }
 
 private:
     // The region starts at this frame: a clone's copied frames are in it.

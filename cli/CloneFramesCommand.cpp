@@ -7,7 +7,8 @@ namespace plix {
 
 int RunCloneFrames(const CommandContext& context, const QStringList& arguments)
 {
-    CommandLine line("clone-frames", "MOVIE --start N --duration K\n       [--times T | --bytes LIST] [--force]",
+    CommandLine line("clone-frames",
+                     "MOVIE --start N --duration K\n       [--times T | --bytes LIST] [--force]",
                      "Inserts T copies of frames N..N+K-1 right after them (one copy unless\n"
                      "--times is given); the frames after them move on.\n"
                      "With --bytes one copy of only the input of those bytes goes in after them,\n"
@@ -28,7 +29,8 @@ int RunCloneFrames(const CommandContext& context, const QStringList& arguments)
     if (!duration) return status;
     const auto times = line.WholeOr("times", WholeKind::Count, 1, context.err, status);
     if (!times) return status;
-    if (line.IsSet("times") && line.IsSet("bytes")) return line.Fail(context.err, "give one of --times and --bytes");
+    if (line.IsSet("times") && line.IsSet("bytes"))
+        return line.Fail(context.err, "give one of --times and --bytes");
     std::optional<ByteSelection> bytes;
     if (!ReadBytesOption(line, bytes, context.err, status)) return status;
     return RunMovieChange(context, line, given->at(0), [&](MovieSession& session) {

@@ -128,7 +128,8 @@ std::optional<std::int32_t> CommandLine::WholeOr(const char* name, WholeKind kin
 std::optional<ByteSelection> CommandLine::Bytes(const char* name, std::ostream& err, int& status) const
 {
     const std::optional<ByteSelection> bytes = BytesOption(Text(name));
-    if (!bytes) status = Fail(err, std::string("--") + name + ": \"" + Text(name) + "\" is not a list of 1, 2 and 3");
+    if (!bytes)
+        status = Fail(err, std::string("--") + name + ": \"" + Text(name) + "\" is not a list of 1, 2 and 3");
     return bytes;
 }
 

@@ -81,8 +81,8 @@ void FrameShiftCommands::UpdateEnabled()
     for (QAction* action : m_actions) action->setEnabled(enabled);
     const bool forBytes = enabled && SomeBytesTicked();
     const QString players =
-        forBytes ? QStringLiteral(" (%1)").arg(QString::fromStdString(MovieMessages::TickedPlayersText(
-                       m_selection.Bytes(), m_session.Is3Player())))
+        forBytes ? QStringLiteral(" (%1)").arg(QString::fromStdString(
+                       MovieMessages::TickedPlayersText(m_selection.Bytes(), m_session.Is3Player())))
                  : QString();
     for (const auto& [action, caption] : m_forBytes) {
         action->setEnabled(forBytes);
@@ -101,7 +101,8 @@ void FrameShiftCommands::Run(const std::function<MovieSession::Outcome()>& chang
     // find it there.
     if (change() != MovieSession::Outcome::Done || !m_made) return;
     if (left) emit LeftPastTheEnd(*left);
-    if (const std::optional<FrameSpan> next = select ? select : SelectionAfterShift(*m_made, m_session.FrameCount()))
+    if (const std::optional<FrameSpan> next =
+            select ? select : SelectionAfterShift(*m_made, m_session.FrameCount()))
         m_selection.Pick(next->first, next->last);
 }
 
@@ -160,7 +161,10 @@ void FrameShiftCommands::OnInsertForBytesClick()
     const std::optional<FrameSpan> frames = Selected();
     if (!frames || !SomeBytesTicked()) return;
     const ByteSelection bytes = m_selection.Bytes();
-    Run([&] { return m_session.InsertFramesForBytes(frames->first, frames->last - frames->first + 1, bytes); },
+    Run(
+        [&] {
+            return m_session.InsertFramesForBytes(frames->first, frames->last - frames->first + 1, bytes);
+        },
         true, frames);
 }
 
@@ -182,7 +186,10 @@ void FrameShiftCommands::OnDeleteForBytesClick()
     const std::optional<FrameSpan> frames = Selected();
     if (!frames || !SomeBytesTicked()) return;
     const ByteSelection bytes = m_selection.Bytes();
-    Run([&] { return m_session.DeleteFramesForBytes(frames->first, frames->last - frames->first + 1, bytes); },
+    Run(
+        [&] {
+            return m_session.DeleteFramesForBytes(frames->first, frames->last - frames->first + 1, bytes);
+        },
         true, FrameSpan{frames->first, frames->first});
 }
 

@@ -218,8 +218,8 @@ MovieSession::Outcome MovieSession::InsertFramesForBytes(std::int64_t at, std::i
     if (!RoomFor(count) || !WholeRecords()) return Outcome::Refused;
     const auto frame = static_cast<std::int32_t>(at);
     return Apply(ByteShift::Insert(bytes, frame, count, m_frameCount),
-                 MovieMessages::InsertForBytesDescription(frame, count,
-                                                          MovieMessages::TickedPlayersText(bytes, m_threePlayer)));
+                 MovieMessages::InsertForBytesDescription(
+                     frame, count, MovieMessages::TickedPlayersText(bytes, m_threePlayer)));
 }
 
 MovieSession::Outcome MovieSession::CloneFramesForBytes(std::int32_t first, std::int32_t count,
@@ -228,8 +228,8 @@ MovieSession::Outcome MovieSession::CloneFramesForBytes(std::int32_t first, std:
     if (!FramesInMovie(first, std::int64_t{first} + count - 1)) return Outcome::Refused;
     if (!RoomFor(count) || !WholeRecords()) return Outcome::Refused;
     return Apply(ByteShift::Clone(bytes, first, count, m_frameCount),
-                 MovieMessages::CloneForBytesDescription(first, count,
-                                                         MovieMessages::TickedPlayersText(bytes, m_threePlayer)));
+                 MovieMessages::CloneForBytesDescription(
+                     first, count, MovieMessages::TickedPlayersText(bytes, m_threePlayer)));
 }
 
 MovieSession::Outcome MovieSession::DeleteFramesForBytes(std::int32_t first, std::int32_t count,
@@ -237,8 +237,8 @@ MovieSession::Outcome MovieSession::DeleteFramesForBytes(std::int32_t first, std
 {
     if (!FramesInMovie(first, std::int64_t{first} + count - 1) || !WholeRecords()) return Outcome::Refused;
     return Apply(ByteShift::Delete(bytes, first, count, m_frameCount),
-                 MovieMessages::DeleteForBytesDescription(first, count,
-                                                          MovieMessages::TickedPlayersText(bytes, m_threePlayer)));
+                 MovieMessages::DeleteForBytesDescription(
+                     first, count, MovieMessages::TickedPlayersText(bytes, m_threePlayer)));
 }
 
 MovieSession::Outcome MovieSession::Paste(std::int32_t first, std::int32_t duration, PasteMode mode,

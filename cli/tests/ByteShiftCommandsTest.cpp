@@ -92,8 +92,10 @@ TEST_F(ByteShiftCommandsTest, AListThatIsNoBytesAndTimesWithBytesAreUsageErrors)
         std::string message;  // after "plix-tindrel-cli: COMMAND: "
     };
     const Row rows[] = {
-        {{"insert-frames", "--at", "1", "--count", "1", "--bytes", "4"}, "--bytes: \"4\" is not a list of 1, 2 and 3"},
-        {{"insert-frames", "--at", "1", "--count", "1", "--bytes", ""}, "--bytes: \"\" is not a list of 1, 2 and 3"},
+        {{"insert-frames", "--at", "1", "--count", "1", "--bytes", "4"},
+         "--bytes: \"4\" is not a list of 1, 2 and 3"},
+        {{"insert-frames", "--at", "1", "--count", "1", "--bytes", ""},
+         "--bytes: \"\" is not a list of 1, 2 and 3"},
         {{"clone-frames", "--start", "1", "--duration", "1", "--bytes", "2,2"},
          "--bytes: \"2,2\" is not a list of 1, 2 and 3"},
         {{"delete-frames", "--start", "1", "--duration", "1", "--bytes", "1;3"},
@@ -130,13 +132,20 @@ TEST_F(ByteShiftCommandsTest, AShortLastRecordAndTheFrameLimitAreRefusedWithThei
         std::string path;
         std::string message;
     } rows[] = {
-        {{"insert-frames", "--at", "3", "--count", "1", "--bytes", "2"}, shortPath, MovieMessages::kShortLastRecordText},
-        {{"clone-frames", "--start", "3", "--duration", "1", "--bytes", "2"}, shortPath,
+        {{"insert-frames", "--at", "3", "--count", "1", "--bytes", "2"},
+         shortPath,
          MovieMessages::kShortLastRecordText},
-        {{"delete-frames", "--start", "3", "--duration", "1", "--bytes", "2"}, shortPath,
+        {{"clone-frames", "--start", "3", "--duration", "1", "--bytes", "2"},
+         shortPath,
          MovieMessages::kShortLastRecordText},
-        {{"insert-frames", "--at", "1", "--count", "1", "--bytes", "2"}, longest, MovieMessages::kFrameLimitText},
-        {{"clone-frames", "--start", "1", "--duration", "1", "--bytes", "1,3"}, longest,
+        {{"delete-frames", "--start", "3", "--duration", "1", "--bytes", "2"},
+         shortPath,
+         MovieMessages::kShortLastRecordText},
+        {{"insert-frames", "--at", "1", "--count", "1", "--bytes", "2"},
+         longest,
+         MovieMessages::kFrameLimitText},
+        {{"clone-frames", "--start", "1", "--duration", "1", "--bytes", "1,3"},
+         longest,
          MovieMessages::kFrameLimitText},
     };
     for (const auto& row : rows) {

@@ -142,11 +142,12 @@ const CommandCase kCommandCases[] = {
     {"InsertSelectsThePlacesItOpened", ByteShiftKind::Insert, QKeySequence(Qt::ALT | Qt::Key_Insert),
      "Insert Blank Frames for Tic&ked Bytes (player 2)", "3", "2", "3", "2", 22,
      "Insert 2 blank frames for player 2 at frame 3", "Insert 2 blank frames for player 2 at frame 3"},
-    {"CloneSelectsTheCopies", ByteShiftKind::Clone, QKeySequence(), "Clone Frames &for Ticked Bytes (player 2)",
-     "3", "2", "5", "2", 22, "Clone frames 3 to 4 for player 2", "Clone frames 3 to 4 for player 2"},
+    {"CloneSelectsTheCopies", ByteShiftKind::Clone, QKeySequence(),
+     "Clone Frames &for Ticked Bytes (player 2)", "3", "2", "5", "2", 22, "Clone frames 3 to 4 for player 2",
+     "Clone frames 3 to 4 for player 2"},
     {"DeleteSelectsTheFrameThatNowHoldsWhatFollowed", ByteShiftKind::Delete,
-     QKeySequence(Qt::ALT | Qt::Key_Delete), "Delete Frames for Ticked B&ytes (player 2)", "3", "2", "3", "1", 20,
-     "Delete frames 3 to 4 for player 2", "Delete frames 3 to 4 for player 2"},
+     QKeySequence(Qt::ALT | Qt::Key_Delete), "Delete Frames for Ticked B&ytes (player 2)", "3", "2", "3", "1",
+     20, "Delete frames 3 to 4 for player 2", "Delete frames 3 to 4 for player 2"},
     {"DeleteOnlyTheFramesOfARangePastTheEnd", ByteShiftKind::Delete, QKeySequence(Qt::ALT | Qt::Key_Delete),
      "Delete Frames for Ticked B&ytes (player 2)", "18", "5", "18", "1", 20,
      "Delete frames 18 to 20 for player 2; frames 21 to 22 of the range were past the end of the movie",
@@ -176,7 +177,8 @@ TEST_P(FramesByteShiftCommandTest, ShiftsPlayer2SaysWhoseInputItMovedAndSelectsA
     EXPECT_EQ(Start(), c.startAfter);
     EXPECT_EQ(Duration(), c.durationAfter);
     EXPECT_EQ(Grid().FrameCount(), c.frameCount);
-    for (const std::int64_t row : {first, first + 2, c.frameCount}) EXPECT_EQ(UpCell(row), UpCellOf(expected, row));
+    for (const std::int64_t row : {first, first + 2, c.frameCount})
+        EXPECT_EQ(UpCell(row), UpCellOf(expected, row));
     EXPECT_EQ(Frames().Written().text().toStdString(), c.written);
     EXPECT_EQ(Shown(*Controls().mnuUndo), std::string("&Undo ") + c.undo);
 
@@ -275,7 +277,8 @@ TEST_F(FramesByteShiftTest, AMovieWhoseLastRecordIsShortIsRefusedWithTheReason)
     ShowFrames();
     SelectBytes(kPlayer2);
     EnterRange("3", "2");
-    for (const char* name : {"mnuInsertFramesForBytes", "mnuCloneFramesForBytes", "mnuDeleteFramesForBytes"}) {
+    for (const char* name :
+         {"mnuInsertFramesForBytes", "mnuCloneFramesForBytes", "mnuDeleteFramesForBytes"}) {
         SCOPED_TRACE(name);
         prompter.ExpectMessage(MovieMessages::kTickedBytesTitle, MovieMessages::kShortLastRecordText);
         Trigger(&Command(name));

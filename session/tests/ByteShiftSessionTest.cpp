@@ -113,9 +113,12 @@ TEST_F(ByteShiftSessionTest, ALongMoviesShiftCrossesEveryChunkExactlyAndUndoesTo
         ByteShiftMove move;
     } moves[] = {
         {"player 2 moved down", true, {ByteShiftKind::Insert, 300'001, 100'003, {false, true, false}}},
-        {"players 1 and 3 cloned from the first frame", true, {ByteShiftKind::Clone, 1, 70'001, {true, false, true}}},
+        {"players 1 and 3 cloned from the first frame",
+         true,
+         {ByteShiftKind::Clone, 1, 70'001, {true, false, true}}},
         {"both players' X Y Z M moved up", false, {ByteShiftKind::Delete, 5, 123'457, {false, false, true}}},
-        {"players 1 and 2 moved down in the 2-player format", false,
+        {"players 1 and 2 moved down in the 2-player format",
+         false,
          {ByteShiftKind::Insert, 2, 349'526, {true, true, false}}},
     };
     for (const auto& m : moves) {
@@ -184,13 +187,16 @@ TEST_F(ByteShiftSessionTest, FramesOutsideTheMovieAreRefusedWithTheirNumbers)
         std::function<Outcome(MovieSession&)> make;
         std::string text;
     } refusals[] = {
-        {"inserting past the frame after the last", [](MovieSession& s) { return s.InsertFramesForBytes(22, 1, kPlayer1); },
+        {"inserting past the frame after the last",
+         [](MovieSession& s) { return s.InsertFramesForBytes(22, 1, kPlayer1); },
          Msg::NotInMovieText(22, 22, 20)},
         {"inserting at frame 0", [](MovieSession& s) { return s.InsertFramesForBytes(0, 1, kPlayer1); },
          Msg::NotInMovieText(0, 0, 20)},
-        {"cloning beyond the last frame", [](MovieSession& s) { return s.CloneFramesForBytes(20, 2, kPlayer1); },
+        {"cloning beyond the last frame",
+         [](MovieSession& s) { return s.CloneFramesForBytes(20, 2, kPlayer1); },
          Msg::NotInMovieText(20, 21, 20)},
-        {"deleting beyond the last frame", [](MovieSession& s) { return s.DeleteFramesForBytes(19, 3, kPlayer1); },
+        {"deleting beyond the last frame",
+         [](MovieSession& s) { return s.DeleteFramesForBytes(19, 3, kPlayer1); },
          Msg::NotInMovieText(19, 21, 20)},
         {"deleting from frame 0", [](MovieSession& s) { return s.DeleteFramesForBytes(0, 1, kPlayer1); },
          Msg::NotInMovieText(0, 0, 20)},
@@ -208,18 +214,17 @@ TEST_F(ByteShiftSessionTest, AMovieAtTheFrameLimitTakesNoFrameMoreButItsTickedBy
     ASSERT_EQ(run->session.FrameCount(), kLimit);
     for (const auto& make : {std::function<Outcome(MovieSession&)>(
                                  [](MovieSession& s) { return s.InsertFramesForBytes(1, 1, kPlayer3); }),
-                             std::function<Outcome(MovieSession&)>([](MovieSession& s) {
-                                 return s.InsertFramesForBytes(kLimit, 1, kPlayer3);
-                             }),
-                             std::function<Outcome(MovieSession&)>([](MovieSession& s) {
-                                 return s.CloneFramesForBytes(kLimit, 1, kPlayer3);
-                             })})
+                             std::function<Outcome(MovieSession&)>(
+                                 [](MovieSession& s) { return s.InsertFramesForBytes(kLimit, 1, kPlayer3); }),
+                             std::function<Outcome(MovieSession&)>(
+                                 [](MovieSession& s) { return s.CloneFramesForBytes(kLimit, 1, kPlayer3); })})
         ExpectRefused(*run, path, Msg::kInvalidFrameRangeTitle, Msg::kFrameLimitText, make);
 
     // The last frame's byte moves up into the one before; the length stays.
     ASSERT_EQ(run->session.DeleteFramesForBytes(kLimit - 1, 1, kPlayer3), Outcome::Done);
     ASSERT_EQ(notices.heard.size(), 1u);
-    EXPECT_EQ(notices.heard.front().metrics, testing::ByteShiftMetrics({ByteShiftKind::Delete, kLimit - 1, 1, kPlayer3}, kLimit));
+    EXPECT_EQ(notices.heard.front().metrics,
+              testing::ByteShiftMetrics({ByteShiftKind::Delete, kLimit - 1, 1, kPlayer3}, kLimit));
     struct stat after {};
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
     EXPECT_EQ(after.st_size, MovieFile::FrameOffset(std::int64_t{kLimit} + 1));

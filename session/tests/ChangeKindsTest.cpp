@@ -144,10 +144,14 @@ std::vector<Row> Rows()
     for (const testing::ByteShiftCase& c : testing::ReferenceByteShiftCases()) {
         const testing::ByteShiftMove move = c.move;
         const Bytes after = c.After();
-        rows.push_back({c.name, {c.Before(), static_cast<std::int32_t>(c.frames)},
-                        [move](MovieSession& s, testing::ScriptedPrompter&) { return testing::MakeByteShift(s, move); },
-                        after, static_cast<std::int32_t>(MovieFile::FrameCountOfLength(after.size())), c.words,
-                        testing::ByteShiftMetrics(move, c.frames)});
+        rows.push_back(
+            {c.name,
+             {c.Before(), static_cast<std::int32_t>(c.frames)},
+             [move](MovieSession& s, testing::ScriptedPrompter&) { return testing::MakeByteShift(s, move); },
+             after,
+             static_cast<std::int32_t>(MovieFile::FrameCountOfLength(after.size())),
+             c.words,
+             testing::ByteShiftMetrics(move, c.frames)});
     }
     const Bytes whole = Whole().bytes;
     const Bytes shortLast = ShortLast().bytes;

@@ -56,7 +56,8 @@ TEST(MovieMessages, TickedPlayersNameWhatTheTickedBytesHoldOfEachPlayer)
         {{false, true, true}, false, "player 2 and X, Y, Z and M of player 1"},
         {{false, false, false}, false, "no player"},
     };
-    for (const Case& c : cases) EXPECT_EQ(MovieMessages::TickedPlayersText(c.bytes, c.threePlayer), c.expected);
+    for (const Case& c : cases)
+        EXPECT_EQ(MovieMessages::TickedPlayersText(c.bytes, c.threePlayer), c.expected);
 }
 
 }  // namespace

@@ -138,8 +138,12 @@ std::vector<KindCase> Cases()
          },
          [] { return Shifted(Shift::Delete(4, 3)); }},
         {"player 2's input moved down past markers", ByteShift::kId,
-         [] { return ByteShift::Insert({false, true, false}, 3, 4, kFrames); },
-         [] { return ByteShifted(Start(), {testing::ByteShiftKind::Insert, 3, 4, {false, true, false}}); }},
+         [] {
+             return ByteShift::Insert({false, true, false}, 3, 4, kFrames);
+         },
+         [] {
+             return ByteShifted(Start(), {testing::ByteShiftKind::Insert, 3, 4, {false, true, false}});
+         }},
         {"a compound of a ticked-byte deletion, then blank frames", CompoundChange::kId,
          [] {
              return Compound({ByteShift::Delete({true, false, true}, 4, 3, kFrames),

@@ -137,8 +137,8 @@ ShiftOf ByteInsertShift()
                   testing::MovieOfDistinctBytes(kFrames, true),
                   {},
                   kFrames + kShifted};
-    shift.shifted = testing::ReferenceByteShifted(
-        shift.movie, {testing::ByteShiftKind::Insert, 2, kShifted, kPlayer2});
+    shift.shifted =
+        testing::ReferenceByteShifted(shift.movie, {testing::ByteShiftKind::Insert, 2, kShifted, kPlayer2});
     return shift;
 }
 

@@ -29,19 +29,23 @@ Bytes ReferenceByteShifted(const Bytes& file, const ByteShiftMove& move)
     std::vector<Column> columns(3);
     for (std::size_t b = 0; b < 3; ++b) {
         Column& column = columns[b];
-        for (std::size_t frame = 0; frame < frames; ++frame) column.push_back(file[kHeaderSize + 3 * frame + b]);
+        for (std::size_t frame = 0; frame < frames; ++frame)
+            column.push_back(file[kHeaderSize + 3 * frame + b]);
         if (move.bytes[b]) {
             switch (move.kind) {
                 case ByteShiftKind::Insert:
-                    column.insert(column.begin() + At(move.frame), static_cast<std::size_t>(move.count), kBlank);
+                    column.insert(column.begin() + At(move.frame), static_cast<std::size_t>(move.count),
+                                  kBlank);
                     break;
                 case ByteShiftKind::Clone: {
-                    const Column copy(column.begin() + At(move.frame), column.begin() + At(move.frame + move.count));
+                    const Column copy(column.begin() + At(move.frame),
+                                      column.begin() + At(move.frame + move.count));
                     column.insert(column.begin() + At(move.frame + move.count), copy.begin(), copy.end());
                     break;
                 }
                 case ByteShiftKind::Delete:
-                    column.erase(column.begin() + At(move.frame), column.begin() + At(move.frame + move.count));
+                    column.erase(column.begin() + At(move.frame),
+                                 column.begin() + At(move.frame + move.count));
                     break;
             }
         }
@@ -104,15 +108,18 @@ const std::vector<ByteShiftCase>& ReferenceByteShiftCases()
          "Insert 1 blank frame for player 1 at frame 20"},
         {"places appended after the last frame", 20, true, Insert(21, 2, kByte3),
          "Insert 2 blank frames for player 3 at frame 21"},
-        {"player 2 cloned in the middle", 20, true, Clone(3, 2, kPlayer2), "Clone frames 3 to 4 for player 2"},
+        {"player 2 cloned in the middle", 20, true, Clone(3, 2, kPlayer2),
+         "Clone frames 3 to 4 for player 2"},
         {"the first frame cloned for players 2 and 3", 20, true, Clone(1, 1, kBytes2And3),
          "Clone frame 1 for players 2 and 3"},
         {"the last frames cloned for player 1", 20, true, Clone(19, 2, kPlayer1),
          "Clone frames 19 to 20 for player 1"},
-        {"player 2 moved up in the middle", 20, true, Delete(5, 3, kPlayer2), "Delete frames 5 to 7 for player 2"},
+        {"player 2 moved up in the middle", 20, true, Delete(5, 3, kPlayer2),
+         "Delete frames 5 to 7 for player 2"},
         {"players 1 and 3 deleted up to the end", 20, true, Delete(18, 3, kBytes1And3),
          "Delete frames 18 to 20 for players 1 and 3"},
-        {"every frame of player 3 deleted", 20, true, Delete(1, 20, kByte3), "Delete frames 1 to 20 for player 3"},
+        {"every frame of player 3 deleted", 20, true, Delete(1, 20, kByte3),
+         "Delete frames 1 to 20 for player 3"},
 
         {"both players' X Y Z M moved down", 20, false, Insert(4, 2, kByte3),
          "Insert 2 blank frames for X, Y, Z and M of players 1 and 2 at frame 4"},
