@@ -144,21 +144,27 @@ ChangeMetrics ByteShift::Metrics() const
 Status ByteShift::After(const ChangeRegion& region, RegionSource& before, std::uint64_t at,
                         std::span<std::uint8_t> into) const
 {
-    // Every byte where it was first, blank past the old end: the bytes not
-    // ticked, and all of a clone's copied frames.
-    if (Status read = ReadOrBlank(before, region.beforeSize, static_cast<std::int64_t>(at), into); !read)
-        return read;
     const std::uint64_t shift = kRecord * static_cast<std::uint64_t>(m_count);
+    // A clone's copied frames stay as they are, every byte of them.
     const std::uint64_t lead = m_way == Way::Clone ? shift : 0;
-    if (at + into.size() <= lead) return Succeeded();
-    const std::uint64_t from = std::max(at, lead);
+    const std::uint64_t from = std::clamp(lead, at, at + into.size());
     const std::span<std::uint8_t> part = into.subspan(static_cast<std::size_t>(from - at));
     // The ticked bytes come from `shift` bytes before (an insertion) or after.
-    const std::int64_t source = m_way == Way::Delete
-                                    ? static_cast<std::int64_t>(from + shift)
-                                    : static_cast<std::int64_t>(from) - static_cast<std::int64_t>(shift);
+    const bool fromBefore = m_way != Way::Delete;
+    const std::int64_t source = fromBefore
+                                    ? static_cast<std::int64_t>(from) - static_cast<std::int64_t>(shift)
+                                    : static_cast<std::int64_t>(from + shift);
     std::vector<std::uint8_t> moved(part.size());
-    if (Status read = ReadOrBlank(before, region.beforeSize, source, moved); !read) return read;
+    const auto readMoved = [&] { return ReadOrBlank(before, region.beforeSize, source, moved); };
+    // The lower bytes are read first: the history unpacks the blocks of its
+    // kept bytes ahead only while they are asked for in order.
+    if (fromBefore && !part.empty())
+        if (Status read = readMoved(); !read) return read;
+    // Every byte where it was, blank past the old end: the bytes not ticked.
+    if (Status read = ReadOrBlank(before, region.beforeSize, static_cast<std::int64_t>(at), into); !read)
+        return read;
+    if (!fromBefore && !part.empty())
+        if (Status read = readMoved(); !read) return read;
     TakeTicked(part, moved, from, m_bytes);
     return Succeeded();
 }
