@@ -174,11 +174,12 @@ void FrameShiftCommands::OnCloneForBytesClick()
     if (!frames || !SomeBytesTicked()) return;
     const ByteSelection bytes = m_selection.Bytes();
     const std::int32_t count = frames->last - frames->first + 1;
-    // Made only when the copies fit in a movie, so their frame numbers do too.
-    const auto copiesEnd = static_cast<std::int32_t>(
-        std::min<std::int64_t>(std::int64_t{frames->last} + count, MovieFile::kMaxFrameCount));
+    // Held to frame numbers: copies that would pass the limit are refused before anything is selected.
+    const auto frame = [](std::int64_t number) {
+        return static_cast<std::int32_t>(std::min<std::int64_t>(number, MovieFile::kMaxFrameCount));
+    };
     Run([&] { return m_session.CloneFramesForBytes(frames->first, count, bytes); }, true,
-        FrameSpan{std::min(frames->last, copiesEnd - 1) + 1, copiesEnd});
+        FrameSpan{frame(std::int64_t{frames->last} + 1), frame(std::int64_t{frames->last} + count)});
 }
 
 void FrameShiftCommands::OnDeleteForBytesClick()
