@@ -107,10 +107,11 @@ std::optional<MovieChange> ByteShift::Decode(std::span<const std::uint8_t> param
         return std::nullopt;
     const auto kind = static_cast<Way>(way);
     const std::int64_t first = kind == Way::Clone ? at - count : at;
-    const bool grows = kind != Way::Delete;
-    const std::int64_t lastMoved = grows ? frames + 1 : at + count - 1;
-    if (first < 1 || at > lastMoved || (grows && frames + count > MovieFile::kMaxFrameCount))
-        return std::nullopt;
+    // A deletion's frames are in the movie; an insertion's or clone's go in
+    // at most after its last frame, and fit in a movie.
+    const bool fits = kind == Way::Delete ? at + count - 1 <= frames
+                                          : at <= frames + 1 && frames + count <= MovieFile::kMaxFrameCount;
+    if (first < 1 || !fits) return std::nullopt;
     const ByteSelection bytes{(mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0};
     return MovieChange(std::make_shared<ByteShift>(kind, bytes, static_cast<std::int32_t>(at),
                                                    static_cast<std::int32_t>(count),
