@@ -1,6 +1,7 @@
 // Frames moved through the movie session with the history on: 1,000 blank
 // frames inserted at frame 1 of a 10,000,000-frame movie and deleted again,
-// each with its undo and redo. Every round also writes the 30,000,000 bytes
+// and player 2's input alone moved down by 1,000 frames from frame 1, each
+// with its undo and redo. Every round also writes the 30,000,000 bytes
 // that move to a fresh file beside the movie, so each operation is set
 // against the limit under the same disk conditions; the ratios are taken
 // from the medians over the rounds.
@@ -93,9 +94,22 @@ bool Measure(Samples& samples, Run run)
     return done;
 }
 
-enum Case { kWrite, kInsert, kInsertUndo, kInsertRedo, kDelete, kDeleteUndo, kDeleteRedo, kCases };
-constexpr std::array<const char*, kCases> kCaseNames{"write",  "insert",      "insert_undo", "insert_redo",
-                                                     "delete", "delete_undo", "delete_redo"};
+enum Case {
+    kWrite,
+    kInsert,
+    kInsertUndo,
+    kInsertRedo,
+    kDelete,
+    kDeleteUndo,
+    kDeleteRedo,
+    kByteInsert,
+    kByteInsertUndo,
+    kByteInsertRedo,
+    kCases
+};
+constexpr std::array<const char*, kCases> kCaseNames{
+    "write",       "insert",      "insert_undo", "insert_redo",      "delete",
+    "delete_undo", "delete_redo", "byte_insert", "byte_insert_undo", "byte_insert_redo"};
 
 // Each iteration is one round of every case (its time is the whole round's).
 void ShiftRounds(benchmark::State& state, BenchRecords records)
@@ -115,6 +129,9 @@ void ShiftRounds(benchmark::State& state, BenchRecords records)
     };
     const auto insert = [&] { return session.InsertFrames(1, kShiftFrames); };
     const auto remove = [&] { return session.DeleteFrames(1, kShiftFrames); };
+    const auto byteInsert = [&] {
+        return session.InsertFramesForBytes(1, kShiftFrames, {false, true, false});
+    };
     const auto undo = [&] { return session.Undo(); };
     const auto redo = [&] { return session.Redo(); };
     for (auto _ : state) {
@@ -128,6 +145,10 @@ void ShiftRounds(benchmark::State& state, BenchRecords records)
         timed(kDelete, remove, kFrames - kShiftFrames);
         timed(kDeleteUndo, undo, kFrames);
         timed(kDeleteRedo, redo, kFrames - kShiftFrames);
+        ok = ok && undo() == Outcome::Done;
+        timed(kByteInsert, byteInsert, kFrames + kShiftFrames);
+        timed(kByteInsertUndo, undo, kFrames);
+        timed(kByteInsertRedo, redo, kFrames + kShiftFrames);
         ok = ok && undo() == Outcome::Done;
         if (!ok) {
             state.SkipWithError("a write, shift, undo or redo failed");

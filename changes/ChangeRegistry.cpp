@@ -1,5 +1,6 @@
 #include "changes/ChangeRegistry.h"
 
+#include "changes/ByteShift.h"
 #include "changes/CompoundChange.h"
 #include "changes/DeleteMarkedFrames.h"
 #include "changes/FlagChange.h"
@@ -30,6 +31,7 @@ constexpr std::array kKinds{
     Entry{MarkerChange::kId, MarkerChange::kParamsSize, &MarkerChange::Decode},
     Entry{DeleteMarkedFrames::kId, DeleteMarkedFrames::kParamsSize, &DeleteMarkedFrames::Decode},
     Entry{CompoundChange::kId, CompoundChange::kParamsSize, &CompoundChange::Decode},
+    Entry{ByteShift::kId, ByteShift::kParamsSize, &ByteShift::Decode},
 };
 
 static_assert(CompoundChange::kParamsSize == kVariableParams);

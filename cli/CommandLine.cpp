@@ -124,6 +124,14 @@ std::optional<std::int32_t> CommandLine::WholeOr(const char* name, WholeKind kin
     return Whole(name, kind, err, status);
 }
 
+std::optional<ByteSelection> CommandLine::Bytes(const char* name, std::ostream& err, int& status) const
+{
+    const std::optional<ByteSelection> bytes = BytesOption(Text(name));
+    if (!bytes)
+        status = Fail(err, std::string("--") + name + ": \"" + Text(name) + "\" is not a list of 1, 2 and 3");
+    return bytes;
+}
+
 std::optional<CommandLine::Window> CommandLine::FromAndCount(std::ostream& err, int& status) const
 {
     const auto from = WholeOr("from", WholeKind::Frame, 1, err, status);

@@ -73,6 +73,10 @@ public:
     std::optional<std::int32_t> WholeOr(const char* name, WholeKind kind, std::int32_t byDefault,
                                         std::ostream& err, int& status) const;
 
+    // Option `name`'s input bytes (BytesOption); nullopt when it is not a
+    // list of them, after reporting the usage error.
+    std::optional<ByteSelection> Bytes(const char* name, std::ostream& err, int& status) const;
+
     // The frames the commands that read read: --from (frame 1 unless given)
     // and --count (up to the end unless given).
     struct Window {

@@ -49,14 +49,16 @@ const std::array kSubcommands = {
                "         [--clamp] [--force]        writes a pattern over frames\n",
                &RunInsert},
     Subcommand{"insert-frames",
-               "  insert-frames MOVIE --at N --count K [--force]\n"
+               "  insert-frames MOVIE --at N --count K [--bytes LIST] [--force]\n"
                "                                    inserts blank frames before frame N\n",
                &RunInsertFrames},
     Subcommand{"clone-frames",
-               "  clone-frames MOVIE --start N --duration K [--times T] [--force]\n"
-               "                                    copies frames after them\n",
+               "  clone-frames MOVIE --start N --duration K [--times T | --bytes LIST]\n"
+               "         [--force]                  copies frames after them\n",
                &RunCloneFrames},
-    Subcommand{"delete-frames", "  delete-frames MOVIE --start N --duration K [--force]  removes frames\n",
+    Subcommand{"delete-frames",
+               "  delete-frames MOVIE --start N --duration K [--bytes LIST] [--force]\n"
+               "                                    removes frames\n",
                &RunDeleteFrames},
     Subcommand{"paste",
                "  paste MOVIE --start N [--duration K] [--insert | --merge]\n"

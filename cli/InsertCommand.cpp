@@ -81,9 +81,8 @@ int RunInsert(const CommandContext& context, const QStringList& arguments)
         if (!held) return line.Fail(context.err, "--hold: " + error);
     }
     std::optional<ByteSelection> selection = ByteSelection{true, true, true};
-    if (line.IsSet("bytes")) selection = BytesOption(line.Text("bytes"));
-    if (!selection)
-        return line.Fail(context.err, "--bytes: \"" + line.Text("bytes") + "\" is not a list of 1, 2 and 3");
+    if (line.IsSet("bytes")) selection = line.Bytes("bytes", context.err, status);
+    if (!selection) return status;
     const std::map<std::string, InsertMode> modes = {
         {"replace", InsertMode::Replace}, {"press", InsertMode::Press}, {"release", InsertMode::Release}};
     InsertMode mode = InsertMode::Replace;

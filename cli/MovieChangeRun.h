@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
+#include <ostream>
 
 namespace plix {
 
@@ -12,6 +14,13 @@ class CommandLine;
 
 // --force: a change the undo history cannot keep is made without undo rather than refused.
 void AddForceFlag(CommandLine& line);
+
+// --bytes LIST: a frame-moving command moves the input of those bytes alone
+// (MovieSession's ...ForBytes), and none when it is left out: whole frames.
+void AddBytesOption(CommandLine& line);
+// Its value: false after a usage error (reported, its status in `status`).
+bool ReadBytesOption(const CommandLine& line, std::optional<ByteSelection>& bytes, std::ostream& err,
+                     int& status);
 
 // The run of a command that makes one change the session checks itself:
 // opens `movieArgument` as the window opens it, shows progress where the run

@@ -85,10 +85,8 @@ int RunPaste(const CommandContext& context, const QStringList& arguments)
         return line.Fail(context.err, "give one of --bytes and --players");
     const char* ticked = line.IsSet("players") ? "players" : "bytes";
     std::optional<ByteSelection> selection = ByteSelection{true, true, true};
-    if (line.IsSet(ticked)) selection = BytesOption(line.Text(ticked));
-    if (!selection)
-        return line.Fail(context.err, std::string("--") + ticked + ": \"" + line.Text(ticked) +
-                                          "\" is not a list of 1, 2 and 3");
+    if (line.IsSet(ticked)) selection = line.Bytes(ticked, context.err, status);
+    if (!selection) return status;
     const PasteMode mode = line.IsSet("insert")  ? PasteMode::Insert
                            : line.IsSet("merge") ? PasteMode::Merge
                                                  : PasteMode::Overwrite;

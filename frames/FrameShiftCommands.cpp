@@ -6,10 +6,12 @@
 #include "frames/ShiftSelection.h"
 #include "frames/WindowAction.h"
 #include "frames/frmInsertFrames.h"
+#include "session/MovieMessages.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QWidget>
+#include <algorithm>
 
 namespace plix {
 
@@ -30,6 +32,23 @@ FrameShiftCommands::FrameShiftCommands(MovieSession& session, Prompter& prompter
                     QKeySequence(Qt::CTRL | Qt::Key_Delete), &FrameShiftCommands::OnDeleteFramesClick);
     AddWindowAction(*this, m_actions, "mnuTruncate", QStringLiteral("&Truncate Movie"), QKeySequence(),
                     &FrameShiftCommands::OnTruncateClick);
+    const struct {
+        const char* name;
+        QString caption;
+        QKeySequence key;
+        void (FrameShiftCommands::*handler)();
+    } forBytes[] = {
+        {"mnuInsertFramesForBytes", QStringLiteral("Insert Blank Frames for Tic&ked Bytes"),
+         QKeySequence(Qt::ALT | Qt::Key_Insert), &FrameShiftCommands::OnInsertForBytesClick},
+        {"mnuCloneFramesForBytes", QStringLiteral("Clone Frames &for Ticked Bytes"), QKeySequence(),
+         &FrameShiftCommands::OnCloneForBytesClick},
+        {"mnuDeleteFramesForBytes", QStringLiteral("Delete Frames for Ticked B&ytes"),
+         QKeySequence(Qt::ALT | Qt::Key_Delete), &FrameShiftCommands::OnDeleteForBytesClick},
+    };
+    for (const auto& command : forBytes) {
+        AddWindowAction(*this, m_actions, command.name, command.caption, command.key, command.handler);
+        m_forBytes.emplace_back(m_actions.back(), command.caption);
+    }
     m_insertBox = new frmInsertFrames(&window);
     connect(m_insertBox, &frmInsertFrames::Confirmed, this, &FrameShiftCommands::OnInsertCountConfirmed);
     m_session.Subscribe(*this);
@@ -49,13 +68,30 @@ std::optional<FrameSpan> FrameShiftCommands::Selected() const
     return SelectedFrames(m_selection.Frames(), m_session.FrameCount());
 }
 
+bool FrameShiftCommands::SomeBytesTicked() const
+{
+    const ByteSelection& bytes = m_selection.Bytes();
+    return std::find(bytes.begin(), bytes.end(), true) != bytes.end() &&
+           std::find(bytes.begin(), bytes.end(), false) != bytes.end();
+}
+
 void FrameShiftCommands::UpdateEnabled()
 {
     const bool enabled = Selected().has_value();
     for (QAction* action : m_actions) action->setEnabled(enabled);
+    const bool forBytes = enabled && SomeBytesTicked();
+    const QString players =
+        forBytes ? QStringLiteral(" (%1)").arg(QString::fromStdString(
+                       MovieMessages::TickedPlayersText(m_selection.Bytes(), m_session.Is3Player())))
+                 : QString();
+    for (const auto& [action, caption] : m_forBytes) {
+        action->setEnabled(forBytes);
+        action->setText(caption + players);
+    }
 }
 
-void FrameShiftCommands::Run(const std::function<MovieSession::Outcome()>& change, bool onTheRange)
+void FrameShiftCommands::Run(const std::function<MovieSession::Outcome()>& change, bool onTheRange,
+                             std::optional<FrameSpan> select)
 {
     const QtChangeProgress::Over over(m_window);
     const std::optional<FrameSpan> left =
@@ -65,7 +101,8 @@ void FrameShiftCommands::Run(const std::function<MovieSession::Outcome()>& chang
     // find it there.
     if (change() != MovieSession::Outcome::Done || !m_made) return;
     if (left) emit LeftPastTheEnd(*left);
-    if (const std::optional<FrameSpan> next = SelectionAfterShift(*m_made, m_session.FrameCount()))
+    if (const std::optional<FrameSpan> next =
+            select ? select : SelectionAfterShift(*m_made, m_session.FrameCount()))
         m_selection.Pick(next->first, next->last);
 }
 
@@ -115,6 +152,46 @@ void FrameShiftCommands::OnTruncateClick()
     const std::optional<FrameSpan> frames = Selected();
     if (!frames) return;
     Run([&] { return m_session.Truncate(frames->last); }, true);
+}
+
+// As the whole-frame commands select: the places opened, the copies, or the
+// frame that now holds what followed the deleted ones.
+void FrameShiftCommands::OnInsertForBytesClick()
+{
+    const std::optional<FrameSpan> frames = Selected();
+    if (!frames || !SomeBytesTicked()) return;
+    const ByteSelection bytes = m_selection.Bytes();
+    Run(
+        [&] {
+            return m_session.InsertFramesForBytes(frames->first, frames->last - frames->first + 1, bytes);
+        },
+        true, frames);
+}
+
+void FrameShiftCommands::OnCloneForBytesClick()
+{
+    const std::optional<FrameSpan> frames = Selected();
+    if (!frames || !SomeBytesTicked()) return;
+    const ByteSelection bytes = m_selection.Bytes();
+    const std::int32_t count = frames->last - frames->first + 1;
+    // Held to frame numbers: copies that would pass the limit are refused before anything is selected.
+    const auto frame = [](std::int64_t number) {
+        return static_cast<std::int32_t>(std::min<std::int64_t>(number, MovieFile::kMaxFrameCount));
+    };
+    Run([&] { return m_session.CloneFramesForBytes(frames->first, count, bytes); }, true,
+        FrameSpan{frame(std::int64_t{frames->last} + 1), frame(std::int64_t{frames->last} + count)});
+}
+
+void FrameShiftCommands::OnDeleteForBytesClick()
+{
+    const std::optional<FrameSpan> frames = Selected();
+    if (!frames || !SomeBytesTicked()) return;
+    const ByteSelection bytes = m_selection.Bytes();
+    Run(
+        [&] {
+            return m_session.DeleteFramesForBytes(frames->first, frames->last - frames->first + 1, bytes);
+        },
+        true, FrameSpan{frames->first, frames->first});
 }
 
 void FrameShiftCommands::MovieOpened()

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -23,7 +24,10 @@ class frmInsertFrames;
 // Frames (as many as the box is told), Clone Frames (a copy right after
 // them), Delete Frames and Truncate Movie (every frame after them). After a
 // change the selection covers what it inserted, or the frame after what it
-// removed. Disabled while no frame of the movie is selected.
+// removed. Disabled while no frame of the movie is selected. Then the same
+// Insert, Clone and Delete for the ticked bytes alone, their items saying
+// whose input they move, disabled too while no byte or every byte is ticked
+// (the commands above then do the job).
 class FrameShiftCommands : public QObject, private MovieObserver, private FrameSelection::Listener {
     Q_OBJECT
 
@@ -43,10 +47,13 @@ signals:
 
 private:
     std::optional<FrameSpan> Selected() const;
-    // Makes the change, then selects what it made; `onTheRange` when it
-    // works on every selected frame, not just the first.
-    void Run(const std::function<MovieSession::Outcome()>& change, bool onTheRange);
+    // Makes the change, then selects what it made, or `select` when given;
+    // `onTheRange` when it works on every selected frame, not just the first.
+    void Run(const std::function<MovieSession::Outcome()>& change, bool onTheRange,
+             std::optional<FrameSpan> select = std::nullopt);
     void UpdateEnabled();
+    // Whether some bytes are ticked and some not: what the ticked-byte commands need.
+    bool SomeBytesTicked() const;
 
     void OnInsertFramesClick();
     void OnInsertNumberClick();
@@ -54,6 +61,9 @@ private:
     void OnCloneFramesClick();
     void OnDeleteFramesClick();
     void OnTruncateClick();
+    void OnInsertForBytesClick();
+    void OnCloneForBytesClick();
+    void OnDeleteForBytesClick();
 
     void MovieOpened() override;
     void MovieClosed() override;
@@ -65,6 +75,8 @@ private:
     FrameSelection& m_selection;
     QWidget& m_window;
     std::vector<QAction*> m_actions;
+    // The ticked-byte commands among them, and their captions before the players.
+    std::vector<std::pair<QAction*, QString>> m_forBytes;
     frmInsertFrames* m_insertBox = nullptr;
     // What the change under way made, once it was made whole.
     std::optional<ChangeMetrics> m_made;

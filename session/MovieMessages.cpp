@@ -94,16 +94,68 @@ std::string PasteDescription(PasteMode mode, std::int32_t first, std::int32_t co
 
 namespace {
 
+// "player 3", "players 2 and 3", "players 1, 2 and 3"
+std::string PlayersList(const std::vector<int>& players)
+{
+    if (players.size() == 1) return "player " + TrimmedNumberText(players.front());
+    std::string text = "players " + TrimmedNumberText(players.front());
+    for (std::size_t i = 1; i + 1 < players.size(); ++i) text += ", " + TrimmedNumberText(players[i]);
+    return text + " and " + TrimmedNumberText(players.back());
+}
+
 // "player 3's input", "the input of players 2 and 3", "the input of players 1, 2 and 3"
 std::string PlayersInput(int first, int last)
 {
-    if (first == last) return "player " + TrimmedNumberText(first) + "'s input";
-    std::string players = "the input of players " + TrimmedNumberText(first);
-    for (int player = first + 1; player < last; ++player) players += ", " + TrimmedNumberText(player);
-    return players + " and " + TrimmedNumberText(last);
+    std::vector<int> players;
+    for (int player = first; player <= last; ++player) players.push_back(player);
+    return first == last ? PlayersList(players) + "'s input" : "the input of " + PlayersList(players);
 }
 
 }  // namespace
+
+std::string TickedPlayersText(const ByteSelection& bytes, bool threePlayer)
+{
+    std::vector<std::string> parts;
+    if (threePlayer) {
+        std::vector<int> players;
+        for (int player = 1; player <= 3; ++player)
+            if (bytes[static_cast<std::size_t>(player - 1)]) players.push_back(player);
+        if (!players.empty()) parts.push_back(PlayersList(players));
+    } else {
+        // Byte 3 holds both players' X, Y, Z and M: a player is whole when
+        // their own byte and it are ticked.
+        const bool extra = bytes[2];
+        std::vector<int> whole;
+        std::vector<int> ownOnly;
+        std::vector<int> extraOnly;
+        for (int player = 1; player <= 2; ++player) {
+            const bool own = bytes[static_cast<std::size_t>(player - 1)];
+            if (own) (extra ? whole : ownOnly).push_back(player);
+            if (!own && extra) extraOnly.push_back(player);
+        }
+        if (!whole.empty()) parts.push_back(PlayersList(whole));
+        if (!ownOnly.empty()) parts.push_back(PlayersList(ownOnly) + " without X, Y, Z and M");
+        if (!extraOnly.empty()) parts.push_back("X, Y, Z and M of " + PlayersList(extraOnly));
+    }
+    if (parts.empty()) return "no player";
+    return parts.size() == 1 ? parts.front() : parts.front() + " and " + parts.back();
+}
+
+std::string InsertForBytesDescription(std::int32_t at, std::int32_t count, const std::string& players)
+{
+    return "Insert " + CountText(count, "blank frame", "blank frames") + " for " + players + " at frame " +
+           TrimmedNumberText(at);
+}
+
+std::string CloneForBytesDescription(std::int32_t first, std::int32_t count, const std::string& players)
+{
+    return CloneFramesDescription(first, count, 1) + " for " + players;
+}
+
+std::string DeleteForBytesDescription(std::int32_t first, std::int32_t count, const std::string& players)
+{
+    return DeleteFramesDescription(first, count) + " for " + players;
+}
 
 std::vector<std::string> PasteLeftOutTexts(int fields, int fieldsPlaced, int playersInFormat,
                                            int playersTicked, bool extraButtonsLeftOut)

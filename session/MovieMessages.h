@@ -3,6 +3,7 @@
 #include "changes/PasteMode.h"
 #include "common/MessageTitles.h"
 #include "historystore/HistoryStore.h"
+#include "record/FrameBytes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -66,6 +67,22 @@ std::string InsertFramesDescription(std::int32_t at, std::int32_t count);
 std::string CloneFramesDescription(std::int32_t first, std::int32_t count, std::int32_t times);
 // "Delete frames 100 to 109"
 std::string DeleteFramesDescription(std::int32_t first, std::int32_t count);
+// The players whose input the ticked bytes hold: "player 2", "players 1
+// and 3"; in the 2-player format byte 3 holds both players' X, Y, Z and M:
+// "player 1 and X, Y, Z and M of player 2", "players 1 and 2 without X, Y,
+// Z and M"; "no player".
+std::string TickedPlayersText(const ByteSelection& bytes, bool threePlayer);
+// The shifts of the ticked bytes alone, `players` as TickedPlayersText says
+// them: "Insert 3 blank frames for player 2 at frame 10", "Clone frames 3
+// to 4 for player 2", "Delete frames 3 to 4 for player 2".
+std::string InsertForBytesDescription(std::int32_t at, std::int32_t count, const std::string& players);
+std::string CloneForBytesDescription(std::int32_t first, std::int32_t count, const std::string& players);
+std::string DeleteForBytesDescription(std::int32_t first, std::int32_t count, const std::string& players);
+// Why they are refused on a movie whose last record is short, titled kTickedBytesTitle.
+inline constexpr char kTickedBytesTitle[] = "Ticked Bytes";
+inline constexpr char kShortLastRecordText[] =
+    "The last record of this movie is short, so the ticked bytes cannot be shifted alone. Insert Blank "
+    "Frames, Clone Frames and Delete Frames still move whole frames.";
 // "Truncate movie to 500 frames"
 std::string TruncateDescription(std::int32_t frames);
 // "Clear frames 10 to 20": every button of the ticked bytes released.

@@ -1,6 +1,7 @@
 #include "session/MovieSession.h"
 #include "clip/ClipMessages.h"
 
+#include "changes/ByteShift.h"
 #include "changes/ClipPlacement.h"
 #include "changes/DeleteMarkedFrames.h"
 #include "changes/FlagChange.h"
@@ -201,6 +202,43 @@ MovieSession::Outcome MovieSession::Truncate(std::int32_t frames)
     FollowMarkersFile();
     if (!MarkersReadable()) return Outcome::Refused;
     return Apply(DeletionOf(first, removed), MovieMessages::TruncateDescription(frames));
+}
+
+bool MovieSession::WholeRecords()
+{
+    if (m_identity.Value().size == OffsetOf(std::int64_t{m_frameCount} + 1)) return true;
+    m_prompter.ShowMessage(MovieMessages::kTickedBytesTitle, MovieMessages::kShortLastRecordText);
+    return false;
+}
+
+MovieSession::Outcome MovieSession::InsertFramesForBytes(std::int64_t at, std::int32_t count,
+                                                         const ByteSelection& bytes)
+{
+    if ((at < 1 || at != std::int64_t{m_frameCount} + 1) && !FramesInMovie(at, at)) return Outcome::Refused;
+    if (!RoomFor(count) || !WholeRecords()) return Outcome::Refused;
+    const auto frame = static_cast<std::int32_t>(at);
+    return Apply(ByteShift::Insert(bytes, frame, count, m_frameCount),
+                 MovieMessages::InsertForBytesDescription(
+                     frame, count, MovieMessages::TickedPlayersText(bytes, m_threePlayer)));
+}
+
+MovieSession::Outcome MovieSession::CloneFramesForBytes(std::int32_t first, std::int32_t count,
+                                                        const ByteSelection& bytes)
+{
+    if (!FramesInMovie(first, std::int64_t{first} + count - 1)) return Outcome::Refused;
+    if (!RoomFor(count) || !WholeRecords()) return Outcome::Refused;
+    return Apply(ByteShift::Clone(bytes, first, count, m_frameCount),
+                 MovieMessages::CloneForBytesDescription(
+                     first, count, MovieMessages::TickedPlayersText(bytes, m_threePlayer)));
+}
+
+MovieSession::Outcome MovieSession::DeleteFramesForBytes(std::int32_t first, std::int32_t count,
+                                                         const ByteSelection& bytes)
+{
+    if (!FramesInMovie(first, std::int64_t{first} + count - 1) || !WholeRecords()) return Outcome::Refused;
+    return Apply(ByteShift::Delete(bytes, first, count, m_frameCount),
+                 MovieMessages::DeleteForBytesDescription(
+                     first, count, MovieMessages::TickedPlayersText(bytes, m_threePlayer)));
 }
 
 MovieSession::Outcome MovieSession::Paste(std::int32_t first, std::int32_t duration, PasteMode mode,

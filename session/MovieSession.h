@@ -128,6 +128,13 @@ public:
     Outcome DeleteFrames(std::int32_t first, std::int32_t count);
     // Keeps the first `frames` frames.
     Outcome Truncate(std::int32_t frames);
+    // The same three for the ticked `bytes` alone (ByteShift): their input
+    // moves, every other byte and the markers stay; an insertion or clone
+    // adds its frames at the end. Refused on a movie whose last record is
+    // short.
+    Outcome InsertFramesForBytes(std::int64_t at, std::int32_t count, const ByteSelection& bytes);
+    Outcome CloneFramesForBytes(std::int32_t first, std::int32_t count, const ByteSelection& bytes);
+    Outcome DeleteFramesForBytes(std::int32_t first, std::int32_t count, const ByteSelection& bytes);
     // The clip into the ticked bytes' players of `duration` frames from
     // frame `first` on (0: as many as the clip has; a shorter clip repeats),
     // or inserted before it; then says what of the clip found no place. The
@@ -204,6 +211,8 @@ private:
     bool FramesInMovie(std::int64_t first, std::int64_t last);
     // Whether the movie may grow by `frames` frames; reports the limit when not.
     bool RoomFor(std::int64_t frames);
+    // Whether the movie ends in a whole record; reports it when not.
+    bool WholeRecords();
     // Whether the markers file read, or failed to for the disk (reported).
     bool MarkersReadable();
     HistoryStep StepOf(const MovieChange& change, const std::string& description) const;

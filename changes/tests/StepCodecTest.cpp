@@ -1,5 +1,6 @@
 #include "changes/StepCodec.h"
 
+#include "changes/ByteShift.h"
 #include "changes/FlagChange.h"
 #include "changes/FrameShifts.h"
 #include "changes/MaskedWrite.h"
@@ -57,6 +58,9 @@ TEST(StepCodec, EveryKindComesBackAsItWentInWithItsKindsLength)
         {"clones", Made<CloneFrames>(5, 10, 3, 15)},
         {"a deletion", Made<DeleteFrames>(1, kMax)},
         {"a paste", Pasted(5, kMax - 4, PasteMode::Merge, 6, {true, false, true})},
+        {"ticked bytes appended up to the limit", ByteShift::Insert({false, true, true}, kMax, 1, kMax - 1)},
+        {"ticked bytes of the longest movie deleted", ByteShift::Delete({true, false, false}, 1, kMax, kMax)},
+        {"ticked bytes cloned", ByteShift::Clone({false, false, true}, 1, kMax / 2, kMax / 2)},
     };
     const std::span<const std::size_t> lengths = StepCodec::ParamBytes();
     for (const auto& c : cases) {
@@ -108,6 +112,21 @@ TEST(StepCodec, AKindLengthOrParametersNoChangeHasDecodeToNothing)
     IndexedStep badMode = StepCodec::Encode(StepOf(Pasted(1, 1, PasteMode::Insert, 6)));
     badMode.params[8] = 3;
     EXPECT_EQ(StepCodec::Decode(badMode), std::nullopt);
+
+    // Ticked bytes moved from outside the movie, past the frame limit, or of a way or byte there is not.
+    constexpr ByteSelection kByte2{false, true, false};
+    for (const MovieChange& change :
+         {ByteShift::Insert(kByte2, 12, 1, 10), ByteShift::Insert(kByte2, 1, 2, kMax - 1),
+          ByteShift::Clone(kByte2, 10, 1, 9), Made<ByteShift>(ByteShift::Way::Clone, kByte2, 3, 5, 10),
+          ByteShift::Delete(kByte2, 9, 3, 10), ByteShift::Insert(kByte2, 1, 0, 10),
+          ByteShift::Delete(kByte2, 0, 1, 10)})
+        EXPECT_EQ(StepCodec::Decode(StepCodec::Encode(StepOf(change))), std::nullopt);
+    IndexedStep badWay = StepCodec::Encode(StepOf(ByteShift::Delete(kByte2, 1, 1, 10)));
+    badWay.params[0] = 3;
+    EXPECT_EQ(StepCodec::Decode(badWay), std::nullopt);
+    IndexedStep badByte = StepCodec::Encode(StepOf(ByteShift::Delete(kByte2, 1, 1, 10)));
+    badByte.params[1] = 8;
+    EXPECT_EQ(StepCodec::Decode(badByte), std::nullopt);
 }
 
 }  // namespace

@@ -160,9 +160,9 @@ TEST_F(FrameShiftCommandsTest, BadNumbersAreUsageErrors)
         return joined;
     };
     const std::pair<std::string, std::string> usages[] = {
-        {"insert-frames", "MOVIE --at N --count K [--force]"},
-        {"clone-frames", "MOVIE --start N --duration K [--times T] [--force]"},
-        {"delete-frames", "MOVIE --start N --duration K [--force]"},
+        {"insert-frames", "MOVIE --at N --count K [--bytes LIST] [--force]"},
+        {"clone-frames", "MOVIE --start N --duration K [--times T | --bytes LIST] [--force]"},
+        {"delete-frames", "MOVIE --start N --duration K [--bytes LIST] [--force]"},
         {"truncate", "MOVIE --frames N [--force]"},
     };
     for (const auto& [command, synopsis] : usages) {

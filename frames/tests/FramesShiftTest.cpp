@@ -314,7 +314,7 @@ TEST_F(FramesShiftTest, TheEditMenuHoldsTheMainWindowsUndoAndRedoThenTheCommands
     EXPECT_EQ(Frames().EditMenu().title().toStdString(), "&Edit");
 
     const QList<QAction*> items = Frames().EditMenu().actions();
-    ASSERT_EQ(items.size(), 16);
+    ASSERT_EQ(items.size(), 19);
     EXPECT_EQ(items[0], Controls().mnuUndo);
     EXPECT_EQ(items[1], Controls().mnuRedo);
     EXPECT_EQ(items[2], Controls().mnuHistory);
@@ -323,13 +323,17 @@ TEST_F(FramesShiftTest, TheEditMenuHoldsTheMainWindowsUndoAndRedoThenTheCommands
         const char* text;
         QKeySequence key;
     };
-    // The frame-moving commands, a separator, then the clipboard's; the grid's menu holds the same.
+    // The frame-moving commands (whole frames, then the ticked bytes alone), a
+    // separator, then the clipboard's; the grid's menu holds the same.
     const Item expected[] = {
         {"&Insert Blank Frames", QKeySequence(Qt::Key_Insert)},
         {"Insert &Number of Frames...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert)},
         {"C&lone Frames", QKeySequence(Qt::CTRL | Qt::Key_Insert)},
         {"&Delete Frames", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
         {"&Truncate Movie", QKeySequence()},
+        {"Insert Blank Frames for Tic&ked Bytes", QKeySequence(Qt::ALT | Qt::Key_Insert)},
+        {"Clone Frames &for Ticked Bytes", QKeySequence()},
+        {"Delete Frames for Ticked B&ytes", QKeySequence(Qt::ALT | Qt::Key_Delete)},
         {nullptr, QKeySequence()},
         {"Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)},
         {"&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
@@ -340,10 +344,10 @@ TEST_F(FramesShiftTest, TheEditMenuHoldsTheMainWindowsUndoAndRedoThenTheCommands
     };
     // The grid's menu ends with Take From Other Movie after a separator.
     const QList<QAction*> grid = Frames().GridMenu().actions();
-    ASSERT_EQ(grid.size(), 14);
-    EXPECT_TRUE(grid[12]->isSeparator());
-    EXPECT_EQ(grid[13], &Frames().Compare().TakeAction());
-    for (int i = 0; i < 12; ++i) {
+    ASSERT_EQ(grid.size(), 17);
+    EXPECT_TRUE(grid[15]->isSeparator());
+    EXPECT_EQ(grid[16], &Frames().Compare().TakeAction());
+    for (int i = 0; i < 15; ++i) {
         SCOPED_TRACE(expected[i].text ? expected[i].text : "separator");
         QAction* item = items[i + 4];
         if (!expected[i].text) {

@@ -1,7 +1,7 @@
 // Every kind of change through the session, against the bytes edited the
-// obvious way (the shared reference edits for the shifts): the change, its
-// undo and its redo, in one run and across restarts, and the changes the
-// session refuses.
+// obvious way (the shared reference edits for the shifts, of whole frames
+// and of the ticked bytes): the change, its undo and its redo, in one run
+// and across restarts, and the changes the session refuses.
 #include "record/FormatSwitch.h"
 #include "record/tests/ShiftMetrics.h"
 #include "session/MovieMessages.h"
@@ -140,6 +140,18 @@ std::vector<Row> Rows()
                         Moved(static_cast<std::int32_t>(after.moved.first),
                               static_cast<std::int32_t>(after.moved.removed),
                               static_cast<std::int32_t>(after.moved.inserted))});
+    }
+    for (const testing::ByteShiftCase& c : testing::ReferenceByteShiftCases()) {
+        const testing::ByteShiftMove move = c.move;
+        const Bytes after = c.After();
+        rows.push_back(
+            {c.name,
+             {c.Before(), static_cast<std::int32_t>(c.frames)},
+             [move](MovieSession& s, testing::ScriptedPrompter&) { return testing::MakeByteShift(s, move); },
+             after,
+             static_cast<std::int32_t>(MovieFile::FrameCountOfLength(after.size())),
+             c.words,
+             testing::ByteShiftMetrics(move, c.frames)});
     }
     const Bytes whole = Whole().bytes;
     const Bytes shortLast = ShortLast().bytes;

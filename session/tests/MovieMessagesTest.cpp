@@ -34,5 +34,31 @@ TEST(MovieMessages, PutEachNumberInItsOwnForm)
     }
 }
 
+// In the 2-player format byte 3 holds both players' X, Y, Z and M, so a
+// byte alone may hold part of a player, or parts of two.
+TEST(MovieMessages, TickedPlayersNameWhatTheTickedBytesHoldOfEachPlayer)
+{
+    struct Case {
+        ByteSelection bytes;
+        bool threePlayer;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{false, true, false}, true, "player 2"},
+        {{true, false, true}, true, "players 1 and 3"},
+        {{true, true, true}, true, "players 1, 2 and 3"},
+        {{false, false, false}, true, "no player"},
+        {{true, true, true}, false, "players 1 and 2"},
+        {{true, false, false}, false, "player 1 without X, Y, Z and M"},
+        {{true, true, false}, false, "players 1 and 2 without X, Y, Z and M"},
+        {{false, false, true}, false, "X, Y, Z and M of players 1 and 2"},
+        {{true, false, true}, false, "player 1 and X, Y, Z and M of player 2"},
+        {{false, true, true}, false, "player 2 and X, Y, Z and M of player 1"},
+        {{false, false, false}, false, "no player"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MovieMessages::TickedPlayersText(c.bytes, c.threePlayer), c.expected);
+}
+
 }  // namespace
 }  // namespace plix

@@ -2,6 +2,7 @@
 // encoded and decoded, made, undone and redone, also after a restart,
 // against a reference made without the program's code, movie and markers
 // both. A kind added to the registry without a case here fails the test.
+#include "changes/ByteShift.h"
 #include "changes/ChangeRegistry.h"
 #include "changes/CompoundChange.h"
 #include "changes/DeleteMarkedFrames.h"
@@ -15,6 +16,7 @@
 #include "clip/HeldClip.h"
 #include "markers/MarkersFile.h"
 #include "session/tests/SessionRun.h"
+#include "tests/support/ReferenceByteShifts.h"
 #include "tests/support/ReferenceShifts.h"
 #include "tests/support/SameBytes.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -52,6 +54,12 @@ RecordModel Shifted(const Shift& shift)
 RecordModel Shifted(const Shift& first, const Shift& then)
 {
     return testing::ReferenceShift(Shifted(first), then).movie;
+}
+
+// The ticked bytes shifted; the markers stay where they were.
+RecordModel ByteShifted(RecordModel model, const testing::ByteShiftMove& move)
+{
+    return RecordModel::Of(testing::ReferenceByteShifted(model.File(), move), model.markers);
 }
 
 MovieChange Compound(std::vector<MovieChange> parts)
@@ -129,6 +137,24 @@ std::vector<KindCase> Cases()
              return MovieChange(std::make_shared<DeleteMarkedFrames>(4, 3, removed));
          },
          [] { return Shifted(Shift::Delete(4, 3)); }},
+        {"player 2's input moved down past markers", ByteShift::kId,
+         [] {
+             return ByteShift::Insert({false, true, false}, 3, 4, kFrames);
+         },
+         [] {
+             return ByteShifted(Start(), {testing::ByteShiftKind::Insert, 3, 4, {false, true, false}});
+         }},
+        {"a compound of a ticked-byte deletion, then blank frames", CompoundChange::kId,
+         [] {
+             return Compound({ByteShift::Delete({true, false, true}, 4, 3, kFrames),
+                              MovieChange(std::make_shared<InsertFrames>(3, 2))});
+         },
+         [] {
+             return testing::ReferenceShift(
+                        ByteShifted(Start(), {testing::ByteShiftKind::Delete, 4, 3, {true, false, true}}),
+                        Shift::InsertBlank(3, 2))
+                 .movie;
+         }},
         {"a compound of two shifts", CompoundChange::kId,
          [] {
              return Compound({MovieChange(std::make_shared<InsertFrames>(3, 2)),

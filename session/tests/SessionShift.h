@@ -2,6 +2,7 @@
 
 #include "clip/FrameClip.h"
 #include "session/MovieSession.h"
+#include "tests/support/ReferenceByteShifts.h"
 #include "tests/support/ReferenceShifts.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,39 @@ inline MovieSession::Outcome MakeShift(MovieSession& session, const Shift& shift
         }
     }
     return MovieSession::Outcome::Failed;
+}
+
+// `move` through the session's own command for it.
+inline MovieSession::Outcome MakeByteShift(MovieSession& session, const ByteShiftMove& move)
+{
+    const auto frame = static_cast<std::int32_t>(move.frame);
+    const auto count = static_cast<std::int32_t>(move.count);
+    switch (move.kind) {
+        case ByteShiftKind::Insert:
+            return session.InsertFramesForBytes(frame, count, move.bytes);
+        case ByteShiftKind::Clone:
+            return session.CloneFramesForBytes(frame, count, move.bytes);
+        case ByteShiftKind::Delete:
+            return session.DeleteFramesForBytes(frame, count, move.bytes);
+    }
+    return MovieSession::Outcome::Failed;
+}
+
+// What a view hears of it on a movie of `frames` frames: the frames from the
+// first whose ticked bytes move to the end hold other input, and an
+// insertion's or clone's frames come after them.
+inline ChangeMetrics ByteShiftMetrics(const ByteShiftMove& move, std::int64_t frames)
+{
+    ChangeMetrics metrics;
+    const std::int64_t first = move.kind == ByteShiftKind::Clone ? move.frame + move.count : move.frame;
+    metrics.firstFrame = static_cast<std::int32_t>(first);
+    if (move.kind == ByteShiftKind::Delete) {
+        metrics.lastFrame = static_cast<std::int32_t>(frames);
+        return metrics;
+    }
+    metrics.framesRemoved = static_cast<std::int32_t>(frames - first + 1);
+    metrics.framesInserted = static_cast<std::int32_t>(frames - first + 1 + move.count);
+    return metrics;
 }
 
 }  // namespace plix::testing

@@ -8,6 +8,7 @@
 #include "session/MovieSession.h"
 #include "session/tests/SessionRun.h"
 #include "tests/support/MovieBytes.h"
+#include "tests/support/ReferenceByteShifts.h"
 #include "tests/support/ReferenceShifts.h"
 #include "tests/support/SameBytes.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -125,6 +126,22 @@ ShiftOf DeleteShift()
     return shift;
 }
 
+// Player 2's input moved down: written back to front through the region
+// chunks like a whole-frame insertion, with two reads a chunk.
+constexpr ByteSelection kPlayer2{false, true, false};
+
+ShiftOf ByteInsertShift()
+{
+    ShiftOf shift{[](MovieSession& s) { return s.InsertFramesForBytes(2, kShifted, kPlayer2); },
+                  Msg::InsertForBytesDescription(2, kShifted, "player 2"),
+                  testing::MovieOfDistinctBytes(kFrames, true),
+                  {},
+                  kFrames + kShifted};
+    shift.shifted =
+        testing::ReferenceByteShifted(shift.movie, {testing::ByteShiftKind::Insert, 2, kShifted, kPlayer2});
+    return shift;
+}
+
 // What one sweep saw, to show that it reached the movie's writes.
 struct SweepCounts {
     int putBack = 0;      // it failed and the movie is as before
@@ -231,6 +248,21 @@ TEST(ShiftFaultSweepTest, EveryFailingOperationOfTheRedoOfAnInsert)
 TEST(ShiftFaultSweepTest, EveryFailingOperationOfTheRedoOfADelete)
 {
     Sweep(DeleteShift().Redo());
+}
+
+TEST(ShiftFaultSweepTest, EveryFailingOperationOfATickedByteInsertLeavesTheMovieOnOneSide)
+{
+    Sweep(ByteInsertShift().Change());
+}
+
+TEST(ShiftFaultSweepTest, EveryFailingOperationOfTheUndoOfATickedByteInsert)
+{
+    Sweep(ByteInsertShift().Undo());
+}
+
+TEST(ShiftFaultSweepTest, EveryFailingOperationOfTheRedoOfATickedByteInsert)
+{
+    Sweep(ByteInsertShift().Redo());
 }
 
 }  // namespace

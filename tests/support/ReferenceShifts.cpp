@@ -214,9 +214,14 @@ RecordModel ShiftCase::Before() const
 
 std::string TestNameOf(const ShiftCase& shiftCase)
 {
+    return TestNameOfWords(shiftCase.name);
+}
+
+std::string TestNameOfWords(const std::string& words)
+{
     std::string name;
     bool upper = true;
-    for (const char c : std::string(shiftCase.name)) {
+    for (const char c : words) {
         if (!std::isalnum(static_cast<unsigned char>(c))) {
             upper = true;
             continue;

@@ -101,6 +101,7 @@ const std::vector<ShiftCase>& ReferenceShiftCases();
 
 // A case's name as a test name: letters and digits only.
 std::string TestNameOf(const ShiftCase& shiftCase);
+std::string TestNameOfWords(const std::string& words);
 
 // What a failed parameterised test prints of a case: its name.
 inline void PrintTo(const ShiftCase& shiftCase, std::ostream* out)
