@@ -62,7 +62,14 @@ protected:
     std::string MarkersOnDisk() const { return testing::TempDir::TextOf(m_path + ".markers"); }
 
     // Player 2's Up in `frame` as the grid says it and as `movie` holds it.
-    std::string UpCell(std::int64_t frame) { return Grid().CellText(frame, Column(2, 1)); }
+    // What the cell says of its button; whether its row is in the last change is the cues' tests' to say.
+    std::string UpCell(std::int64_t frame)
+    {
+        std::string text = Grid().CellText(frame, Column(2, 1));
+        if (text.ends_with(kLastChange)) text.resize(text.size() - kLastChange.size());
+        return text;
+    }
+    static constexpr std::string_view kLastChange = ", last change";
     static std::string UpCellOf(const Bytes& movie, std::int64_t frame)
     {
         const bool held = (movie.at(static_cast<std::size_t>(64 + 3 * (frame - 1) + 1)) & 0x01) == 0;
