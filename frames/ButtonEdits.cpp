@@ -18,17 +18,6 @@ std::string Number(std::int64_t value)
 
 }  // namespace
 
-FrameRun DragRun(std::int32_t from, std::int32_t to, bool everyOther)
-{
-    const std::int32_t every = everyOther ? 2 : 1;
-    if (to >= from) {
-        const std::int32_t last = from + (to - from) / every * every;
-        return {from, last, every};
-    }
-    const std::int32_t first = from - (from - to) / every * every;
-    return {first, from, every};
-}
-
 RecordEdit ButtonEdit(const FrameRun& run, ButtonBit bit, bool held)
 {
     RecordEdit edit;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frames/ButtonCycle.h"
 #include "frames/FrameColumns.h"
 #include "frames/FrameRowCache.h"
 #include "frames/GridColors.h"
@@ -71,6 +72,8 @@ public:
     bool Differs(std::int64_t frame) const;
     // Where a differing row's bar is painted, in viewport coordinates.
     QRect DiffersMarkRect(std::int64_t frame) const;
+    // What a drag with Ctrl+Shift paints, from the frame it starts at.
+    void SetAutofirePattern(const AutofirePattern& pattern) { m_pattern = pattern.Cycle(); }
     // Moves the keyboard focus and the selection to `frame`, scrolled into
     // view with a few rows before and after it.
     void GoToFrame(std::int32_t frame);
@@ -115,9 +118,9 @@ public:
 signals:
     // Rows first..last were selected in the grid.
     void RowsPicked(int first, int last);
-    // A click, a drag or Space set button column `column` (1..) to `held`
-    // in frames from..to (either way), or every other one of them.
-    void RunPainted(int column, int from, int to, bool everyOther, bool held);
+    // A click, a drag or Space painted `cycle` into button column `column`
+    // (1..) over frames from..to (either way), counted from `from`.
+    void RunPainted(int column, int from, int to, const ButtonCycle& cycle);
     // The header of button column `column` (1..) was clicked.
     void HeaderClicked(int column);
     // Visible rows could not be read, after they could (or at first).
@@ -146,8 +149,7 @@ private:
         int column = 0;
         std::int32_t from = 0;
         std::int32_t to = 0;
-        bool everyOther = false;
-        bool held = false;
+        ButtonCycle cycle;
     };
 
     int RowHeight() const;
@@ -170,7 +172,8 @@ private:
     int ColumnAt(int x) const;
     std::int32_t ClampFrame(std::int64_t frame) const;
     std::optional<bool> HeldAt(std::int32_t frame, int column) const;
-    bool InDrag(std::int32_t frame, int column) const;
+    // What the drag under way sets the cell to; none when it leaves it.
+    std::optional<bool> DragStateAt(std::int32_t frame, int column) const;
 
     bool IsFocusCell(std::int64_t frame, int column) const;
     const ColorPair& BackgroundOf(const GridColors& colors, std::int64_t frame, int column) const;
@@ -199,6 +202,7 @@ private:
     int m_focusColumn = 1;
     std::int32_t m_anchor = 1;
     std::optional<Drag> m_drag;
+    ButtonCycle m_pattern = AutofirePattern{}.Cycle();
     bool m_pickingRows = false;
     // Where the pointer was last seen in a drag, and the timer that scrolls
     // while it stays past the rows.

@@ -6,15 +6,20 @@
 #include "common/QtChangeProgress.h"
 #include "common/WindowGeometry.h"
 #include "frames/ButtonEdits.h"
+#include "frames/ColumnLock.h"
+#include "frames/CyclePaint.h"
 #include "frames/EditWords.h"
+#include "frames/FrameAutofireCommands.h"
 #include "frames/FrameClipCommands.h"
 #include "frames/FrameCompareCommands.h"
 #include "frames/FrameFindCommands.h"
 #include "frames/FrameGrid.h"
 #include "frames/FrameMarkerCommands.h"
+#include "frames/FrameSelectCommands.h"
 #include "frames/FrameShiftCommands.h"
 #include "frames/GoToFrame.h"
 #include "frames/OverviewStrip.h"
+#include "frames/SelectionSpans.h"
 #include "frames/ShiftSelection.h"
 #include "frames/frmGoToFrame.h"
 #include "session/MovieMessages.h"
@@ -89,6 +94,8 @@ frmFrames::frmFrames(FramesLinks links, QWidget& mainWindow)
     m_goTo = new frmGoToFrame(this);
     m_shifts = new FrameShiftCommands(m_session, m_prompter, m_selection, *this);
     m_clips = new FrameClipCommands(m_session, m_prompter, m_selection, *lblWritten, *this);
+    m_autofire = new FrameAutofireCommands(m_session, m_selection, *grdFrames, *lblWritten, *this);
+    m_selects = new FrameSelectCommands(m_session, m_selection, *grdFrames, *this);
     m_find = new FrameFindCommands(m_session, m_prompter, *grdFrames, *lblWritten, *this);
     m_compare = new FrameCompareCommands(m_session, m_prompter, m_links.pickMovie, *grdFrames, *lblWritten,
                                          *lblCompare, *this);
@@ -145,6 +152,14 @@ void frmFrames::CreateMenus()
         mnuEdit->addAction(command);
         mnuGrid->addAction(command);
     }
+    for (const std::vector<QAction*>* group : {&m_autofire->Actions(), &m_selects->Actions()}) {
+        mnuEdit->addSeparator();
+        mnuGrid->addSeparator();
+        for (QAction* command : *group) {
+            mnuEdit->addAction(command);
+            mnuGrid->addAction(command);
+        }
+    }
     grdFrames->setContextMenuPolicy(Qt::CustomContextMenu);
     QMenu* search = bar->addMenu(QStringLiteral("&Search"));
     search->setObjectName(QStringLiteral("mnuSearch"));
@@ -167,6 +182,7 @@ void frmFrames::ConnectWidgets()
     connect(grdFrames, &FrameGrid::RunPainted, this, &frmFrames::OnRunPainted);
     connect(grdFrames, &FrameGrid::HeaderClicked, this, &frmFrames::OnHeaderClicked);
     connect(m_shifts, &FrameShiftCommands::LeftPastTheEnd, this, &frmFrames::NotePastTheEnd);
+    connect(m_autofire, &FrameAutofireCommands::LeftPastTheEnd, this, &frmFrames::NotePastTheEnd);
     // Reads fail while painting or scrolling; the message waits until that is over.
     connect(grdFrames, &FrameGrid::ReadFailed, this, &frmFrames::OnReadFailed, Qt::QueuedConnection);
     connect(m_goTo, &frmGoToFrame::Confirmed, this, &frmFrames::OnGoToConfirmed);
@@ -176,6 +192,8 @@ void frmFrames::ConnectWidgets()
         if (step) addAction(step);
     for (QAction* command : m_shifts->Actions()) addAction(command);
     for (QAction* command : m_clips->Actions()) addAction(command);
+    for (QAction* command : m_autofire->Actions()) addAction(command);
+    for (QAction* command : m_selects->Actions()) addAction(command);
     for (QAction* command : m_find->Actions()) addAction(command);
     for (QAction* command : m_compare->Actions()) addAction(command);
     for (QAction* command : m_markers->Actions()) addAction(command);
@@ -249,13 +267,14 @@ void frmFrames::OnRowsPicked(int first, int last)
     m_selection.Pick(first, last);
 }
 
-void frmFrames::OnRunPainted(int column, int from, int to, bool everyOther, bool held)
+void frmFrames::OnRunPainted(int column, int from, int to, const ButtonCycle& cycle)
 {
     if (!m_session.IsOpen() || column < 1 || column > static_cast<int>(grdFrames->Columns().size())) return;
     const FrameColumn& button = grdFrames->Columns()[static_cast<std::size_t>(column - 1)];
-    const FrameRun run = DragRun(from, to, everyOther);
     const QtChangeProgress::Over over(*this);
-    (void)m_session.Edit(ButtonEdit(run, button.Bit, held), ButtonEditDescription(run, button, held));
+    if (!MakeCyclePaint(m_session, m_selection.Bytes(),
+                        {button, cycle, from, {std::min(from, to), std::max(from, to)}}))
+        lblWritten->setText(Text(LockedColumnText(button)));
 }
 
 void frmFrames::OnHeaderClicked(int column)
@@ -369,10 +388,8 @@ void frmFrames::MovieChanged(const ChangeNotice& notice)
     // A format change is the last change too: the line no longer names the other format's players.
     lblWritten->setText(Text(WrittenText(notice, m_session.FrameCount(), m_session.Is3Player())));
     if (moved.flagChanged) return;
-    if (moved.Shifts())
-        grdFrames->SetHot(moved.firstFrame, moved.firstFrame + moved.framesInserted - 1);
-    else
-        grdFrames->SetHot(moved.firstFrame, moved.lastFrame);
+    const FrameSpan written = RowsWritten(notice).value_or(FrameSpan{1, 0});
+    grdFrames->SetHot(written.first, written.last);
 }
 
 void frmFrames::MarkersChanged()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frames/ButtonCycle.h"
 #include "record/FrameBytes.h"
 #include "session/FrameSelection.h"
 #include "session/MovieObserver.h"
@@ -17,11 +18,13 @@ class QPoint;
 namespace plix {
 
 class FileChannels;
+class FrameAutofireCommands;
 class FrameClipCommands;
 class FrameCompareCommands;
 class FrameFindCommands;
 class FrameGrid;
 class FrameMarkerCommands;
+class FrameSelectCommands;
 class FrameShiftCommands;
 class MovieSession;
 class OverviewStrip;
@@ -69,10 +72,13 @@ public:
     QLabel& Written() { return *lblWritten; }
     frmGoToFrame& GoToBox() { return *m_goTo; }
     QMenu& EditMenu() { return *mnuEdit; }
-    // The grid's context menu: the commands that move frames, then those of the clipboard.
+    // The grid's context menu: the commands that move frames, those of the
+    // clipboard, autofire and those that highlight frames.
     QMenu& GridMenu() { return *mnuGrid; }
     FrameShiftCommands& Shifts() { return *m_shifts; }
     FrameClipCommands& Clips() { return *m_clips; }
+    FrameAutofireCommands& Autofire() { return *m_autofire; }
+    FrameSelectCommands& Selects() { return *m_selects; }
     FrameFindCommands& Finds() { return *m_find; }
     FrameCompareCommands& Compare() { return *m_compare; }
     // The line under the grid that says how many frames differ from the movie compared with.
@@ -100,7 +106,7 @@ private:
     void UpdatePreview();
     void SelectionChanged() override;
     void OnRowsPicked(int first, int last);
-    void OnRunPainted(int column, int from, int to, bool everyOther, bool held);
+    void OnRunPainted(int column, int from, int to, const ButtonCycle& cycle);
     void OnHeaderClicked(int column);
     // The last change left out the frames of the range past the end of the movie: the line says so.
     void NotePastTheEnd(const FrameSpan& pastTheEnd);
@@ -128,6 +134,8 @@ private:
     frmGoToFrame* m_goTo = nullptr;
     FrameShiftCommands* m_shifts = nullptr;
     FrameClipCommands* m_clips = nullptr;
+    FrameAutofireCommands* m_autofire = nullptr;
+    FrameSelectCommands* m_selects = nullptr;
     FrameFindCommands* m_find = nullptr;
     FrameCompareCommands* m_compare = nullptr;
     FrameMarkerCommands* m_markers = nullptr;
