@@ -3,6 +3,7 @@
 #include "frames/FrameClipCommands.h"
 #include "frames/FrameShiftCommands.h"
 #include "frames/InsertCount.h"
+#include "frames/frmCloneTimes.h"
 #include "frames/frmInsertFrames.h"
 #include "session/MovieMessages.h"
 #include "tests/support/ReferenceShifts.h"
@@ -65,16 +66,22 @@ protected:
     }
 
     // Types `count` into the Insert Frames box and presses Enter.
-    void AnswerInsertBox(const std::string& count)
+    void AnswerInsertBox(const std::string& count) { AnswerNumberBox(Frames().Shifts().InsertBox(), count); }
+    // The same in the Clone Frames Number of Times box.
+    void AnswerCloneTimesBox(const std::string& times)
     {
-        frmInsertFrames& box = Frames().Shifts().InsertBox();
-        ASSERT_TRUE(box.isVisible()) << "no Insert Frames box";
+        AnswerNumberBox(Frames().Shifts().CloneTimesBox(), times);
+    }
+
+    void AnswerNumberBox(NumberBox& box, const std::string& count)
+    {
+        ASSERT_TRUE(box.isVisible()) << "no " << box.windowTitle().toStdString() << " box";
         // Offscreen, no window manager activates the new box.
         QApplication::setActiveWindow(&box);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
-        EXPECT_TRUE(box.CountField().hasFocus());
-        QTest::keyClicks(&box.CountField(), QString::fromStdString(count));
-        QTest::keyClick(&box.CountField(), Qt::Key_Return);
+        EXPECT_TRUE(box.Field().hasFocus());
+        QTest::keyClicks(&box.Field(), QString::fromStdString(count));
+        QTest::keyClick(&box.Field(), Qt::Key_Return);
         if (!box.isVisible()) {
             // What the window manager does when the box goes.
             QApplication::setActiveWindow(&Frames());
@@ -225,7 +232,12 @@ protected:
                 break;
             case testing::ShiftKind::Clone:
                 EnterRange(frame, count);
-                Trigger(&Command("mnuCloneFrames"));
+                if (shift.times == 1) {
+                    Trigger(&Command("mnuCloneFrames"));
+                    break;
+                }
+                Trigger(&Command("mnuCloneTimes"));
+                AnswerCloneTimesBox(std::to_string(shift.times));
                 break;
             case testing::ShiftKind::Delete:
                 EnterRange(frame, count);
@@ -247,7 +259,7 @@ protected:
 
 // The shared cases the window has a command for. Every command works on
 // selected frames of the movie, so none appends or truncates to 0 frames or
-// past the end, and Clone makes one copy.
+// past the end; Clone makes one copy, Clone Frames Number of Times the others.
 std::vector<testing::ShiftCase> WindowCases()
 {
     std::vector<testing::ShiftCase> cases;
@@ -257,7 +269,6 @@ std::vector<testing::ShiftCase> WindowCases()
         const bool inserts =
             shift.kind == testing::ShiftKind::InsertBlank || shift.kind == testing::ShiftKind::PasteInsert;
         if (inserts && shift.frame > frames) continue;
-        if (shift.kind == testing::ShiftKind::Clone && shift.times != 1) continue;
         if (shift.kind == testing::ShiftKind::Truncate && (shift.frame < 1 || shift.frame > frames)) continue;
         cases.push_back(c);
     }
@@ -309,7 +320,7 @@ TEST_F(FramesShiftTest, TheEditMenuHoldsTheMainWindowsUndoAndRedoThenTheCommands
     EXPECT_EQ(Frames().EditMenu().title().toStdString(), "&Edit");
 
     const QList<QAction*> items = Frames().EditMenu().actions();
-    ASSERT_EQ(items.size(), 16);
+    ASSERT_EQ(items.size(), 23);
     EXPECT_EQ(items[0], Controls().mnuUndo);
     EXPECT_EQ(items[1], Controls().mnuRedo);
     EXPECT_EQ(items[2], Controls().mnuHistory);
@@ -318,11 +329,13 @@ TEST_F(FramesShiftTest, TheEditMenuHoldsTheMainWindowsUndoAndRedoThenTheCommands
         const char* text;
         QKeySequence key;
     };
-    // The frame-moving commands, a separator, then the clipboard's; the grid's menu holds the same.
+    // The frame-moving commands, the clipboard's, autofire and those that
+    // highlight frames, a separator between each; the grid's menu holds the same.
     const Item expected[] = {
         {"&Insert Blank Frames", QKeySequence(Qt::Key_Insert)},
         {"Insert &Number of Frames...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert)},
         {"C&lone Frames", QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+        {"Clone Frames Number &of Times...", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Insert)},
         {"&Delete Frames", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
         {"&Truncate Movie", QKeySequence()},
         {nullptr, QKeySequence()},
@@ -332,10 +345,16 @@ TEST_F(FramesShiftTest, TheEditMenuHoldsTheMainWindowsUndoAndRedoThenTheCommands
         {"Paste &Insert", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
         {"Paste &Merge", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)},
         {"Cl&ear", QKeySequence(Qt::Key_Delete)},
+        {nullptr, QKeySequence()},
+        {"&Autofire...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
+        {nullptr, QKeySequence()},
+        {"&Select All", QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {"Select &Between Markers", QKeySequence()},
+        {"Reselect Last Chan&ge", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
     };
     const QList<QAction*> grid = Frames().GridMenu().actions();
-    ASSERT_EQ(grid.size(), 12);
-    for (int i = 0; i < 12; ++i) {
+    ASSERT_EQ(grid.size(), 19);
+    for (int i = 0; i < 19; ++i) {
         SCOPED_TRACE(expected[i].text ? expected[i].text : "separator");
         QAction* item = items[i + 4];
         if (!expected[i].text) {
@@ -436,12 +455,14 @@ TEST_F(FramesShiftTest, WithoutFramesOfTheMovieSelectedOrWithoutAMovieTheCommand
         return count;
     };
     EnterRange("1", "20");
-    EXPECT_EQ(enabled(), 5);
+    EXPECT_EQ(enabled(), 6);
     const auto pressEveryKey = [&] {
-        for (const QKeyCombination key : {QKeyCombination(Qt::Key_Insert), Qt::CTRL | Qt::Key_Insert,
-                                          Qt::CTRL | Qt::SHIFT | Qt::Key_Insert, Qt::CTRL | Qt::Key_Delete})
+        for (const QKeyCombination key :
+             {QKeyCombination(Qt::Key_Insert), Qt::CTRL | Qt::Key_Insert, Qt::CTRL | Qt::SHIFT | Qt::Key_Insert,
+              Qt::CTRL | Qt::ALT | Qt::Key_Insert, Qt::CTRL | Qt::Key_Delete})
             QTest::keySequence(&Grid(), QKeySequence(key));
         EXPECT_FALSE(Frames().Shifts().InsertBox().isVisible());
+        EXPECT_FALSE(Frames().Shifts().CloneTimesBox().isVisible());
         EXPECT_EQ(OnDisk(), movie);
     };
     // Past the end of the movie.
@@ -453,12 +474,13 @@ TEST_F(FramesShiftTest, WithoutFramesOfTheMovieSelectedOrWithoutAMovieTheCommand
     EXPECT_EQ(enabled(), 0);
     pressEveryKey();
     EnterRange("20", "1");
-    EXPECT_EQ(enabled(), 5);
+    EXPECT_EQ(enabled(), 6);
 
     CloseMovie();
     EXPECT_EQ(enabled(), 0);
     for (QAction* action : Frames().Shifts().Actions()) Trigger(action);
     EXPECT_FALSE(Frames().Shifts().InsertBox().isVisible());
+    EXPECT_FALSE(Frames().Shifts().CloneTimesBox().isVisible());
 }
 
 }  // namespace
