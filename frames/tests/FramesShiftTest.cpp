@@ -33,6 +33,7 @@ namespace {
 
 using testing::Bytes;
 using testing::MovieOfFrames;
+using testing::MovieOfNumberedFrames;
 
 constexpr std::int64_t kFrames = 20;
 
@@ -442,6 +443,46 @@ TEST_F(FramesShiftTest, TheInsertFramesBoxExplainsAWrongNumberAndChangesNothing)
     EXPECT_EQ(Start(), "3");
     EXPECT_EQ(Duration(), "2");
     EXPECT_FALSE(Controls().mnuUndo->isEnabled());
+}
+
+TEST_F(FramesShiftTest, TheCloneTimesBoxTakesAsManyCopiesAsFitAndExplainsTheOthers)
+{
+    const Bytes movie = MovieOfNumberedFrames(kFrames);
+    Open(movie);
+    ShowFrames();
+    EnterRange("3", "2");
+    frmCloneTimes& box = Frames().Shifts().CloneTimesBox();
+    // Two frames in a movie of 20: (2147483647 - 20) / 2 copies fit.
+    for (const char* typed : {"0", "abc", "", "1073741814"}) {
+        SCOPED_TRACE(typed);
+        QTest::keyClick(&Grid(), Qt::Key_Insert, Qt::ControlModifier | Qt::AltModifier);
+        ASSERT_TRUE(box.isVisible());
+        EXPECT_EQ(box.windowTitle().toStdString(), "Clone Frames");
+        const QLabel* caption = box.findChild<QLabel*>();
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text().toStdString(),
+                  "&Copies of frames 3 to 4 to insert after them (1 to 1073741813):");
+        EXPECT_EQ(caption->buddy(), &box.TimesField());
+        prompter.ExpectMessage("Clone Frames", "Please enter a number of copies from 1 to 1073741813");
+        AnswerCloneTimesBox(typed);
+        EXPECT_TRUE(prompter.Done());
+        EXPECT_TRUE(box.isVisible()) << "the box closed on a refused number";
+        EXPECT_EQ(OnDisk(), movie);
+        QTest::keyClick(&box.TimesField(), Qt::Key_Escape);
+        EXPECT_FALSE(box.isVisible());
+        QApplication::setActiveWindow(&Frames());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frames()));
+    }
+    QTest::keyClick(&Grid(), Qt::Key_Insert, Qt::ControlModifier | Qt::AltModifier);
+    AnswerCloneTimesBox("4");
+    EXPECT_TRUE(testing::SameBytes(OnDisk(), testing::ReferenceShifted(movie, testing::Shift::Clone(3, 2, 4))));
+    EXPECT_EQ(Shown(Controls().mnuUndo), "&Undo Clone frames 3 to 4 4 times");
+    // The copies are highlighted, as after Clone.
+    EXPECT_EQ(Start(), "5");
+    EXPECT_EQ(Duration(), "8");
+    Undo();
+    EXPECT_EQ(OnDisk(), movie);
+    EXPECT_FALSE(Controls().mnuUndo->isEnabled()) << "more than one step";
 }
 
 TEST_F(FramesShiftTest, WithoutFramesOfTheMovieSelectedOrWithoutAMovieTheCommandsAreDisabled)
