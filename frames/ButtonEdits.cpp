@@ -1,5 +1,6 @@
 #include "frames/ButtonEdits.h"
 
+#include "changes/ButtonCycle.h"
 #include "changes/MovieChange.h"
 #include "common/NumberText.h"
 #include "record/MovieFile.h"
@@ -20,16 +21,7 @@ std::string Number(std::int64_t value)
 
 RecordEdit ButtonEdit(const FrameRun& run, ButtonBit bit, bool held)
 {
-    RecordEdit edit;
-    edit.first = run.first;
-    edit.last = run.last;
-    edit.every = run.every;
-    // A held button is a 0 bit.
-    if (held)
-        edit.keep[bit.Byte] = static_cast<std::uint8_t>(~bit.Mask());
-    else
-        edit.set[bit.Byte] = bit.Mask();
-    return edit;
+    return CycleRunEdit({run.first, run.last, run.every, held}, bit);
 }
 
 std::string RunText(const FrameRun& run)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frames/ButtonCycle.h"
+#include "changes/ButtonCycle.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frames/ButtonCycle.h"
+#include "changes/ButtonCycle.h"
 #include "record/FrameBytes.h"
 #include "session/FrameSelection.h"
 #include "session/MovieObserver.h"

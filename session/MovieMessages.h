@@ -13,6 +13,7 @@
 // and the logic that asks through Prompter show the very same words.
 namespace plix {
 enum class ChangeCause;
+struct AutofirePattern;
 }
 
 namespace plix::MovieMessages {
@@ -66,6 +67,11 @@ std::string InsertFramesDescription(std::int32_t at, std::int32_t count);
 std::string CloneFramesDescription(std::int32_t first, std::int32_t count, std::int32_t times);
 // "Delete frames 100 to 109"
 std::string DeleteFramesDescription(std::int32_t first, std::int32_t count);
+// Autofire of `button` (its caption) of player `player` in frames first..last:
+// "Autofire A of player 1 in frames 10 to 40: 2 held, 3 released", the
+// cycle's first part first.
+std::string AutofireDescription(const std::string& button, int player, std::int32_t first, std::int32_t last,
+                                const AutofirePattern& pattern);
 // "Truncate movie to 500 frames"
 std::string TruncateDescription(std::int32_t frames);
 // "Clear frames 10 to 20": every button of the ticked bytes released.

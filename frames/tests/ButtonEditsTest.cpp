@@ -3,7 +3,7 @@
 #include "changes/MovieChange.h"
 #include "changes/RecordEdits.h"
 #include "fileio/FileChannels.h"
-#include "frames/ButtonCycle.h"
+#include "changes/ButtonCycle.h"
 #include "record/MovieFile.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/TempDir.h"
@@ -31,9 +31,9 @@ TEST_P(DragRunTest, CoversTheFramesOfTheDrag)
     const std::vector<CycleRun> runs =
         CycleRuns(DragCycle(true, c.everyOther), c.from, std::min(c.from, c.to), std::max(c.from, c.to));
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].run.first, c.run.first);
-    EXPECT_EQ(runs[0].run.last, c.run.last);
-    EXPECT_EQ(runs[0].run.every, c.run.every);
+    EXPECT_EQ(runs[0].first, c.run.first);
+    EXPECT_EQ(runs[0].last, c.run.last);
+    EXPECT_EQ(runs[0].every, c.run.every);
     EXPECT_TRUE(runs[0].held);
 }
 

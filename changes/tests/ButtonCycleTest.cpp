@@ -1,4 +1,4 @@
-#include "frames/ButtonCycle.h"
+#include "changes/ButtonCycle.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,10 @@ std::vector<std::optional<bool>> Painted(const std::vector<CycleRun>& runs, std:
 {
     std::vector<std::optional<bool>> frames(static_cast<std::size_t>(high - low + 1));
     for (const CycleRun& run : runs) {
-        EXPECT_GE(run.run.first, low);
-        EXPECT_LE(run.run.last, high);
-        EXPECT_EQ((run.run.last - run.run.first) % run.run.every, 0) << "a run's last frame is one it writes";
-        for (std::int64_t frame = run.run.first; frame <= run.run.last; frame += run.run.every)
+        EXPECT_GE(run.first, low);
+        EXPECT_LE(run.last, high);
+        EXPECT_EQ((run.last - run.first) % run.every, 0) << "a run's last frame is one it writes";
+        for (std::int64_t frame = run.first; frame <= run.last; frame += run.every)
             frames[static_cast<std::size_t>(frame - low)] = run.held;
     }
     return frames;

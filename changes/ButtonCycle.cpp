@@ -1,4 +1,4 @@
-#include "frames/ButtonCycle.h"
+#include "changes/ButtonCycle.h"
 
 #include <algorithm>
 
@@ -14,15 +14,15 @@ std::int64_t PhaseOf(std::int64_t origin, std::int64_t frame, std::int64_t perio
 }
 
 // The frames of low..high at place `phase` of every cycle; none when no frame of them is.
-std::optional<FrameRun> RunAtPhase(const ButtonCycle& cycle, std::int64_t origin, std::int32_t low,
-                                   std::int32_t high, std::int64_t phase)
+std::optional<CycleRun> RunAtPhase(const ButtonCycle& cycle, std::int64_t origin, std::int32_t low,
+                                   std::int32_t high, std::int64_t phase, bool held)
 {
     const std::int64_t period = cycle.Period();
     const std::int64_t first = low + PhaseOf(PhaseOf(origin, low, period), phase, period);
     if (first > high) return std::nullopt;
     const std::int64_t last = first + (high - first) / period * period;
-    return FrameRun{static_cast<std::int32_t>(first), static_cast<std::int32_t>(last),
-                    static_cast<std::int32_t>(period)};
+    return CycleRun{static_cast<std::int32_t>(first), static_cast<std::int32_t>(last),
+                    static_cast<std::int32_t>(period), held};
 }
 
 // The frames from `low` on that keep one state, as stretches of every
@@ -36,7 +36,7 @@ std::vector<CycleRun> Stretches(const ButtonCycle& cycle, std::int64_t origin, s
         const bool inLead = phase < cycle.lead;
         const std::int64_t end =
             std::min<std::int64_t>(high, frame + (inLead ? cycle.lead : cycle.Period()) - 1 - phase);
-        runs.push_back({{static_cast<std::int32_t>(frame), static_cast<std::int32_t>(end), 1},
+        runs.push_back({static_cast<std::int32_t>(frame), static_cast<std::int32_t>(end), 1,
                         inLead == cycle.leadHeld});
         frame = end + 1;
     }
@@ -70,14 +70,15 @@ std::vector<CycleRun> CycleRuns(const ButtonCycle& cycle, std::int64_t origin, s
     if (low > high) return runs;
     if (!cycle.restWritten || cycle.rest == 0) {
         for (std::int32_t phase = 0; phase < cycle.lead; ++phase)
-            if (const std::optional<FrameRun> run = RunAtPhase(cycle, origin, low, high, phase))
-                runs.push_back({*run, cycle.leadHeld});
+            if (const std::optional<CycleRun> run = RunAtPhase(cycle, origin, low, high, phase, cycle.leadHeld))
+                runs.push_back(*run);
         return runs;
     }
     // Every frame set the way most of a cycle is, then each frame of the
     // other part at its place in every cycle.
     const bool leadMost = cycle.lead >= cycle.rest;
-    runs.push_back({{low, high, 1}, leadMost ? cycle.leadHeld : !cycle.leadHeld});
+    const bool most = leadMost ? cycle.leadHeld : !cycle.leadHeld;
+    runs.push_back({low, high, 1, most});
     const std::int32_t from = leadMost ? cycle.lead : 0;
     const std::int32_t to = leadMost ? cycle.Period() : cycle.lead;
     for (std::int32_t phase = from; phase < to; ++phase)
@@ -86,6 +87,31 @@ std::vector<CycleRun> CycleRuns(const ButtonCycle& cycle, std::int64_t origin, s
     // A range of few cycles takes fewer runs as its stretches.
     std::vector<CycleRun> stretches = Stretches(cycle, origin, low, high, runs.size() - 1);
     return stretches.size() < runs.size() ? stretches : runs;
+}
+
+RecordEdit CycleRunEdit(const CycleRun& run, ButtonBit bit)
+{
+    RecordEdit edit;
+    edit.first = run.first;
+    edit.last = run.last;
+    edit.every = run.every;
+    // A held button is a 0 bit.
+    if (run.held)
+        edit.keep[static_cast<std::size_t>(bit.Byte)] = static_cast<std::uint8_t>(~bit.Mask());
+    else
+        edit.set[static_cast<std::size_t>(bit.Byte)] = bit.Mask();
+    return edit;
+}
+
+MovieChange CycleChange(const std::vector<CycleRun>& runs, ButtonBit bit)
+{
+    std::vector<MovieChange> parts;
+    parts.reserve(runs.size());
+    for (const CycleRun& run : runs) parts.push_back(MaskedWrite::Make(CycleRunEdit(run, bit)));
+    std::optional<MovieChange> change = CompoundChange::Make(parts);
+    // CycleRuns gives at least one run and no more than a compound holds.
+    assert(change);
+    return std::move(*change);
 }
 
 }  // namespace plix

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frames/ButtonEdits.h"
+#include "changes/MovieChange.h"
 #include "record/ButtonLayout.h"
 #include "record/RecordEdit.h"
 
@@ -45,9 +45,12 @@ struct AutofirePattern {
     bool operator==(const AutofirePattern&) const = default;
 };
 
-// One run of a paint: the frames it sets and what it sets them to.
+// One run of a paint: frames first, first + every, ... up to last (one it
+// sets), and what it sets them to.
 struct CycleRun {
-    FrameRun run;
+    std::int32_t first = 1;
+    std::int32_t last = 0;
+    std::int32_t every = 1;
     bool held = true;
     bool operator==(const CycleRun&) const = default;
 };
@@ -55,8 +58,14 @@ struct CycleRun {
 // The runs that paint `cycle` from `origin` over frames low..high, to be
 // made in order (a later run may write over an earlier one): as few as
 // make it, so that a long range of any pattern stays a few passes over the
-// file. Each run's last frame is one it writes. At most 1 + kMostFrames.
+// file. At most 1 + AutofirePattern::kMostFrames, which a compound holds.
 std::vector<CycleRun> CycleRuns(const ButtonCycle& cycle, std::int64_t origin, std::int32_t low,
                                 std::int32_t high);
+
+// The button held or released in the run's frames; every other bit stays.
+RecordEdit CycleRunEdit(const CycleRun& run, ButtonBit bit);
+
+// The runs as one change: a masked write each, made in order as one step.
+MovieChange CycleChange(const std::vector<CycleRun>& runs, ButtonBit bit);
 
 }  // namespace plix
