@@ -1,6 +1,10 @@
 #include "changes/ButtonCycle.h"
 
+#include "changes/CompoundChange.h"
+#include "changes/MaskedWrite.h"
+
 #include <algorithm>
+#include <cassert>
 
 namespace plix {
 namespace {
@@ -82,8 +86,8 @@ std::vector<CycleRun> CycleRuns(const ButtonCycle& cycle, std::int64_t origin, s
     const std::int32_t from = leadMost ? cycle.lead : 0;
     const std::int32_t to = leadMost ? cycle.Period() : cycle.lead;
     for (std::int32_t phase = from; phase < to; ++phase)
-        if (const std::optional<FrameRun> run = RunAtPhase(cycle, origin, low, high, phase))
-            runs.push_back({*run, !runs.front().held});
+        if (const std::optional<CycleRun> run = RunAtPhase(cycle, origin, low, high, phase, !most))
+            runs.push_back(*run);
     // A range of few cycles takes fewer runs as its stretches.
     std::vector<CycleRun> stretches = Stretches(cycle, origin, low, high, runs.size() - 1);
     return stretches.size() < runs.size() ? stretches : runs;
