@@ -2,6 +2,7 @@
 
 #include "frames/FrameAutofireCommands.h"
 #include "frames/frmAutofire.h"
+#include "tests/support/ReferenceAutofire.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,20 +22,13 @@ using testing::Way;
 
 constexpr std::int64_t kFrames = 40;
 
-// The movie with the pattern written plainly, frame by frame, from `origin`:
-// only the button's bit of frames first..last changes.
-Bytes Autofired(Bytes movie, const AutofirePattern& pattern, std::int64_t origin, std::int64_t first,
+// The movie with the pattern written plainly from `origin` into the
+// button's bit of frames first..last.
+Bytes Autofired(const Bytes& movie, const AutofirePattern& pattern, std::int64_t origin, std::int64_t first,
                 std::int64_t last, ButtonBit bit)
 {
-    const std::int64_t period = pattern.held + pattern.released;
-    for (std::int64_t frame = first; frame <= last; ++frame) {
-        const std::int64_t phase = ((frame - origin) % period + period) % period;
-        const bool held = pattern.startHeld ? phase < pattern.held : phase >= pattern.released;
-        std::uint8_t& byte = movie.at(static_cast<std::size_t>(64 + 3 * (frame - 1) + bit.Byte));
-        // A held button is a 0 bit.
-        byte = held ? static_cast<std::uint8_t>(byte & ~bit.Mask()) : static_cast<std::uint8_t>(byte | bit.Mask());
-    }
-    return movie;
+    return testing::ReferenceAutofired(
+        movie, {pattern.held, pattern.released, pattern.startHeld, bit.Byte, bit.Mask()}, origin, first, last);
 }
 
 class FramesAutofireTest : public testing::FramesWindowTest {
