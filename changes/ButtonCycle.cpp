@@ -40,8 +40,8 @@ std::vector<CycleRun> Stretches(const ButtonCycle& cycle, std::int64_t origin, s
         const bool inLead = phase < cycle.lead;
         const std::int64_t end =
             std::min<std::int64_t>(high, frame + (inLead ? cycle.lead : cycle.Period()) - 1 - phase);
-        runs.push_back({static_cast<std::int32_t>(frame), static_cast<std::int32_t>(end), 1,
-                        inLead == cycle.leadHeld});
+        runs.push_back(
+            {static_cast<std::int32_t>(frame), static_cast<std::int32_t>(end), 1, inLead == cycle.leadHeld});
         frame = end + 1;
     }
     return runs;
@@ -74,7 +74,8 @@ std::vector<CycleRun> CycleRuns(const ButtonCycle& cycle, std::int64_t origin, s
     if (low > high) return runs;
     if (!cycle.restWritten || cycle.rest == 0) {
         for (std::int32_t phase = 0; phase < cycle.lead; ++phase)
-            if (const std::optional<CycleRun> run = RunAtPhase(cycle, origin, low, high, phase, cycle.leadHeld))
+            if (const std::optional<CycleRun> run =
+                    RunAtPhase(cycle, origin, low, high, phase, cycle.leadHeld))
                 runs.push_back(*run);
         return runs;
     }

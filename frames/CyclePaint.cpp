@@ -17,8 +17,8 @@ std::string CyclePaintDescription(const CyclePaint& paint, const std::vector<Cyc
     const AutofirePattern pattern{cycle.leadHeld ? cycle.lead : cycle.rest,
                                   cycle.leadHeld ? cycle.rest : cycle.lead, cycle.leadHeld};
     return MovieMessages::AutofireDescription(
-        std::string(kButtonCaptions.at(static_cast<std::size_t>(paint.column.Button - 1))), paint.column.Player,
-        paint.frames.first, paint.frames.last, pattern);
+        std::string(kButtonCaptions.at(static_cast<std::size_t>(paint.column.Button - 1))),
+        paint.column.Player, paint.frames.first, paint.frames.last, pattern);
 }
 
 std::optional<MovieSession::Outcome> MakeCyclePaint(MovieSession& session, const ByteSelection& ticked,

@@ -15,9 +15,13 @@
 
 namespace plix {
 
-FrameAutofireCommands::FrameAutofireCommands(MovieSession& session, FrameSelection& selection, FrameGrid& grid,
-                                             QLabel& written, QWidget& window)
-    : QObject(&window), m_session(session), m_selection(selection), m_grid(grid), m_written(written),
+FrameAutofireCommands::FrameAutofireCommands(MovieSession& session, FrameSelection& selection,
+                                             FrameGrid& grid, QLabel& written, QWidget& window)
+    : QObject(&window),
+      m_session(session),
+      m_selection(selection),
+      m_grid(grid),
+      m_written(written),
       m_window(window)
 {
     AddWindowAction(*this, m_actions, "mnuAutofire", QStringLiteral("&Autofire..."),

@@ -29,7 +29,8 @@ FrameShiftCommands::FrameShiftCommands(MovieSession& session, Prompter& prompter
     AddWindowAction(*this, m_actions, "mnuCloneFrames", QStringLiteral("C&lone Frames"),
                     QKeySequence(Qt::CTRL | Qt::Key_Insert), &FrameShiftCommands::OnCloneFramesClick);
     AddWindowAction(*this, m_actions, "mnuCloneTimes", QStringLiteral("Clone Frames Number &of Times..."),
-                    QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Insert), &FrameShiftCommands::OnCloneTimesClick);
+                    QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Insert),
+                    &FrameShiftCommands::OnCloneTimesClick);
     AddWindowAction(*this, m_actions, "mnuDeleteFrames", QStringLiteral("&Delete Frames"),
                     QKeySequence(Qt::CTRL | Qt::Key_Delete), &FrameShiftCommands::OnDeleteFramesClick);
     AddWindowAction(*this, m_actions, "mnuTruncate", QStringLiteral("&Truncate Movie"), QKeySequence(),

@@ -70,8 +70,9 @@ std::string AutofireDescription(const std::string& button, int player, std::int3
 {
     const std::string held = TrimmedNumberText(pattern.held) + " held";
     const std::string released = TrimmedNumberText(pattern.released) + " released";
-    return "Autofire " + button + " of player " + TrimmedNumberText(player) + " in " + FramesText(first, last) +
-           ": " + (pattern.startHeld ? held + ", " + released : released + ", " + held);
+    return "Autofire " + button + " of player " + TrimmedNumberText(player) + " in " +
+           FramesText(first, last) + ": " +
+           (pattern.startHeld ? held + ", " + released : released + ", " + held);
 }
 
 std::string TruncateDescription(std::int32_t frames)

@@ -14,7 +14,7 @@
 namespace plix {
 enum class ChangeCause;
 struct AutofirePattern;
-}
+}  // namespace plix
 
 namespace plix::MovieMessages {
 

@@ -64,20 +64,19 @@ TEST_P(AutofireRunsTest, PaintTheReferencePatternInFewRuns)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AutofireRunsTest,
-    ::testing::Values(
-        PatternCase{"every_other_frame_held_first", {1, 1, true}, 10, 10, 40, 2},
-        PatternCase{"every_other_frame_released_first", {1, 1, false}, 10, 10, 40, 2},
-        PatternCase{"more_held_than_released", {5, 2, true}, 3, 3, 60, 3},
-        PatternCase{"more_released_than_held", {2, 5, true}, 3, 3, 60, 3},
-        PatternCase{"released_first_with_more_held", {4, 3, false}, 1, 1, 50, 4},
-        PatternCase{"equal_halves_of_a_long_period", {30, 30, true}, 100, 100, 1000, 31},
-        PatternCase{"a_range_shorter_than_the_lead", {999, 999, true}, 7, 7, 20, 1},
-        PatternCase{"a_range_inside_the_released_part", {3, 999, true}, 1, 10, 30, 1},
-        PatternCase{"a_range_over_one_change", {10, 10, false}, 1, 5, 15, 2},
-        PatternCase{"painted_upwards_from_the_origin", {2, 3, true}, 40, 20, 40, 3},
-        PatternCase{"one_frame", {3, 4, false}, 9, 9, 9, 1},
-        PatternCase{"the_longest_pattern_fits_a_step", {999, 999, true}, 1, 1, 2000000, 1000},
-        PatternCase{"at_the_frame_limit", {2, 1, true}, 2147483640, 2147483640, 2147483647, 2}),
+    ::testing::Values(PatternCase{"every_other_frame_held_first", {1, 1, true}, 10, 10, 40, 2},
+                      PatternCase{"every_other_frame_released_first", {1, 1, false}, 10, 10, 40, 2},
+                      PatternCase{"more_held_than_released", {5, 2, true}, 3, 3, 60, 3},
+                      PatternCase{"more_released_than_held", {2, 5, true}, 3, 3, 60, 3},
+                      PatternCase{"released_first_with_more_held", {4, 3, false}, 1, 1, 50, 4},
+                      PatternCase{"equal_halves_of_a_long_period", {30, 30, true}, 100, 100, 1000, 31},
+                      PatternCase{"a_range_shorter_than_the_lead", {999, 999, true}, 7, 7, 20, 1},
+                      PatternCase{"a_range_inside_the_released_part", {3, 999, true}, 1, 10, 30, 1},
+                      PatternCase{"a_range_over_one_change", {10, 10, false}, 1, 5, 15, 2},
+                      PatternCase{"painted_upwards_from_the_origin", {2, 3, true}, 40, 20, 40, 3},
+                      PatternCase{"one_frame", {3, 4, false}, 9, 9, 9, 1},
+                      PatternCase{"the_longest_pattern_fits_a_step", {999, 999, true}, 1, 1, 2000000, 1000},
+                      PatternCase{"at_the_frame_limit", {2, 1, true}, 2147483640, 2147483640, 2147483647, 2}),
     [](const auto& info) { return std::string(info.param.fault); });
 
 TEST(DragCycleTest, ADragSetsEveryFrameAndACtrlDragEveryOtherLeavingTheRest)

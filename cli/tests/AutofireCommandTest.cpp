@@ -49,7 +49,8 @@ void PrintTo(const AutofireCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class AutofirePatternToolTest : public AutofireToolTest, public ::testing::WithParamInterface<AutofireCase> {};
+class AutofirePatternToolTest : public AutofireToolTest,
+                                public ::testing::WithParamInterface<AutofireCase> {};
 
 TEST_P(AutofirePatternToolTest, WritesThePatternIntoTheButtonsBitAsOneStep)
 {
@@ -65,7 +66,8 @@ TEST_P(AutofirePatternToolTest, WritesThePatternIntoTheButtonsBitAsOneStep)
     EXPECT_EQ(run.out, "");
     const Bytes after = ReferenceAutofired(before, c.pattern, c.first, c.first, c.last);
     EXPECT_TRUE(SameBytes(TempDir::Read(path), after));
-    EXPECT_EQ(WithoutTimes(Run({"history", path}).out), std::string("0 Opened as it was\n1 ") + c.words + "\n");
+    EXPECT_EQ(WithoutTimes(Run({"history", path}).out),
+              std::string("0 Opened as it was\n1 ") + c.words + "\n");
 
     run = Run({"undo", path});
     EXPECT_EQ(run.status, 0) << run.err;
@@ -79,33 +81,34 @@ TEST_P(AutofirePatternToolTest, WritesThePatternIntoTheButtonsBitAsOneStep)
 // A of player 1 is byte 1, bit 4; S of player 3 byte 3, bit 7; Up of player 2 byte 2, bit 0.
 INSTANTIATE_TEST_SUITE_P(
     Patterns, AutofirePatternToolTest,
-    ::testing::Values(
-        AutofireCase{"EveryOtherFrame",
-                     {"--start", "1", "--duration", "30", "--button", "1:A", "--held", "1", "--released", "1"},
-                     {1, 1, true, 0, 0x10},
-                     1,
-                     30,
-                     "Autofire A of player 1 in frames 1 to 30: 1 held, 1 released"},
-        AutofireCase{"StartingReleased",
-                     {"--start", "4", "--duration", "20", "--button", "3:S", "--held", "2", "--released", "3",
-                      "--start-released"},
-                     {2, 3, false, 2, 0x80},
-                     4,
-                     23,
-                     "Autofire S of player 3 in frames 4 to 23: 3 released, 2 held"},
-        AutofireCase{"LongerHeldThanReleased",
-                     {"--start", "2", "--duration", "29", "--button", "2:U", "--held", "5", "--released", "2"},
-                     {5, 2, true, 1, 0x01},
-                     2,
-                     30,
-                     "Autofire ^ of player 2 in frames 2 to 30: 5 held, 2 released"},
-        AutofireCase{"TheLongestPattern",
-                     {"--start", "7", "--duration", "3", "--button", "1:A", "--held", "999", "--released",
-                      "999"},
-                     {999, 999, true, 0, 0x10},
-                     7,
-                     9,
-                     "Autofire A of player 1 in frames 7 to 9: 999 held, 999 released"}),
+    ::testing::Values(AutofireCase{"EveryOtherFrame",
+                                   {"--start", "1", "--duration", "30", "--button", "1:A", "--held", "1",
+                                    "--released", "1"},
+                                   {1, 1, true, 0, 0x10},
+                                   1,
+                                   30,
+                                   "Autofire A of player 1 in frames 1 to 30: 1 held, 1 released"},
+                      AutofireCase{"StartingReleased",
+                                   {"--start", "4", "--duration", "20", "--button", "3:S", "--held", "2",
+                                    "--released", "3", "--start-released"},
+                                   {2, 3, false, 2, 0x80},
+                                   4,
+                                   23,
+                                   "Autofire S of player 3 in frames 4 to 23: 3 released, 2 held"},
+                      AutofireCase{"LongerHeldThanReleased",
+                                   {"--start", "2", "--duration", "29", "--button", "2:U", "--held", "5",
+                                    "--released", "2"},
+                                   {5, 2, true, 1, 0x01},
+                                   2,
+                                   30,
+                                   "Autofire ^ of player 2 in frames 2 to 30: 5 held, 2 released"},
+                      AutofireCase{"TheLongestPattern",
+                                   {"--start", "7", "--duration", "3", "--button", "1:A", "--held", "999",
+                                    "--released", "999"},
+                                   {999, 999, true, 0, 0x10},
+                                   7,
+                                   9,
+                                   "Autofire A of player 1 in frames 7 to 9: 999 held, 999 released"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AutofireToolTest, BadOptionsAreUsageErrorsAndRangesOutsideTheMovieAreRefused)
@@ -117,7 +120,9 @@ TEST_F(AutofireToolTest, BadOptionsAreUsageErrorsAndRangesOutsideTheMovieAreRefu
     };
     const std::string usage = "plix-tindrel-cli: autofire: ";
     const Row rows[] = {
-        {{"--start", "1", "--duration", "2", "--held", "1", "--released", "1"}, 2, usage + "--button is missing"},
+        {{"--start", "1", "--duration", "2", "--held", "1", "--released", "1"},
+         2,
+         usage + "--button is missing"},
         {{"--start", "1", "--duration", "2", "--button", "1:AB", "--held", "1", "--released", "1"},
          2,
          usage + "--button: \"1:AB\" does not name one button"},
@@ -127,7 +132,9 @@ TEST_F(AutofireToolTest, BadOptionsAreUsageErrorsAndRangesOutsideTheMovieAreRefu
         {{"--start", "1", "--duration", "2", "--button", "1:X", "--held", "1", "--released", "1"},
          2,
          usage + "--button: the 3-player format has no button X"},
-        {{"--start", "1", "--duration", "2", "--button", "1:A", "--released", "1"}, 2, usage + "--held is missing"},
+        {{"--start", "1", "--duration", "2", "--button", "1:A", "--released", "1"},
+         2,
+         usage + "--held is missing"},
         {{"--start", "1", "--duration", "2", "--button", "1:A", "--held", "0", "--released", "1"},
          2,
          usage + "--held: \"0\" is not a positive whole number"},
@@ -158,8 +165,8 @@ TEST_F(AutofireToolTest, BadOptionsAreUsageErrorsAndRangesOutsideTheMovieAreRefu
 
     // The 2-player format has X of player 1 and no player 3.
     const std::string twoPlayer = dir.Write("two.pxr", VariedMovie(0x07));
-    CliRun run = Run({"autofire", twoPlayer, "--start", "1", "--duration", "2", "--button", "3:A", "--held", "1",
-                      "--released", "1"});
+    CliRun run = Run({"autofire", twoPlayer, "--start", "1", "--duration", "2", "--button", "3:A", "--held",
+                      "1", "--released", "1"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(FirstLine(run.err), usage + "--button: the 2-player format has no player 3");
     run = Run({"autofire", twoPlayer, "--start", "1", "--duration", "2", "--button", "1:X", "--held", "1",

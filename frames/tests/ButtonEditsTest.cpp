@@ -1,9 +1,9 @@
 #include "frames/ButtonEdits.h"
 
+#include "changes/ButtonCycle.h"
 #include "changes/MovieChange.h"
 #include "changes/RecordEdits.h"
 #include "fileio/FileChannels.h"
-#include "changes/ButtonCycle.h"
 #include "record/MovieFile.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/TempDir.h"

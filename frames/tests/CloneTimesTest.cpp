@@ -18,7 +18,8 @@ TEST(CloneTimesTest, TakesOnlyWholeNumbersFromOneToTheMost)
 {
     EXPECT_EQ(CheckCloneTimes(" 3 ", 5), 3);
     EXPECT_EQ(CheckCloneTimes("5", 5), 5);
-    for (const char* refused : {"6", "0", "", "-1", "x", "2.5"}) EXPECT_EQ(CheckCloneTimes(refused, 5), std::nullopt) << refused;
+    for (const char* refused : {"6", "0", "", "-1", "x", "2.5"})
+        EXPECT_EQ(CheckCloneTimes(refused, 5), std::nullopt) << refused;
 }
 
 TEST(CloneTimesTest, TheCaptionSaysWhatIsCopiedAndHowManyMayBeAsked)

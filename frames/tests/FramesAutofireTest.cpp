@@ -28,7 +28,8 @@ Bytes Autofired(const Bytes& movie, const AutofirePattern& pattern, std::int64_t
                 std::int64_t last, ButtonBit bit)
 {
     return testing::ReferenceAutofired(
-        movie, {pattern.held, pattern.released, pattern.startHeld, bit.Byte, bit.Mask()}, origin, first, last);
+        movie, {pattern.held, pattern.released, pattern.startHeld, bit.Byte, bit.Mask()}, origin, first,
+        last);
 }
 
 class FramesAutofireTest : public testing::FramesWindowTest {
@@ -95,24 +96,60 @@ struct AutofireCase {
 };
 
 const AutofireCase kAutofireCases[] = {
-    {"EveryOtherFrameHeldFirst", "5", "20", 1, 5, {1, 1, true}, 24,
+    {"EveryOtherFrameHeldFirst",
+     "5",
+     "20",
+     1,
+     5,
+     {1, 1, true},
+     24,
      "&Undo Autofire A of player 1 in frames 5 to 24: 1 held, 1 released",
      "Autofire A of player 1 in frames 5 to 24: 1 held, 1 released"},
-    {"ReleasedFirst", "3", "17", 2, 8, {2, 3, false}, 19,
+    {"ReleasedFirst",
+     "3",
+     "17",
+     2,
+     8,
+     {2, 3, false},
+     19,
      "&Undo Autofire S of player 2 in frames 3 to 19: 3 released, 2 held",
      "Autofire S of player 2 in frames 3 to 19: 3 released, 2 held"},
-    {"LongHeldShortReleased", "1", "40", 3, 1, {6, 1, true}, 40,
+    {"LongHeldShortReleased",
+     "1",
+     "40",
+     3,
+     1,
+     {6, 1, true},
+     40,
      "&Undo Autofire ^ of player 3 in frames 1 to 40: 6 held, 1 released",
      "Autofire ^ of player 3 in frames 1 to 40: 6 held, 1 released"},
-    {"ShortHeldLongReleased", "2", "39", 1, 6, {1, 7, true}, 40,
+    {"ShortHeldLongReleased",
+     "2",
+     "39",
+     1,
+     6,
+     {1, 7, true},
+     40,
      "&Undo Autofire B of player 1 in frames 2 to 40: 1 held, 7 released",
      "Autofire B of player 1 in frames 2 to 40: 1 held, 7 released"},
-    {"APatternLongerThanTheRange", "10", "4", 2, 2, {999, 999, false}, 13,
+    {"APatternLongerThanTheRange",
+     "10",
+     "4",
+     2,
+     2,
+     {999, 999, false},
+     13,
      "&Undo Autofire v of player 2 in frames 10 to 13: 999 released, 999 held",
      // One record edit makes it, and the line says what it wrote as for any.
      "Wrote frames 10 to 13 (Autofire v of player 2 in frames 10 to 13: 999 released, 999 held): player 1 "
      "unchanged; player 2 v released, others unchanged; player 3 unchanged"},
-    {"ARangePastTheEndWritesTheMoviesFrames", "33", "12", 3, 7, {2, 2, true}, 40,
+    {"ARangePastTheEndWritesTheMoviesFrames",
+     "33",
+     "12",
+     3,
+     7,
+     {2, 2, true},
+     40,
      "&Undo Autofire C of player 3 in frames 33 to 40: 2 held, 2 released",
      "Autofire C of player 3 in frames 33 to 40: 2 held, 2 released; frames 41 to 44 of the range were past "
      "the end of the movie"},

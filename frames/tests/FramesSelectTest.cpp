@@ -31,7 +31,8 @@ protected:
     {
         const std::string boxes =
             Controls().txtStart->text().toStdString() + "+" + Controls().txtDuration->text().toStdString();
-        const std::string grid = std::to_string(Grid().RangeFirst()) + ".." + std::to_string(Grid().RangeLast());
+        const std::string grid =
+            std::to_string(Grid().RangeFirst()) + ".." + std::to_string(Grid().RangeLast());
         return boxes + " " + grid;
     }
 };
@@ -46,8 +47,7 @@ TEST_P(FramesSelectAllTest, HighlightsEveryFrame)
     EXPECT_EQ(Highlighted(), "1+40 1..40");
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, FramesSelectAllTest,
-                         ::testing::Values(Way::Key, Way::EditMenu, Way::GridMenu),
+INSTANTIATE_TEST_SUITE_P(Ways, FramesSelectAllTest, ::testing::Values(Way::Key, Way::EditMenu, Way::GridMenu),
                          [](const auto& info) { return testing::WayName(info.param); });
 
 struct BetweenCase {
@@ -57,7 +57,8 @@ struct BetweenCase {
     const char* highlighted;
 };
 
-class FramesBetweenMarkersTest : public FramesSelectTest, public ::testing::WithParamInterface<BetweenCase> {};
+class FramesBetweenMarkersTest : public FramesSelectTest,
+                                 public ::testing::WithParamInterface<BetweenCase> {};
 
 TEST_P(FramesBetweenMarkersTest, HighlightsFromTheMarkerAtOrBeforeTheKeyboardsFrameToTheNext)
 {

@@ -475,7 +475,8 @@ TEST_F(FramesShiftTest, TheCloneTimesBoxTakesAsManyCopiesAsFitAndExplainsTheOthe
     }
     QTest::keyClick(&Grid(), Qt::Key_Insert, Qt::ControlModifier | Qt::AltModifier);
     AnswerCloneTimesBox("4");
-    EXPECT_TRUE(testing::SameBytes(OnDisk(), testing::ReferenceShifted(movie, testing::Shift::Clone(3, 2, 4))));
+    EXPECT_TRUE(
+        testing::SameBytes(OnDisk(), testing::ReferenceShifted(movie, testing::Shift::Clone(3, 2, 4))));
     EXPECT_EQ(Shown(Controls().mnuUndo), "&Undo Clone frames 3 to 4 4 times");
     // The copies are highlighted, as after Clone.
     EXPECT_EQ(Start(), "5");
@@ -498,9 +499,9 @@ TEST_F(FramesShiftTest, WithoutFramesOfTheMovieSelectedOrWithoutAMovieTheCommand
     EnterRange("1", "20");
     EXPECT_EQ(enabled(), 6);
     const auto pressEveryKey = [&] {
-        for (const QKeyCombination key :
-             {QKeyCombination(Qt::Key_Insert), Qt::CTRL | Qt::Key_Insert, Qt::CTRL | Qt::SHIFT | Qt::Key_Insert,
-              Qt::CTRL | Qt::ALT | Qt::Key_Insert, Qt::CTRL | Qt::Key_Delete})
+        for (const QKeyCombination key : {QKeyCombination(Qt::Key_Insert), Qt::CTRL | Qt::Key_Insert,
+                                          Qt::CTRL | Qt::SHIFT | Qt::Key_Insert,
+                                          Qt::CTRL | Qt::ALT | Qt::Key_Insert, Qt::CTRL | Qt::Key_Delete})
             QTest::keySequence(&Grid(), QKeySequence(key));
         EXPECT_FALSE(Frames().Shifts().InsertBox().isVisible());
         EXPECT_FALSE(Frames().Shifts().CloneTimesBox().isVisible());

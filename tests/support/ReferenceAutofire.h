@@ -19,7 +19,7 @@ struct AutofireReference {
     int byte = 0;
     std::uint8_t mask = 1;
 };
-Bytes ReferenceAutofired(Bytes movie, const AutofireReference& pattern, std::int64_t origin, std::int64_t first,
-                         std::int64_t last);
+Bytes ReferenceAutofired(Bytes movie, const AutofireReference& pattern, std::int64_t origin,
+                         std::int64_t first, std::int64_t last);
 
 }  // namespace plix::testing
