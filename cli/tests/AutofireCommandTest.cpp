@@ -22,9 +22,9 @@ std::string FirstLine(const std::string& text)
 }
 
 // A movie whose bits vary from frame to frame, so a bit written where it should not be shows.
-Bytes VariedMovie(std::uint8_t flag = 0x27)
+Bytes VariedMovie(std::uint8_t flag = 0x27, std::int64_t frames = kFrames)
 {
-    Bytes movie = MovieOfFrames(kFrames, flag);
+    Bytes movie = MovieOfFrames(frames, flag);
     for (std::size_t at = 64; at < movie.size(); ++at) movie[at] = static_cast<std::uint8_t>(at * 37 + 11);
     return movie;
 }
@@ -41,7 +41,8 @@ struct AutofireCase {
     std::vector<std::string> options;  // after the movie
     AutofireReference pattern;
     std::int64_t first, last;
-    const char* words;  // the step's description
+    const char* words;              // the step's description
+    std::int64_t frames = kFrames;  // the movie's
 };
 
 void PrintTo(const AutofireCase& c, std::ostream* out)
@@ -55,7 +56,7 @@ class AutofirePatternToolTest : public AutofireToolTest,
 TEST_P(AutofirePatternToolTest, WritesThePatternIntoTheButtonsBitAsOneStep)
 {
     const AutofireCase& c = GetParam();
-    const Bytes before = VariedMovie();
+    const Bytes before = VariedMovie(0x27, c.frames);
     const std::string path = dir.Write("fired.pxr", before);
     std::vector<std::string> command = {"autofire", path};
     command.insert(command.end(), c.options.begin(), c.options.end());
@@ -108,7 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
                                    {999, 999, true, 0, 0x10},
                                    7,
                                    9,
-                                   "Autofire A of player 1 in frames 7 to 9: 999 held, 999 released"}),
+                                   "Autofire A of player 1 in frames 7 to 9: 999 held, 999 released"},
+                      // Eight masked writes in one step, kept in the history and read back by the next runs.
+                      AutofireCase{"AStepOfManyParts",
+                                   {"--start", "5", "--duration", "2990", "--button", "2:B", "--held", "40",
+                                    "--released", "7"},
+                                   {40, 7, true, 1, 0x20},
+                                   5,
+                                   2994,
+                                   "Autofire B of player 2 in frames 5 to 2994: 40 held, 7 released",
+                                   3000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AutofireToolTest, BadOptionsAreUsageErrorsAndRangesOutsideTheMovieAreRefused)
