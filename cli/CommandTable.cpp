@@ -1,5 +1,6 @@
 #include "cli/CommandTable.h"
 
+#include "cli/AutofireCommand.h"
 #include "cli/CloneFramesCommand.h"
 #include "cli/DeleteFramesCommand.h"
 #include "cli/DiffCommand.h"
@@ -48,6 +49,11 @@ const std::array kSubcommands = {
                "         [--bytes 1,2,3] [--mode replace|press|release] [--every K]\n"
                "         [--clamp] [--force]        writes a pattern over frames\n",
                &RunInsert},
+    Subcommand{"autofire",
+               "  autofire MOVIE --start N --duration K --button P:L --held H --released R\n"
+               "           [--start-released] [--force]\n"
+               "                                    holds and releases a button in turn\n",
+               &RunAutofire},
     Subcommand{"insert-frames",
                "  insert-frames MOVIE --at N --count K [--bytes LIST] [--force]\n"
                "                                    inserts blank frames before frame N\n",

@@ -130,7 +130,7 @@ int RunFind(const CommandContext& context, const QStringList& arguments)
     if (!given) return status;
 
     int kinds = (line.IsSet("changed") ? 1 : 0) + (line.IsSet("note") ? 1 : 0);
-    std::optional<HeldButtons> button;
+    std::optional<HeldButtons::Held> button;
     FindTarget target;
     std::string buttonOption;
     for (const KindOption& option : kButtonKinds) {
@@ -138,12 +138,9 @@ int RunFind(const CommandContext& context, const QStringList& arguments)
         ++kinds;
         buttonOption = std::string("--") + option.name;
         std::string error;
-        button = HeldButtons::Parse(line.Text(option.name), error);
+        button = HeldButtons::ParseOne(line.Text(option.name), error);
         if (!button) return line.Fail(context.err, buttonOption + ": " + error);
-        if (button->Buttons().size() != 1)
-            return line.Fail(context.err,
-                             buttonOption + ": \"" + line.Text(option.name) + "\" does not name one button");
-        target = {option.kind, button->Buttons()[0].player, button->Buttons()[0].button};
+        target = {option.kind, button->player, button->button};
     }
     if (kinds != 1)
         return line.Fail(context.err,
@@ -163,7 +160,8 @@ int RunFind(const CommandContext& context, const QStringList& arguments)
     const bool threePlayer = movie.session.Is3Player();
     if (button) {
         std::string error;
-        if (!button->Cells(threePlayer, error)) return line.Fail(context.err, buttonOption + ": " + error);
+        if (!HeldButtons::BitOf(*button, threePlayer, error))
+            return line.Fail(context.err, buttonOption + ": " + error);
     }
     const std::int32_t length = movie.session.FrameCount();
     if (from > length && length > 0) {

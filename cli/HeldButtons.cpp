@@ -51,23 +51,36 @@ std::optional<HeldButtons> HeldButtons::Parse(const std::string& text, std::stri
     return held;
 }
 
+std::optional<HeldButtons::Held> HeldButtons::ParseOne(const std::string& text, std::string& error)
+{
+    const std::optional<HeldButtons> buttons = Parse(text, error);
+    if (!buttons) return std::nullopt;
+    if (buttons->m_buttons.size() == 1) return buttons->m_buttons.front();
+    error = "\"" + text + "\" does not name one button";
+    return std::nullopt;
+}
+
 std::optional<PatternCells> HeldButtons::Cells(bool threePlayer, std::string& error) const
 {
     PatternCells cells{};
     for (const Held& held : m_buttons) {
-        const std::optional<ButtonBit> at = FindButtonBit(held.player, held.button, threePlayer);
-        if (!at) {
-            if (held.player > PlayerCount(threePlayer))
-                error =
-                    "the " + FormatName(threePlayer) + " format has no player " + std::to_string(held.player);
-            else
-                error = std::string("the ") + FormatName(threePlayer) + " format has no button " +
-                        kButtonLetters[held.button - 1];
-            return std::nullopt;
-        }
+        const std::optional<ButtonBit> at = BitOf(held, threePlayer, error);
+        if (!at) return std::nullopt;
         SetCellAt(cells, *at, true);
     }
     return cells;
+}
+
+std::optional<ButtonBit> HeldButtons::BitOf(const Held& held, bool threePlayer, std::string& error)
+{
+    const std::optional<ButtonBit> at = FindButtonBit(held.player, held.button, threePlayer);
+    if (at) return at;
+    if (held.player > PlayerCount(threePlayer))
+        error = "the " + FormatName(threePlayer) + " format has no player " + std::to_string(held.player);
+    else
+        error = std::string("the ") + FormatName(threePlayer) + " format has no button " +
+                kButtonLetters[held.button - 1];
+    return std::nullopt;
 }
 
 std::string HeldButtons::Describe(const PatternCells& cells, bool threePlayer)

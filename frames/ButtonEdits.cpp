@@ -1,5 +1,6 @@
 #include "frames/ButtonEdits.h"
 
+#include "changes/ButtonCycle.h"
 #include "changes/MovieChange.h"
 #include "common/NumberText.h"
 #include "record/MovieFile.h"
@@ -18,29 +19,9 @@ std::string Number(std::int64_t value)
 
 }  // namespace
 
-FrameRun DragRun(std::int32_t from, std::int32_t to, bool everyOther)
-{
-    const std::int32_t every = everyOther ? 2 : 1;
-    if (to >= from) {
-        const std::int32_t last = from + (to - from) / every * every;
-        return {from, last, every};
-    }
-    const std::int32_t first = from - (from - to) / every * every;
-    return {first, from, every};
-}
-
 RecordEdit ButtonEdit(const FrameRun& run, ButtonBit bit, bool held)
 {
-    RecordEdit edit;
-    edit.first = run.first;
-    edit.last = run.last;
-    edit.every = run.every;
-    // A held button is a 0 bit.
-    if (held)
-        edit.keep[bit.Byte] = static_cast<std::uint8_t>(~bit.Mask());
-    else
-        edit.set[bit.Byte] = bit.Mask();
-    return edit;
+    return CycleRunEdit({run.first, run.last, run.every, held}, bit);
 }
 
 std::string RunText(const FrameRun& run)

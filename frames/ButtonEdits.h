@@ -19,11 +19,6 @@ struct FrameRun {
     std::int32_t every = 1;
 };
 
-// The frames a drag down a column from frame `from` to frame `to` (either
-// way) sets: every one of them, or with `everyOther` every second one
-// counted from `from`.
-FrameRun DragRun(std::int32_t from, std::int32_t to, bool everyOther);
-
 // Holds (`held`) or releases one button in the frames of `run`; every other
 // bit of those records stays.
 RecordEdit ButtonEdit(const FrameRun& run, ButtonBit bit, bool held);

@@ -511,7 +511,8 @@ FrameGrid::CellPaint FrameGrid::PaintOf(const GridColors& colors, std::int64_t f
     if (frame < 1 || column < 1) return cell;
     const auto row = static_cast<std::int32_t>(frame);
     std::optional<bool> held = HeldAt(row, column);
-    if (held && InDrag(row, column)) held = m_drag->held;
+    if (held)
+        if (const std::optional<bool> painted = DragStateAt(row, column)) held = painted;
     const std::uint32_t player =
         PlayerColor(m_columns[static_cast<std::size_t>(column - 1)].Player, m_threePlayer);
     if (IsLocked(column) && !IsFocusCell(frame, column)) {
@@ -536,14 +537,14 @@ FrameGrid::CellPaint FrameGrid::BandPaint(std::size_t band) const
     return {colors.header.background, fill.background, fill.text};
 }
 
-bool FrameGrid::InDrag(std::int32_t frame, int column) const
+std::optional<bool> FrameGrid::DragStateAt(std::int32_t frame, int column) const
 {
     // A locked column shows what it holds, not what a drag would make of it.
-    if (!m_drag || m_drag->column != column || IsLocked(column)) return false;
+    if (!m_drag || m_drag->column != column || IsLocked(column)) return std::nullopt;
     const std::int32_t low = std::min(m_drag->from, m_drag->to);
     const std::int32_t high = std::max(m_drag->from, m_drag->to);
-    if (frame < low || frame > high) return false;
-    return !m_drag->everyOther || (static_cast<std::int64_t>(frame) - m_drag->from) % 2 == 0;
+    if (frame < low || frame > high) return std::nullopt;
+    return m_drag->cycle.StateAt(m_drag->from, frame);
 }
 
 QSize FrameGrid::sizeHint() const
@@ -796,7 +797,10 @@ void FrameGrid::mousePressEvent(QMouseEvent* event)
     if (frame < 1 || frame > FrameCount()) return;
     const auto row = static_cast<std::int32_t>(frame);
     setFocus(Qt::MouseFocusReason);
-    if (event->modifiers() & Qt::ShiftModifier) {
+    const Qt::KeyboardModifiers keys = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    // Ctrl+Shift on a button paints the autofire pattern; elsewhere Shift picks rows.
+    const bool autofire = keys == (Qt::ShiftModifier | Qt::ControlModifier) && column != 0;
+    if ((keys & Qt::ShiftModifier) && !autofire) {
         const std::int32_t anchor = m_anchor;
         MoveFocus(row, column == 0 ? m_focusColumn : column, false);
         m_anchor = anchor;
@@ -812,7 +816,8 @@ void FrameGrid::mousePressEvent(QMouseEvent* event)
     const std::optional<bool> held = HeldAt(row, column);
     MoveFocus(row, column, false);
     if (!held) return;
-    m_drag = Drag{column, row, row, (event->modifiers() & Qt::ControlModifier) != 0, !*held};
+    const ButtonCycle cycle = autofire ? m_pattern : DragCycle(!*held, keys == Qt::ControlModifier);
+    m_drag = Drag{column, row, row, cycle};
     viewport()->update();
 }
 
@@ -863,7 +868,7 @@ void FrameGrid::mouseReleaseEvent(QMouseEvent* event)
     if (!m_drag) return;
     const Drag drag = *std::exchange(m_drag, std::nullopt);
     viewport()->update();
-    emit RunPainted(drag.column, drag.from, drag.to, drag.everyOther, drag.held);
+    emit RunPainted(drag.column, drag.from, drag.to, drag.cycle);
 }
 
 void FrameGrid::keyPressEvent(QKeyEvent* event)
@@ -895,7 +900,7 @@ void FrameGrid::keyPressEvent(QKeyEvent* event)
             if (event->modifiers() == Qt::NoModifier) {
                 ScrollToShow(m_focusFrame, m_focusColumn);
                 if (const std::optional<bool> held = HeldAt(m_focusFrame, m_focusColumn))
-                    emit RunPainted(m_focusColumn, m_focusFrame, m_focusFrame, false, !*held);
+                    emit RunPainted(m_focusColumn, m_focusFrame, m_focusFrame, DragCycle(!*held, false));
                 return;
             }
             // What a click on the focused column's caption does.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "changes/ButtonCycle.h"
 #include "frames/ColumnBands.h"
 #include "frames/CompareHunks.h"
 #include "frames/FrameColumns.h"
@@ -82,6 +83,8 @@ public:
     // Where the line saying frames of the other movie are missing before
     // `frame` is painted (one past the last frame: after the last row).
     QRect MissingLineRect(std::int64_t frame) const;
+    // What a drag with Ctrl+Shift paints, from the frame it starts at.
+    void SetAutofirePattern(const AutofirePattern& pattern) { m_pattern = pattern.Cycle(); }
     // Moves the keyboard focus and the selection to `frame`, scrolled into
     // view with a few rows before and after it.
     void GoToFrame(std::int32_t frame);
@@ -131,9 +134,9 @@ public:
 signals:
     // Rows first..last were selected in the grid.
     void RowsPicked(int first, int last);
-    // A click, a drag or Space set button column `column` (1..) to `held`
-    // in frames from..to (either way), or every other one of them.
-    void RunPainted(int column, int from, int to, bool everyOther, bool held);
+    // A click, a drag or Space painted `cycle` into button column `column`
+    // (1..) over frames from..to (either way), counted from `from`.
+    void RunPainted(int column, int from, int to, const ButtonCycle& cycle);
     // The header of button column `column` (1..) was clicked.
     void HeaderClicked(int column);
     // A band over the captions was clicked: byte `byte` (0-based) is to be ticked or unticked.
@@ -164,8 +167,7 @@ private:
         int column = 0;
         std::int32_t from = 0;
         std::int32_t to = 0;
-        bool everyOther = false;
-        bool held = false;
+        ButtonCycle cycle;
     };
 
     int RowHeight() const;
@@ -190,7 +192,8 @@ private:
     int ColumnAt(int x) const;
     std::int32_t ClampFrame(std::int64_t frame) const;
     std::optional<bool> HeldAt(std::int32_t frame, int column) const;
-    bool InDrag(std::int32_t frame, int column) const;
+    // What the drag under way sets the cell to; none when it leaves it.
+    std::optional<bool> DragStateAt(std::int32_t frame, int column) const;
 
     bool InRange(std::int64_t frame) const;
     bool InLastChange(std::int64_t frame) const;
@@ -223,6 +226,7 @@ private:
     int m_focusColumn = 1;
     std::int32_t m_anchor = 1;
     std::optional<Drag> m_drag;
+    ButtonCycle m_pattern = AutofirePattern{}.Cycle();
     bool m_pickingRows = false;
     // Where the pointer was last seen in a drag, and the timer that scrolls
     // while it stays past the rows.

@@ -2,9 +2,11 @@
 
 #include "common/Prompter.h"
 #include "common/QtChangeProgress.h"
+#include "frames/CloneTimes.h"
 #include "frames/InsertCount.h"
 #include "frames/ShiftSelection.h"
 #include "frames/WindowAction.h"
+#include "frames/frmCloneTimes.h"
 #include "frames/frmInsertFrames.h"
 #include "session/MovieMessages.h"
 
@@ -28,6 +30,9 @@ FrameShiftCommands::FrameShiftCommands(MovieSession& session, Prompter& prompter
                     &FrameShiftCommands::OnInsertNumberClick);
     AddWindowAction(*this, m_actions, "mnuCloneFrames", QStringLiteral("C&lone Frames"),
                     QKeySequence(Qt::CTRL | Qt::Key_Insert), &FrameShiftCommands::OnCloneFramesClick);
+    AddWindowAction(*this, m_actions, "mnuCloneTimes", QStringLiteral("Clone Frames Number &of Times..."),
+                    QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Insert),
+                    &FrameShiftCommands::OnCloneTimesClick);
     AddWindowAction(*this, m_actions, "mnuDeleteFrames", QStringLiteral("&Delete Frames"),
                     QKeySequence(Qt::CTRL | Qt::Key_Delete), &FrameShiftCommands::OnDeleteFramesClick);
     AddWindowAction(*this, m_actions, "mnuTruncate", QStringLiteral("&Truncate Movie"), QKeySequence(),
@@ -51,6 +56,8 @@ FrameShiftCommands::FrameShiftCommands(MovieSession& session, Prompter& prompter
     }
     m_insertBox = new frmInsertFrames(&window);
     connect(m_insertBox, &frmInsertFrames::Confirmed, this, &FrameShiftCommands::OnInsertCountConfirmed);
+    m_cloneTimesBox = new frmCloneTimes(&window);
+    connect(m_cloneTimesBox, &frmCloneTimes::Confirmed, this, &FrameShiftCommands::OnCloneTimesConfirmed);
     m_session.Subscribe(*this);
     m_selection.Subscribe(*this);
     UpdateEnabled();
@@ -140,6 +147,34 @@ void FrameShiftCommands::OnCloneFramesClick()
     Run([&] { return m_session.CloneFrames(frames->first, frames->last - frames->first + 1); }, true);
 }
 
+void FrameShiftCommands::OnCloneTimesClick()
+{
+    const std::optional<FrameSpan> frames = Selected();
+    if (!frames) return;
+    const std::int32_t count = frames->last - frames->first + 1;
+    const std::int32_t most = MostCloneTimes(count, m_session.FrameCount());
+    // Without room for one copy the session says why, as it does for Clone.
+    if (most < 1) return Run([&] { return m_session.CloneFrames(frames->first, count); }, true);
+    m_cloneTimesBox->Ask(*frames, most);
+}
+
+void FrameShiftCommands::OnCloneTimesConfirmed(const QString& text)
+{
+    const std::optional<FrameSpan> frames = Selected();
+    if (!frames) return m_cloneTimesBox->reject();
+    const std::int32_t count = frames->last - frames->first + 1;
+    const std::int32_t most = MostCloneTimes(count, m_session.FrameCount());
+    const std::optional<std::int32_t> times = CheckCloneTimes(text.toStdString(), most);
+    if (!times) {
+        m_prompter.ShowMessage(FramesMessages::kCloneTimesTitle, CloneTimesRefusedText(most));
+        m_cloneTimesBox->TimesField().selectAll();
+        m_cloneTimesBox->TimesField().setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_cloneTimesBox->accept();
+    Run([&] { return m_session.CloneFrames(frames->first, count, *times); }, true);
+}
+
 void FrameShiftCommands::OnDeleteFramesClick()
 {
     const std::optional<FrameSpan> frames = Selected();
@@ -202,6 +237,7 @@ void FrameShiftCommands::MovieOpened()
 void FrameShiftCommands::MovieClosed()
 {
     m_insertBox->reject();
+    m_cloneTimesBox->reject();
     UpdateEnabled();
 }
 

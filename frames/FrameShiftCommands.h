@@ -16,13 +16,15 @@ class QWidget;
 namespace plix {
 
 class Prompter;
+class frmCloneTimes;
 class frmInsertFrames;
 
 // The Frames window's commands that move frames, on the frames of the movie
 // the selection covers, each one undoable step the session makes: Insert
 // Blank Frames (as many as are selected, before them), Insert Number of
 // Frames (as many as the box is told), Clone Frames (a copy right after
-// them), Delete Frames and Truncate Movie (every frame after them). After a
+// them), Clone Frames Number of Times (as many copies as the box is told,
+// one step), Delete Frames and Truncate Movie (every frame after them). After a
 // change the selection covers what it inserted, or the frame after what it
 // removed. Disabled while no frame of the movie is selected. Then the same
 // Insert, Clone and Delete for the ticked bytes alone, their items saying
@@ -39,6 +41,7 @@ public:
     // In the order the menus show them.
     const std::vector<QAction*>& Actions() const { return m_actions; }
     frmInsertFrames& InsertBox() { return *m_insertBox; }
+    frmCloneTimes& CloneTimesBox() { return *m_cloneTimesBox; }
 
 signals:
     // A command made on the frames of a range that ran past the end of the
@@ -59,6 +62,8 @@ private:
     void OnInsertNumberClick();
     void OnInsertCountConfirmed(const QString& text);
     void OnCloneFramesClick();
+    void OnCloneTimesClick();
+    void OnCloneTimesConfirmed(const QString& text);
     void OnDeleteFramesClick();
     void OnTruncateClick();
     void OnInsertForBytesClick();
@@ -78,6 +83,7 @@ private:
     // The ticked-byte commands among them, and their captions before the players.
     std::vector<std::pair<QAction*, QString>> m_forBytes;
     frmInsertFrames* m_insertBox = nullptr;
+    frmCloneTimes* m_cloneTimesBox = nullptr;
     // What the change under way made, once it was made whole.
     std::optional<ChangeMetrics> m_made;
 };

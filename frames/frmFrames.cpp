@@ -6,17 +6,21 @@
 #include "common/QtChangeProgress.h"
 #include "common/WindowGeometry.h"
 #include "frames/ButtonEdits.h"
+#include "frames/CyclePaint.h"
 #include "frames/EditWords.h"
+#include "frames/FrameAutofireCommands.h"
 #include "frames/FrameClipCommands.h"
 #include "frames/FrameCompareCommands.h"
 #include "frames/FrameFindCommands.h"
 #include "frames/FrameGrid.h"
 #include "frames/FrameMarkerCommands.h"
 #include "frames/FramePlayerCommands.h"
+#include "frames/FrameSelectCommands.h"
 #include "frames/FrameShiftCommands.h"
 #include "frames/GoToFrame.h"
 #include "frames/LockedBytes.h"
 #include "frames/OverviewStrip.h"
+#include "frames/SelectionSpans.h"
 #include "frames/ShiftSelection.h"
 #include "frames/frmGoToFrame.h"
 #include "session/MovieMessages.h"
@@ -91,6 +95,8 @@ frmFrames::frmFrames(FramesLinks links, QWidget& mainWindow)
     m_goTo = new frmGoToFrame(this);
     m_shifts = new FrameShiftCommands(m_session, m_prompter, m_selection, *this);
     m_clips = new FrameClipCommands(m_session, m_prompter, m_selection, *lblWritten, *this);
+    m_autofire = new FrameAutofireCommands(m_session, m_selection, *grdFrames, *lblWritten, *this);
+    m_selects = new FrameSelectCommands(m_session, m_selection, *grdFrames, *this);
     m_find = new FrameFindCommands(m_session, m_prompter, *grdFrames, *lblWritten, *this);
     m_compare = new FrameCompareCommands(m_session, m_prompter, m_selection, m_links.pickMovie, *grdFrames,
                                          *lblWritten, *lblCompare, *this);
@@ -148,6 +154,14 @@ void frmFrames::CreateMenus()
         mnuEdit->addAction(command);
         mnuGrid->addAction(command);
     }
+    for (const std::vector<QAction*>* group : {&m_autofire->Actions(), &m_selects->Actions()}) {
+        mnuEdit->addSeparator();
+        mnuGrid->addSeparator();
+        for (QAction* command : *group) {
+            mnuEdit->addAction(command);
+            mnuGrid->addAction(command);
+        }
+    }
     mnuGrid->addSeparator();
     mnuGrid->addAction(&m_compare->TakeAction());
     grdFrames->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -176,6 +190,7 @@ void frmFrames::ConnectWidgets()
     connect(grdFrames, &FrameGrid::HeaderClicked, this, &frmFrames::OnHeaderClicked);
     connect(grdFrames, &FrameGrid::BandClicked, m_players, &FramePlayerCommands::Toggle);
     connect(m_shifts, &FrameShiftCommands::LeftPastTheEnd, this, &frmFrames::NotePastTheEnd);
+    connect(m_autofire, &FrameAutofireCommands::LeftPastTheEnd, this, &frmFrames::NotePastTheEnd);
     // Reads fail while painting or scrolling; the message waits until that is over.
     connect(grdFrames, &FrameGrid::ReadFailed, this, &frmFrames::OnReadFailed, Qt::QueuedConnection);
     connect(m_goTo, &frmGoToFrame::Confirmed, this, &frmFrames::OnGoToConfirmed);
@@ -185,6 +200,8 @@ void frmFrames::ConnectWidgets()
         if (step) addAction(step);
     for (QAction* command : m_shifts->Actions()) addAction(command);
     for (QAction* command : m_clips->Actions()) addAction(command);
+    for (QAction* command : m_autofire->Actions()) addAction(command);
+    for (QAction* command : m_selects->Actions()) addAction(command);
     for (QAction* command : m_find->Actions()) addAction(command);
     for (QAction* command : m_compare->Actions()) addAction(command);
     for (QAction* command : m_markers->Actions()) addAction(command);
@@ -258,15 +275,13 @@ void frmFrames::OnRowsPicked(int first, int last)
     m_selection.Pick(first, last);
 }
 
-void frmFrames::OnRunPainted(int column, int from, int to, bool everyOther, bool held)
+void frmFrames::OnRunPainted(int column, int from, int to, const ButtonCycle& cycle)
 {
     if (!m_session.IsOpen() || column < 1 || column > static_cast<int>(grdFrames->Columns().size())) return;
     const FrameColumn& button = grdFrames->Columns()[static_cast<std::size_t>(column - 1)];
     if (!IsWritable(m_selection, button.Bit)) return NoteLocked(button);
-    const FrameRun run = DragRun(from, to, everyOther);
     const QtChangeProgress::Over over(*this);
-    (void)EditUnlocked(m_session, m_selection, ButtonEdit(run, button.Bit, held),
-                       ButtonEditDescription(run, button, held));
+    (void)MakeCyclePaint(m_session, m_selection, {button, cycle, from, {std::min(from, to), std::max(from, to)}});
 }
 
 void frmFrames::OnHeaderClicked(int column)
@@ -387,10 +402,8 @@ void frmFrames::MovieChanged(const ChangeNotice& notice)
     // A format change is the last change too: the line no longer names the other format's players.
     lblWritten->setText(Text(WrittenText(notice, m_session.FrameCount(), m_session.Is3Player())));
     if (moved.flagChanged) return;
-    if (moved.Shifts())
-        grdFrames->SetHot(moved.firstFrame, moved.firstFrame + moved.framesInserted - 1);
-    else
-        grdFrames->SetHot(moved.firstFrame, moved.lastFrame);
+    const FrameSpan written = RowsWritten(notice).value_or(FrameSpan{1, 0});
+    grdFrames->SetHot(written.first, written.last);
 }
 
 void frmFrames::MarkersChanged()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "changes/ButtonCycle.h"
 #include "record/FrameBytes.h"
 #include "session/FrameSelection.h"
 #include "session/MovieObserver.h"
@@ -17,6 +18,7 @@ class QPoint;
 namespace plix {
 
 class FileChannels;
+class FrameAutofireCommands;
 struct FrameColumn;
 class FrameClipCommands;
 class FrameCompareCommands;
@@ -24,6 +26,7 @@ class FrameFindCommands;
 class FrameGrid;
 class FrameMarkerCommands;
 class FramePlayerCommands;
+class FrameSelectCommands;
 class FrameShiftCommands;
 class MovieSession;
 class OverviewStrip;
@@ -73,10 +76,12 @@ public:
     frmGoToFrame& GoToBox() { return *m_goTo; }
     QMenu& EditMenu() { return *mnuEdit; }
     // The grid's context menu: the commands that move frames, those of the
-    // clipboard, then Take From Other Movie.
+    // clipboard, autofire and those that highlight frames, then Take From Other Movie.
     QMenu& GridMenu() { return *mnuGrid; }
     FrameShiftCommands& Shifts() { return *m_shifts; }
     FrameClipCommands& Clips() { return *m_clips; }
+    FrameAutofireCommands& Autofire() { return *m_autofire; }
+    FrameSelectCommands& Selects() { return *m_selects; }
     FrameFindCommands& Finds() { return *m_find; }
     FrameCompareCommands& Compare() { return *m_compare; }
     // The line under the grid that says how many frames differ from the movie compared with.
@@ -106,7 +111,7 @@ private:
     void UpdatePreview();
     void SelectionChanged() override;
     void OnRowsPicked(int first, int last);
-    void OnRunPainted(int column, int from, int to, bool everyOther, bool held);
+    void OnRunPainted(int column, int from, int to, const ButtonCycle& cycle);
     void OnHeaderClicked(int column);
     // An edit of `column` was refused for its lock: the line says why.
     void NoteLocked(const FrameColumn& column);
@@ -136,6 +141,8 @@ private:
     frmGoToFrame* m_goTo = nullptr;
     FrameShiftCommands* m_shifts = nullptr;
     FrameClipCommands* m_clips = nullptr;
+    FrameAutofireCommands* m_autofire = nullptr;
+    FrameSelectCommands* m_selects = nullptr;
     FrameFindCommands* m_find = nullptr;
     FrameCompareCommands* m_compare = nullptr;
     FrameMarkerCommands* m_markers = nullptr;

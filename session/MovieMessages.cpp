@@ -2,6 +2,7 @@
 
 #include "session/MovieObserver.h"
 
+#include "changes/ButtonCycle.h"
 #include "common/NumberText.h"
 
 #include <algorithm>
@@ -62,6 +63,16 @@ std::string CloneFramesDescription(std::int32_t first, std::int32_t count, std::
 std::string DeleteFramesDescription(std::int32_t first, std::int32_t count)
 {
     return "Delete " + FramesText(first, std::int64_t{first} + count - 1);
+}
+
+std::string AutofireDescription(const std::string& button, int player, std::int32_t first, std::int32_t last,
+                                const AutofirePattern& pattern)
+{
+    const std::string held = TrimmedNumberText(pattern.held) + " held";
+    const std::string released = TrimmedNumberText(pattern.released) + " released";
+    return "Autofire " + button + " of player " + TrimmedNumberText(player) + " in " +
+           FramesText(first, last) + ": " +
+           (pattern.startHeld ? held + ", " + released : released + ", " + held);
 }
 
 std::string TruncateDescription(std::int32_t frames)

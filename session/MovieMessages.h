@@ -14,7 +14,8 @@
 // and the logic that asks through Prompter show the very same words.
 namespace plix {
 enum class ChangeCause;
-}
+struct AutofirePattern;
+}  // namespace plix
 
 namespace plix::MovieMessages {
 
@@ -83,6 +84,11 @@ inline constexpr char kTickedBytesTitle[] = "Ticked Bytes";
 inline constexpr char kShortLastRecordText[] =
     "The last record of this movie is short, so the ticked bytes cannot be shifted alone. Insert Blank "
     "Frames, Clone Frames and Delete Frames still move whole frames.";
+// Autofire of `button` (its caption) of player `player` in frames first..last:
+// "Autofire A of player 1 in frames 10 to 40: 2 held, 3 released", the
+// cycle's first part first.
+std::string AutofireDescription(const std::string& button, int player, std::int32_t first, std::int32_t last,
+                                const AutofirePattern& pattern);
 // "Truncate movie to 500 frames"
 std::string TruncateDescription(std::int32_t frames);
 // "Clear frames 10 to 20": every button of the ticked bytes released.

@@ -1,6 +1,7 @@
 #include "session/MovieSession.h"
 #include "clip/ClipMessages.h"
 
+#include "changes/ButtonCycle.h"
 #include "changes/ByteShift.h"
 #include "changes/ClipPlacement.h"
 #include "changes/DeleteMarkedFrames.h"
@@ -148,6 +149,15 @@ MovieSession::Outcome MovieSession::Overwrite(std::int32_t first, std::int32_t l
 MovieSession::Outcome MovieSession::Edit(const RecordEdit& edit, const std::string& description)
 {
     return Apply(MaskedWrite::Make(edit), description);
+}
+
+MovieSession::Outcome MovieSession::Autofire(std::int32_t first, std::int32_t count, ButtonBit bit,
+                                             const AutofirePattern& pattern, const std::string& description)
+{
+    const std::int64_t last = std::int64_t{first} + count - 1;
+    if (!FramesInMovie(first, last)) return Outcome::Refused;
+    return Apply(CycleChange(CycleRuns(pattern.Cycle(), first, first, static_cast<std::int32_t>(last)), bit),
+                 description);
 }
 
 MovieSession::Outcome MovieSession::InsertFrames(std::int64_t at, std::int32_t count)

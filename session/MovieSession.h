@@ -1,5 +1,6 @@
 #pragma once
 
+#include "changes/ButtonCycle.h"
 #include "changes/MovieChange.h"
 #include "changes/PasteFrames.h"
 #include "clip/ClipSource.h"
@@ -117,6 +118,10 @@ public:
                       const ByteSelection& selection);
     // Any other change of frame records, as one step called `description`.
     Outcome Edit(const RecordEdit& edit, const std::string& description);
+    // `pattern` into button `bit` of frames first..first + count - 1,
+    // counted from `first`, as one step called `description`.
+    Outcome Autofire(std::int32_t first, std::int32_t count, ButtonBit bit, const AutofirePattern& pattern,
+                     const std::string& description);
 
     // The changes that move frames. Each checks its frames against the movie
     // and the frame limit first, and reports what it refuses.

@@ -1,5 +1,6 @@
 #include "frames/ButtonEdits.h"
 
+#include "changes/ButtonCycle.h"
 #include "changes/MovieChange.h"
 #include "changes/RecordEdits.h"
 #include "fileio/FileChannels.h"
@@ -27,10 +28,13 @@ class DragRunTest : public ::testing::TestWithParam<DragCase> {};
 TEST_P(DragRunTest, CoversTheFramesOfTheDrag)
 {
     const DragCase& c = GetParam();
-    const FrameRun run = DragRun(c.from, c.to, c.everyOther);
-    EXPECT_EQ(run.first, c.run.first);
-    EXPECT_EQ(run.last, c.run.last);
-    EXPECT_EQ(run.every, c.run.every);
+    const std::vector<CycleRun> runs =
+        CycleRuns(DragCycle(true, c.everyOther), c.from, std::min(c.from, c.to), std::max(c.from, c.to));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].first, c.run.first);
+    EXPECT_EQ(runs[0].last, c.run.last);
+    EXPECT_EQ(runs[0].every, c.run.every);
+    EXPECT_TRUE(runs[0].held);
 }
 
 INSTANTIATE_TEST_SUITE_P(

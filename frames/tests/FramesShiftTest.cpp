@@ -5,6 +5,7 @@
 #include "frames/FrameClipCommands.h"
 #include "frames/FrameShiftCommands.h"
 #include "frames/InsertCount.h"
+#include "frames/frmCloneTimes.h"
 #include "frames/frmInsertFrames.h"
 #include "session/MovieMessages.h"
 #include "tests/support/ReferenceShifts.h"
@@ -34,6 +35,7 @@ namespace {
 
 using testing::Bytes;
 using testing::MovieOfFrames;
+using testing::MovieOfNumberedFrames;
 
 constexpr std::int64_t kFrames = 20;
 
@@ -70,16 +72,22 @@ protected:
     }
 
     // Types `count` into the Insert Frames box and presses Enter.
-    void AnswerInsertBox(const std::string& count)
+    void AnswerInsertBox(const std::string& count) { AnswerNumberBox(Frames().Shifts().InsertBox(), count); }
+    // The same in the Clone Frames Number of Times box.
+    void AnswerCloneTimesBox(const std::string& times)
     {
-        frmInsertFrames& box = Frames().Shifts().InsertBox();
-        ASSERT_TRUE(box.isVisible()) << "no Insert Frames box";
+        AnswerNumberBox(Frames().Shifts().CloneTimesBox(), times);
+    }
+
+    void AnswerNumberBox(NumberBox& box, const std::string& count)
+    {
+        ASSERT_TRUE(box.isVisible()) << "no " << box.windowTitle().toStdString() << " box";
         // Offscreen, no window manager activates the new box.
         QApplication::setActiveWindow(&box);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
-        EXPECT_TRUE(box.CountField().hasFocus());
-        QTest::keyClicks(&box.CountField(), QString::fromStdString(count));
-        QTest::keyClick(&box.CountField(), Qt::Key_Return);
+        EXPECT_TRUE(box.Field().hasFocus());
+        QTest::keyClicks(&box.Field(), QString::fromStdString(count));
+        QTest::keyClick(&box.Field(), Qt::Key_Return);
         if (!box.isVisible()) {
             // What the window manager does when the box goes.
             QApplication::setActiveWindow(&Frames());
@@ -230,7 +238,12 @@ protected:
                 break;
             case testing::ShiftKind::Clone:
                 EnterRange(frame, count);
-                Trigger(&Command("mnuCloneFrames"));
+                if (shift.times == 1) {
+                    Trigger(&Command("mnuCloneFrames"));
+                    break;
+                }
+                Trigger(&Command("mnuCloneTimes"));
+                AnswerCloneTimesBox(std::to_string(shift.times));
                 break;
             case testing::ShiftKind::Delete:
                 EnterRange(frame, count);
@@ -252,7 +265,7 @@ protected:
 
 // The shared cases the window has a command for. Every command works on
 // selected frames of the movie, so none appends or truncates to 0 frames or
-// past the end, and Clone makes one copy.
+// past the end; Clone makes one copy, Clone Frames Number of Times the others.
 std::vector<testing::ShiftCase> WindowCases()
 {
     std::vector<testing::ShiftCase> cases;
@@ -262,7 +275,6 @@ std::vector<testing::ShiftCase> WindowCases()
         const bool inserts =
             shift.kind == testing::ShiftKind::InsertBlank || shift.kind == testing::ShiftKind::PasteInsert;
         if (inserts && shift.frame > frames) continue;
-        if (shift.kind == testing::ShiftKind::Clone && shift.times != 1) continue;
         if (shift.kind == testing::ShiftKind::Truncate && (shift.frame < 1 || shift.frame > frames)) continue;
         cases.push_back(c);
     }
@@ -314,7 +326,7 @@ TEST_F(FramesShiftTest, TheEditMenuHoldsTheMainWindowsUndoAndRedoThenTheCommands
     EXPECT_EQ(Frames().EditMenu().title().toStdString(), "&Edit");
 
     const QList<QAction*> items = Frames().EditMenu().actions();
-    ASSERT_EQ(items.size(), 19);
+    ASSERT_EQ(items.size(), 26);
     EXPECT_EQ(items[0], Controls().mnuUndo);
     EXPECT_EQ(items[1], Controls().mnuRedo);
     EXPECT_EQ(items[2], Controls().mnuHistory);
@@ -323,12 +335,14 @@ TEST_F(FramesShiftTest, TheEditMenuHoldsTheMainWindowsUndoAndRedoThenTheCommands
         const char* text;
         QKeySequence key;
     };
-    // The frame-moving commands (whole frames, then the ticked bytes alone), a
-    // separator, then the clipboard's; the grid's menu holds the same.
+    // The frame-moving commands (whole frames, then the ticked bytes alone),
+    // the clipboard's, autofire and those that highlight frames, a separator
+    // between each; the grid's menu holds the same.
     const Item expected[] = {
         {"&Insert Blank Frames", QKeySequence(Qt::Key_Insert)},
         {"Insert &Number of Frames...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert)},
         {"C&lone Frames", QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+        {"Clone Frames Number &of Times...", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Insert)},
         {"&Delete Frames", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
         {"&Truncate Movie", QKeySequence()},
         {"Insert Blank Frames for Tic&ked Bytes", QKeySequence(Qt::ALT | Qt::Key_Insert)},
@@ -341,13 +355,19 @@ TEST_F(FramesShiftTest, TheEditMenuHoldsTheMainWindowsUndoAndRedoThenTheCommands
         {"Paste &Insert", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
         {"Paste &Merge", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)},
         {"Cl&ear", QKeySequence(Qt::Key_Delete)},
+        {nullptr, QKeySequence()},
+        {"&Autofire...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
+        {nullptr, QKeySequence()},
+        {"&Select All", QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {"Select &Between Markers", QKeySequence()},
+        {"Reselect Last Chan&ge", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
     };
     // The grid's menu ends with Take From Other Movie after a separator.
     const QList<QAction*> grid = Frames().GridMenu().actions();
-    ASSERT_EQ(grid.size(), 17);
-    EXPECT_TRUE(grid[15]->isSeparator());
-    EXPECT_EQ(grid[16], &Frames().Compare().TakeAction());
-    for (int i = 0; i < 15; ++i) {
+    ASSERT_EQ(grid.size(), 24);
+    EXPECT_TRUE(grid[22]->isSeparator());
+    EXPECT_EQ(grid[23], &Frames().Compare().TakeAction());
+    for (int i = 0; i < 22; ++i) {
         SCOPED_TRACE(expected[i].text ? expected[i].text : "separator");
         QAction* item = items[i + 4];
         if (!expected[i].text) {
@@ -437,6 +457,47 @@ TEST_F(FramesShiftTest, TheInsertFramesBoxExplainsAWrongNumberAndChangesNothing)
     EXPECT_FALSE(Controls().mnuUndo->isEnabled());
 }
 
+TEST_F(FramesShiftTest, TheCloneTimesBoxTakesAsManyCopiesAsFitAndExplainsTheOthers)
+{
+    const Bytes movie = MovieOfNumberedFrames(kFrames);
+    Open(movie);
+    ShowFrames();
+    EnterRange("3", "2");
+    frmCloneTimes& box = Frames().Shifts().CloneTimesBox();
+    // Two frames in a movie of 20: (2147483647 - 20) / 2 copies fit.
+    for (const char* typed : {"0", "abc", "", "1073741814"}) {
+        SCOPED_TRACE(typed);
+        QTest::keyClick(&Grid(), Qt::Key_Insert, Qt::ControlModifier | Qt::AltModifier);
+        ASSERT_TRUE(box.isVisible());
+        EXPECT_EQ(box.windowTitle().toStdString(), "Clone Frames");
+        const QLabel* caption = box.findChild<QLabel*>();
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text().toStdString(),
+                  "&Copies of frames 3 to 4 to insert after them (1 to 1073741813):");
+        EXPECT_EQ(caption->buddy(), &box.TimesField());
+        prompter.ExpectMessage("Clone Frames", "Please enter a number of copies from 1 to 1073741813");
+        AnswerCloneTimesBox(typed);
+        EXPECT_TRUE(prompter.Done());
+        EXPECT_TRUE(box.isVisible()) << "the box closed on a refused number";
+        EXPECT_EQ(OnDisk(), movie);
+        QTest::keyClick(&box.TimesField(), Qt::Key_Escape);
+        EXPECT_FALSE(box.isVisible());
+        QApplication::setActiveWindow(&Frames());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frames()));
+    }
+    QTest::keyClick(&Grid(), Qt::Key_Insert, Qt::ControlModifier | Qt::AltModifier);
+    AnswerCloneTimesBox("4");
+    EXPECT_TRUE(
+        testing::SameBytes(OnDisk(), testing::ReferenceShifted(movie, testing::Shift::Clone(3, 2, 4))));
+    EXPECT_EQ(Shown(Controls().mnuUndo), "&Undo Clone frames 3 to 4 4 times");
+    // The copies are highlighted, as after Clone.
+    EXPECT_EQ(Start(), "5");
+    EXPECT_EQ(Duration(), "8");
+    Undo();
+    EXPECT_EQ(OnDisk(), movie);
+    EXPECT_FALSE(Controls().mnuUndo->isEnabled()) << "more than one step";
+}
+
 TEST_F(FramesShiftTest, WithoutFramesOfTheMovieSelectedOrWithoutAMovieTheCommandsAreDisabled)
 {
     const Bytes movie = MovieOfFrames(kFrames);
@@ -448,12 +509,14 @@ TEST_F(FramesShiftTest, WithoutFramesOfTheMovieSelectedOrWithoutAMovieTheCommand
         return count;
     };
     EnterRange("1", "20");
-    EXPECT_EQ(enabled(), 5);
+    EXPECT_EQ(enabled(), 6);
     const auto pressEveryKey = [&] {
         for (const QKeyCombination key : {QKeyCombination(Qt::Key_Insert), Qt::CTRL | Qt::Key_Insert,
-                                          Qt::CTRL | Qt::SHIFT | Qt::Key_Insert, Qt::CTRL | Qt::Key_Delete})
+                                          Qt::CTRL | Qt::SHIFT | Qt::Key_Insert,
+                                          Qt::CTRL | Qt::ALT | Qt::Key_Insert, Qt::CTRL | Qt::Key_Delete})
             QTest::keySequence(&Grid(), QKeySequence(key));
         EXPECT_FALSE(Frames().Shifts().InsertBox().isVisible());
+        EXPECT_FALSE(Frames().Shifts().CloneTimesBox().isVisible());
         EXPECT_EQ(OnDisk(), movie);
     };
     // Past the end of the movie.
@@ -465,12 +528,13 @@ TEST_F(FramesShiftTest, WithoutFramesOfTheMovieSelectedOrWithoutAMovieTheCommand
     EXPECT_EQ(enabled(), 0);
     pressEveryKey();
     EnterRange("20", "1");
-    EXPECT_EQ(enabled(), 5);
+    EXPECT_EQ(enabled(), 6);
 
     CloseMovie();
     EXPECT_EQ(enabled(), 0);
     for (QAction* action : Frames().Shifts().Actions()) Trigger(action);
     EXPECT_FALSE(Frames().Shifts().InsertBox().isVisible());
+    EXPECT_FALSE(Frames().Shifts().CloneTimesBox().isVisible());
 }
 
 }  // namespace

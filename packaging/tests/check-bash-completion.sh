@@ -118,6 +118,11 @@ for option in --held --released --pressed --let-go; do
   expect "$PLIX_BATCH_EXECUTABLE find a.pxr $option 3 : A" "A"
   expect "$PLIX_BATCH_EXECUTABLE find a.pxr $option = 2 :" "$letters"
 done
+# autofire names its button the same way; its --held and --released are counts.
+expect "$PLIX_BATCH_EXECUTABLE autofire a.pxr --button " "1: 2: 3:"
+expect "$PLIX_BATCH_EXECUTABLE autofire a.pxr --button 2 :" "$letters"
+expect "$PLIX_BATCH_EXECUTABLE autofire a.pxr --held " ""
+expect "$PLIX_BATCH_EXECUTABLE autofire a.pxr --released = " ""
 expect "$PLIX_BATCH_EXECUTABLE find a.pxr --held 4 :" ""
 expect "$PLIX_BATCH_EXECUTABLE find a.pxr --held 1 : a" ""
 # A whole value is passed over: then the movie, or the options.
