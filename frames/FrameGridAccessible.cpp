@@ -11,14 +11,11 @@
 namespace plix {
 namespace {
 
-class FrameCellAccessible : public QAccessibleInterface {
+// A part of the grid with no children of its own, and no object: a cell or a band.
+class GridPartAccessible : public QAccessibleInterface {
 public:
-    FrameCellAccessible(FrameGrid& grid, std::int64_t frame, int column)
-        : m_grid(&grid), m_frame(frame), m_column(column)
-    {
-    }
+    explicit GridPartAccessible(FrameGrid& grid) : m_grid(&grid) {}
 
-    bool isValid() const override { return !m_grid.isNull(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return m_grid ? m_grid->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override
@@ -31,6 +28,19 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* focusChild() const override { return nullptr; }
     void setText(QAccessible::Text, const QString&) override {}
+
+protected:
+    QPointer<FrameGrid> m_grid;
+};
+
+class FrameCellAccessible : public GridPartAccessible {
+public:
+    FrameCellAccessible(FrameGrid& grid, std::int64_t frame, int column)
+        : GridPartAccessible(grid), m_frame(frame), m_column(column)
+    {
+    }
+
+    bool isValid() const override { return !m_grid.isNull(); }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -65,28 +75,15 @@ public:
     }
 
 private:
-    QPointer<FrameGrid> m_grid;
     std::int64_t m_frame;
     int m_column;
 };
 
-class FrameBandAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class FrameBandAccessible : public GridPartAccessible, public QAccessibleActionInterface {
 public:
-    FrameBandAccessible(FrameGrid& grid, std::size_t band) : m_grid(&grid), m_band(band) {}
+    FrameBandAccessible(FrameGrid& grid, std::size_t band) : GridPartAccessible(grid), m_band(band) {}
 
     bool isValid() const override { return !m_grid.isNull() && m_band < m_grid->Bands().size(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_grid ? m_grid->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override
-    {
-        return QAccessible::queryAccessibleInterface(m_grid.data());
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    void setText(QAccessible::Text, const QString&) override {}
 
     QString text(QAccessible::Text kind) const override
     {
@@ -136,7 +133,6 @@ public:
     }
 
 private:
-    QPointer<FrameGrid> m_grid;
     std::size_t m_band;
 };
 

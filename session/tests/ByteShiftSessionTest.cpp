@@ -5,8 +5,7 @@
 #include "changes/RegionWriter.h"
 #include "session/MovieMessages.h"
 #include "session/MovieSession.h"
-#include "session/tests/NoticeRecorder.h"
-#include "session/tests/SessionRun.h"
+#include "session/tests/OpenedSessionTest.h"
 #include "session/tests/SessionShift.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/ReferenceByteShifts.h"
@@ -39,45 +38,7 @@ constexpr ByteSelection kPlayer1{true, false, false};
 constexpr ByteSelection kPlayer2{false, true, false};
 constexpr ByteSelection kPlayer3{false, false, true};
 
-class ByteShiftSessionTest : public ::testing::Test {
-protected:
-    std::unique_ptr<testing::SessionRun> OpenRun(const std::string& path)
-    {
-        auto run = std::make_unique<testing::SessionRun>(dir.File("state"), prompter);
-        run->session.Subscribe(notices);
-        EXPECT_TRUE(run->Open(path));
-        return run;
-    }
-
-    // A sparse movie of `frames` frames: the header, then a hole.
-    std::string SparseMovie(std::int64_t frames)
-    {
-        const std::string path = dir.Write("long.pxr", testing::MovieOfFrames(0));
-        EXPECT_EQ(::truncate(path.c_str(), MovieFile::FrameOffset(frames + 1)), 0);
-        return path;
-    }
-
-    // `make` refused with `text` under `title`: nothing written, heard or kept.
-    void ExpectRefused(testing::SessionRun& run, const std::string& path, const char* title,
-                       const std::string& text, const std::function<Outcome(MovieSession&)>& make)
-    {
-        struct stat before {};
-        ASSERT_EQ(::stat(path.c_str(), &before), 0);
-        prompter.ExpectMessage(title, text);
-        EXPECT_EQ(make(run.session), Outcome::Refused);
-        EXPECT_TRUE(prompter.Done());
-        struct stat after {};
-        ASSERT_EQ(::stat(path.c_str(), &after), 0);
-        EXPECT_EQ(after.st_size, before.st_size);
-        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
-        EXPECT_TRUE(notices.heard.empty());
-        EXPECT_TRUE(run.session.HistorySteps().empty());
-    }
-
-    TempDir dir;
-    testing::ScriptedPrompter prompter;
-    testing::NoticeRecorder notices;
-};
+using ByteShiftSessionTest = testing::OpenedSessionTest;
 
 TEST_F(ByteShiftSessionTest, TheMarkersStayOnTheirFramesThroughTheShiftItsUndoAndItsRedo)
 {

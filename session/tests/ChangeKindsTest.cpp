@@ -7,6 +7,7 @@
 #include "session/MovieMessages.h"
 #include "session/MovieSession.h"
 #include "session/tests/NoticeRecorder.h"
+#include "session/tests/OpenedSessionTest.h"
 #include "session/tests/SessionRun.h"
 #include "session/tests/SessionShift.h"
 #include "tests/support/MovieBytes.h"
@@ -224,55 +225,13 @@ TEST_F(ChangeKindsTest, UndoAndRedoStayExactWhenTheProgramWasRestartedBetween)
 }
 
 // Frame numbers at the edges: outside the movie, and at the frame limit.
-class FrameNumberLimitsTest : public ::testing::Test {
-protected:
-    std::unique_ptr<testing::SessionRun> OpenRun(const std::string& path)
-    {
-        auto run = std::make_unique<testing::SessionRun>(dir.File("state"), prompter);
-        run->session.Subscribe(notices);
-        EXPECT_TRUE(run->Open(path));
-        return run;
-    }
-
-    // A sparse movie of `frames` frames: the header, then a hole.
-    std::string SparseMovie(std::int64_t frames)
-    {
-        const std::string path = dir.Write("long.pxr", testing::MovieOfFrames(0));
-        EXPECT_EQ(::truncate(path.c_str(), MovieFile::FrameOffset(frames + 1)), 0);
-        return path;
-    }
-
-    TempDir dir;
-    testing::ScriptedPrompter prompter;
-    testing::NoticeRecorder notices;
-};
+using FrameNumberLimitsTest = testing::OpenedSessionTest;
 
 struct Refusal {
     const char* name;
     std::function<Outcome(MovieSession&)> make;
     std::string text;
 };
-
-// Refused with `text` under "Invalid frame range": nothing written, heard or kept.
-void ExpectRefused(testing::SessionRun& run, testing::ScriptedPrompter& prompter,
-                   const testing::NoticeRecorder& notices, const Refusal& refusal, const std::string& path)
-{
-    SCOPED_TRACE(refusal.name);
-    struct stat before {};
-    ASSERT_EQ(::stat(path.c_str(), &before), 0);
-    const std::int32_t frames = run.session.FrameCount();
-    prompter.ExpectMessage(Msg::kInvalidFrameRangeTitle, refusal.text);
-    EXPECT_EQ(refusal.make(run.session), Outcome::Refused);
-    EXPECT_TRUE(prompter.Done());
-    struct stat after {};
-    ASSERT_EQ(::stat(path.c_str(), &after), 0);
-    EXPECT_EQ(after.st_size, before.st_size);
-    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
-    EXPECT_EQ(run.session.FrameCount(), frames);
-    EXPECT_TRUE(notices.heard.empty());
-    EXPECT_TRUE(run.session.HistorySteps().empty());
-}
 
 TEST_F(FrameNumberLimitsTest, FramesOutsideTheMovieAreRefusedWithTheirNumbers)
 {
@@ -293,7 +252,10 @@ TEST_F(FrameNumberLimitsTest, FramesOutsideTheMovieAreRefusedWithTheirNumbers)
         {"truncating to fewer than 0 frames", [](MovieSession& s) { return s.Truncate(-1); },
          Msg::NotInMovieText(-1, -1, 20)},
     };
-    for (const Refusal& refusal : refusals) ExpectRefused(*run, prompter, notices, refusal, path);
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        ExpectRefused(*run, path, Msg::kInvalidFrameRangeTitle, refusal.text, refusal.make);
+    }
     EXPECT_TRUE(testing::SameBytes(TempDir::Read(path), movie));
 }
 
@@ -311,7 +273,10 @@ TEST_F(FrameNumberLimitsTest, AMovieAtTheFrameLimitTakesNoFrameMore)
         {"cloning the last frame", [](MovieSession& s) { return s.CloneFrames(kLimit, 1); },
          Msg::kFrameLimitText},
     };
-    for (const Refusal& refusal : refusals) ExpectRefused(*run, prompter, notices, refusal, path);
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        ExpectRefused(*run, path, Msg::kInvalidFrameRangeTitle, refusal.text, refusal.make);
+    }
 }
 
 TEST_F(FrameNumberLimitsTest, TruncatingAMovieAtTheFrameLimitToItsLengthIsAStepTheHistoryKeeps)
@@ -339,14 +304,11 @@ TEST_F(FrameNumberLimitsTest, AMovieOneFrameBelowTheLimitTakesExactlyOneFrameMor
     constexpr auto kLimit = static_cast<std::int32_t>(MovieFile::kMaxFrameCount);
     const std::string path = SparseMovie(kLimit - 1);
     const auto run = OpenRun(path);
-    ExpectRefused(*run, prompter, notices,
-                  {"two frames appended", [](MovieSession& s) { return s.InsertFrames(kLimit, 2); },
-                   Msg::kFrameLimitText},
-                  path);
-    ExpectRefused(*run, prompter, notices,
-                  {"the last frame cloned twice",
-                   [](MovieSession& s) { return s.CloneFrames(kLimit - 1, 1, 2); }, Msg::kFrameLimitText},
-                  path);
+    // Two frames appended, and the last frame cloned twice.
+    ExpectRefused(*run, path, Msg::kInvalidFrameRangeTitle, Msg::kFrameLimitText,
+                  [](MovieSession& s) { return s.InsertFrames(kLimit, 2); });
+    ExpectRefused(*run, path, Msg::kInvalidFrameRangeTitle, Msg::kFrameLimitText,
+                  [](MovieSession& s) { return s.CloneFrames(kLimit - 1, 1, 2); });
 
     ASSERT_EQ(run->session.InsertFrames(kLimit, 1), Outcome::Done);
     EXPECT_EQ(run->session.FrameCount(), kLimit);
