@@ -8,8 +8,6 @@
 #include "lookup/FrameFind.h"
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,18 +25,6 @@ using bench::Milliseconds;
 constexpr std::int32_t kFindFrames = 100'000'000;
 constexpr int kRounds = 5;
 
-// The limit: one pass over the file in blocks of Find's size.
-std::uint64_t ReadOnce(const std::string& path, std::vector<std::uint8_t>& block)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error("cannot open " + path);
-    std::uint64_t total = 0;
-    for (ssize_t got; (got = ::read(fd, block.data(), block.size())) > 0;)
-        total += static_cast<std::uint64_t>(got);
-    ::close(fd);
-    return total;
-}
-
 // Each iteration is kRounds rounds of: the read and the search from a warm
 // cache, then each again from a cold one, so both meet the disk alike.
 void BM_Find100MFramesNoMatch(benchmark::State& state)
@@ -46,12 +32,11 @@ void BM_Find100MFramesNoMatch(benchmark::State& state)
     // Nothing is held in any frame, so a search for a held button reads it all.
     BenchMovie bench(kFindFrames, BenchRecords::Released);
     const FindTarget heldA{FindKind::Held, 1, 5};
-    std::vector<std::uint8_t> block(FrameFind::kBlockBytes);
     const auto expected = static_cast<std::uint64_t>(MovieFile::FrameOffset(kFindFrames + 1));
     std::vector<double> warmRead, warmFind, coldRead, coldFind;
     double peak = 0;
     const auto read = [&] {
-        if (ReadOnce(bench.Path(), block) != expected) throw std::runtime_error("the read came short");
+        if (ReadWhole(bench.Path(), FrameFind::kBlockBytes) != expected) throw std::runtime_error("the read came short");
     };
     const auto find = [&] {
         const double start = CurrentRssMiB();

@@ -8,9 +8,9 @@
 
 namespace plix {
 
-std::uint64_t ReadWhole(const std::string& path)
+std::uint64_t ReadWhole(const std::string& path, std::size_t blockBytes)
 {
-    std::vector<std::uint8_t> block(1 << 20);
+    std::vector<std::uint8_t> block(blockBytes);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw std::runtime_error("cannot open " + path);
     std::uint64_t total = 0;

@@ -190,7 +190,10 @@ std::string TypedOption(const QString& name, const QStringList& arguments)
         // "--=3" names no option: all of it is what was typed.
         return FromArgument(name.isEmpty() ? argument : typed);
     }
-    return "-" + FromArgument(name);
+    // Appended rather than `"-" + ...`, which g++ 12 at -O3 warns of wrongly (-Wrestrict).
+    std::string typed = "-";
+    typed += FromArgument(name);
+    return typed;
 }
 
 }  // namespace
