@@ -4,6 +4,7 @@
 #include "frames/FrameGrid.h"
 #include "frames/MarkerWords.h"
 #include "frames/WindowAction.h"
+#include "lookup/MarkerFind.h"
 #include "frames/frmMarkerNote.h"
 #include "frames/frmMarkers.h"
 #include "session/MovieSession.h"
@@ -65,26 +66,27 @@ void FrameMarkerCommands::OnNoteConfirmed()
 
 void FrameMarkerCommands::OnNextClick()
 {
-    if (!m_session.IsOpen()) return;
-    const std::int32_t from = m_grid.FocusFrame();
-    const std::optional<std::int32_t> next = m_session.Markers().Next(from);
-    if (next && *next <= m_session.FrameCount())
-        m_grid.GoToFrame(*next);
-    else
-        m_line.setText(QString::fromStdString(MarkerWords::NoneAfterText(from)));
+    GoToMarker(FindDirection::Forward);
 }
 
 void FrameMarkerCommands::OnPreviousClick()
 {
+    GoToMarker(FindDirection::Backward);
+}
+
+void FrameMarkerCommands::GoToMarker(FindDirection direction)
+{
     if (!m_session.IsOpen()) return;
-    const std::int32_t from = m_grid.FocusFrame();
-    // A marker past the end of the movie is passed over on the way back.
-    std::optional<std::int32_t> previous =
-        m_session.Markers().Previous(std::min(from, m_session.FrameCount() + 1));
-    if (previous)
-        m_grid.GoToFrame(*previous);
-    else
-        m_line.setText(QString::fromStdString(MarkerWords::NoneBeforeText(from)));
+    // Every marker matches an empty text, so this goes on from the other end as Find does.
+    const FindOutcome found =
+        MarkerFind::Next(m_session.Markers(), {}, m_session.FrameCount(), m_grid.FocusFrame(), direction);
+    if (found.kind != FindOutcome::Kind::Found) {
+        m_line.setText(QString::fromLatin1(MarkerWords::kNoMarkerText));
+        return;
+    }
+    m_grid.GoToFrame(found.frame);
+    m_line.setText(QString::fromStdString(
+        MarkerWords::GoneToText(found, m_session.Markers().Find(found.frame), direction)));
 }
 
 void FrameMarkerCommands::OnListClick()

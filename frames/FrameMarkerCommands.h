@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lookup/FrameFind.h"
+
 #include <QObject>
 #include <cstdint>
 #include <vector>
@@ -18,7 +20,8 @@ class frmMarkers;
 // The Frames window's Markers menu, at the focused frame: Set or Remove
 // Marker (a marker with no note, or the one there removed), Edit Note (the
 // note box; a frame without a marker gets one), Next and Previous Marker
-// (the focus and the selection go there, or `line` says there is none) and
+// (the focus and the selection go there, past the movie's end or start on
+// from the other end as Find goes, and `line` says where it went) and
 // the Markers list, which goes to the one chosen. Each change is one step
 // the session makes.
 class FrameMarkerCommands : public QObject {
@@ -40,6 +43,7 @@ private:
     void OnEditNoteClick();
     void OnNextClick();
     void OnPreviousClick();
+    void GoToMarker(FindDirection direction);
     void OnListClick();
     void OnNoteConfirmed();
     void OnListConfirmed();

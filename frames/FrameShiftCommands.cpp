@@ -28,8 +28,10 @@ FrameShiftCommands::FrameShiftCommands(MovieSession& session, Prompter& prompter
                     QKeySequence(Qt::CTRL | Qt::Key_Insert), &FrameShiftCommands::OnCloneFramesClick);
     AddWindowAction(*this, m_actions, "mnuDeleteFrames", QStringLiteral("&Delete Frames"),
                     QKeySequence(Qt::CTRL | Qt::Key_Delete), &FrameShiftCommands::OnDeleteFramesClick);
-    AddWindowAction(*this, m_actions, "mnuTruncate", QStringLiteral("&Truncate Movie"), QKeySequence(),
+    // Access keys are unique in the Edit menu: Cut has T.
+    AddWindowAction(*this, m_actions, "mnuTruncate", QStringLiteral("Truncate Mo&vie"), QKeySequence(),
                     &FrameShiftCommands::OnTruncateClick);
+    m_truncate = m_actions.back();
     m_insertBox = new frmInsertFrames(&window);
     connect(m_insertBox, &frmInsertFrames::Confirmed, this, &FrameShiftCommands::OnInsertCountConfirmed);
     m_session.Subscribe(*this);
@@ -51,8 +53,10 @@ std::optional<FrameSpan> FrameShiftCommands::Selected() const
 
 void FrameShiftCommands::UpdateEnabled()
 {
-    const bool enabled = Selected().has_value();
-    for (QAction* action : m_actions) action->setEnabled(enabled);
+    const std::optional<FrameSpan> selected = Selected();
+    for (QAction* action : m_actions) action->setEnabled(selected.has_value());
+    // With no frame after the highlight there is nothing to cut off.
+    m_truncate->setEnabled(selected && selected->last < m_session.FrameCount());
 }
 
 void FrameShiftCommands::Run(const std::function<MovieSession::Outcome()>& change, bool onTheRange)
@@ -78,7 +82,8 @@ void FrameShiftCommands::OnInsertFramesClick()
 
 void FrameShiftCommands::OnInsertNumberClick()
 {
-    if (Selected()) m_insertBox->Ask();
+    if (const std::optional<FrameSpan> frames = Selected())
+        m_insertBox->Ask(frames->first, m_session.FrameCount());
 }
 
 void FrameShiftCommands::OnInsertCountConfirmed(const QString& text)

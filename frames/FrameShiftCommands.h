@@ -23,7 +23,8 @@ class frmInsertFrames;
 // Frames (as many as the box is told), Clone Frames (a copy right after
 // them), Delete Frames and Truncate Movie (every frame after them). After a
 // change the selection covers what it inserted, or the frame after what it
-// removed. Disabled while no frame of the movie is selected.
+// removed. Disabled while no frame of the movie is selected; Truncate also
+// while no frame follows the selection.
 class FrameShiftCommands : public QObject, private MovieObserver, private FrameSelection::Listener {
     Q_OBJECT
 
@@ -65,6 +66,7 @@ private:
     FrameSelection& m_selection;
     QWidget& m_window;
     std::vector<QAction*> m_actions;
+    QAction* m_truncate = nullptr;
     frmInsertFrames* m_insertBox = nullptr;
     // What the change under way made, once it was made whole.
     std::optional<ChangeMetrics> m_made;

@@ -100,10 +100,10 @@ frmFrames::frmFrames(FramesLinks links, QWidget& mainWindow)
     const bool overview = settings.value(QString::fromLatin1(kOverviewKey), true).toBool();
     mnuOverview->setChecked(overview);
     ovwFrames->setVisible(overview);
-    // Room for every button column and the overview, around the layout's margins.
-    resize((grdFrames->sizeHint() + QSize(OverviewStrip::kWidth + gridRow->spacing(), 0))
-               .grownBy(layout->contentsMargins())
-               .expandedTo(QSize(720, 560)));
+    // Beside the 480-pixel main window on a 1280-pixel-wide screen; the
+    // button columns narrow to fit, the overview beside them.
+    const QMargins margins = layout->contentsMargins();
+    resize(kFirstWidth, std::max(560, grdFrames->sizeHint().height() + margins.top() + margins.bottom()));
     // A first opening goes beside the main window where the screen has room,
     // so both stay in sight; a remembered place is kept while the screen
     // still holds it whole.

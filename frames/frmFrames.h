@@ -63,6 +63,8 @@ public:
     static constexpr const char* kSettingsApplication = "Plix Tindrel";
     static constexpr const char* kGeometryKey = "FramesWindow/geometry";
     static constexpr const char* kOverviewKey = "FramesWindow/overview";
+    // The width a first opening asks for.
+    static constexpr int kFirstWidth = 800;
 
     FrameGrid& Grid() { return *grdFrames; }
     QLabel& Preview() { return *lblPreview; }

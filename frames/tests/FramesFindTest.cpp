@@ -1,8 +1,9 @@
-// Find, Find Next and Find Previous through the real Frames window, and the
-// rows Go to frame keeps in sight around the frame.
+// Find, Find Next and Find Previous through the real Frames window, and
+// where Go to frame puts the frame's row.
 #include "frames/tests/FramesWindowFixture.h"
 
 #include "common/QtChangeProgress.h"
+#include "frames/FindWords.h"
 #include "frames/FrameFindCommands.h"
 #include "frames/frmFind.h"
 #include "frames/frmGoToFrame.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 
 namespace plix {
@@ -52,16 +54,17 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&Frames()));
     }
 
-    // The frame is focused and selected, with three rows on either side in sight.
+    // The frame is focused and selected, its row in the middle of the view
+    // unless it lies within half a view of the movie's start or end.
     void ExpectAt(std::int64_t frame)
     {
         EXPECT_EQ(Grid().FocusFrame(), frame);
         EXPECT_EQ(Controls().txtStart->text().toStdString(), std::to_string(frame));
         EXPECT_EQ(Controls().txtDuration->text().toStdString(), "1");
-        const std::int64_t top = Grid().FirstVisibleFrame();
-        const std::int64_t bottom = top + Grid().VisibleRows() - 1;
-        EXPECT_TRUE(frame - 3 >= std::max<std::int64_t>(top, 1) || top == 1) << frame << " from " << top;
-        EXPECT_TRUE(frame + 3 <= bottom || bottom >= Grid().FrameCount()) << frame << " to " << bottom;
+        const std::int64_t rows = Grid().VisibleRows();
+        const std::int64_t lastTop = std::max<std::int64_t>(1, Grid().FrameCount() - rows + 1);
+        EXPECT_EQ(Grid().FirstVisibleFrame(), std::clamp<std::int64_t>(frame - (rows - 1) / 2, 1, lastTop))
+            << frame << " in " << rows << " rows";
     }
 
     std::string Line() { return Frames().Written().text().toStdString(); }
@@ -185,7 +188,7 @@ TEST_F(FramesFindTest, CtrlFIsFindOnlyInsideTheFramesWindow)
     Box().reject();
 }
 
-TEST_F(FramesFindTest, GoToFrameKeepsRowsAroundTheFrameInSight)
+TEST_F(FramesFindTest, GoToFramePutsTheFrameInTheMiddleOfTheView)
 {
     Open(MovieOfFrames(1000));
     ShowFrames();
@@ -201,7 +204,7 @@ TEST_F(FramesFindTest, GoToFrameKeepsRowsAroundTheFrameInSight)
     }
 }
 
-TEST_F(FramesFindTest, ALongSearchShowsItsProgressAndCancelMovesNothing)
+TEST_F(FramesFindTest, ALongSearchShowsItsProgressAndCancelMovesNothingAndSaysSo)
 {
     constexpr std::int64_t kFrames = 3'000'000;
     Bytes movie = MovieOfFrames(kFrames);
@@ -212,6 +215,9 @@ TEST_F(FramesFindTest, ALongSearchShowsItsProgressAndCancelMovesNothing)
     std::chrono::steady_clock::time_point now{};
     QtChangeProgress progress{window, [&now] { return now += std::chrono::seconds(1); }};
     window.Session().SetProgress(&progress);
+    // A result on the line, which a cancelled search must not leave standing.
+    Find(FindKind::Released, 1, 5);
+    ASSERT_EQ(Line(), "Frame 1: 1:A released.");
     std::string label;
     QWidget* over = nullptr;
     QTimer watcher;
@@ -233,7 +239,7 @@ TEST_F(FramesFindTest, ALongSearchShowsItsProgressAndCancelMovesNothing)
     EXPECT_EQ(over, &Frames());
     EXPECT_EQ(progress.Dialog(), nullptr);
     EXPECT_EQ(Grid().FocusFrame(), 1);
-    EXPECT_EQ(Line(), "");
+    EXPECT_EQ(Line(), FramesMessages::kFindCancelledText);
 }
 
 }  // namespace

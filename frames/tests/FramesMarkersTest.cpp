@@ -5,6 +5,7 @@
 
 #include "frames/FrameFindCommands.h"
 #include "frames/FrameMarkerCommands.h"
+#include "frames/MarkerWords.h"
 #include "frames/frmFind.h"
 #include "frames/frmMarkerNote.h"
 #include "frames/frmMarkers.h"
@@ -138,9 +139,10 @@ TEST_P(FramesMarkerWayTest, EditNoteGivesTheFocusedFrameItsNote)
     EXPECT_EQ(UndoCaption(), "&Undo Set marker at frame 12");
 }
 
-TEST_P(FramesMarkerWayTest, NextAndPreviousMarkerMoveTheFocusAndTheSelection)
+TEST_P(FramesMarkerWayTest, NextAndPreviousMarkerMoveTheFocusAndTheSelectionAndGoOnFromTheOtherEnd)
 {
-    OpenWith("5\ta\n20\tb\n25\tc\n");
+    // The marker past the movie's 30 frames is passed over both ways.
+    OpenWith("5\ta\n20\tb\n25\tc\n40\tgone\n");
     ClickCell(1, 1);
     const QKeySequence next(Qt::CTRL | Qt::Key_PageDown);
     const QKeySequence previous(Qt::CTRL | Qt::Key_PageUp);
@@ -150,15 +152,28 @@ TEST_P(FramesMarkerWayTest, NextAndPreviousMarkerMoveTheFocusAndTheSelection)
         EXPECT_EQ(Controls().txtStart->text().toStdString(), std::to_string(frame));
         EXPECT_EQ(Controls().txtDuration->text().toStdString(), "1");
     }
+    EXPECT_EQ(Line(), "Frame 25, marker: c.");
     Give(Command("mnuNextMarker"), GetParam(), next);
+    EXPECT_EQ(Grid().FocusFrame(), 5);
+    EXPECT_EQ(Line(), "Frame 5, marker: a. Passed the end of the movie and went on from frame 1.");
+    Give(Command("mnuPreviousMarker"), GetParam(), previous);
     EXPECT_EQ(Grid().FocusFrame(), 25);
-    EXPECT_EQ(Line(), "No marker after frame 25.");
+    EXPECT_EQ(Line(), "Frame 25, marker: c. Passed the start of the movie and went on from its last frame.");
     Give(Command("mnuPreviousMarker"), GetParam(), previous);
     EXPECT_EQ(Grid().FocusFrame(), 20);
-    Give(Command("mnuPreviousMarker"), GetParam(), previous);
-    Give(Command("mnuPreviousMarker"), GetParam(), previous);
-    EXPECT_EQ(Grid().FocusFrame(), 5);
-    EXPECT_EQ(Line(), "No marker before frame 5.");
+    EXPECT_EQ(Line(), "Frame 20, marker: b.");
+}
+
+TEST_F(FramesMarkersTest, NextMarkerWithTheOnlyMarkerPastTheEndSaysThereIsNone)
+{
+    OpenWith("40\tgone\n");
+    ClickCell(7, 1);
+    Key(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(Grid().FocusFrame(), 7);
+    EXPECT_EQ(Line(), MarkerWords::kNoMarkerText);
+    Key(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(Grid().FocusFrame(), 7);
+    EXPECT_EQ(Line(), MarkerWords::kNoMarkerText);
 }
 
 TEST_P(FramesMarkerWayTest, TheMarkersListGoesToTheOneChosen)
