@@ -2,6 +2,7 @@
 
 #include "common/MessageTitles.h"
 #include "common/Prompter.h"
+#include "common/QtChangeProgress.h"
 #include "fileio/FileChannels.h"
 #include "frames/CompareWords.h"
 #include "frames/FrameGrid.h"
@@ -49,7 +50,8 @@ FrameCompareCommands::FrameCompareCommands(MovieSession& session, Prompter& prom
       m_picker(std::move(picker)),
       m_grid(grid),
       m_foundLine(foundLine),
-      m_countLine(countLine)
+      m_countLine(countLine),
+      m_window(window)
 {
     AddWindowAction(*this, m_actions, "mnuCompare", QStringLiteral("&Compare with Movie..."), QKeySequence(),
                     &FrameCompareCommands::OnCompareClick);
@@ -75,8 +77,11 @@ FrameCompareCommands::~FrameCompareCommands()
 void FrameCompareCommands::OnCompareClick()
 {
     if (!m_session.IsOpen()) return;
+    // The chooser and every message after it come up over this window.
+    const QtChangeProgress::Over over(m_window);
     auto other = std::make_unique<OtherMovie>(m_prompter);
-    const std::string path = m_picker(other->channels, MovieFile::kChannel);
+    const std::string path = m_picker(other->channels, MovieFile::kChannel,
+                                      QFileInfo(QString::fromStdString(m_session.Path())).absolutePath().toStdString());
     if (path.empty()) return;
     other = LookAt(path, std::move(other));
     if (!other) return;

@@ -26,9 +26,10 @@ class FrameGrid;
 class MovieSession;
 class Prompter;
 
-// Chooses a movie file and opens it on a channel of the given channels, as
-// the main window's file chooser does; empty when the person cancelled.
-using MoviePicker = std::function<std::string(FileChannels& channels, int channel)>;
+// Chooses a movie file, starting in `folder`, and opens it on a channel of
+// the given channels, as the main window's file chooser does; empty when the
+// person cancelled.
+using MoviePicker = std::function<std::string(FileChannels& channels, int channel, const std::string& folder)>;
 
 // The Frames window's comparison with another movie: Compare with Movie...
 // chooses it (opened only to look: no lock, nothing written), the rows whose
@@ -91,6 +92,7 @@ private:
     FrameGrid& m_grid;
     QLabel& m_foundLine;
     QLabel& m_countLine;
+    QWidget& m_window;
     std::vector<QAction*> m_actions;
     QAction* m_next = nullptr;
     QAction* m_previous = nullptr;

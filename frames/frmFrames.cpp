@@ -21,6 +21,9 @@
 #include "session/MovieSession.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QChildEvent>
+#include <QDialog>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -418,7 +421,31 @@ void frmFrames::hideEvent(QHideEvent* event)
 bool frmFrames::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parent() && event->type() == QEvent::Close && event->isAccepted()) close();
+    // A box that closes while the person is elsewhere (the movie closed in
+    // the main window) leaves the keyboard where it is.
+    auto* box = qobject_cast<QDialog*>(watched);
+    if (box && event->type() == QEvent::Hide && box->parentWidget() == this && box->isActiveWindow())
+        // Once the box has gone, and whatever its closing made active has come.
+        QMetaObject::invokeMethod(this, &frmFrames::BackToGrid, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
+}
+
+void frmFrames::childEvent(QChildEvent* event)
+{
+    QWidget::childEvent(event);
+    // Every box over this window is a window of its own among its children,
+    // whoever made it: this window's boxes, a message box, the History box.
+    if (event->added() && event->child()->isWidgetType() && static_cast<QWidget*>(event->child())->isWindow())
+        event->child()->installEventFilter(this);
+}
+
+void frmFrames::BackToGrid()
+{
+    // Another box is up over it: its closing comes back here.
+    if (!isVisible() || QApplication::activeModalWidget()) return;
+    raise();
+    activateWindow();
+    grdFrames->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace plix
