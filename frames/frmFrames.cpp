@@ -421,10 +421,13 @@ void frmFrames::hideEvent(QHideEvent* event)
 bool frmFrames::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parent() && event->type() == QEvent::Close && event->isAccepted()) close();
-    // A box that closes while the person is elsewhere (the movie closed in
-    // the main window) leaves the keyboard where it is.
+    // A box that closes while the person is in another window (the movie
+    // closed in the main window) leaves the keyboard there; as it hides, the
+    // box itself is no longer the active window.
     auto* box = qobject_cast<QDialog*>(watched);
-    if (box && event->type() == QEvent::Hide && box->parentWidget() == this && box->isActiveWindow())
+    const QWidget* active = QApplication::activeWindow();
+    if (box && event->type() == QEvent::Hide && box->parentWidget() == this &&
+        (!active || active == box || active == this))
         // Once the box has gone, and whatever its closing made active has come.
         QMetaObject::invokeMethod(this, &frmFrames::BackToGrid, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
