@@ -33,6 +33,8 @@ FrameMarkerCommands::FrameMarkerCommands(MovieSession& session, FrameGrid& grid,
     m_listBox = new frmMarkers(&window);
     connect(m_noteBox, &frmMarkerNote::Confirmed, this, &FrameMarkerCommands::OnNoteConfirmed);
     connect(m_listBox, &frmMarkers::Confirmed, this, &FrameMarkerCommands::OnListConfirmed);
+    connect(m_listBox, &frmMarkers::NoteEdited, this, &FrameMarkerCommands::OnListNoteEdited);
+    connect(m_listBox, &frmMarkers::RemoveAsked, this, &FrameMarkerCommands::OnListRemoveAsked);
 }
 
 void FrameMarkerCommands::OnSetOrRemoveClick()
@@ -92,6 +94,21 @@ void FrameMarkerCommands::GoToMarker(FindDirection direction)
 void FrameMarkerCommands::OnListClick()
 {
     if (m_session.IsOpen()) m_listBox->Ask(m_session.Markers(), m_grid.FocusFrame());
+}
+
+void FrameMarkerCommands::OnListNoteEdited(std::int32_t frame, const std::string& note)
+{
+    if (!m_session.IsOpen()) return;
+    (void)m_session.SetMarker(frame, note);
+    // Whether or not the step was made, the list shows the markers as they are.
+    m_listBox->Show(m_session.Markers(), frame);
+}
+
+void FrameMarkerCommands::OnListRemoveAsked(std::int32_t frame)
+{
+    if (!m_session.IsOpen()) return;
+    (void)m_session.RemoveMarker(frame);
+    m_listBox->Show(m_session.Markers(), frame);
 }
 
 void FrameMarkerCommands::OnListConfirmed()

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -22,8 +23,8 @@ class frmMarkers;
 // note box; a frame without a marker gets one), Next and Previous Marker
 // (the focus and the selection go there, past the movie's end or start on
 // from the other end as Find goes, and `line` says where it went) and
-// the Markers list, which goes to the one chosen. Each change is one step
-// the session makes.
+// the Markers list, which goes to the one chosen and edits and removes
+// markers. Each change is one step the session makes.
 class FrameMarkerCommands : public QObject {
     Q_OBJECT
 
@@ -47,6 +48,8 @@ private:
     void OnListClick();
     void OnNoteConfirmed();
     void OnListConfirmed();
+    void OnListNoteEdited(std::int32_t frame, const std::string& note);
+    void OnListRemoveAsked(std::int32_t frame);
 
     MovieSession& m_session;
     FrameGrid& m_grid;

@@ -27,9 +27,4 @@ std::string GoneToText(const FindOutcome& found, const std::string* note, FindDi
     return found.wrapped ? text + FramesMessages::WentOnText(direction) : text;
 }
 
-std::string ListRowText(std::int32_t frame, const std::string& note)
-{
-    return TrimmedNumberText(frame) + "  " + note;
-}
-
 }  // namespace plix::MarkerWords

@@ -23,8 +23,6 @@ inline constexpr const char* kNoMarkerText = "No frame of the movie has a marker
 // Said there when Next or Previous Marker found a marker (`note` its note),
 // and whether it went on from the other end: "Frame 12, marker: boss fight."
 std::string GoneToText(const FindOutcome& found, const std::string* note, FindDirection direction);
-// A row of the Markers list: "12  boss fight".
-std::string ListRowText(std::int32_t frame, const std::string& note);
 
 }  // namespace MarkerWords
 
