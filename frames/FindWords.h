@@ -11,7 +11,8 @@ namespace plix {
 namespace FramesMessages {
 inline constexpr const char* kFindTitle = "Find";
 // The line under the grid after Cancel stopped a search.
-inline constexpr const char* kFindCancelledText = "The search was cancelled; the keyboard stays where it was.";
+inline constexpr const char* kFindCancelledText =
+    "The search was cancelled; the keyboard stays where it was.";
 // Nothing in the movie is what the search looks for.
 std::string NotFoundText(const FindTarget& target);
 // The line under the grid after a search found `frame`, saying when it went

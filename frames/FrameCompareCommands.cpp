@@ -80,8 +80,9 @@ void FrameCompareCommands::OnCompareClick()
     // The chooser and every message after it come up over this window.
     const QtChangeProgress::Over over(m_window);
     auto other = std::make_unique<OtherMovie>(m_prompter);
-    const std::string path = m_picker(other->channels, MovieFile::kChannel,
-                                      QFileInfo(QString::fromStdString(m_session.Path())).absolutePath().toStdString());
+    const std::string path =
+        m_picker(other->channels, MovieFile::kChannel,
+                 QFileInfo(QString::fromStdString(m_session.Path())).absolutePath().toStdString());
     if (path.empty()) return;
     other = LookAt(path, std::move(other));
     if (!other) return;

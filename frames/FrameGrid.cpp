@@ -656,9 +656,9 @@ void FrameGrid::PaintRow(QPainter& painter, const GridColors& colors, std::int32
                          numberCell.height());
         painter.setPen(FromRgb(numberPaint.text));
         if (text.width() > 0)
-            painter.drawText(
-                text, Qt::AlignLeft | Qt::AlignVCenter,
-                painter.fontMetrics().elidedText(QString::fromStdString(*note), Qt::ElideRight, text.width()));
+            painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                             painter.fontMetrics().elidedText(QString::fromStdString(*note), Qt::ElideRight,
+                                                              text.width()));
     }
     // In the frame number's own text colour, so it reads on every background the number does.
     if (Differs(frame)) painter.fillRect(DiffersMarkRect(frame), FromRgb(numberPaint.text));

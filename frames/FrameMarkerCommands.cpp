@@ -4,9 +4,9 @@
 #include "frames/FrameGrid.h"
 #include "frames/MarkerWords.h"
 #include "frames/WindowAction.h"
-#include "lookup/MarkerFind.h"
 #include "frames/frmMarkerNote.h"
 #include "frames/frmMarkers.h"
+#include "lookup/MarkerFind.h"
 #include "session/MovieSession.h"
 
 #include <QAction>

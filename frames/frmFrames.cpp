@@ -23,8 +23,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QChildEvent>
-#include <QDialog>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -100,7 +100,8 @@ void frmMarkers::OnItemChanged(QTreeWidgetItem* item, int column)
     const std::int32_t frame = item->data(kFrameColumn, Qt::UserRole).toInt();
     const std::string note = item->text(kNoteColumn).toStdString();
     // Once the editor has closed: the rows are filled again after the step.
-    QMetaObject::invokeMethod(this, [this, frame, note] { emit NoteEdited(frame, note); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, frame, note] { emit NoteEdited(frame, note); }, Qt::QueuedConnection);
 }
 
 bool frmMarkers::eventFilter(QObject* watched, QEvent* event)

@@ -27,10 +27,9 @@ MovieSession::Outcome GoToRow(MovieSession& session, std::size_t row, const Step
         std::uint64_t total = 0;
         for (std::size_t i = 0; i < count; ++i)
             total += session.ReplayFrames(undo ? from - 1 - i : from + i, undo);
-        const std::string what =
-            count == 1 ? MovieMessages::StepTitle(undo) + " " +
-                             session.HistorySteps()[undo ? from - 1 : from].description
-                       : WalkDescription(undo, count);
+        const std::string what = count == 1 ? MovieMessages::StepTitle(undo) + " " +
+                                                  session.HistorySteps()[undo ? from - 1 : from].description
+                                            : WalkDescription(undo, count);
         walk.emplace(*shown, what, total);
         session.SetProgress(&*walk);
     }

@@ -15,8 +15,9 @@ constexpr FrameBytes kRightAndA{0xE7, 0xFF, 0xFF};
 
 TEST(EditWordsTest, InsertPreviewSaysWhatEachPlayerGets)
 {
-    EXPECT_EQ(OverwritePreviewText("1000", "1499", 5000, kRightAndA, {true, false, true}, true),
-              "The pattern would write frames 1000 to 1499: player 1 > A; player 2 unchanged; player 3 released");
+    EXPECT_EQ(
+        OverwritePreviewText("1000", "1499", 5000, kRightAndA, {true, false, true}, true),
+        "The pattern would write frames 1000 to 1499: player 1 > A; player 2 unchanged; player 3 released");
     EXPECT_EQ(OverwritePreviewText("7", "7", 10, kRightAndA, {false, true, false}, true),
               "The pattern would write frame 7: player 1 unchanged; player 2 released; player 3 unchanged");
 }
@@ -28,12 +29,13 @@ TEST(EditWordsTest, TwoPlayerBytesSharedByBothPlayersAreNamedPerButton)
     EXPECT_EQ(OverwritePreviewText("1", "2", 2, bytes, {true, true, true}, false),
               "The pattern would write frames 1 to 2: player 1 X; player 2 ^ M");
     EXPECT_EQ(OverwritePreviewText("1", "2", 2, bytes, {true, false, false}, false),
-              "The pattern would write frames 1 to 2: player 1 ^ v < > A B C S released, others unchanged; player 2 "
+              "The pattern would write frames 1 to 2: player 1 ^ v < > A B C S released, others unchanged; "
+              "player 2 "
               "unchanged");
-    EXPECT_EQ(
-        OverwritePreviewText("1", "2", 2, bytes, {false, false, true}, false),
-        "The pattern would write frames 1 to 2: player 1 X held, Y Z M released, others unchanged; player 2 M held, X "
-        "Y Z released, others unchanged");
+    EXPECT_EQ(OverwritePreviewText("1", "2", 2, bytes, {false, false, true}, false),
+              "The pattern would write frames 1 to 2: player 1 X held, Y Z M released, others unchanged; "
+              "player 2 M held, X "
+              "Y Z released, others unchanged");
 }
 
 TEST(EditWordsTest, InsertPreviewWithoutAUsableRange)

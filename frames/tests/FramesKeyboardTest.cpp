@@ -18,9 +18,9 @@
 #include "frames/frmInsertFrames.h"
 #include "frames/frmMarkerNote.h"
 #include "frames/frmMarkers.h"
+#include "history/MovieStateFolder.h"
 #include "record/PatternButtons.h"
 #include "session/MovieSession.h"
-#include "history/MovieStateFolder.h"
 #include "tests/support/BoxAnswerer.h"
 #include "tests/support/HistoryFolders.h"
 
@@ -289,8 +289,8 @@ TEST_F(FramesKeyboardTest, NoTwoItemsOfAMenuShareAnAccessKey)
             EXPECT_FALSE(key.isEmpty()) << item->text().toStdString() << " has no access key";
             if (key.isEmpty()) continue;
             const auto [seen, fresh] = keys.emplace(key.toString(), item->text());
-            EXPECT_TRUE(fresh) << item->text().toStdString() << " and " << seen->second.toStdString() << " share "
-                               << key.toString().toStdString();
+            EXPECT_TRUE(fresh) << item->text().toStdString() << " and " << seen->second.toStdString()
+                               << " share " << key.toString().toStdString();
         }
     }
 }
@@ -301,16 +301,17 @@ TEST_F(FramesKeyboardTest, ShiftF10AndTheMenuKeyOpenTheGridsMenuAtTheKeyboardsCe
     ShowFrames();
     ClickCell(4, 3);
     QMenu& menu = Frames().GridMenu();
-    for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::ShiftModifier},
-                                         std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
         SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
         // The keyboard's cell is out of view: the menu opens where it is scrolled to.
         Grid().verticalScrollBar()->setValue(Grid().verticalScrollBar()->maximum());
         const std::int32_t frame = Grid().FocusFrame();
         Key(key, modifiers);
         ASSERT_TRUE(menu.isVisible()) << "no menu";
-        const QRect cell(Grid().viewport()->mapToGlobal(Grid().CellRect(frame, Grid().FocusColumn()).topLeft()),
-                         Grid().CellRect(frame, Grid().FocusColumn()).size());
+        const QRect cell(
+            Grid().viewport()->mapToGlobal(Grid().CellRect(frame, Grid().FocusColumn()).topLeft()),
+            Grid().CellRect(frame, Grid().FocusColumn()).size());
         EXPECT_TRUE(cell.contains(menu.pos())) << "the menu is not at the keyboard's cell";
         menu.hide();
         Settle();
@@ -341,12 +342,14 @@ protected:
     {
         const QFontMetrics metrics = Grid().fontMetrics();
         const int columns = static_cast<int>(Grid().Columns().size());
-        EXPECT_LE(Grid().CellRect(1, columns).right(), Grid().viewport()->width() - 1) << "a column is out of view";
+        EXPECT_LE(Grid().CellRect(1, columns).right(), Grid().viewport()->width() - 1)
+            << "a column is out of view";
         for (int column = 1; column <= columns; ++column) {
             const std::string_view caption =
                 kButtonCaptions.at(static_cast<std::size_t>(Grid().Columns()[column - 1].Button - 1));
             EXPECT_GE(Grid().CellRect(1, column).width(),
-                      metrics.horizontalAdvance(QString::fromUtf8(caption.data(), static_cast<int>(caption.size()))))
+                      metrics.horizontalAdvance(
+                          QString::fromUtf8(caption.data(), static_cast<int>(caption.size()))))
                 << "column " << column;
         }
     }
@@ -354,8 +357,7 @@ protected:
 
 TEST_P(FramesFirstSizeTest, FitsBesideTheMainWindowShowingEveryColumnAndTheOverview)
 {
-    std::ofstream(dir.File("movie.pxr.markers"), std::ios::binary)
-        << "5\t" << std::string(300, 'n') << "\n";
+    std::ofstream(dir.File("movie.pxr.markers"), std::ios::binary) << "5\t" << std::string(300, 'n') << "\n";
     // 3 players of 8 columns, or 2 of 12.
     OpenFresh(dir.Write("movie.pxr", MovieOfFrames(1000, GetParam() ? 0x27 : 0x07)));
     Trigger(Controls().mnuFrames);

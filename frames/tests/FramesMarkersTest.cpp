@@ -18,11 +18,11 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -192,7 +192,8 @@ TEST_P(FramesMarkerWayTest, TheMarkersListGoesToTheOneChosen)
     EXPECT_EQ(list.topLevelItem(1)->text(0).toStdString(), "20");
     EXPECT_EQ(list.topLevelItem(1)->text(1).toStdString(), longNote);
     EXPECT_EQ(list.topLevelItem(1)->toolTip(1).toStdString(), longNote);
-    EXPECT_EQ(list.currentItem(), list.topLevelItem(1)) << "the first marker after the focused frame is chosen";
+    EXPECT_EQ(list.currentItem(), list.topLevelItem(1))
+        << "the first marker after the focused frame is chosen";
     QApplication::setActiveWindow(&box);
     QTest::keyClick(&list, Qt::Key_Down);
     QTest::keyClick(&list, Qt::Key_Return);

@@ -256,7 +256,8 @@ std::vector<testing::ShiftCase> WindowCases()
             shift.kind == testing::ShiftKind::InsertBlank || shift.kind == testing::ShiftKind::PasteInsert;
         if (inserts && shift.frame > frames) continue;
         if (shift.kind == testing::ShiftKind::Clone && shift.times != 1) continue;
-        if (shift.kind == testing::ShiftKind::Truncate && (shift.frame < 1 || shift.frame >= frames)) continue;
+        if (shift.kind == testing::ShiftKind::Truncate && (shift.frame < 1 || shift.frame >= frames))
+            continue;
         cases.push_back(c);
     }
     return cases;

@@ -183,7 +183,8 @@ TEST_F(HistoryWalkTest, AStepsProgressCountsEachFrameItGoesOverOnceAndSaysUndoOr
     const std::uint64_t deleted = whole - 500;
     EXPECT_EQ(GoToRow(run.session, 2, Counted()), Outcome::Done);
     EXPECT_EQ(progress.begun, std::vector<std::string>{"Undo " + deletion});
-    EXPECT_EQ(progress.total, whole) << "the comparison reads the region as long as it was, the undo writes it";
+    EXPECT_EQ(progress.total, whole)
+        << "the comparison reads the region as long as it was, the undo writes it";
     ASSERT_FALSE(progress.done.empty());
     EXPECT_EQ(progress.done.back(), whole);
 
