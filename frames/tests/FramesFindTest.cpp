@@ -220,6 +220,7 @@ TEST_F(FramesFindTest, ALongSearchShowsItsProgressAndCancelMovesNothingAndSaysSo
     ASSERT_EQ(Line(), "Frame 1: 1:A released.");
     std::string label;
     QWidget* over = nullptr;
+    QPoint centre;
     QTimer watcher;
     watcher.setInterval(0);
     QObject::connect(&watcher, &QTimer::timeout, [&] {
@@ -227,6 +228,7 @@ TEST_F(FramesFindTest, ALongSearchShowsItsProgressAndCancelMovesNothingAndSaysSo
         if (!box || !box->isVisible()) return;
         label = box->findChild<QLabel*>()->text().toStdString();
         over = box->parentWidget();
+        centre = box->frameGeometry().center();
         if (QPushButton* cancel = box->findChild<QPushButton*>()) QTest::mouseClick(cancel, Qt::LeftButton);
         watcher.stop();
     });
@@ -237,6 +239,7 @@ TEST_F(FramesFindTest, ALongSearchShowsItsProgressAndCancelMovesNothingAndSaysSo
     EXPECT_TRUE(label.starts_with("Find 1:A pressed: ")) << label;
     EXPECT_TRUE(label.ends_with(" of 3000000 frames")) << label;
     EXPECT_EQ(over, &Frames());
+    EXPECT_LE((centre - Frames().frameGeometry().center()).manhattanLength(), 2) << "not centred over the window";
     EXPECT_EQ(progress.Dialog(), nullptr);
     EXPECT_EQ(Grid().FocusFrame(), 1);
     EXPECT_EQ(Line(), FramesMessages::kFindCancelledText);
