@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace plix {
 namespace {
@@ -101,6 +102,32 @@ TEST_F(FramesFindTest, TheSearchMenuFollowsEditWithItsKeys)
     EXPECT_EQ(items[2]->text().toStdString(), "Find &Previous");
     EXPECT_EQ(items[2]->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F3));
     EXPECT_EQ(menus[1]->menu()->actions().size(), 3);
+}
+
+TEST_F(FramesFindTest, TheButtonListNamesEachButtonOnce)
+{
+    const struct {
+        bool threePlayer;
+        std::vector<std::string> buttons;
+    } formats[] = {
+        {true, {"Up (U)", "Down (D)", "Left (L)", "Right (R)", "A", "B", "C", "S"}},
+        {false,
+         {"Up (U)", "Down (D)", "Left (L)", "Right (R)", "A", "B", "C", "S", "X", "Y", "Z", "Mode (M)"}},
+    };
+    for (const auto& format : formats) {
+        SCOPED_TRACE(format.threePlayer ? "3 players" : "2 players");
+        Open(MovieOfFrames(10, format.threePlayer ? 0x27 : 0x07));
+        ShowFrames();
+        QTest::keyClick(&Frames(), Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(Box().isVisible());
+        std::vector<std::string> listed;
+        for (int i = 0; i < Box().ButtonField().count(); ++i)
+            listed.push_back(Box().ButtonField().itemText(i).toStdString());
+        EXPECT_EQ(listed, format.buttons);
+        Box().reject();
+        Settle();
+        CloseMovie();
+    }
 }
 
 TEST_F(FramesFindTest, FindNextAndPreviousGoFromTheFocusedFrameAndSayWhenTheyWrap)
@@ -239,7 +266,8 @@ TEST_F(FramesFindTest, ALongSearchShowsItsProgressAndCancelMovesNothingAndSaysSo
     EXPECT_TRUE(label.starts_with("Find 1:A pressed: ")) << label;
     EXPECT_TRUE(label.ends_with(" of 3000000 frames")) << label;
     EXPECT_EQ(over, &Frames());
-    EXPECT_LE((centre - Frames().frameGeometry().center()).manhattanLength(), 2) << "not centred over the window";
+    EXPECT_LE((centre - Frames().frameGeometry().center()).manhattanLength(), 2)
+        << "not centred over the window";
     EXPECT_EQ(progress.Dialog(), nullptr);
     EXPECT_EQ(Grid().FocusFrame(), 1);
     EXPECT_EQ(Line(), FramesMessages::kFindCancelledText);
