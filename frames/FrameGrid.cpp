@@ -284,9 +284,8 @@ int FrameGrid::NarrowestButtonColumnWidth() const
 {
     const QFontMetrics metrics = fontMetrics();
     int widest = 0;
-    for (const std::string_view caption : kButtonCaptions)
-        widest = std::max(widest, metrics.horizontalAdvance(
-                                      QString::fromUtf8(caption.data(), static_cast<int>(caption.size()))));
+    for (const FrameColumn& column : m_columns)
+        widest = std::max(widest, metrics.horizontalAdvance(Caption(column)));
     return widest + 2 * kCaptionMargin + 1;
 }
 
