@@ -54,9 +54,10 @@ void ViewCommands::OnFramesClick()
         links.undo = m_controls.mnuUndo;
         links.redo = m_controls.mnuRedo;
         links.history = m_controls.mnuHistory;
-        links.pickMovie = [this](FileChannels& channels, int channel) {
+        links.pickMovie = [this](FileChannels& channels, int channel, const std::string& folder) {
             FileRequest request;
             request.channel = channel;
+            request.folder = folder;
             request.caption = "Compare with PXR file";
             // Only looked at: a movie another program holds can be compared with too.
             request.access = OpenAccess::SharedRead;

@@ -71,6 +71,11 @@ QtChangeProgress::Over::~Over()
     ActingWindow() = m_before;
 }
 
+QWidget* QtChangeProgress::Over::Window()
+{
+    return ActingWindow();
+}
+
 QProgressDialog* QtChangeProgress::Dialog() const
 {
     return m_dialog.data();
@@ -101,9 +106,10 @@ QString QtChangeProgress::Label(std::uint64_t doneFrames) const
            QStringLiteral(" of ") + Number(m_totalFrames) + QStringLiteral(" frames");
 }
 
-void QtChangeProgress::Show()
+void QtChangeProgress::Show(std::uint64_t doneFrames)
 {
-    auto* box = new ProgressBox(m_owner ? *m_owner : m_fallback, m_cancellable);
+    QWidget& owner = m_owner ? *m_owner : m_fallback;
+    auto* box = new ProgressBox(owner, m_cancellable);
     box->setObjectName(QStringLiteral("dlgProgress"));
     box->setWindowTitle(QString::fromStdString(m_what));
     box->setFont(WindowFont());
@@ -115,13 +121,19 @@ void QtChangeProgress::Show()
     box->setRange(0, kBarSteps);
     if (!m_cancellable) box->setCancelButton(nullptr);
     m_dialog = box;
+    // Sized for its words before it is placed, so that it comes up centred
+    // over its window rather than where the platform puts a new one.
+    box->setLabelText(Label(doneFrames));
+    box->adjustSize();
+    CentreOver(*box, owner);
     box->show();
+    CentreOver(*box, owner);
 }
 
 bool QtChangeProgress::Advance(std::uint64_t doneFrames)
 {
     if (!m_running) return true;
-    if (!m_dialog && m_clock() - m_start >= m_showAfter) Show();
+    if (!m_dialog && m_clock() - m_start >= m_showAfter) Show(doneFrames);
     const bool blocking = m_dialog && m_dialog->isVisible();
     if (blocking) {
         m_dialog->setLabelText(Label(doneFrames));

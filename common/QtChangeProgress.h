@@ -39,13 +39,17 @@ public:
     // Changes begun while it lasts show over `window`, whichever window is
     // active: a box that asked for the change may just have closed, and the
     // window system says only later which window is active then. A window
-    // says so around its own commands.
+    // says so around its own commands; their message boxes (QtPrompter) and
+    // file chooser (ModalFilePicker) come up over it too.
     class Over {
     public:
         explicit Over(QWidget& window);
         ~Over();
         Over(const Over&) = delete;
         Over& operator=(const Over&) = delete;
+
+        // The window the innermost Over names; null outside every Over.
+        static QWidget* Window();
 
     private:
         QPointer<QWidget> m_before;
@@ -57,7 +61,7 @@ public:
 private:
     // The window named by Over, or else the active one.
     QWidget& ActedIn() const;
-    void Show();
+    void Show(std::uint64_t doneFrames);
     QString Label(std::uint64_t doneFrames) const;
 
     QWidget& m_fallback;

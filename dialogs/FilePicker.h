@@ -17,6 +17,7 @@ struct FileRequest {
     std::string pattern = "*.pxr";
     std::string openButtonCaption = "&Open";
     OpenAccess access = OpenAccess::ExclusiveReadWrite;  // open mode only
+    std::string folder = {};  // where the chooser starts; empty: the current folder
 };
 
 // Shows a file chooser for one command. Returns strFileName: empty when the

@@ -9,7 +9,7 @@ namespace plix {
 class Prompter;
 
 // The real file chooser: a fresh frmFileOpen for each request, centred over
-// the owner and shown modally.
+// the window the command names for itself, else the owner, and shown modally.
 class ModalFilePicker : public FilePicker {
 public:
     ModalFilePicker(QWidget& owner, Prompter& prompter) : m_owner(owner), m_prompter(prompter) {}

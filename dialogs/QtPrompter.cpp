@@ -1,5 +1,6 @@
 #include "dialogs/QtPrompter.h"
 
+#include "common/QtChangeProgress.h"
 #include "common/WindowGeometry.h"
 
 #include <QAbstractButton>
@@ -47,6 +48,9 @@ QWidget* QtPrompter::Owner() const
     // A box belongs over the window where the action happened: one of the
     // owner's own windows (the Frames window, a dialog of it) when that is
     // the active one.
+    // A window that names itself for the command under way is that window,
+    // whichever one the window system has made active by then.
+    if (QWidget* acting = QtChangeProgress::Over::Window(); acting && acting->isVisible()) return acting;
     // isAncestorOf() stops at a window's edge; windows are walked up by hand.
     QWidget* active = QApplication::activeWindow();
     for (QWidget* up = active; up && m_owner; up = up->parentWidget())

@@ -61,7 +61,7 @@ QString StartFolder()
 
 }  // namespace
 
-frmFileOpen::frmFileOpen(FileChannels& channels, Prompter& prompter, QWidget* parent)
+frmFileOpen::frmFileOpen(FileChannels& channels, Prompter& prompter, QWidget* parent, const QString& folder)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_channels(channels),
@@ -69,7 +69,8 @@ frmFileOpen::frmFileOpen(FileChannels& channels, Prompter& prompter, QWidget* pa
 {
     CreateWidgets();
     // Names are composed from m_directory, so it always names the folder the lists show.
-    if (!OpenDirectory(StartFolder())) m_directory = QStringLiteral("/");
+    if (!(!folder.isEmpty() && OpenDirectory(folder)) && !OpenDirectory(StartFolder()))
+        m_directory = QStringLiteral("/");
     FillDrives();
     ConnectWidgets();
     txtFileOpen->setFocus();

@@ -26,7 +26,9 @@ class frmFileOpen : public QDialog {
     Q_OBJECT
 
 public:
-    frmFileOpen(FileChannels& channels, Prompter& prompter, QWidget* parent = nullptr);
+    // The lists start in `folder` where it can be listed, else in the current folder.
+    frmFileOpen(FileChannels& channels, Prompter& prompter, QWidget* parent = nullptr,
+                const QString& folder = {});
 
     std::uint8_t FileNumber = 1;
     std::string strFileName;

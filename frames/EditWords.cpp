@@ -79,7 +79,7 @@ std::string OverwritePreviewText(const std::string& startText, const std::string
     if (std::holds_alternative<NoRange>(check)) return "Insert needs a Starting Frame and a Duration";
     if (std::holds_alternative<BeyondMovie>(check)) return "Insert: the range runs past the end of the movie";
     const InRange& range = std::get<InRange>(check);
-    return "Insert writes " + RunText({range.first, range.last, 1}) + ": " +
+    return "The pattern would write " + RunText({range.first, range.last, 1}) + ": " +
            PlayersEditText(OverwriteEdit(range.first, range.last, bytes, selection), threePlayer);
 }
 

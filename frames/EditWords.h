@@ -19,8 +19,9 @@ namespace plix {
 std::string PlayersEditText(const RecordEdit& edit, bool threePlayer);
 
 // The line under the grid: what Insert would do with the range boxes, the
-// pattern and the ticked bytes as they are now, e.g. "Insert writes frames
-// 1000 to 1499: player 1 > A; player 2 unchanged; player 3 released".
+// pattern and the ticked bytes as they are now, e.g. "The pattern would
+// write frames 1000 to 1499: player 1 > A; player 2 unchanged; player 3
+// released": the main window writes it, not this one.
 std::string OverwritePreviewText(const std::string& startText, const std::string& endText,
                                  std::int32_t frameCount, const FrameBytes& bytes,
                                  const ByteSelection& selection, bool threePlayer);

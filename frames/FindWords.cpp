@@ -1,6 +1,7 @@
 #include "frames/FindWords.h"
 
 #include "common/NumberText.h"
+#include "record/PatternButtons.h"
 
 namespace plix::FramesMessages {
 
@@ -24,3 +25,16 @@ std::string WentOnText(FindDirection direction)
 }
 
 }  // namespace plix::FramesMessages
+
+namespace plix {
+
+std::string FindButtonCaption(int button)
+{
+    const auto index = static_cast<std::size_t>(button - 1);
+    std::string caption(kButtonNames.at(index));
+    const char letter = kButtonLetters.at(index);
+    if (caption != std::string(1, letter)) caption += std::string(" (") + letter + ")";
+    return caption;
+}
+
+}  // namespace plix

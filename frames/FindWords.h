@@ -10,6 +10,9 @@ namespace plix {
 
 namespace FramesMessages {
 inline constexpr const char* kFindTitle = "Find";
+// The line under the grid after Cancel stopped a search.
+inline constexpr const char* kFindCancelledText =
+    "The search was cancelled; the keyboard stays where it was.";
 // Nothing in the movie is what the search looks for.
 std::string NotFoundText(const FindTarget& target);
 // The line under the grid after a search found `frame`, saying when it went
@@ -26,5 +29,9 @@ inline constexpr std::array<const char*, 6> kFindKindCaptions = {"Held",
                                                                  "Let go (held the frame before)",
                                                                  "Any change from the frame before",
                                                                  "A marker whose note contains"};
+
+// A button (1..12) as the Find box lists it: its name, and its letter where
+// that differs ("Up (U)", "A").
+std::string FindButtonCaption(int button);
 
 }  // namespace plix

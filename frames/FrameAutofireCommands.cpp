@@ -24,7 +24,7 @@ FrameAutofireCommands::FrameAutofireCommands(MovieSession& session, FrameSelecti
       m_written(written),
       m_window(window)
 {
-    AddWindowAction(*this, m_actions, "mnuAutofire", QStringLiteral("&Autofire..."),
+    AddWindowAction(*this, m_actions, "mnuAutofire", QStringLiteral("Auto&fire..."),
                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &FrameAutofireCommands::OnAutofireClick);
     m_box = new frmAutofire(&window);
     connect(m_box, &frmAutofire::Confirmed, this, &FrameAutofireCommands::OnPatternConfirmed);

@@ -44,7 +44,7 @@ FrameClipCommands::FrameClipCommands(MovieSession& session, Prompter& prompter, 
                     &FrameClipCommands::OnCopyClick);
     AddWindowAction(*this, m_actions, "mnuPaste", QStringLiteral("&Paste"),
                     QKeySequence(Qt::CTRL | Qt::Key_V), &FrameClipCommands::OnPasteClick);
-    AddWindowAction(*this, m_actions, "mnuPasteInsert", QStringLiteral("Paste &Insert"),
+    AddWindowAction(*this, m_actions, "mnuPasteInsert", QStringLiteral("Paste In&sert"),
                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &FrameClipCommands::OnPasteInsertClick);
     AddWindowAction(*this, m_actions, "mnuPasteMerge", QStringLiteral("Paste &Merge"),
                     QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V), &FrameClipCommands::OnPasteMergeClick);

@@ -77,7 +77,7 @@ FrameCompareCommands::FrameCompareCommands(MovieSession& session, Prompter& prom
                     QKeySequence(Qt::SHIFT | Qt::Key_F4), &FrameCompareCommands::OnPreviousDifferenceClick);
     AddWindowAction(*this, m_actions, "mnuStopComparing", QStringLiteral("S&top Comparing"), QKeySequence(),
                     &FrameCompareCommands::Stop);
-    AddWindowAction(*this, m_actions, "mnuTakeFromOther", QStringLiteral("Take &From Other Movie"),
+    AddWindowAction(*this, m_actions, "mnuTakeFromOther", QStringLiteral("Take F&rom Other Movie"),
                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), &FrameCompareCommands::OnTakeClick);
     m_next = m_actions[1];
     m_previous = m_actions[2];
@@ -96,8 +96,12 @@ FrameCompareCommands::~FrameCompareCommands()
 void FrameCompareCommands::OnCompareClick()
 {
     if (!m_session.IsOpen()) return;
+    // The chooser and every message after it come up over this window.
+    const QtChangeProgress::Over over(m_window);
     auto other = std::make_unique<OtherMovie>(m_prompter);
-    const std::string path = m_picker(other->channels, MovieFile::kChannel);
+    const std::string path =
+        m_picker(other->channels, MovieFile::kChannel,
+                 QFileInfo(QString::fromStdString(m_session.Path())).absolutePath().toStdString());
     if (path.empty()) return;
     other = LookAt(path, std::move(other));
     if (!other) return;

@@ -60,6 +60,8 @@ void FrameFindCommands::OnFindConfirmed()
 
 void FrameFindCommands::Search(std::int32_t from, FindDirection direction)
 {
+    // Its progress and its messages come up over this window.
+    const QtChangeProgress::Over over(m_window);
     FindOutcome found;
     if (m_target->kind == FindKind::Note) {
         found =
@@ -70,7 +72,6 @@ void FrameFindCommands::Search(std::int32_t from, FindDirection direction)
                            return m_session.ReadRecords(first, into);
                        });
         find.SetProgress(m_session.Progress());
-        const QtChangeProgress::Over over(m_window);
         found = find.Next(from, direction);
     }
     switch (found.kind) {
@@ -82,6 +83,7 @@ void FrameFindCommands::Search(std::int32_t from, FindDirection direction)
             m_prompter.ShowMessage(FramesMessages::kFindTitle, FramesMessages::NotFoundText(*m_target));
             break;
         case FindOutcome::Kind::Cancelled:
+            m_line.setText(QString::fromLatin1(FramesMessages::kFindCancelledText));
             break;
         case FindOutcome::Kind::Failed:
             m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(found.error));

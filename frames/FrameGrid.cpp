@@ -12,6 +12,7 @@
 
 #include <QAccessible>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -27,10 +28,8 @@ namespace {
 constexpr int kMostDigits = 10;
 // The room on either side of a cell's text.
 constexpr int kTextMargin = 6;
-// How much of a note the frame-number column shows, in average characters.
-constexpr int kNoteStartCharacters = 10;
-// Rows shown above and below a frame gone to, where the viewport has room.
-constexpr int kGoToContextRows = 3;
+// Room either side of a narrowed column's caption.
+constexpr int kCaptionMargin = 2;
 
 QColor FromRgb(std::uint32_t rgb)
 {
@@ -87,6 +86,9 @@ FrameGrid::FrameGrid(QWidget* parent)
     viewport()->setAutoFillBackground(true);
     m_columns = ButtonColumns(m_threePlayer);
     m_bands = ColumnBands(m_columns);
+    lblNoMovie = new QLabel(QStringLiteral("No movie is open."), viewport());
+    lblNoMovie->setObjectName(QStringLiteral("lblNoMovie"));
+    lblNoMovie->setAlignment(Qt::AlignCenter);
     m_edgeScroll.setInterval(kEdgeScrollMilliseconds);
     connect(&m_edgeScroll, &QTimer::timeout, this, &FrameGrid::ScrollTowardsPointer);
     ShowNoMovie();
@@ -99,6 +101,7 @@ FrameGrid::~FrameGrid()
 
 void FrameGrid::ShowMovie(std::int32_t frameCount, bool threePlayer, FrameRowCache::Reader reader)
 {
+    lblNoMovie->hide();
     m_rows = FrameRowCache(std::move(reader));
     m_rows.Reset(frameCount);
     m_threePlayer = threePlayer;
@@ -128,6 +131,7 @@ void FrameGrid::ShowNoMovie()
     m_markerRoom = 0;
     ShowMovie(0, m_threePlayer,
               [](std::int32_t, std::span<std::uint8_t>) -> Result<std::size_t> { return std::size_t{0}; });
+    lblNoMovie->show();
 }
 
 void FrameGrid::SetFormat(bool threePlayer)
@@ -215,16 +219,9 @@ void FrameGrid::ReloadVisible()
 
 void FrameGrid::GoToFrame(std::int32_t frame)
 {
-    m_anchor = ClampFrame(frame);
     MoveFocus(frame, m_focusColumn, false);
-    // A few rows of what comes before and after it stay in sight too.
-    const std::int64_t top = FirstVisibleFrame();
-    const int rows = std::max(VisibleRows(), 1);
-    const int context = std::min(kGoToContextRows, (rows - 1) / 2);
-    if (m_anchor < top + context)
-        verticalScrollBar()->setValue(m_anchor - 1 - context);
-    else if (m_anchor > top + rows - 1 - context)
-        verticalScrollBar()->setValue(m_anchor - rows + context);
+    // In the middle, so that as much of what comes before it as after it is in sight.
+    ScrollToMiddle(m_focusFrame);
     PickRows(m_anchor, m_anchor);
     setFocus(Qt::OtherFocusReason);
 }
@@ -234,11 +231,15 @@ void FrameGrid::CenterOnFrame(std::int32_t frame)
     if (FrameCount() < 1) return;
     m_focusFrame = ClampFrame(frame);
     m_anchor = m_focusFrame;
-    const int rows = std::max(VisibleRows(), 1);
-    verticalScrollBar()->setValue(
-        static_cast<int>(std::max<std::int64_t>(m_focusFrame - 1 - (rows - 1) / 2, 0)));
+    ScrollToMiddle(m_focusFrame);
     FocusMoved();
     viewport()->update();
+}
+
+void FrameGrid::ScrollToMiddle(std::int32_t frame)
+{
+    const int rows = std::max(VisibleRows(), 1);
+    verticalScrollBar()->setValue(static_cast<int>(std::max<std::int64_t>(frame - 1 - (rows - 1) / 2, 0)));
 }
 
 int FrameGrid::RowHeight() const
@@ -282,12 +283,8 @@ void FrameGrid::SetMarkers(const MarkerSet* markers)
 void FrameGrid::MarkersChanged()
 {
     // Every cell's place depends on it, so it is worked out once here.
-    m_markerRoom = 0;
-    if (m_markers && !m_markers->Empty()) {
-        const QFontMetrics metrics = fontMetrics();
-        m_markerRoom = MarkSize() + metrics.averageCharWidth() +
-                       kNoteStartCharacters * metrics.averageCharWidth() + kTextMargin;
-    }
+    // Room for the mark alone: a note shows only in what the number leaves free.
+    m_markerRoom = m_markers && !m_markers->Empty() ? MarkSize() + fontMetrics().averageCharWidth() : 0;
     UpdateScrollRange();
     viewport()->update();
 }
@@ -304,7 +301,21 @@ int FrameGrid::FrameColumnWidthFor(int digits) const
 
 int FrameGrid::ButtonColumnWidth() const
 {
+    return m_buttonColumnWidth;
+}
+
+int FrameGrid::RoomyButtonColumnWidth() const
+{
     return fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 8;
+}
+
+int FrameGrid::NarrowestButtonColumnWidth() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    int widest = 0;
+    for (const FrameColumn& column : m_columns)
+        widest = std::max(widest, metrics.horizontalAdvance(Caption(column)));
+    return widest + 2 * kCaptionMargin + 1;
 }
 
 QRect FrameGrid::ButtonArea() const
@@ -553,13 +564,16 @@ QSize FrameGrid::sizeHint() const
     constexpr int kButtonColumns = 24;
     constexpr int kRows = 30;
     const int frame = 2 * frameWidth();
-    return {FrameColumnWidthFor(kMostDigits) + kButtonColumns * ButtonColumnWidth() +
+    return {FrameColumnWidthFor(kMostDigits) + kButtonColumns * RoomyButtonColumnWidth() +
                 verticalScrollBar()->sizeHint().width() + frame,
             HeaderHeight() + kRows * RowHeight() + frame};
 }
 
 void FrameGrid::UpdateScrollRange()
 {
+    // Every column stays in view as long as each can still show its caption.
+    const int room = (viewport()->width() - FrameColumnWidth()) / static_cast<int>(m_columns.size());
+    m_buttonColumnWidth = std::clamp(room, NarrowestButtonColumnWidth(), RoomyButtonColumnWidth());
     const int rows = std::max(VisibleRows(), 1);
     verticalScrollBar()->setRange(0, std::max(0, FrameCount() - rows));
     verticalScrollBar()->setPageStep(rows);
@@ -621,6 +635,7 @@ void FrameGrid::FocusMoved()
 void FrameGrid::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    lblNoMovie->setGeometry(viewport()->rect().adjusted(0, HeaderHeight(), 0, 0));
     UpdateScrollRange();
     ReloadVisible();
 }
@@ -717,11 +732,17 @@ void FrameGrid::PaintRow(QPainter& painter, const GridColors& colors, std::int32
         painter.setBrush(FromRgb(numberPaint.text));
         painter.drawPolygon(diamond.data(), static_cast<int>(diamond.size()));
         painter.restore();
-        const QRect text = room.adjusted(size + painter.fontMetrics().averageCharWidth(), 0, 0, 0);
+        // The note takes what the number leaves free, and never widens the column.
+        const int gap = painter.fontMetrics().averageCharWidth();
+        const int number = painter.fontMetrics().horizontalAdvance(label);
+        const QRect text(room.left() + size + gap, numberCell.top(),
+                         numberCell.right() - kTextMargin - number - gap - (room.left() + size + gap),
+                         numberCell.height());
         painter.setPen(FromRgb(numberPaint.text));
-        painter.drawText(
-            text, Qt::AlignLeft | Qt::AlignVCenter,
-            painter.fontMetrics().elidedText(QString::fromStdString(*note), Qt::ElideRight, text.width()));
+        if (text.width() > 0)
+            painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                             painter.fontMetrics().elidedText(QString::fromStdString(*note), Qt::ElideRight,
+                                                              text.width()));
     }
     // In the frame number's own text colour, so it reads on every background the number does.
     if (m_compare) {
@@ -896,6 +917,15 @@ void FrameGrid::keyPressEvent(QKeyEvent* event)
         case Qt::Key_End:
             return control ? MoveFocus(FrameCount(), m_focusColumn, extend)
                            : MoveFocus(frame, static_cast<int>(m_columns.size()), false);
+        case Qt::Key_Menu:
+        case Qt::Key_F10:
+            // What a right click on the keyboard's cell does.
+            if (event->key() == Qt::Key_Menu || event->modifiers() == Qt::ShiftModifier) {
+                ScrollToShow(m_focusFrame, m_focusColumn);
+                emit customContextMenuRequested(CellRect(m_focusFrame, m_focusColumn).center());
+                return;
+            }
+            break;
         case Qt::Key_Space:
             if (event->modifiers() == Qt::NoModifier) {
                 ScrollToShow(m_focusFrame, m_focusColumn);

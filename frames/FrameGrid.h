@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+class QLabel;
+
 namespace plix {
 
 class MarkerSet;
@@ -24,7 +26,10 @@ class MarkerSet;
 // length. The scroll bar's value is the first visible frame less one, which
 // an int holds for every movie; rows are read on demand through a bounded
 // cache. Column 0 is the frame number, which stays in place when the button
-// columns (1.., ButtonColumns()) scroll sideways.
+// columns (1.., ButtonColumns()) scroll sideways; they narrow down to their
+// captions before any leaves the view. Shift+F10 and the Menu key ask for
+// the context menu (customContextMenuRequested) at the keyboard's cell, in
+// viewport coordinates as a right click gives them.
 class FrameGrid : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -85,14 +90,16 @@ public:
     QRect MissingLineRect(std::int64_t frame) const;
     // What a drag with Ctrl+Shift paints, from the frame it starts at.
     void SetAutofirePattern(const AutofirePattern& pattern) { m_pattern = pattern.Cycle(); }
-    // Moves the keyboard focus and the selection to `frame`, scrolled into
-    // view with a few rows before and after it.
+    // Moves the keyboard focus and the selection to `frame`, its row in the
+    // middle of the view.
     void GoToFrame(std::int32_t frame);
     // Puts the keyboard's cell on `frame` with its row in the middle of the
     // view; the selection stays as it is.
     void CenterOnFrame(std::int32_t frame);
 
     std::int32_t FrameCount() const { return m_rows.FrameCount(); }
+    // "No movie is open.", over the rows while there is none.
+    const QLabel& NoMovieLine() const { return *lblNoMovie; }
     bool Is3Player() const { return m_threePlayer; }
     const std::vector<FrameColumn>& Columns() const { return m_columns; }
     const FrameRowCache& Rows() const { return m_rows; }
@@ -182,7 +189,10 @@ private:
     const std::string* NoteAt(std::int64_t frame) const;
     // The tooltip of a line where frames of a compared movie are missing, under viewport point `at`.
     std::optional<std::string> MissingTipAt(const QPoint& at) const;
+    // As wide as the room allows, between the narrowest that shows a caption and the roomy one.
     int ButtonColumnWidth() const;
+    int RoomyButtonColumnWidth() const;
+    int NarrowestButtonColumnWidth() const;
     // Where the button columns show, right of the frame numbers.
     QRect ButtonArea() const;
     // How far viewport y lies above (< 0) or below (> 0) the whole rows; 0 on them.
@@ -202,6 +212,8 @@ private:
     CellPaint PaintOf(const GridColors& colors, std::int64_t frame, int column) const;
 
     void UpdateScrollRange();
+    // Scrolls `frame`'s row to the middle of the view, as far as the movie allows.
+    void ScrollToMiddle(std::int32_t frame);
     // Scrolls the cell fully into view.
     void ScrollToShow(std::int32_t frame, int column);
     void MoveFocus(std::int64_t frame, int column, bool extend);
@@ -236,6 +248,8 @@ private:
     const CompareHunks* m_compare = nullptr;
     const MarkerSet* m_markers = nullptr;
     int m_markerRoom = 0;
+    int m_buttonColumnWidth = 0;
+    QLabel* lblNoMovie = nullptr;
 };
 
 }  // namespace plix

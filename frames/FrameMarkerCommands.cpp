@@ -6,6 +6,7 @@
 #include "frames/WindowAction.h"
 #include "frames/frmMarkerNote.h"
 #include "frames/frmMarkers.h"
+#include "lookup/MarkerFind.h"
 #include "session/MovieSession.h"
 
 #include <QAction>
@@ -32,6 +33,8 @@ FrameMarkerCommands::FrameMarkerCommands(MovieSession& session, FrameGrid& grid,
     m_listBox = new frmMarkers(&window);
     connect(m_noteBox, &frmMarkerNote::Confirmed, this, &FrameMarkerCommands::OnNoteConfirmed);
     connect(m_listBox, &frmMarkers::Confirmed, this, &FrameMarkerCommands::OnListConfirmed);
+    connect(m_listBox, &frmMarkers::NoteEdited, this, &FrameMarkerCommands::OnListNoteEdited);
+    connect(m_listBox, &frmMarkers::RemoveAsked, this, &FrameMarkerCommands::OnListRemoveAsked);
 }
 
 void FrameMarkerCommands::OnSetOrRemoveClick()
@@ -65,31 +68,47 @@ void FrameMarkerCommands::OnNoteConfirmed()
 
 void FrameMarkerCommands::OnNextClick()
 {
-    if (!m_session.IsOpen()) return;
-    const std::int32_t from = m_grid.FocusFrame();
-    const std::optional<std::int32_t> next = m_session.Markers().Next(from);
-    if (next && *next <= m_session.FrameCount())
-        m_grid.GoToFrame(*next);
-    else
-        m_line.setText(QString::fromStdString(MarkerWords::NoneAfterText(from)));
+    GoToMarker(FindDirection::Forward);
 }
 
 void FrameMarkerCommands::OnPreviousClick()
 {
+    GoToMarker(FindDirection::Backward);
+}
+
+void FrameMarkerCommands::GoToMarker(FindDirection direction)
+{
     if (!m_session.IsOpen()) return;
-    const std::int32_t from = m_grid.FocusFrame();
-    // A marker past the end of the movie is passed over on the way back.
-    std::optional<std::int32_t> previous =
-        m_session.Markers().Previous(std::min(from, m_session.FrameCount() + 1));
-    if (previous)
-        m_grid.GoToFrame(*previous);
-    else
-        m_line.setText(QString::fromStdString(MarkerWords::NoneBeforeText(from)));
+    // Every marker matches an empty text, so this goes on from the other end as Find does.
+    const FindOutcome found =
+        MarkerFind::Next(m_session.Markers(), {}, m_session.FrameCount(), m_grid.FocusFrame(), direction);
+    if (found.kind != FindOutcome::Kind::Found) {
+        m_line.setText(QString::fromLatin1(MarkerWords::kNoMarkerText));
+        return;
+    }
+    m_grid.GoToFrame(found.frame);
+    m_line.setText(QString::fromStdString(
+        MarkerWords::GoneToText(found, m_session.Markers().Find(found.frame), direction)));
 }
 
 void FrameMarkerCommands::OnListClick()
 {
     if (m_session.IsOpen()) m_listBox->Ask(m_session.Markers(), m_grid.FocusFrame());
+}
+
+void FrameMarkerCommands::OnListNoteEdited(std::int32_t frame, const std::string& note)
+{
+    if (!m_session.IsOpen()) return;
+    (void)m_session.SetMarker(frame, note);
+    // Whether or not the step was made, the list shows the markers as they are.
+    m_listBox->Show(m_session.Markers(), frame);
+}
+
+void FrameMarkerCommands::OnListRemoveAsked(std::int32_t frame)
+{
+    if (!m_session.IsOpen()) return;
+    (void)m_session.RemoveMarker(frame);
+    m_listBox->Show(m_session.Markers(), frame);
 }
 
 void FrameMarkerCommands::OnListConfirmed()

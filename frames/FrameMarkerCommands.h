@@ -1,7 +1,10 @@
 #pragma once
 
+#include "lookup/FrameFind.h"
+
 #include <QObject>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -18,9 +21,10 @@ class frmMarkers;
 // The Frames window's Markers menu, at the focused frame: Set or Remove
 // Marker (a marker with no note, or the one there removed), Edit Note (the
 // note box; a frame without a marker gets one), Next and Previous Marker
-// (the focus and the selection go there, or `line` says there is none) and
-// the Markers list, which goes to the one chosen. Each change is one step
-// the session makes.
+// (the focus and the selection go there, past the movie's end or start on
+// from the other end as Find goes, and `line` says where it went) and
+// the Markers list, which goes to the one chosen and edits and removes
+// markers. Each change is one step the session makes.
 class FrameMarkerCommands : public QObject {
     Q_OBJECT
 
@@ -40,9 +44,12 @@ private:
     void OnEditNoteClick();
     void OnNextClick();
     void OnPreviousClick();
+    void GoToMarker(FindDirection direction);
     void OnListClick();
     void OnNoteConfirmed();
     void OnListConfirmed();
+    void OnListNoteEdited(std::int32_t frame, const std::string& note);
+    void OnListRemoveAsked(std::int32_t frame);
 
     MovieSession& m_session;
     FrameGrid& m_grid;

@@ -14,9 +14,9 @@ FrameSelectCommands::FrameSelectCommands(MovieSession& session, FrameSelection& 
                                          QWidget& window)
     : QObject(&window), m_session(session), m_selection(selection), m_grid(grid)
 {
-    AddWindowAction(*this, m_actions, "mnuSelectAll", QStringLiteral("&Select All"),
+    AddWindowAction(*this, m_actions, "mnuSelectAll", QStringLiteral("Select &All"),
                     QKeySequence(Qt::CTRL | Qt::Key_A), &FrameSelectCommands::OnSelectAllClick);
-    AddWindowAction(*this, m_actions, "mnuSelectBetweenMarkers", QStringLiteral("Select &Between Markers"),
+    AddWindowAction(*this, m_actions, "mnuSelectBetweenMarkers", QStringLiteral("Select Bet&ween Markers"),
                     QKeySequence(), &FrameSelectCommands::OnBetweenMarkersClick);
     AddWindowAction(*this, m_actions, "mnuReselectLastChange", QStringLiteral("Reselect Last Chan&ge"),
                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), &FrameSelectCommands::OnReselectClick);

@@ -35,8 +35,10 @@ FrameShiftCommands::FrameShiftCommands(MovieSession& session, Prompter& prompter
                     &FrameShiftCommands::OnCloneTimesClick);
     AddWindowAction(*this, m_actions, "mnuDeleteFrames", QStringLiteral("&Delete Frames"),
                     QKeySequence(Qt::CTRL | Qt::Key_Delete), &FrameShiftCommands::OnDeleteFramesClick);
-    AddWindowAction(*this, m_actions, "mnuTruncate", QStringLiteral("&Truncate Movie"), QKeySequence(),
+    // Access keys are unique in the Edit menu: Cut has T.
+    AddWindowAction(*this, m_actions, "mnuTruncate", QStringLiteral("Truncate Mo&vie"), QKeySequence(),
                     &FrameShiftCommands::OnTruncateClick);
+    m_truncate = m_actions.back();
     const struct {
         const char* name;
         QString caption;
@@ -45,7 +47,7 @@ FrameShiftCommands::FrameShiftCommands(MovieSession& session, Prompter& prompter
     } forBytes[] = {
         {"mnuInsertFramesForBytes", QStringLiteral("Insert Blank Frames for Tic&ked Bytes"),
          QKeySequence(Qt::ALT | Qt::Key_Insert), &FrameShiftCommands::OnInsertForBytesClick},
-        {"mnuCloneFramesForBytes", QStringLiteral("Clone Frames &for Ticked Bytes"), QKeySequence(),
+        {"mnuCloneFramesForBytes", QStringLiteral("Clone Frames for Ticked &Bytes"), QKeySequence(),
          &FrameShiftCommands::OnCloneForBytesClick},
         {"mnuDeleteFramesForBytes", QStringLiteral("Delete Frames for Ticked B&ytes"),
          QKeySequence(Qt::ALT | Qt::Key_Delete), &FrameShiftCommands::OnDeleteForBytesClick},
@@ -84,9 +86,11 @@ bool FrameShiftCommands::SomeBytesTicked() const
 
 void FrameShiftCommands::UpdateEnabled()
 {
-    const bool enabled = Selected().has_value();
-    for (QAction* action : m_actions) action->setEnabled(enabled);
-    const bool forBytes = enabled && SomeBytesTicked();
+    const std::optional<FrameSpan> selected = Selected();
+    for (QAction* action : m_actions) action->setEnabled(selected.has_value());
+    // With no frame after the highlight there is nothing to cut off.
+    m_truncate->setEnabled(selected && selected->last < m_session.FrameCount());
+    const bool forBytes = selected && SomeBytesTicked();
     const QString players =
         forBytes ? QStringLiteral(" (%1)").arg(QString::fromStdString(
                        MovieMessages::TickedPlayersText(m_selection.Bytes(), m_session.Is3Player())))
@@ -122,7 +126,8 @@ void FrameShiftCommands::OnInsertFramesClick()
 
 void FrameShiftCommands::OnInsertNumberClick()
 {
-    if (Selected()) m_insertBox->Ask();
+    if (const std::optional<FrameSpan> frames = Selected())
+        m_insertBox->Ask(frames->first, m_session.FrameCount());
 }
 
 void FrameShiftCommands::OnInsertCountConfirmed(const QString& text)

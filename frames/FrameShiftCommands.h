@@ -26,10 +26,11 @@ class frmInsertFrames;
 // them), Clone Frames Number of Times (as many copies as the box is told,
 // one step), Delete Frames and Truncate Movie (every frame after them). After a
 // change the selection covers what it inserted, or the frame after what it
-// removed. Disabled while no frame of the movie is selected. Then the same
-// Insert, Clone and Delete for the ticked bytes alone, their items saying
-// whose input they move, disabled too while no byte or every byte is ticked
-// (the commands above then do the job).
+// removed. Disabled while no frame of the movie is selected; Truncate also
+// while no frame follows the selection. Then the same Insert, Clone and
+// Delete for the ticked bytes alone, their items saying whose input they
+// move, disabled too while no byte or every byte is ticked (the commands
+// above then do the job).
 class FrameShiftCommands : public QObject, private MovieObserver, private FrameSelection::Listener {
     Q_OBJECT
 
@@ -82,6 +83,7 @@ private:
     std::vector<QAction*> m_actions;
     // The ticked-byte commands among them, and their captions before the players.
     std::vector<std::pair<QAction*, QString>> m_forBytes;
+    QAction* m_truncate = nullptr;
     frmInsertFrames* m_insertBox = nullptr;
     frmCloneTimes* m_cloneTimesBox = nullptr;
     // What the change under way made, once it was made whole.

@@ -1,6 +1,7 @@
 #include "frames/MarkerWords.h"
 
 #include "common/NumberText.h"
+#include "frames/FindWords.h"
 
 namespace plix::MarkerWords {
 
@@ -20,19 +21,10 @@ std::string TipText(const std::string& note)
     return note.empty() ? "Marker without a note" : note;
 }
 
-std::string NoneAfterText(std::int32_t frame)
+std::string GoneToText(const FindOutcome& found, const std::string* note, FindDirection direction)
 {
-    return "No marker after frame " + TrimmedNumberText(frame) + ".";
-}
-
-std::string NoneBeforeText(std::int32_t frame)
-{
-    return "No marker before frame " + TrimmedNumberText(frame) + ".";
-}
-
-std::string ListRowText(std::int32_t frame, const std::string& note)
-{
-    return TrimmedNumberText(frame) + "  " + note;
+    const std::string text = FrameCellText(found.frame, note) + ".";
+    return found.wrapped ? text + FramesMessages::WentOnText(direction) : text;
 }
 
 }  // namespace plix::MarkerWords

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lookup/FrameFind.h"
+
 #include <cstdint>
 #include <string>
 
@@ -16,11 +18,11 @@ std::string FrameCellText(std::int64_t frame, const std::string* note);
 std::string MarkedText(const std::string* note);
 // The tooltip over a marked frame's number.
 std::string TipText(const std::string& note);
-// Said on the line under the grid when Next (Previous) Marker finds none.
-std::string NoneAfterText(std::int32_t frame);
-std::string NoneBeforeText(std::int32_t frame);
-// A row of the Markers list: "12  boss fight".
-std::string ListRowText(std::int32_t frame, const std::string& note);
+// Said on the line under the grid when Next or Previous Marker finds none.
+inline constexpr const char* kNoMarkerText = "No frame of the movie has a marker.";
+// Said there when Next or Previous Marker found a marker (`note` its note),
+// and whether it went on from the other end: "Frame 12, marker: boss fight."
+std::string GoneToText(const FindOutcome& found, const std::string* note, FindDirection direction);
 
 }  // namespace MarkerWords
 

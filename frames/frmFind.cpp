@@ -3,7 +3,6 @@
 #include "frames/DialogButtons.h"
 #include "frames/FindWords.h"
 #include "record/ButtonLayout.h"
-#include "record/PatternButtons.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -53,13 +52,8 @@ void frmFind::Ask(bool threePlayer, const FindTarget& last)
     for (int player = 1; player <= PlayerCount(threePlayer); ++player)
         cboPlayer->addItem(QStringLiteral("Player %1").arg(player));
     cboButton->clear();
-    for (int button = 1; button <= ButtonsPerPlayer(threePlayer); ++button) {
-        const auto index = static_cast<std::size_t>(button - 1);
-        cboButton->addItem(QStringLiteral("%1 (%2)")
-                               .arg(QString::fromLatin1(kButtonNames[index].data(),
-                                                        static_cast<qsizetype>(kButtonNames[index].size())))
-                               .arg(QChar::fromLatin1(kButtonLetters[index])));
-    }
+    for (int button = 1; button <= ButtonsPerPlayer(threePlayer); ++button)
+        cboButton->addItem(QString::fromStdString(FindButtonCaption(button)));
     cboKind->setCurrentIndex(static_cast<int>(last.kind));
     txtNote->setText(QString::fromStdString(last.note));
     if (last.FitsFormat(threePlayer) && last.kind != FindKind::Changed && last.kind != FindKind::Note) {

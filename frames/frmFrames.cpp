@@ -27,7 +27,10 @@
 #include "session/MovieSession.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -109,10 +112,10 @@ frmFrames::frmFrames(FramesLinks links, QWidget& mainWindow)
     const bool overview = settings.value(QString::fromLatin1(kOverviewKey), true).toBool();
     mnuOverview->setChecked(overview);
     ovwFrames->setVisible(overview);
-    // Room for every button column and the overview, around the layout's margins.
-    resize((grdFrames->sizeHint() + QSize(OverviewStrip::kWidth + gridRow->spacing(), 0))
-               .grownBy(layout->contentsMargins())
-               .expandedTo(QSize(720, 560)));
+    // Beside the 480-pixel main window on a 1280-pixel-wide screen; the
+    // button columns narrow to fit, the overview beside them.
+    const QMargins margins = layout->contentsMargins();
+    resize(kFirstWidth, std::max(560, grdFrames->sizeHint().height() + margins.top() + margins.bottom()));
     // A first opening goes beside the main window where the screen has room,
     // so both stay in sight; a remembered place is kept while the screen
     // still holds it whole.
@@ -449,7 +452,34 @@ void frmFrames::hideEvent(QHideEvent* event)
 bool frmFrames::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parent() && event->type() == QEvent::Close && event->isAccepted()) close();
+    // A box that closes while the person is in another window (the movie
+    // closed in the main window) leaves the keyboard there; as it hides, the
+    // box itself is no longer the active window.
+    auto* box = qobject_cast<QDialog*>(watched);
+    const QWidget* active = QApplication::activeWindow();
+    if (box && event->type() == QEvent::Hide && box->parentWidget() == this &&
+        (!active || active == box || active == this))
+        // Once the box has gone, and whatever its closing made active has come.
+        QMetaObject::invokeMethod(this, &frmFrames::BackToGrid, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
+}
+
+void frmFrames::childEvent(QChildEvent* event)
+{
+    QWidget::childEvent(event);
+    // Every box over this window is a window of its own among its children,
+    // whoever made it: this window's boxes, a message box, the History box.
+    if (event->added() && event->child()->isWidgetType() && static_cast<QWidget*>(event->child())->isWindow())
+        event->child()->installEventFilter(this);
+}
+
+void frmFrames::BackToGrid()
+{
+    // Another box is up over it: its closing comes back here.
+    if (!isVisible() || QApplication::activeModalWidget()) return;
+    raise();
+    activateWindow();
+    grdFrames->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace plix

@@ -38,7 +38,7 @@ class frmGoToFrame;
 // (the range and byte boxes), the pattern as Insert would write it, the
 // Edit menu's Undo, Redo and History..., which this window's Edit menu holds
 // too, and its file chooser, which picks a movie to compare with onto the
-// channels given (as FrameCompareCommands' MoviePicker).
+// channels given, starting in a folder (as FrameCompareCommands' MoviePicker).
 struct FramesLinks {
     MovieSession* session = nullptr;
     Prompter* prompter = nullptr;
@@ -47,7 +47,7 @@ struct FramesLinks {
     QAction* undo = nullptr;
     QAction* redo = nullptr;
     QAction* history = nullptr;
-    std::function<std::string(FileChannels& channels, int channel)> pickMovie;
+    std::function<std::string(FileChannels& channels, int channel, const std::string& folder)> pickMovie;
 };
 
 // The Frames window: the open movie's frames as a grid, the range boxes'
@@ -56,7 +56,9 @@ struct FramesLinks {
 // inserted, cloned and deleted, cut, copied, pasted and cleared from its Edit
 // menu and the grid's context menu, and a line saying what Insert would do
 // and what the last change wrote. Non-modal; it follows the session's
-// notifications and closes with `mainWindow`.
+// notifications and closes with `mainWindow`. Whenever a box over it closes
+// (its own, the History box, a message or the file chooser) it is the
+// active window again, with the keyboard on the grid.
 class frmFrames : public QWidget, private MovieObserver, private FrameSelection::Listener {
     Q_OBJECT
 
@@ -69,6 +71,8 @@ public:
     static constexpr const char* kSettingsApplication = "Plix Tindrel";
     static constexpr const char* kGeometryKey = "FramesWindow/geometry";
     static constexpr const char* kOverviewKey = "FramesWindow/overview";
+    // The width a first opening asks for.
+    static constexpr int kFirstWidth = 800;
 
     FrameGrid& Grid() { return *grdFrames; }
     QLabel& Preview() { return *lblPreview; }
@@ -103,6 +107,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void childEvent(QChildEvent* event) override;
 
 private:
     void CreateMenus();
@@ -124,6 +129,8 @@ private:
     void OnGridMenuRequested(const QPoint& at);
     void SaveGeometry();
     void OnOverviewToggled(bool shown);
+    // A box the person was in closed: the window and its grid have the keyboard again.
+    void BackToGrid();
 
     void MovieOpened() override;
     void MovieClosed() override;

@@ -10,9 +10,9 @@ frmInsertFrames::frmInsertFrames(QWidget* parent)
     setObjectName(QStringLiteral("frmInsertFrames"));
 }
 
-void frmInsertFrames::Ask()
+void frmInsertFrames::Ask(std::int32_t before, std::int32_t frameCount)
 {
-    AskUnder(QStringLiteral("Number of blank frames to insert:"));
+    AskUnder(QString::fromStdString(FramesMessages::InsertCountCaption(before, frameCount)));
 }
 
 }  // namespace plix

@@ -2,6 +2,8 @@
 
 #include "frames/NumberBox.h"
 
+#include <cstdint>
+
 namespace plix {
 
 // The box Insert Number of Frames opens in the Frames window: how many
@@ -13,7 +15,8 @@ public:
     explicit frmInsertFrames(QWidget* parent);
 
     QLineEdit& CountField() { return Field(); }
-    void Ask();
+    // Asks how many to insert before frame `before` of a movie of `frameCount` frames.
+    void Ask(std::int32_t before, std::int32_t frameCount);
 };
 
 }  // namespace plix

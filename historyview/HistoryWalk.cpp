@@ -1,6 +1,7 @@
 #include "historyview/HistoryWalk.h"
 
 #include "historyview/WalkProgress.h"
+#include "session/MovieMessages.h"
 
 #include <optional>
 
@@ -21,12 +22,15 @@ MovieSession::Outcome GoToRow(MovieSession& session, std::size_t row, const Step
 
     ChangeProgress* shown = session.Progress();
     std::optional<WalkProgress> walk;
-    // One step shows as Undo and Redo show it, under its own words.
-    if (shown && count > 1) {
+    // One step too, so that its words say it is taken back or made again.
+    if (shown) {
         std::uint64_t total = 0;
         for (std::size_t i = 0; i < count; ++i)
             total += session.ReplayFrames(undo ? from - 1 - i : from + i, undo);
-        walk.emplace(*shown, WalkDescription(undo, count), total);
+        const std::string what = count == 1 ? MovieMessages::StepTitle(undo) + " " +
+                                                  session.HistorySteps()[undo ? from - 1 : from].description
+                                            : WalkDescription(undo, count);
+        walk.emplace(*shown, what, total);
         session.SetProgress(&*walk);
     }
     MovieSession::Outcome outcome = MovieSession::Outcome::Done;

@@ -20,7 +20,8 @@ struct StepCalls {
 // exactly as the Edit menu's are. Stops at the first that does not go
 // through (refused, failed or cancelled) and returns its outcome; the movie
 // stays at the row reached. A walk of several steps shows one progress over
-// them all (WalkDescription), and Cancel stops it within the step under way.
+// them all (WalkDescription; one step's says "Undo" or "Redo" and its
+// words), and Cancel stops it within the step under way.
 // A row past the last is Refused.
 MovieSession::Outcome GoToRow(MovieSession& session, std::size_t row, const StepCalls& calls);
 

@@ -40,6 +40,10 @@ std::uint64_t ReplayBytes(const HistoryStep& step, bool undo)
     return std::max(region.beforeSize, region.afterSize) + (undo ? region.beforeSize : region.afterSize);
 }
 
+// An undo or redo compares its region, then writes it: its progress counts
+// each frame once, half at each pass.
+constexpr std::uint64_t kReplayPasses = 2;
+
 }  // namespace
 
 MovieSession::MovieSession(FileChannels& channels, Prompter& prompter, std::string historyFolder,
@@ -499,14 +503,16 @@ MovieSession::Outcome MovieSession::Redo()
 std::uint64_t MovieSession::ReplayFrames(std::size_t index, bool undo) const
 {
     const std::vector<HistoryStep>& steps = HistorySteps();
-    return index < steps.size() ? ReplayBytes(steps[index], undo) / MovieFile::FrameRecordSize : 0;
+    return index < steps.size()
+               ? ReplayBytes(steps[index], undo) / (kReplayPasses * MovieFile::FrameRecordSize)
+               : 0;
 }
 
 MovieSession::Outcome MovieSession::Replay(std::size_t index, bool undo)
 {
     const HistoryStep step = m_history.Steps()[index];
     const ChangeCause cause = undo ? ChangeCause::Undone : ChangeCause::Redone;
-    StepMeter meter(m_progress, step.description, ReplayBytes(step, undo), true);
+    StepMeter meter(m_progress, step.description, ReplayBytes(step, undo), true, kReplayPasses);
     // The movie must be exactly as the step left it (or found it): another
     // program may have changed a byte without changing size or time.
     const Result<StepWriter::Sides> sides = m_writer.Compare(step, index, &meter);

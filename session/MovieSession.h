@@ -184,7 +184,7 @@ public:
     const std::vector<HistoryStep>& HistorySteps() const;
     std::size_t AppliedSteps() const;
     // The frames an undo (`undo`) or redo of HistorySteps()[index] reports
-    // to the progress from its Begin to its end.
+    // to the progress from its Begin to its end: each frame it goes over once.
     std::uint64_t ReplayFrames(std::size_t index, bool undo) const;
 
     // Whether another program changed or replaced the open movie since this

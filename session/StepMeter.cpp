@@ -11,7 +11,7 @@ void StepMeter::Begin(const std::string& what, std::uint64_t totalBytes, bool ca
     m_cancellable = cancellable;
     m_done = 0;
     m_shown = m_progress != nullptr;
-    if (m_shown) m_progress->Begin(what, totalBytes / MovieFile::FrameRecordSize, cancellable);
+    if (m_shown) m_progress->Begin(what, totalBytes / (m_passes * MovieFile::FrameRecordSize), cancellable);
 }
 
 void StepMeter::End()
@@ -24,7 +24,7 @@ ChunkDone StepMeter::Done()
 {
     return [this](std::uint64_t bytes) {
         m_done += bytes;
-        const bool goOn = !m_shown || m_progress->Advance(m_done / MovieFile::FrameRecordSize);
+        const bool goOn = !m_shown || m_progress->Advance(m_done / (m_passes * MovieFile::FrameRecordSize));
         return goOn || !m_cancellable;
     };
 }

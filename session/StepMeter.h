@@ -14,8 +14,11 @@ class ChangeProgress;
 class StepMeter {
 public:
     explicit StepMeter(ChangeProgress* progress) : m_progress(progress) {}
-    StepMeter(ChangeProgress* progress, const std::string& what, std::uint64_t totalBytes, bool cancellable)
-        : m_progress(progress)
+    // `passes`: how many times the step goes over its bytes; each counts
+    // its share of a frame, so that the total is the frames themselves.
+    StepMeter(ChangeProgress* progress, const std::string& what, std::uint64_t totalBytes, bool cancellable,
+              std::uint64_t passes = 1)
+        : m_progress(progress), m_passes(passes)
     {
         Begin(what, totalBytes, cancellable);
     }
@@ -32,6 +35,7 @@ public:
 
 private:
     ChangeProgress* m_progress;
+    std::uint64_t m_passes = 1;
     bool m_shown = false;
     bool m_cancellable = false;
     std::uint64_t m_done = 0;

@@ -231,8 +231,8 @@ const Command kCommands[] = {
     {{"--start=1", "--duration=2", "--times=3"}, "clone-frames", "Clone frames 1 to 2 3 times"},
     {{"--start=2", "--duration=4"}, "delete-frames", "Delete frames 2 to 5"},
     {{"--frames=5"}, "truncate", "Truncate movie to 5 frames"},
-    {{}, "undo", "Truncate movie to 5 frames"},
-    {{}, "redo", "Truncate movie to 5 frames"},
+    {{}, "undo", "Undo Truncate movie to 5 frames"},
+    {{}, "redo", "Redo Truncate movie to 5 frames"},
     // Only the flag byte changes: not one frame to count.
     {{"--players=2"}, "format", ""},
 };

@@ -15,10 +15,11 @@ constexpr FrameBytes kRightAndA{0xE7, 0xFF, 0xFF};
 
 TEST(EditWordsTest, InsertPreviewSaysWhatEachPlayerGets)
 {
-    EXPECT_EQ(OverwritePreviewText("1000", "1499", 5000, kRightAndA, {true, false, true}, true),
-              "Insert writes frames 1000 to 1499: player 1 > A; player 2 unchanged; player 3 released");
+    EXPECT_EQ(
+        OverwritePreviewText("1000", "1499", 5000, kRightAndA, {true, false, true}, true),
+        "The pattern would write frames 1000 to 1499: player 1 > A; player 2 unchanged; player 3 released");
     EXPECT_EQ(OverwritePreviewText("7", "7", 10, kRightAndA, {false, true, false}, true),
-              "Insert writes frame 7: player 1 unchanged; player 2 released; player 3 unchanged");
+              "The pattern would write frame 7: player 1 unchanged; player 2 released; player 3 unchanged");
 }
 
 TEST(EditWordsTest, TwoPlayerBytesSharedByBothPlayersAreNamedPerButton)
@@ -26,14 +27,15 @@ TEST(EditWordsTest, TwoPlayerBytesSharedByBothPlayersAreNamedPerButton)
     // Byte 3 holds X Y Z M of both players: player 1's X is bit 0, player 2's M bit 7.
     const FrameBytes bytes{0xFF, 0xFE, 0x7E};
     EXPECT_EQ(OverwritePreviewText("1", "2", 2, bytes, {true, true, true}, false),
-              "Insert writes frames 1 to 2: player 1 X; player 2 ^ M");
+              "The pattern would write frames 1 to 2: player 1 X; player 2 ^ M");
     EXPECT_EQ(OverwritePreviewText("1", "2", 2, bytes, {true, false, false}, false),
-              "Insert writes frames 1 to 2: player 1 ^ v < > A B C S released, others unchanged; player 2 "
+              "The pattern would write frames 1 to 2: player 1 ^ v < > A B C S released, others unchanged; "
+              "player 2 "
               "unchanged");
-    EXPECT_EQ(
-        OverwritePreviewText("1", "2", 2, bytes, {false, false, true}, false),
-        "Insert writes frames 1 to 2: player 1 X held, Y Z M released, others unchanged; player 2 M held, X "
-        "Y Z released, others unchanged");
+    EXPECT_EQ(OverwritePreviewText("1", "2", 2, bytes, {false, false, true}, false),
+              "The pattern would write frames 1 to 2: player 1 X held, Y Z M released, others unchanged; "
+              "player 2 M held, X "
+              "Y Z released, others unchanged");
 }
 
 TEST(EditWordsTest, InsertPreviewWithoutAUsableRange)

@@ -150,7 +150,7 @@ const CommandCase kCommandCases[] = {
      "Insert Blank Frames for Tic&ked Bytes (player 2)", "3", "2", "3", "2", 22,
      "Insert 2 blank frames for player 2 at frame 3", "Insert 2 blank frames for player 2 at frame 3"},
     {"CloneSelectsTheCopies", ByteShiftKind::Clone, QKeySequence(),
-     "Clone Frames &for Ticked Bytes (player 2)", "3", "2", "5", "2", 22, "Clone frames 3 to 4 for player 2",
+     "Clone Frames for Ticked &Bytes (player 2)", "3", "2", "5", "2", 22, "Clone frames 3 to 4 for player 2",
      "Clone frames 3 to 4 for player 2"},
     {"DeleteSelectsTheFrameThatNowHoldsWhatFollowed", ByteShiftKind::Delete,
      QKeySequence(Qt::ALT | Qt::Key_Delete), "Delete Frames for Ticked B&ytes (player 2)", "3", "2", "3", "1",
@@ -238,7 +238,7 @@ TEST_F(FramesByteShiftTest, TheCommandsAreOfferedOnlyWhileSomeBytesAreTickedAndN
         const char* caption;
     } items[] = {
         {"mnuInsertFramesForBytes", "Insert Blank Frames for Tic&ked Bytes"},
-        {"mnuCloneFramesForBytes", "Clone Frames &for Ticked Bytes"},
+        {"mnuCloneFramesForBytes", "Clone Frames for Ticked &Bytes"},
         {"mnuDeleteFramesForBytes", "Delete Frames for Ticked B&ytes"},
     };
     Open(testing::MovieOfDistinctBytes(kFrames, true));

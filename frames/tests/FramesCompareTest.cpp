@@ -49,7 +49,7 @@ TEST_F(FramesCompareTest, TheMarkersMenuFollowsSearchWithTheComparisonsCommands)
         {"mnuNextDifference", "Next &Difference", QKeySequence(Qt::Key_F4)},
         {"mnuPreviousDifference", "Previous D&ifference", QKeySequence(Qt::SHIFT | Qt::Key_F4)},
         {"mnuStopComparing", "S&top Comparing", QKeySequence()},
-        {"mnuTakeFromOther", "Take &From Other Movie", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
+        {"mnuTakeFromOther", "Take F&rom Other Movie", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
     };
     // The markers' own commands come first; the comparison's end the menu.
     const QList<QAction*> all = menus[2]->menu()->actions();

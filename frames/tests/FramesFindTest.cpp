@@ -1,8 +1,9 @@
-// Find, Find Next and Find Previous through the real Frames window, and the
-// rows Go to frame keeps in sight around the frame.
+// Find, Find Next and Find Previous through the real Frames window, and
+// where Go to frame puts the frame's row.
 #include "frames/tests/FramesWindowFixture.h"
 
 #include "common/QtChangeProgress.h"
+#include "frames/FindWords.h"
 #include "frames/FrameFindCommands.h"
 #include "frames/frmFind.h"
 #include "frames/frmGoToFrame.h"
@@ -19,7 +20,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace plix {
 namespace {
@@ -52,16 +55,17 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&Frames()));
     }
 
-    // The frame is focused and selected, with three rows on either side in sight.
+    // The frame is focused and selected, its row in the middle of the view
+    // unless it lies within half a view of the movie's start or end.
     void ExpectAt(std::int64_t frame)
     {
         EXPECT_EQ(Grid().FocusFrame(), frame);
         EXPECT_EQ(Controls().txtStart->text().toStdString(), std::to_string(frame));
         EXPECT_EQ(Controls().txtDuration->text().toStdString(), "1");
-        const std::int64_t top = Grid().FirstVisibleFrame();
-        const std::int64_t bottom = top + Grid().VisibleRows() - 1;
-        EXPECT_TRUE(frame - 3 >= std::max<std::int64_t>(top, 1) || top == 1) << frame << " from " << top;
-        EXPECT_TRUE(frame + 3 <= bottom || bottom >= Grid().FrameCount()) << frame << " to " << bottom;
+        const std::int64_t rows = Grid().VisibleRows();
+        const std::int64_t lastTop = std::max<std::int64_t>(1, Grid().FrameCount() - rows + 1);
+        EXPECT_EQ(Grid().FirstVisibleFrame(), std::clamp<std::int64_t>(frame - (rows - 1) / 2, 1, lastTop))
+            << frame << " in " << rows << " rows";
     }
 
     std::string Line() { return Frames().Written().text().toStdString(); }
@@ -98,6 +102,32 @@ TEST_F(FramesFindTest, TheSearchMenuFollowsEditWithItsKeys)
     EXPECT_EQ(items[2]->text().toStdString(), "Find &Previous");
     EXPECT_EQ(items[2]->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F3));
     EXPECT_EQ(menus[1]->menu()->actions().size(), 3);
+}
+
+TEST_F(FramesFindTest, TheButtonListNamesEachButtonOnce)
+{
+    const struct {
+        bool threePlayer;
+        std::vector<std::string> buttons;
+    } formats[] = {
+        {true, {"Up (U)", "Down (D)", "Left (L)", "Right (R)", "A", "B", "C", "S"}},
+        {false,
+         {"Up (U)", "Down (D)", "Left (L)", "Right (R)", "A", "B", "C", "S", "X", "Y", "Z", "Mode (M)"}},
+    };
+    for (const auto& format : formats) {
+        SCOPED_TRACE(format.threePlayer ? "3 players" : "2 players");
+        Open(MovieOfFrames(10, format.threePlayer ? 0x27 : 0x07));
+        ShowFrames();
+        QTest::keyClick(&Frames(), Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(Box().isVisible());
+        std::vector<std::string> listed;
+        for (int i = 0; i < Box().ButtonField().count(); ++i)
+            listed.push_back(Box().ButtonField().itemText(i).toStdString());
+        EXPECT_EQ(listed, format.buttons);
+        Box().reject();
+        Settle();
+        CloseMovie();
+    }
 }
 
 TEST_F(FramesFindTest, FindNextAndPreviousGoFromTheFocusedFrameAndSayWhenTheyWrap)
@@ -185,7 +215,7 @@ TEST_F(FramesFindTest, CtrlFIsFindOnlyInsideTheFramesWindow)
     Box().reject();
 }
 
-TEST_F(FramesFindTest, GoToFrameKeepsRowsAroundTheFrameInSight)
+TEST_F(FramesFindTest, GoToFramePutsTheFrameInTheMiddleOfTheView)
 {
     Open(MovieOfFrames(1000));
     ShowFrames();
@@ -243,7 +273,7 @@ TEST_F(FramesFindTest, TheLongestMovieIsSearchedToItsLastFrameAndOnFromEitherEnd
     ExpectAt(kLast - 1);
 }
 
-TEST_F(FramesFindTest, ALongSearchShowsItsProgressAndCancelMovesNothing)
+TEST_F(FramesFindTest, ALongSearchShowsItsProgressAndCancelMovesNothingAndSaysSo)
 {
     constexpr std::int64_t kFrames = 3'000'000;
     Bytes movie = MovieOfFrames(kFrames);
@@ -254,8 +284,12 @@ TEST_F(FramesFindTest, ALongSearchShowsItsProgressAndCancelMovesNothing)
     std::chrono::steady_clock::time_point now{};
     QtChangeProgress progress{window, [&now] { return now += std::chrono::seconds(1); }};
     window.Session().SetProgress(&progress);
+    // A result on the line, which a cancelled search must not leave standing.
+    Find(FindKind::Released, 1, 5);
+    ASSERT_EQ(Line(), "Frame 1: 1:A released.");
     std::string label;
     QWidget* over = nullptr;
+    QPoint centre;
     QTimer watcher;
     watcher.setInterval(0);
     QObject::connect(&watcher, &QTimer::timeout, [&] {
@@ -263,6 +297,7 @@ TEST_F(FramesFindTest, ALongSearchShowsItsProgressAndCancelMovesNothing)
         if (!box || !box->isVisible()) return;
         label = box->findChild<QLabel*>()->text().toStdString();
         over = box->parentWidget();
+        centre = box->frameGeometry().center();
         if (QPushButton* cancel = box->findChild<QPushButton*>()) QTest::mouseClick(cancel, Qt::LeftButton);
         watcher.stop();
     });
@@ -273,9 +308,11 @@ TEST_F(FramesFindTest, ALongSearchShowsItsProgressAndCancelMovesNothing)
     EXPECT_TRUE(label.starts_with("Find 1:A pressed: ")) << label;
     EXPECT_TRUE(label.ends_with(" of 3000000 frames")) << label;
     EXPECT_EQ(over, &Frames());
+    EXPECT_LE((centre - Frames().frameGeometry().center()).manhattanLength(), 2)
+        << "not centred over the window";
     EXPECT_EQ(progress.Dialog(), nullptr);
     EXPECT_EQ(Grid().FocusFrame(), 1);
-    EXPECT_EQ(Line(), "");
+    EXPECT_EQ(Line(), FramesMessages::kFindCancelledText);
 }
 
 }  // namespace

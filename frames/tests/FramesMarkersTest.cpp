@@ -5,6 +5,7 @@
 
 #include "frames/FrameFindCommands.h"
 #include "frames/FrameMarkerCommands.h"
+#include "frames/MarkerWords.h"
 #include "frames/frmFind.h"
 #include "frames/frmMarkerNote.h"
 #include "frames/frmMarkers.h"
@@ -17,11 +18,11 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -138,9 +139,10 @@ TEST_P(FramesMarkerWayTest, EditNoteGivesTheFocusedFrameItsNote)
     EXPECT_EQ(UndoCaption(), "&Undo Set marker at frame 12");
 }
 
-TEST_P(FramesMarkerWayTest, NextAndPreviousMarkerMoveTheFocusAndTheSelection)
+TEST_P(FramesMarkerWayTest, NextAndPreviousMarkerMoveTheFocusAndTheSelectionAndGoOnFromTheOtherEnd)
 {
-    OpenWith("5\ta\n20\tb\n25\tc\n");
+    // The marker past the movie's 30 frames is passed over both ways.
+    OpenWith("5\ta\n20\tb\n25\tc\n40\tgone\n");
     ClickCell(1, 1);
     const QKeySequence next(Qt::CTRL | Qt::Key_PageDown);
     const QKeySequence previous(Qt::CTRL | Qt::Key_PageUp);
@@ -150,29 +152,48 @@ TEST_P(FramesMarkerWayTest, NextAndPreviousMarkerMoveTheFocusAndTheSelection)
         EXPECT_EQ(Controls().txtStart->text().toStdString(), std::to_string(frame));
         EXPECT_EQ(Controls().txtDuration->text().toStdString(), "1");
     }
+    EXPECT_EQ(Line(), "Frame 25, marker: c.");
     Give(Command("mnuNextMarker"), GetParam(), next);
+    EXPECT_EQ(Grid().FocusFrame(), 5);
+    EXPECT_EQ(Line(), "Frame 5, marker: a. Passed the end of the movie and went on from frame 1.");
+    Give(Command("mnuPreviousMarker"), GetParam(), previous);
     EXPECT_EQ(Grid().FocusFrame(), 25);
-    EXPECT_EQ(Line(), "No marker after frame 25.");
+    EXPECT_EQ(Line(), "Frame 25, marker: c. Passed the start of the movie and went on from its last frame.");
     Give(Command("mnuPreviousMarker"), GetParam(), previous);
     EXPECT_EQ(Grid().FocusFrame(), 20);
-    Give(Command("mnuPreviousMarker"), GetParam(), previous);
-    Give(Command("mnuPreviousMarker"), GetParam(), previous);
-    EXPECT_EQ(Grid().FocusFrame(), 5);
-    EXPECT_EQ(Line(), "No marker before frame 5.");
+    EXPECT_EQ(Line(), "Frame 20, marker: b.");
+}
+
+TEST_F(FramesMarkersTest, NextMarkerWithTheOnlyMarkerPastTheEndSaysThereIsNone)
+{
+    OpenWith("40\tgone\n");
+    ClickCell(7, 1);
+    Key(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(Grid().FocusFrame(), 7);
+    EXPECT_EQ(Line(), MarkerWords::kNoMarkerText);
+    Key(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(Grid().FocusFrame(), 7);
+    EXPECT_EQ(Line(), MarkerWords::kNoMarkerText);
 }
 
 TEST_P(FramesMarkerWayTest, TheMarkersListGoesToTheOneChosen)
 {
-    OpenWith("5\ta\n20\tboss\n25\tc\n40\tpast the end\n");
+    const std::string longNote(200, 'n');
+    OpenWith("5\ta\n20\t" + longNote + "\n25\tc\n40\tpast the end\n");
     ClickCell(10, 1);
     Give(Command("mnuMarkerList"), GetParam(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
     frmMarkers& box = Frames().Markers().ListBox();
     ASSERT_TRUE(box.isVisible());
-    QListWidget& list = box.List();
-    ASSERT_EQ(list.count(), 4);
-    EXPECT_EQ(list.item(0)->text().toStdString(), "5  a");
-    EXPECT_EQ(list.item(1)->text().toStdString(), "20  boss");
-    EXPECT_EQ(list.currentRow(), 1) << "the first marker after the focused frame is chosen";
+    QTreeWidget& list = box.List();
+    ASSERT_EQ(list.topLevelItemCount(), 4);
+    // The frame and the whole note, each in its own column.
+    EXPECT_EQ(list.topLevelItem(0)->text(0).toStdString(), "5");
+    EXPECT_EQ(list.topLevelItem(0)->text(1).toStdString(), "a");
+    EXPECT_EQ(list.topLevelItem(1)->text(0).toStdString(), "20");
+    EXPECT_EQ(list.topLevelItem(1)->text(1).toStdString(), longNote);
+    EXPECT_EQ(list.topLevelItem(1)->toolTip(1).toStdString(), longNote);
+    EXPECT_EQ(list.currentItem(), list.topLevelItem(1))
+        << "the first marker after the focused frame is chosen";
     QApplication::setActiveWindow(&box);
     QTest::keyClick(&list, Qt::Key_Down);
     QTest::keyClick(&list, Qt::Key_Return);
@@ -184,6 +205,51 @@ TEST_P(FramesMarkerWayTest, TheMarkersListGoesToTheOneChosen)
 
 INSTANTIATE_TEST_SUITE_P(Ways, FramesMarkerWayTest, ::testing::Values(Way::Key, Way::EditMenu),
                          [](const auto& info) { return testing::WayName(info.param); });
+
+TEST_F(FramesMarkersTest, TheMarkersListEditsANoteAndRemovesAMarkerEachInOneStep)
+{
+    OpenWith("5\ta\n20\tboss\n25\tc\n");
+    ClickCell(10, 0);
+    QTest::keyClick(&Grid(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    frmMarkers& box = Frames().Markers().ListBox();
+    ASSERT_TRUE(box.isVisible());
+    QApplication::setActiveWindow(&box);
+    QTreeWidget& list = box.List();
+    ASSERT_EQ(list.currentItem(), list.topLevelItem(1));
+
+    // F2 edits the chosen marker's note in the list; Enter there ends the edit, not the box.
+    QTest::keyClick(&list, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "F2 opened no editor";
+    EXPECT_EQ(editor->text().toStdString(), "boss");
+    editor->setText(QStringLiteral("boss fight"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    Settle();
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(MarkersOnDisk(), "5\ta\n20\tboss fight\n25\tc\n");
+    EXPECT_EQ(UndoCaption(), "&Undo Edit note at frame 20");
+    EXPECT_EQ(list.topLevelItem(1)->text(1).toStdString(), "boss fight");
+    EXPECT_EQ(list.currentItem(), list.topLevelItem(1));
+
+    // Delete removes it; the list shows the markers left, the next one chosen.
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Delete);
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(MarkersOnDisk(), "5\ta\n25\tc\n");
+    EXPECT_EQ(UndoCaption(), "&Undo Remove marker at frame 20");
+    ASSERT_EQ(list.topLevelItemCount(), 2);
+    EXPECT_EQ(list.currentItem()->text(0).toStdString(), "25");
+    EXPECT_EQ(Grid().CellText(20, 0), "Frame 20");
+
+    QTest::keyClick(&list, Qt::Key_Escape);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(Grid().FocusFrame(), 10) << "Cancel goes nowhere";
+    BackToFrames();
+    Undo();
+    EXPECT_EQ(MarkersOnDisk(), "5\ta\n20\tboss fight\n25\tc\n");
+    Undo();
+    EXPECT_EQ(MarkersOnDisk(), "5\ta\n20\tboss\n25\tc\n");
+}
 
 TEST_F(FramesMarkersTest, TheMarkShowsItsNoteAsTooltipAndOpensTheNoteBoxOnADoubleClick)
 {

@@ -147,9 +147,6 @@ const ShiftCase kShiftCases[] = {
     {"DeleteOnlyTheFramesOfARangePastTheEnd", "mnuDeleteFrames", QKeySequence(Qt::CTRL | Qt::Key_Delete),
      nullptr, "18", "5", testing::Shift::Delete(18, 3), "17", "1", "&Undo Delete frames 18 to 20", 17, 17,
      "Delete frames 18 to 20; frames 21 to 22 of the range were past the end of the movie"},
-    {"TruncateAfterARangePastTheEndKeepsEveryFrame", "mnuTruncate", QKeySequence(), nullptr, "18", "5",
-     testing::Shift::TruncateTo(20), "20", "1", "&Undo Truncate movie to 20 frames", 20, 20,
-     "Truncate movie to 20 frames; frames 21 to 22 of the range were past the end of the movie"},
 };
 
 class FramesShiftCommandTest : public FramesShiftTest,
@@ -265,7 +262,8 @@ protected:
 
 // The shared cases the window has a command for. Every command works on
 // selected frames of the movie, so none appends or truncates to 0 frames or
-// past the end; Clone makes one copy, Clone Frames Number of Times the others.
+// past the end, Truncate needs a frame after the selection; Clone makes one
+// copy, Clone Frames Number of Times the others.
 std::vector<testing::ShiftCase> WindowCases()
 {
     std::vector<testing::ShiftCase> cases;
@@ -275,7 +273,8 @@ std::vector<testing::ShiftCase> WindowCases()
         const bool inserts =
             shift.kind == testing::ShiftKind::InsertBlank || shift.kind == testing::ShiftKind::PasteInsert;
         if (inserts && shift.frame > frames) continue;
-        if (shift.kind == testing::ShiftKind::Truncate && (shift.frame < 1 || shift.frame > frames)) continue;
+        if (shift.kind == testing::ShiftKind::Truncate && (shift.frame < 1 || shift.frame >= frames))
+            continue;
         cases.push_back(c);
     }
     return cases;
@@ -344,22 +343,22 @@ TEST_F(FramesShiftTest, TheEditMenuHoldsTheMainWindowsUndoAndRedoThenTheCommands
         {"C&lone Frames", QKeySequence(Qt::CTRL | Qt::Key_Insert)},
         {"Clone Frames Number &of Times...", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Insert)},
         {"&Delete Frames", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
-        {"&Truncate Movie", QKeySequence()},
+        {"Truncate Mo&vie", QKeySequence()},
         {"Insert Blank Frames for Tic&ked Bytes", QKeySequence(Qt::ALT | Qt::Key_Insert)},
-        {"Clone Frames &for Ticked Bytes", QKeySequence()},
+        {"Clone Frames for Ticked &Bytes", QKeySequence()},
         {"Delete Frames for Ticked B&ytes", QKeySequence(Qt::ALT | Qt::Key_Delete)},
         {nullptr, QKeySequence()},
         {"Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)},
         {"&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
         {"&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
-        {"Paste &Insert", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
+        {"Paste In&sert", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
         {"Paste &Merge", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)},
         {"Cl&ear", QKeySequence(Qt::Key_Delete)},
         {nullptr, QKeySequence()},
-        {"&Autofire...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
+        {"Auto&fire...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
         {nullptr, QKeySequence()},
-        {"&Select All", QKeySequence(Qt::CTRL | Qt::Key_A)},
-        {"Select &Between Markers", QKeySequence()},
+        {"Select &All", QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {"Select Bet&ween Markers", QKeySequence()},
         {"Reselect Last Chan&ge", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
     };
     // The grid's menu ends with Take From Other Movie after a separator.
@@ -432,7 +431,8 @@ TEST_F(FramesShiftTest, TheInsertFramesBoxExplainsAWrongNumberAndChangesNothing)
         EXPECT_EQ(box.windowTitle().toStdString(), "Insert Frames");
         const QLabel* caption = box.findChild<QLabel*>();
         ASSERT_NE(caption, nullptr);
-        EXPECT_EQ(caption->text().toStdString(), "Number of blank frames to insert:");
+        EXPECT_EQ(caption->text().toStdString(), "&Blank frames to insert before frame 3 (1 to 2147483627):");
+        EXPECT_EQ(caption->buddy(), &box.CountField());
         prompter.ExpectMessage(FramesMessages::kInsertFramesTitle,
                                "Please enter a number of frames from 1 to 2147483647");
         AnswerInsertBox(typed);
@@ -508,7 +508,7 @@ TEST_F(FramesShiftTest, WithoutFramesOfTheMovieSelectedOrWithoutAMovieTheCommand
         for (const QAction* action : Frames().Shifts().Actions()) count += action->isEnabled() ? 1 : 0;
         return count;
     };
-    EnterRange("1", "20");
+    EnterRange("1", "19");
     EXPECT_EQ(enabled(), 6);
     const auto pressEveryKey = [&] {
         for (const QKeyCombination key : {QKeyCombination(Qt::Key_Insert), Qt::CTRL | Qt::Key_Insert,
@@ -527,8 +527,19 @@ TEST_F(FramesShiftTest, WithoutFramesOfTheMovieSelectedOrWithoutAMovieTheCommand
     Retype(*Controls().txtStart, "x");
     EXPECT_EQ(enabled(), 0);
     pressEveryKey();
-    EnterRange("20", "1");
-    EXPECT_EQ(enabled(), 6);
+    // Up to the last frame, or past it: no frame follows for Truncate to remove, and it would change nothing.
+    QAction& truncate = Command("mnuTruncate");
+    for (const char* duration : {"1", "3"}) {
+        SCOPED_TRACE(duration);
+        EnterRange("20", duration);
+        EXPECT_EQ(enabled(), 5);
+        EXPECT_FALSE(truncate.isEnabled());
+        Trigger(&truncate);
+        EXPECT_EQ(OnDisk(), movie);
+        EXPECT_FALSE(Controls().mnuUndo->isEnabled());
+    }
+    EnterRange("19", "1");
+    EXPECT_TRUE(truncate.isEnabled());
 
     CloseMovie();
     EXPECT_EQ(enabled(), 0);

@@ -29,6 +29,12 @@ std::string WayName(Way way);
 // the Frames window's settings go to a folder of the test's own.
 class FramesWindowTest : public ::testing::Test, public WindowDriver<> {
 protected:
+    // As WindowDriver's: a chooser the window asks instead of `picker`, and who answers the message boxes.
+    explicit FramesWindowTest(FilePicker* windowPicker = nullptr, WindowBoxes boxes = WindowBoxes::Scripted)
+        : WindowDriver<>(ShowWindow::Yes, windowPicker, boxes)
+    {
+    }
+
     void SetUp() override;
     void TearDown() override;
 

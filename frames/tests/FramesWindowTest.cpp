@@ -401,7 +401,7 @@ TEST_F(FramesFollowTest, InsertAndUndoShowAtOnceWithTheirRowsMarked)
     EnterRange("10", "5");
     SelectBytes({true, false, true});
     EXPECT_EQ(Frames().Preview().text().toStdString(),
-              "Insert writes frames 10 to 14: player 1 > A; player 2 unchanged; player 3 released");
+              "The pattern would write frames 10 to 14: player 1 > A; player 2 unchanged; player 3 released");
 
     const std::uint64_t readBefore = Grid().Rows().BytesRead();
     Click(Controls().cmdInsert);
@@ -420,7 +420,7 @@ TEST_F(FramesFollowTest, InsertAndUndoShowAtOnceWithTheirRowsMarked)
         "released");
     // The start moved on to the last frame written.
     EXPECT_EQ(Frames().Preview().text().toStdString(),
-              "Insert writes frames 14 to 18: player 1 > A; player 2 unchanged; player 3 released");
+              "The pattern would write frames 14 to 18: player 1 > A; player 2 unchanged; player 3 released");
     // Only the visible block was read again.
     EXPECT_LE(Grid().Rows().BytesRead() - readBefore, 3u * FrameRowCache::kBlockFrames);
 

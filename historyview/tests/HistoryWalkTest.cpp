@@ -149,10 +149,10 @@ TEST_F(HistoryWalkTest, OneProgressShowsOverTheWholeWalkAndCancelStopsWithinASte
     EXPECT_LE(progress.done.back(), total);
     EXPECT_EQ(run.session.Progress(), &progress) << "the session's own progress is back";
 
-    // One step shows as Undo and Redo show it.
+    // One step says it is taken back.
     progress = RecordingProgress{};
     EXPECT_EQ(GoToRow(run.session, 1, Counted()), Outcome::Done);
-    EXPECT_EQ(progress.begun, std::vector<std::string>{run.session.HistorySteps()[0].description});
+    EXPECT_EQ(progress.begun, std::vector<std::string>{"Redo " + run.session.HistorySteps()[0].description});
 
     // Cancel in the middle of the second redo: the first stays made, the second is put back.
     progress = RecordingProgress{};
@@ -168,6 +168,30 @@ TEST_F(HistoryWalkTest, OneProgressShowsOverTheWholeWalkAndCancelStopsWithinASte
     EXPECT_EQ(run.session.AppliedSteps(), 2u);
     EXPECT_TRUE(SameBytes(TempDir::Read(path), movies[2]));
     EXPECT_TRUE(prompter.Done());
+    run.session.SetProgress(nullptr);
+}
+
+TEST_F(HistoryWalkTest, AStepsProgressCountsEachFrameItGoesOverOnceAndSaysUndoOrRedo)
+{
+    Make(kLongFrames);
+    RecordingProgress progress;
+    run.session.SetProgress(&progress);
+    const std::string deletion = run.session.HistorySteps()[2].description;
+    // The deletion's region runs from frame 3 of the movie, grown by 1000, to its end. Each pass over it (the
+    // comparison, then the write) counts half a frame for every frame it reads or writes.
+    const std::uint64_t whole = std::uint64_t{kLongFrames} + 1000 - 2;
+    const std::uint64_t deleted = whole - 500;
+    EXPECT_EQ(GoToRow(run.session, 2, Counted()), Outcome::Done);
+    EXPECT_EQ(progress.begun, std::vector<std::string>{"Undo " + deletion});
+    EXPECT_EQ(progress.total, whole)
+        << "the comparison reads the region as long as it was, the undo writes it";
+    ASSERT_FALSE(progress.done.empty());
+    EXPECT_EQ(progress.done.back(), whole);
+
+    progress = RecordingProgress{};
+    EXPECT_EQ(GoToRow(run.session, 3, Counted()), Outcome::Done);
+    EXPECT_EQ(progress.begun, std::vector<std::string>{"Redo " + deletion});
+    EXPECT_EQ(progress.total, (whole + deleted) / 2);
     run.session.SetProgress(nullptr);
 }
 

@@ -1,9 +1,11 @@
 // Under a real X server and a window manager that adds a title bar, each
 // window's outer frame lands centred, to the pixel, the first time it shows.
 #include "app/MainControls.h"
+#include "app/MovieCommands.h"
 #include "app/ViewCommands.h"
 #include "app/frmInputEdit.h"
 #include "frames/frmFrames.h"
+#include "session/MovieSession.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WindowDriver.h"
@@ -52,6 +54,30 @@ TEST_F(WindowManagerTest, AboutAndTheChooserAreCentredOverTheMainWindow)
         const QRect frame = Settled(FramesOfModal(c.open));
         EXPECT_EQ(frame.topLeft(), Centred(frame.size(), owner));
     }
+}
+
+TEST_F(WindowManagerTest, CompareChoosesOverTheFramesWindowCentredOnIt)
+{
+    const testing::TempDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(settingsDir.Path()));
+    const testing::TempDir dir;
+    // The real chooser, not a scripted one; the movie opened by its name.
+    frmInputEdit window(&prompter, nullptr);
+    window.show();
+    (void)Settled(X11().WatchFrame(window.winId()), &window);
+    const std::string path = dir.Write("movie.pxr", testing::MovieOfFrames(30));
+    window.Movie().OpenMoviePath(path);
+    ASSERT_TRUE(window.Session().IsOpen());
+    window.Controls().mnuFrames->trigger();
+    frmFrames* frames = window.View().Frames();
+    ASSERT_NE(frames, nullptr);
+    const QRect owner = Settled(X11().WatchFrame(frames->winId()), frames);
+    QAction* compare = frames->findChild<QAction*>(QStringLiteral("mnuCompare"));
+    ASSERT_NE(compare, nullptr);
+    const QRect chooser = Settled(FramesOfModal([&] { compare->trigger(); }));
+    EXPECT_EQ(chooser.topLeft(), Centred(chooser.size(), owner)) << "not centred over the Frames window";
+    frames->close();
 }
 
 TEST_F(WindowManagerTest, TheFramesWindowOpensWithItsTitleBarAndFrameWhollyOnTheScreen)
