@@ -38,7 +38,7 @@ TEST(HistoryIndex, AVersionOneIndexReadsAndIsWrittenByteForByteTheSame)
     ASSERT_TRUE(record);
     EXPECT_EQ(record->identity, testing::kVersionOneMovie);
     EXPECT_EQ(record->sequence, 6u);
-    EXPECT_EQ(record->applied, 1u);
+    EXPECT_EQ(record->current, 1u);
     EXPECT_EQ(record->pending, Unfinished::None);
     EXPECT_EQ(record->nextFileId, 3u);
     ASSERT_EQ(record->steps.size(), 2u);
@@ -76,7 +76,7 @@ TEST(HistoryIndex, EachKindCarriesTheParameterBytesItsTableGives)
     HistoryRecord record;
     record.identity = {1, 2, 3, 4};
     record.steps = {Step(2, {1, 2, 3, 4, 5}, 1), Step(0, {}, 2), Step(1, {9}, 3)};
-    record.applied = 2;
+    record.current = 2;
     record.pending = Unfinished::Applying;
     record.nextFileId = 4;
     record.sequence = 7;
@@ -112,7 +112,7 @@ TEST(HistoryIndex, StepTimesReadBackAndOnlyAHistoryWithOneIsWrittenAsVersionTwo)
     record.steps = {Step(1, {7, 7}, 1), Step(1, {7, 8}, 2), Step(1, {8, 7}, 3)};
     record.steps[1].madeMs = 1'798'134'525'250;
     record.steps[2].madeMs = -1;
-    record.applied = 3;
+    record.current = 3;
     record.nextFileId = 4;
     const Bytes timed = format.Serialize(record);
     EXPECT_EQ(timed[kVersionAt], 2);
@@ -165,7 +165,7 @@ TEST(HistoryIndex, PackingsAndTheCompanionOfAStepUnderWayReadBackAndOnlyThenIsIt
     record.identity = {1, 2, 3, 4};
     record.steps = {Step(1, {7, 7}, 1), Step(1, {7, 8}, 2)};
     record.steps[1].file.packing = Packing::Zstd;
-    record.applied = 1;
+    record.current = 1;
     record.pending = Unfinished::Applying;
     record.nextFileId = 4;
     const Bytes packed = format.Serialize(record);
@@ -190,7 +190,7 @@ TEST(HistoryIndex, ACompanionThatCannotBeOrAnUnknownPackingMakesTheIndexUnreadab
     const auto withCompanion = [](Unfinished pending, std::uint64_t companionId) {
         HistoryRecord record;
         record.steps = {Step(1, {7, 7}, 1)};
-        record.applied = pending == Unfinished::Reverting ? 1 : 0;
+        record.current = pending == Unfinished::Reverting ? 1 : 0;
         record.pending = pending;
         record.nextFileId = 3;
         record.companion = CompanionSides{{companionId, 1, Packing::Runs}, 1, 1};
@@ -198,7 +198,7 @@ TEST(HistoryIndex, ACompanionThatCannotBeOrAnUnknownPackingMakesTheIndexUnreadab
     };
     ASSERT_TRUE(format.Parse(format.Serialize(withCompanion(Unfinished::Applying, 2))));
     HistoryRecord settled = withCompanion(Unfinished::Applying, 2);
-    settled.applied = 1;
+    settled.current = 1;
     settled.pending = Unfinished::None;
     EXPECT_EQ(format.Parse(format.Serialize(settled)), std::nullopt) << "a companion with no step under way";
     EXPECT_EQ(format.Parse(format.Serialize(withCompanion(Unfinished::Reverting, 1))), std::nullopt)
@@ -219,7 +219,7 @@ TEST(HistoryIndex, AStepOfParametersWithNoFixedLengthCarriesItsLengthAndNeedsVer
     const HistoryIndex format(kinds);
     HistoryRecord record;
     record.steps = {Step(2, {1, 2, 3, 4, 5}, 1), Step(1, {7, 7}, 2), Step(2, {}, 3)};
-    record.applied = 3;
+    record.current = 3;
     record.nextFileId = 4;
     const Bytes bytes = format.Serialize(record);
     EXPECT_EQ(bytes[kVersionAt], 3);

@@ -907,7 +907,7 @@ TEST(HistoryStore, ADamagedDataFileSetsAsideOnlyTheStepsBeyondIt)
         const std::optional<HistoryRecord> asideRecord = AsideRecord(aside);
         ASSERT_TRUE(asideRecord);
         EXPECT_EQ(asideRecord->steps.size(), 5u);
-        EXPECT_EQ(asideRecord->applied, c.applied);
+        EXPECT_EQ(asideRecord->current, c.applied);
 
         // Settled once: the next open finds the rest as it is and says nothing.
         bool setAside = true;
