@@ -25,8 +25,8 @@ public:
     bool Leads(std::uint64_t from, std::uint64_t to) const;
     // The positions of the steps that came after step `number`, oldest first.
     std::vector<std::size_t> Children(std::uint64_t number) const;
-    // The step Redo takes from step `number`: the one last the movie's state
-    // (of equal visits, the newest); none at a leaf.
+    // The step Redo takes from step `number`: the one whose branch was taken
+    // last (of equal visits, the newest); none at a leaf.
     std::optional<std::size_t> NextOf(std::uint64_t number) const;
     // The current branch through step `through`: the path to it, then on by
     // NextOf to a leaf.

@@ -514,6 +514,8 @@ Status HistoryStore::SealStep(const CompanionBytes* companion)
         next.DropForRoom(dropped);
     next.Add(build.step,
              {DataFile{build.id, sealed.Value().checksum, sealed.Value().packing}, sealed.Value().fileBytes});
+    // Making it is taking its branch: Redo goes there if it is put back.
+    next.links.back().visited = m_state->kept.sequence + 1;
     next.nextFileId = build.id + 1;
     const std::uint64_t id = build.id;
     m_state->build.reset();

@@ -111,7 +111,8 @@ void KeptHistory::DropForRoom(DroppedSteps& dropped)
     std::optional<std::size_t> leaf;
     for (std::size_t at = 0; at < links.size(); ++at) {
         if (onPath(at) || !tree.Children(links[at].number).empty()) continue;
-        if (!leaf || links[at].visited < links[*leaf].visited) leaf = at;
+        // Of equal visits (those of a line, which keeps none) the newest.
+        if (!leaf || links[at].visited <= links[*leaf].visited) leaf = at;
     }
     if (leaf) {
         // Counted by where its branch leaves the path, so a branch eaten from its tip counts once.
