@@ -75,6 +75,7 @@ bool TreeHolds(const HistoryRecord& record)
         seen.push_back(link.number);
     }
     if (record.current != 0 && !std::ranges::binary_search(seen, record.current)) return false;
+    if (tree.redo && record.pending != Unfinished::Applying) return false;
     switch (record.pending) {
         case Unfinished::None: return tree.underWay == 0;
         case Unfinished::Applying: return underWayParent == record.current;
@@ -151,6 +152,7 @@ std::vector<std::uint8_t> HistoryIndex::Serialize(const HistoryRecord& record) c
     if (record.tree) {
         out.U64(record.tree->nextNumber);
         out.U64(record.tree->underWay);
+        out.U8(record.tree->redo ? 1 : 0);
     }
     const auto length = static_cast<std::uint32_t>(bytes.size() + kChecksumBytes);
     for (std::size_t i = 0; i < 4; ++i)
@@ -245,6 +247,9 @@ std::optional<HistoryRecord> HistoryIndex::Parse(std::span<const std::uint8_t> b
     if (record.tree) {
         record.tree->nextNumber = in.U64();
         record.tree->underWay = in.U64();
+        const std::uint8_t redo = in.U8();
+        if (redo > 1) return std::nullopt;
+        record.tree->redo = redo == 1;
     }
     if (!in.Ok() || !in.AtEnd()) return std::nullopt;
 

@@ -74,14 +74,16 @@ struct StepLink {
     bool operator==(const StepLink&) const = default;
 };
 
-// The shape of a history that is not one line of steps numbered from 1:
-// one link per step, the number the next new step gets, and the step under
-// way (the one made or redone while Applying, the current one while
-// Reverting; 0 with nothing under way).
+// The shape of a history that is not one line of steps numbered from 1, or
+// that is redoing a step: one link per step, the number the next new step
+// gets, the step under way (the one made or redone while Applying, the
+// current one while Reverting; 0 with nothing under way) and whether it is
+// being made again rather than for the first time.
 struct HistoryTree {
     std::vector<StepLink> links;
     std::uint64_t nextNumber = 1;
     std::uint64_t underWay = 0;
+    bool redo = false;
     bool operator==(const HistoryTree&) const = default;
 };
 

@@ -177,6 +177,11 @@ Unfinished HistoryStore::Pending() const
     return m_state ? m_state->kept.pending : Unfinished::None;
 }
 
+bool HistoryStore::Redoing() const
+{
+    return m_state && m_state->kept.redoing;
+}
+
 const std::vector<HistoryStep>& HistoryStore::AllSteps() const
 {
     return m_state ? m_state->kept.steps : kNoSteps;
@@ -595,6 +600,7 @@ Status HistoryStore::StartReplay(Unfinished pending, const CompanionBytes* compa
     next.pending = pending;
     next.underWay = pending == Unfinished::Reverting ? next.current
                                                      : next.links[m_state->line[Applied()]].number;
+    next.redoing = pending == Unfinished::Applying;
     if (companion) {
         const Result<CompanionSides> kept = m_state->KeepCompanion(*companion, next.nextFileId);
         if (!kept) return FileError{kept.Error()};
@@ -649,6 +655,7 @@ Status HistoryStore::Finish(const FileIdentity& after)
     }
     next.pending = Unfinished::None;
     next.underWay = 0;
+    next.redoing = false;
     next.companion.reset();
     next.identity = after;
     return m_state->Commit(std::move(next));
@@ -670,6 +677,7 @@ Status HistoryStore::Resolve(bool restored, const FileIdentity& after)
     }
     next.pending = Unfinished::None;
     next.underWay = 0;
+    next.redoing = false;
     next.companion.reset();
     next.identity = after;
     return m_state->Commit(std::move(next));

@@ -96,6 +96,8 @@ public:
     const std::vector<HistoryStep>& Steps() const;
     std::size_t Applied() const;
     Unfinished Pending() const;
+    // Whether the step being applied was made before (a redo), not a new change.
+    bool Redoing() const;
     // Every step kept, in the order made, and where each sits in the tree.
     const std::vector<HistoryStep>& AllSteps() const;
     const std::vector<StepLink>& Links() const;

@@ -38,6 +38,7 @@ std::optional<KeptHistory> KeptHistory::From(const HistoryRecord& record,
     if (record.tree) {
         kept.nextNumber = record.tree->nextNumber;
         kept.underWay = record.tree->underWay;
+        kept.redoing = record.tree->redo;
     } else {
         kept.nextNumber = record.steps.size() + 1;
         kept.underWay = record.pending == Unfinished::Applying    ? record.current + 1
@@ -63,7 +64,8 @@ HistoryRecord KeptHistory::ToRecord() const
     record.nextFileId = nextFileId;
     record.sequence = sequence;
     record.companion = companion;
-    if (!PlainLine(links, nextNumber)) record.tree = HistoryTree{links, nextNumber, underWay};
+    // A redo cut short must not read as a new change, which opening forgets.
+    if (!PlainLine(links, nextNumber) || redoing) record.tree = HistoryTree{links, nextNumber, underWay, redoing};
     return record;
 }
 
@@ -100,6 +102,7 @@ void KeptHistory::Add(const HistoryStep& step, const KeptFile& file)
     links.push_back({nextNumber, current, 0});
     underWay = nextNumber++;
     pending = Unfinished::Applying;
+    redoing = false;
 }
 
 void KeptHistory::DropForRoom(DroppedSteps& dropped)

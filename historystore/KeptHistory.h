@@ -37,6 +37,7 @@ struct KeptHistory {
     std::uint64_t current = 0;     // the step the movie is at; 0 for the oldest state
     Unfinished pending = Unfinished::None;
     std::uint64_t underWay = 0;    // the step being made, redone or undone
+    bool redoing = false;          // Applying a step made before
     std::uint64_t nextFileId = 1;
     std::uint64_t nextNumber = 1;
     std::uint64_t sequence = 0;
@@ -47,7 +48,8 @@ struct KeptHistory {
     static std::optional<KeptHistory> From(const HistoryRecord& record,
                                            const std::vector<std::uint64_t>& storedBytes);
     // As the index keeps it: with a tree only when it is not one line
-    // numbered from 1, so that such a history keeps an older build's bytes.
+    // numbered from 1 or is redoing, so that such a history keeps an older
+    // build's bytes.
     HistoryRecord ToRecord() const;
 
     // Every data file named, the companion's too.

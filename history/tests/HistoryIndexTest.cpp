@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -229,6 +230,82 @@ TEST(HistoryIndex, AStepOfParametersWithNoFixedLengthCarriesItsLengthAndNeedsVer
     Bytes asTwo = bytes;
     asTwo[kVersionAt] = 2;
     EXPECT_EQ(format.Parse(Resealed(asTwo)), std::nullopt);
+}
+
+}  // namespace
+}  // namespace plix
+
+namespace plix {
+namespace {
+
+// Steps 1 and 2 on one branch, 4 after 1 on another (3 was dropped), the
+// movie at 4.
+HistoryRecord TreeRecord()
+{
+    HistoryRecord record;
+    record.identity = {1, 2, 3, 4};
+    record.steps = {Step(1, {7, 7}, 1), Step(1, {7, 8}, 2), Step(1, {8, 7}, 3)};
+    record.current = 4;
+    record.nextFileId = 4;
+    record.tree = HistoryTree{{{1, 0, 5}, {2, 1, 3}, {4, 1, 6}}, 5, 0};
+    return record;
+}
+
+TEST(HistoryIndex, ATreeReadsBackAsVersionFourAndOnlyATreeIsWrittenSo)
+{
+    const HistoryIndex format(kMovieKinds);
+    HistoryRecord record = TreeRecord();
+    const Bytes bytes = format.Serialize(record);
+    EXPECT_EQ(bytes[kVersionAt], 4);
+    EXPECT_EQ(format.Parse(bytes), record);
+    // A redo of step 2 under way, its companion too.
+    record.current = 1;
+    record.pending = Unfinished::Applying;
+    record.tree->underWay = 2;
+    record.tree->redo = true;
+    record.companion = CompanionSides{{9, 1, Packing::Zstd}, 1, 1};
+    record.nextFileId = 10;
+    EXPECT_EQ(format.Parse(format.Serialize(record)), record);
+
+    // Without a tree, the record is what an older build wrote.
+    record.tree.reset();
+    record.companion.reset();
+    record.pending = Unfinished::None;
+    EXPECT_EQ(format.Serialize(record)[kVersionAt], 1);
+}
+
+TEST(HistoryIndex, ATreeThatCannotBeMakesTheIndexUnreadable)
+{
+    const HistoryIndex format(kMovieKinds);
+    const struct {
+        const char* why;
+        std::function<void(HistoryRecord&)> spoil;
+    } cases[] = {
+        {"a step numbered 0", [](HistoryRecord& r) { r.tree->links[0].number = 0; }},
+        {"numbers out of the order made", [](HistoryRecord& r) { r.tree->links[1].number = 5; }},
+        {"a number the next step would take again", [](HistoryRecord& r) { r.tree->nextNumber = 4; }},
+        {"a step after a later one", [](HistoryRecord& r) { r.tree->links[1].parent = 4; }},
+        {"a step after one the tree does not hold", [](HistoryRecord& r) { r.tree->links[2].parent = 3; }},
+        {"the movie at a step the tree does not hold", [](HistoryRecord& r) { r.current = 3; }},
+        {"a step under way with nothing under way", [](HistoryRecord& r) { r.tree->underWay = 2; }},
+        {"a redo with nothing under way", [](HistoryRecord& r) { r.tree->redo = true; }},
+        {"made after another than the current one",
+         [](HistoryRecord& r) {
+             r.pending = Unfinished::Applying;
+             r.tree->underWay = 2;
+         }},
+        {"an undo of another than the current one",
+         [](HistoryRecord& r) {
+             r.pending = Unfinished::Reverting;
+             r.tree->underWay = 1;
+         }},
+    };
+    ASSERT_TRUE(format.Parse(format.Serialize(TreeRecord())));
+    for (const auto& c : cases) {
+        HistoryRecord record = TreeRecord();
+        c.spoil(record);
+        EXPECT_EQ(format.Parse(format.Serialize(record)), std::nullopt) << c.why;
+    }
 }
 
 }  // namespace
