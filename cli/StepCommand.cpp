@@ -20,10 +20,13 @@ std::string StepsText(std::span<const std::uint64_t> numbers)
 {
     if (numbers.size() == 1) return "step " + std::to_string(numbers.front());
     bool following = true;
-    for (std::size_t i = 1; i < numbers.size(); ++i) following = following && numbers[i] == numbers[i - 1] + 1;
-    if (following) return "steps " + std::to_string(numbers.front()) + " to " + std::to_string(numbers.back());
+    for (std::size_t i = 1; i < numbers.size(); ++i)
+        following = following && numbers[i] == numbers[i - 1] + 1;
+    if (following)
+        return "steps " + std::to_string(numbers.front()) + " to " + std::to_string(numbers.back());
     std::string text = "steps ";
-    for (std::size_t i = 0; i < numbers.size(); ++i) text += (i == 0 ? "" : ", ") + std::to_string(numbers[i]);
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        text += (i == 0 ? "" : ", ") + std::to_string(numbers[i]);
     return text;
 }
 
@@ -67,10 +70,10 @@ int Step(const CommandContext& context, const QStringList& arguments, bool undo)
     for (const std::size_t at : session.HistoryLine()) numbers.push_back(session.HistoryLinks()[at].number);
     const std::size_t at = session.AppliedSteps();
     const std::size_t target =
-        to ? static_cast<std::size_t>(std::ranges::find(numbers, static_cast<std::uint64_t>(*to)) -
+        to     ? static_cast<std::size_t>(std::ranges::find(numbers, static_cast<std::uint64_t>(*to)) -
                                       numbers.begin())
-           : undo ? at - 1
-                  : at + 1;
+        : undo ? at - 1
+               : at + 1;
     if (undo ? target >= at : target <= at || target >= numbers.size()) {
         movie.prompter.Error(WrongStepText(undo, *to, numbers, at));
         return ExitStatus::kRefused;

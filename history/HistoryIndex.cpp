@@ -68,7 +68,8 @@ bool TreeHolds(const HistoryRecord& record)
     std::vector<std::uint64_t> seen;
     std::optional<std::uint64_t> underWayParent;
     for (const StepLink& link : tree.links) {
-        if (link.number == 0 || (!seen.empty() && link.number <= seen.back()) || link.number >= tree.nextNumber)
+        if (link.number == 0 || (!seen.empty() && link.number <= seen.back()) ||
+            link.number >= tree.nextNumber)
             return false;
         if (link.parent != 0 && !std::ranges::binary_search(seen, link.parent)) return false;
         if (link.number == tree.underWay) underWayParent = link.parent;
@@ -77,9 +78,12 @@ bool TreeHolds(const HistoryRecord& record)
     if (record.current != 0 && !std::ranges::binary_search(seen, record.current)) return false;
     if (tree.redo && record.pending != Unfinished::Applying) return false;
     switch (record.pending) {
-        case Unfinished::None: return tree.underWay == 0;
-        case Unfinished::Applying: return underWayParent == record.current;
-        case Unfinished::Reverting: return record.current != 0 && tree.underWay == record.current;
+        case Unfinished::None:
+            return tree.underWay == 0;
+        case Unfinished::Applying:
+            return underWayParent == record.current;
+        case Unfinished::Reverting:
+            return record.current != 0 && tree.underWay == record.current;
     }
     return false;
 }

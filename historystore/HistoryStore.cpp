@@ -598,8 +598,8 @@ Status HistoryStore::StartReplay(Unfinished pending, const CompanionBytes* compa
     m_state->CloseReader();
     KeptHistory next = m_state->kept;
     next.pending = pending;
-    next.underWay = pending == Unfinished::Reverting ? next.current
-                                                     : next.links[m_state->line[Applied()]].number;
+    next.underWay =
+        pending == Unfinished::Reverting ? next.current : next.links[m_state->line[Applied()]].number;
     next.redoing = pending == Unfinished::Applying;
     if (companion) {
         const Result<CompanionSides> kept = m_state->KeepCompanion(*companion, next.nextFileId);
@@ -673,7 +673,11 @@ Status HistoryStore::Resolve(bool restored, const FileIdentity& after)
             const std::optional<std::size_t> at = StepTree(next.links).PositionOf(next.current);
             next.current = at ? next.links[*at].parent : 0;
         }
+        // A new change never made was never a step: its number is the next one's again.
+        const bool newest = next.pending == Unfinished::Applying && !next.redoing &&
+                            next.underWay + 1 == next.nextNumber;
         next.DropSubtree(next.underWay);
+        if (newest) --next.nextNumber;
     }
     next.pending = Unfinished::None;
     next.underWay = 0;

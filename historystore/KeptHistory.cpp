@@ -21,7 +21,7 @@ bool PlainLine(const std::vector<StepLink>& links, std::uint64_t nextNumber)
 }  // namespace
 
 std::optional<KeptHistory> KeptHistory::From(const HistoryRecord& record,
-                                              const std::vector<std::uint64_t>& storedBytes)
+                                             const std::vector<std::uint64_t>& storedBytes)
 {
     KeptHistory kept;
     kept.identity = record.identity;
@@ -65,7 +65,8 @@ HistoryRecord KeptHistory::ToRecord() const
     record.sequence = sequence;
     record.companion = companion;
     // A redo cut short must not read as a new change, which opening forgets.
-    if (!PlainLine(links, nextNumber) || redoing) record.tree = HistoryTree{links, nextNumber, underWay, redoing};
+    if (!PlainLine(links, nextNumber) || redoing)
+        record.tree = HistoryTree{links, nextNumber, underWay, redoing};
     return record;
 }
 

@@ -32,12 +32,12 @@ struct DroppedSteps {
 struct KeptHistory {
     FileIdentity identity;
     std::vector<HistoryStep> steps;
-    std::vector<KeptFile> files;   // one per step
-    std::vector<StepLink> links;   // one per step
-    std::uint64_t current = 0;     // the step the movie is at; 0 for the oldest state
+    std::vector<KeptFile> files;  // one per step
+    std::vector<StepLink> links;  // one per step
+    std::uint64_t current = 0;    // the step the movie is at; 0 for the oldest state
     Unfinished pending = Unfinished::None;
-    std::uint64_t underWay = 0;    // the step being made, redone or undone
-    bool redoing = false;          // Applying a step made before
+    std::uint64_t underWay = 0;  // the step being made, redone or undone
+    bool redoing = false;        // Applying a step made before
     std::uint64_t nextFileId = 1;
     std::uint64_t nextNumber = 1;
     std::uint64_t sequence = 0;

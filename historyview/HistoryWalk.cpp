@@ -41,7 +41,8 @@ MovieSession::Outcome GoToStep(MovieSession& session, std::uint64_t number, cons
     if (shown && undos + redos > 1) {
         const std::vector<HistoryStep>& steps = session.AllHistorySteps();
         std::uint64_t total = 0;
-        for (std::size_t i = shared; i < from.size(); ++i) total += session.ReplayFrames(steps[from[i]], true);
+        for (std::size_t i = shared; i < from.size(); ++i)
+            total += session.ReplayFrames(steps[from[i]], true);
         for (std::size_t i = shared; i < to.size(); ++i) total += session.ReplayFrames(steps[to[i]], false);
         walk.emplace(*shown, WalkDescription(undos, redos), total);
         session.SetProgress(&*walk);

@@ -186,8 +186,8 @@ std::string StepsForgottenText(std::size_t count)
 std::string BranchesDroppedText(std::size_t branches, std::size_t steps)
 {
     return CountText(static_cast<std::int64_t>(branches), "older branch", "older branches") + ", " +
-           CountText(static_cast<std::int64_t>(steps), "step", "steps") + (branches == 1 ? ", was" : ", were") +
-           " dropped to keep the undo history within its limit.";
+           CountText(static_cast<std::int64_t>(steps), "step", "steps") +
+           (branches == 1 ? ", was" : ", were") + " dropped to keep the undo history within its limit.";
 }
 
 std::string StepTitle(bool undo)

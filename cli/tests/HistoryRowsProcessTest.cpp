@@ -8,10 +8,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <ctime>
@@ -177,15 +177,20 @@ TEST_F(HistoryRowsProcessTest, AChangeAfterUndoStartsABranchThatGotoReaches)
     EXPECT_EQ(WithoutTimes(Run({"history", path}).out),
               "0 Opened as it was\n1 " + Step(1) + "\n4 " + later + "\n5 " + last + "\n  2 " + Step(2) +
                   " (after 1, undone)\n  3 " + Step(3) + " (undone)\n");
-    const QJsonArray rows = QJsonDocument::fromJson(QByteArray::fromStdString(Run({"history", path, "--json"}).out)).array();
+    const QJsonArray rows =
+        QJsonDocument::fromJson(QByteArray::fromStdString(Run({"history", path, "--json"}).out)).array();
     ASSERT_EQ(rows.size(), 6);
     const struct {
         int step;
         QJsonValue parent;
         int branch;
         bool done;
-    } expected[] = {{0, QJsonValue::Null, 0, true}, {1, 0, 0, true}, {4, 1, 0, true},
-                    {5, 4, 0, true},             {2, 1, 1, false}, {3, 2, 1, false}};
+    } expected[] = {{0, QJsonValue::Null, 0, true},
+                    {1, 0, 0, true},
+                    {4, 1, 0, true},
+                    {5, 4, 0, true},
+                    {2, 1, 1, false},
+                    {3, 2, 1, false}};
     for (int i = 0; i < rows.size(); ++i) {
         const QJsonObject row = rows[i].toObject();
         EXPECT_EQ(row["step"].toInt(), expected[i].step) << i;
@@ -197,7 +202,8 @@ TEST_F(HistoryRowsProcessTest, AChangeAfterUndoStartsABranchThatGotoReaches)
     // Along the movie's branch only.
     CliRun run = Run({"undo", path, "--to=2"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, About(path, "--to 2: the movie is at step 5 of its history; undo goes to steps 0, 1, 4"));
+    EXPECT_EQ(run.err,
+              About(path, "--to 2: the movie is at step 5 of its history; undo goes to steps 0, 1, 4"));
 
     run = Run({"goto", path, "3"});
     EXPECT_EQ(run.status, 0) << run.err;

@@ -466,8 +466,8 @@ TEST(HistoryStore, DataFilesNoSlotNamesAreRemovedWhenAttaching)
                                                            "index.0", "index.1", "index.2", "notes"}));
     // Once a newer index is durable, the slot before no longer names it either.
     ASSERT_TRUE(store.StartRedo());
-    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"05.old", "1.old", "2.old", "5.old.part", "index.0",
-                                                           "index.1", "index.2", "notes"}));
+    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"05.old", "1.old", "2.old", "5.old.part",
+                                                           "index.0", "index.1", "index.2", "notes"}));
     ASSERT_TRUE(store.Finish(f.Now()));
     Contents redone = settled;
     redone.applied = 2;

@@ -64,7 +64,8 @@ struct Model {
     std::vector<std::uint64_t> Path(std::uint64_t to) const
     {
         std::vector<std::uint64_t> path;
-        for (const Node* node = Find(to); node; node = Find(node->parent)) path.insert(path.begin(), node->number);
+        for (const Node* node = Find(to); node; node = Find(node->parent))
+            path.insert(path.begin(), node->number);
         return path;
     }
     bool HasChildren(std::uint64_t number) const
@@ -157,6 +158,7 @@ protected:
         ASSERT_TRUE(Keep(number));
         ASSERT_TRUE(Store().Resolve(false, movie));
         std::erase_if(model.nodes, [&](const Model::Node& node) { return node.number == number; });
+        model.next = number;  // never a step, so its number is the next one's
     }
     // Failed before it was kept: nothing of it.
     void Fail()
@@ -236,15 +238,32 @@ protected:
         for (std::string op; words >> op;) {
             SCOPED_TRACE("after " + op);
             switch (op[0]) {
-                case 'c': Change(); break;
-                case 'u': Undo(); break;
-                case 'r': Redo(); break;
-                case 'g': GoTo(std::stoull(op.substr(1))); break;
-                case 'x': Cancel(); break;
-                case 'f': Fail(); break;
-                case 'k': Restored(); break;
-                case 'R': Restart(); break;
-                default: FAIL() << "no op " << op;
+                case 'c':
+                    Change();
+                    break;
+                case 'u':
+                    Undo();
+                    break;
+                case 'r':
+                    Redo();
+                    break;
+                case 'g':
+                    GoTo(std::stoull(op.substr(1)));
+                    break;
+                case 'x':
+                    Cancel();
+                    break;
+                case 'f':
+                    Fail();
+                    break;
+                case 'k':
+                    Restored();
+                    break;
+                case 'R':
+                    Restart();
+                    break;
+                default:
+                    FAIL() << "no op " << op;
             }
             if (::testing::Test::HasFatalFailure()) return;
             ExpectAsModel();
