@@ -61,7 +61,7 @@ std::optional<std::vector<bool>> Reachable(const KeptHistory& kept, const std::v
         if (keep[at] || damaged[at]) continue;
         const std::uint64_t parent = kept.links[at].parent;
         const std::optional<std::size_t> from = tree.PositionOf(parent);
-        if (from ? keep[*from] : std::ranges::find(states, parent) != states.end()) keep[at] = true;
+        if ((from && keep[*from]) || std::ranges::find(states, parent) != states.end()) keep[at] = true;
     }
     const std::optional<std::size_t> underWay = tree.PositionOf(kept.underWay);
     const bool unfinishedLeftOut = kept.pending != Unfinished::None && !(underWay && keep[*underWay]);
@@ -674,8 +674,8 @@ Status HistoryStore::Resolve(bool restored, const FileIdentity& after)
             next.current = at ? next.links[*at].parent : 0;
         }
         // A new change never made was never a step: its number is the next one's again.
-        const bool newest = next.pending == Unfinished::Applying && !next.redoing &&
-                            next.underWay + 1 == next.nextNumber;
+        const bool newest =
+            next.pending == Unfinished::Applying && !next.redoing && next.underWay + 1 == next.nextNumber;
         next.DropSubtree(next.underWay);
         if (newest) --next.nextNumber;
     }

@@ -164,7 +164,8 @@ public:
     // Recovery of an unfinished change found by Attach: `restored` when the
     // movie was put back as it was before the interrupted change or undo (a
     // change then stays as a redo step, an undo leaves its step undoable);
-    // otherwise the interrupted step and the redo steps after it are dropped.
+    // otherwise the interrupted step and every step after it are dropped (a
+    // new change never made gives back its number).
     Status Resolve(bool restored, const FileIdentity& after);
 
     // Forgets every step (a change was made that the history could not keep).

@@ -307,6 +307,30 @@ TEST_F(HistoryTreeTest, EverySequenceOfStepsLeavesTheTreeTheModelHasAndARestartK
     }
 }
 
+// Steps 1-2-3, and 4 after 1 where the movie is; step 1's data file is
+// damaged. Undo and redo still reach 2, 3 and 4 from the movie's state
+// without passing it, through the state after 1, which becomes the oldest.
+TEST_F(HistoryTreeTest, ADamagedStepCostsOnlyWhatCannotBeReachedWithoutPassingIt)
+{
+    Start(100);
+    Play("c c c u u c");
+    run.reset();
+    const std::string data =
+        state + "/" + std::to_string(movie.device) + "-" + std::to_string(movie.inode) + "/1.old";
+    Bytes spoiled = TempDir::Read(data);
+    spoiled[spoiled.size() / 2] ^= 0x01;
+    std::filesystem::remove(data);
+    dir.Write(data.substr(dir.Path().size() + 1), spoiled);
+    run.emplace(state, movie, 100);
+    std::vector<StepLink> links = Store().Links();
+    EXPECT_EQ(links, (std::vector<StepLink>{
+                         {2, 0, links[0].visited}, {3, 2, links[1].visited}, {4, 0, links[2].visited}}));
+    EXPECT_EQ(Store().Current(), 4u);
+    model.nodes = {{2, 0, 0}, {3, 2, 0}, {4, 0, 1}};
+    model.clock = 1;
+    Play("u g3 g4 u");
+}
+
 TEST_F(HistoryTreeTest, ALongRandomSequenceUnderATightLimitStaysAsTheModel)
 {
     Start(7);
