@@ -89,6 +89,12 @@ void RatioReporter::Finalize()
             "search's, "
             "warm and cold cache (target >= 0.5), find_peak_over_start_MiB its peak memory above its "
             "start\n");
+    if (m_seconds.count("BM_BranchSwitchWalk")) {
+        std::printf(
+            "\nRatios (targets: a switch between two branches of 10 steps <= 1.2 x those steps one by "
+            "one)\n");
+        ratio("BM_BranchSwitchWalk", "BM_BranchSwitchStepByStep");
+    }
     if (m_seconds.count("BM_FramesScrollNoMarkers")) {
         std::printf("\nRatios (targets: a movie with 10,000 markers opened and scrolled <= 1.2 x without)\n");
         ratio("BM_FramesScroll10KMarkers", "BM_FramesScrollNoMarkers");

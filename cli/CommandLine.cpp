@@ -91,8 +91,13 @@ std::optional<std::int32_t> CommandLine::Whole(const char* name, WholeKind kind,
         status = Fail(err, option + " is missing");
         return std::nullopt;
     }
-    const std::string text = Text(name);
-    if ((kind == WholeKind::FrameCount || kind == WholeKind::Row) && text == "0") return 0;
+    return WholeOf(option, Text(name), kind, err, status);
+}
+
+std::optional<std::int32_t> CommandLine::WholeOf(const std::string& option, const std::string& text,
+                                                 WholeKind kind, std::ostream& err, int& status) const
+{
+    if ((kind == WholeKind::FrameCount || kind == WholeKind::Step) && text == "0") return 0;
     if (const std::optional<std::int32_t> value = FrameNumber(text)) return value;
     // A number too long for a number text ("99999999999999999999") is still a whole number.
     const bool digits = !text.empty() && text.front() != '0' &&

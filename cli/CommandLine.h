@@ -23,7 +23,7 @@ enum class WholeKind {
     Frame,       // a frame number, from 1
     Count,       // how many, from 1
     FrameCount,  // how many frames a movie keeps, from 0
-    Row,         // a row of the undo history, from 0 (the movie before every step kept)
+    Step,        // a step of the undo history by its number, from 0 (the movie before every step kept)
 };
 
 // How many positional arguments a subcommand takes.
@@ -65,6 +65,9 @@ public:
     // nullopt when it is missing or not one, after reporting the usage error
     // (its status in `status`).
     std::optional<std::int32_t> Whole(const char* name, WholeKind kind, std::ostream& err, int& status) const;
+    // The same of `text`, given as what `option` names (a positional argument: "STEP").
+    std::optional<std::int32_t> WholeOf(const std::string& option, const std::string& text, WholeKind kind,
+                                        std::ostream& err, int& status) const;
     // A frame a change puts frames before: a frame number (as Whole's
     // WholeKind::Frame) or one past the last frame there can be, which would
     // append to the longest movie and is the movie's to refuse, not usage.

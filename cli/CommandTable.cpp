@@ -6,6 +6,7 @@
 #include "cli/DiffCommand.h"
 #include "cli/FindCommand.h"
 #include "cli/FormatCommand.h"
+#include "cli/GotoCommand.h"
 #include "cli/HelpCommand.h"
 #include "cli/HistoryCommand.h"
 #include "cli/InfoCommand.h"
@@ -89,6 +90,8 @@ const std::array kSubcommands = {
     Subcommand{"undo", "  undo MOVIE [--to N], redo MOVIE [--to N], history MOVIE [--json]\n", &RunUndo},
     Subcommand{"redo", "", &RunRedo},
     Subcommand{"history", "", &RunHistory},
+    Subcommand{"goto", "  goto MOVIE STEP                   takes the movie to any step of its history\n",
+               &RunGoto},
     Subcommand{"recover", "  recover MOVIE --restore|--keep    settles a change that was cut short\n",
                &RunRecover},
     Subcommand{"help", "  help [COMMAND]                    this text, or what COMMAND --help prints\n",

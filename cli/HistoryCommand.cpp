@@ -17,18 +17,19 @@ int RunHistory(const CommandContext& context, const QStringList& arguments)
 {
     CommandLine line("history", "MOVIE [--json]",
                      "Lists the movie's undo history as rows: 0, the movie before every step\n"
-                     "kept, then each step, oldest first, with the local time it was made where\n"
-                     "known; steps taken back are marked (undone), a step being made or taken\n"
-                     "back, or cut short, (unfinished). The rows' numbers are what undo --to and\n"
-                     "redo --to take.");
+                     "kept, then each step with its number for good and the local time it was\n"
+                     "made where known. The branch the movie is on comes first; each other\n"
+                     "branch follows, indented, its first row saying the step it came after.\n"
+                     "Steps off the path to the movie's state are marked (undone), a step being\n"
+                     "made or taken back, or cut short, (unfinished). The numbers are what goto,\n"
+                     "undo --to and redo --to take.");
     int status = 0;
     line.JsonFlag();
     const auto given = line.Parse(arguments, 1, context.out, context.err, status);
     if (!given) return status;
     OpenedMovie movie(context, FromArgument(given->at(0)), OpenedMovie::Use::Read);
     if (!movie.Open()) return ExitStatus::kRefused;
-    const std::vector<HistoryRow> rows = HistoryRows(
-        movie.session.HistorySteps(), movie.session.AppliedSteps(), movie.session.UnfinishedStep());
+    const std::vector<HistoryRow> rows = HistoryRows(movie.session);
     if (line.IsSet("json")) {
         std::string json;
         JsonArray array;
@@ -41,6 +42,11 @@ int RunHistory(const CommandContext& context, const QStringList& arguments)
                 .Flag("current", row.current)
                 .Flag("unfinished", row.unfinished);
             // Added after the keys of old, which keep their order.
+            if (row.number == 0)
+                object.Null("parent");
+            else
+                object.Number("parent", static_cast<std::int64_t>(row.parent));
+            object.Number("branch", static_cast<std::int64_t>(row.indent));
             if (row.frames.empty() || row.frames == kNoFramesText)
                 object.Null("frames");
             else
@@ -56,10 +62,20 @@ int RunHistory(const CommandContext& context, const QStringList& arguments)
         return ExitStatus::kDone;
     }
     std::ostringstream listing;
-    for (const HistoryRow& row : rows) {
-        listing << row.number << ' ';
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const HistoryRow& row = rows[i];
+        listing << std::string(2 * row.indent, ' ') << row.number << ' ';
         if (row.madeMs) listing << LocalTimeText(*row.madeMs) << ' ';
-        listing << row.words << (row.unfinished ? " (unfinished)" : row.undone ? " (undone)" : "") << '\n';
+        listing << row.words;
+        // A branch listed away from the step it left names it.
+        std::vector<std::string> marks;
+        if (i > 0 && row.parent != rows[i - 1].number) marks.push_back("after " + std::to_string(row.parent));
+        if (row.unfinished)
+            marks.push_back("unfinished");
+        else if (row.undone)
+            marks.push_back("undone");
+        for (std::size_t m = 0; m < marks.size(); ++m) listing << (m == 0 ? " (" : ", ") << marks[m];
+        listing << (marks.empty() ? "" : ")") << '\n';
     }
     // A history another program rewrote meanwhile may list steps it no longer has.
     if (!movie.session.UnchangedSinceLooked()) return ExitStatus::kRefused;

@@ -16,6 +16,8 @@ constexpr std::array<std::uint8_t, HistoryIndex::kMagicBytes> kMagic{'P', 'L', '
 constexpr std::uint32_t kVersionWithoutTimes = 1;
 constexpr std::uint32_t kVersionWithTimes = 2;
 constexpr std::uint32_t kVersionWithCompanion = 3;
+// 4 adds each step's link and ends with the tree's next number and step under way.
+constexpr std::uint32_t kVersionWithTree = 4;
 
 std::uint32_t VersionFor(const HistoryRecord& record, std::span<const std::size_t> paramBytes)
 {
@@ -23,6 +25,7 @@ std::uint32_t VersionFor(const HistoryRecord& record, std::span<const std::size_
         return step.file.packing != Packing::Runs ||
                (step.kind < paramBytes.size() && paramBytes[step.kind] == HistoryIndex::kVariableParams);
     };
+    if (record.tree) return kVersionWithTree;
     if (record.companion || std::ranges::any_of(record.steps, needsThree)) return kVersionWithCompanion;
     const bool timed =
         std::ranges::any_of(record.steps, [](const IndexedStep& step) { return step.madeMs.has_value(); });
@@ -46,6 +49,45 @@ bool ReadFile(ByteReader& in, DataFile& file, std::uint32_t version)
     file.packing = static_cast<Packing>(packing);
     return packing <= static_cast<std::uint8_t>(Packing::Zstd);
 }
+// A record without a tree: its current step and the one under way are
+// positions on its one line.
+bool LineHolds(const HistoryRecord& record)
+{
+    const std::size_t count = record.steps.size();
+    if (record.current > count) return false;
+    if (record.pending == Unfinished::Applying && record.current == count) return false;
+    return !(record.pending == Unfinished::Reverting && record.current == 0);
+}
+
+// A tree's numbers rise in the order the steps were made, each step comes
+// after an earlier one (or the oldest state), and the current step and the
+// one under way are steps it holds, as the pending work needs them.
+bool TreeHolds(const HistoryRecord& record)
+{
+    const HistoryTree& tree = *record.tree;
+    std::vector<std::uint64_t> seen;
+    std::optional<std::uint64_t> underWayParent;
+    for (const StepLink& link : tree.links) {
+        if (link.number == 0 || (!seen.empty() && link.number <= seen.back()) ||
+            link.number >= tree.nextNumber)
+            return false;
+        if (link.parent != 0 && !std::ranges::binary_search(seen, link.parent)) return false;
+        if (link.number == tree.underWay) underWayParent = link.parent;
+        seen.push_back(link.number);
+    }
+    if (record.current != 0 && !std::ranges::binary_search(seen, record.current)) return false;
+    if (tree.redo && record.pending != Unfinished::Applying) return false;
+    switch (record.pending) {
+        case Unfinished::None:
+            return tree.underWay == 0;
+        case Unfinished::Applying:
+            return underWayParent == record.current;
+        case Unfinished::Reverting:
+            return record.current != 0 && tree.underWay == record.current;
+    }
+    return false;
+}
+
 // Magic, version and length come before the record; its checksum after.
 constexpr std::size_t kHeadBytes = kMagic.size() + 4 + 4;
 constexpr std::size_t kChecksumBytes = 4;
@@ -74,11 +116,12 @@ std::vector<std::uint8_t> HistoryIndex::Serialize(const HistoryRecord& record) c
     out.U64(record.identity.inode);
     out.U64(record.identity.size);
     out.I64(record.identity.modifiedNs);
-    out.U64(record.applied);
+    out.U64(record.current);
     out.U8(static_cast<std::uint8_t>(record.pending));
     out.U64(record.nextFileId);
     out.U32(static_cast<std::uint32_t>(record.steps.size()));
-    for (const IndexedStep& step : record.steps) {
+    for (std::size_t i = 0; i < record.steps.size(); ++i) {
+        const IndexedStep& step = record.steps[i];
         out.U32(static_cast<std::uint32_t>(step.description.size()));
         out.Raw({reinterpret_cast<const std::uint8_t*>(step.description.data()), step.description.size()});
         out.U8(step.kind);
@@ -95,6 +138,12 @@ std::vector<std::uint8_t> HistoryIndex::Serialize(const HistoryRecord& record) c
             out.I64(step.madeMs.value_or(0));
         }
         if (version >= kVersionWithCompanion) out.U8(static_cast<std::uint8_t>(step.file.packing));
+        if (record.tree) {
+            const StepLink& link = record.tree->links[i];
+            out.U64(link.number);
+            out.U64(link.parent);
+            out.U64(link.visited);
+        }
     }
     if (version >= kVersionWithCompanion) {
         out.U8(record.companion ? 1 : 0);
@@ -103,6 +152,11 @@ std::vector<std::uint8_t> HistoryIndex::Serialize(const HistoryRecord& record) c
             out.U64(record.companion->beforeSize);
             out.U64(record.companion->afterSize);
         }
+    }
+    if (record.tree) {
+        out.U64(record.tree->nextNumber);
+        out.U64(record.tree->underWay);
+        out.U8(record.tree->redo ? 1 : 0);
     }
     const auto length = static_cast<std::uint32_t>(bytes.size() + kChecksumBytes);
     for (std::size_t i = 0; i < 4; ++i)
@@ -118,7 +172,7 @@ std::optional<HistoryRecord> HistoryIndex::Parse(std::span<const std::uint8_t> b
     const std::uint32_t version = head.U32();
     const std::uint32_t length = head.U32();
     if (!head.Ok() || !std::ranges::equal(magic, kMagic) || version < kVersionWithoutTimes ||
-        version > kVersionWithCompanion)
+        version > kVersionWithTree)
         return std::nullopt;
     const bool timed = version >= kVersionWithTimes;
     if (length > bytes.size() || length < kHeadBytes + kChecksumBytes) return std::nullopt;
@@ -133,11 +187,12 @@ std::optional<HistoryRecord> HistoryIndex::Parse(std::span<const std::uint8_t> b
     record.identity.inode = in.U64();
     record.identity.size = in.U64();
     record.identity.modifiedNs = in.I64();
-    const std::uint64_t applied = in.U64();
+    const std::uint64_t current = in.U64();
     const std::uint8_t pending = in.U8();
     record.nextFileId = in.U64();
     const std::uint32_t count = in.U32();
     if (!in.Ok() || count > kMaxSteps) return std::nullopt;
+    if (version >= kVersionWithTree) record.tree.emplace();
     for (std::uint32_t i = 0; i < count; ++i) {
         IndexedStep step;
         const std::uint32_t textLength = in.U32();
@@ -172,6 +227,13 @@ std::optional<HistoryRecord> HistoryIndex::Parse(std::span<const std::uint8_t> b
             if (packing > static_cast<std::uint8_t>(Packing::Zstd)) return std::nullopt;
             step.file.packing = static_cast<Packing>(packing);
         }
+        if (record.tree) {
+            StepLink link;
+            link.number = in.U64();
+            link.parent = in.U64();
+            link.visited = in.U64();
+            record.tree->links.push_back(link);
+        }
         if (!in.Ok()) return std::nullopt;
         record.steps.push_back(std::move(step));
     }
@@ -186,13 +248,19 @@ std::optional<HistoryRecord> HistoryIndex::Parse(std::span<const std::uint8_t> b
             record.companion = companion;
         }
     }
+    if (record.tree) {
+        record.tree->nextNumber = in.U64();
+        record.tree->underWay = in.U64();
+        const std::uint8_t redo = in.U8();
+        if (redo > 1) return std::nullopt;
+        record.tree->redo = redo == 1;
+    }
     if (!in.Ok() || !in.AtEnd()) return std::nullopt;
 
-    if (applied > count || pending > static_cast<std::uint8_t>(Unfinished::Reverting)) return std::nullopt;
-    record.applied = static_cast<std::size_t>(applied);
+    if (pending > static_cast<std::uint8_t>(Unfinished::Reverting)) return std::nullopt;
+    record.current = current;
     record.pending = static_cast<Unfinished>(pending);
-    if (record.pending == Unfinished::Applying && record.applied == count) return std::nullopt;
-    if (record.pending == Unfinished::Reverting && record.applied == 0) return std::nullopt;
+    if (record.tree ? !TreeHolds(record) : !LineHolds(record)) return std::nullopt;
     // A companion belongs to a step under way; written with none, it is damage.
     if (record.companion && record.pending == Unfinished::None) return std::nullopt;
 

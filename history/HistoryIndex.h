@@ -15,8 +15,8 @@ namespace plix {
 // middle of a change.
 enum class Unfinished {
     None,
-    Applying,   // step `applied` was being made (a new change or a redo)
-    Reverting,  // step `applied - 1` was being taken back (an undo)
+    Applying,   // a step after the current one was being made (a new change or a redo)
+    Reverting,  // the current step was being taken back (an undo)
 };
 
 // How a data file's blocks are packed. Every packing stays readable: a
@@ -63,16 +63,45 @@ struct IndexedStep {
     bool operator==(const IndexedStep&) const = default;
 };
 
+// Where a step sits in the tree of a history: its number, kept for good
+// (the order steps were made in, from 1), the step it came after (0: the
+// oldest state kept) and when it was last the movie's state (an index
+// write's sequence; 0 for never since the history had a branch).
+struct StepLink {
+    std::uint64_t number = 0;
+    std::uint64_t parent = 0;
+    std::uint64_t visited = 0;
+    bool operator==(const StepLink&) const = default;
+};
+
+// The shape of a history that is not one line of steps numbered from 1, or
+// that is redoing a step: one link per step, the number the next new step
+// gets, the step under way (the one made or redone while Applying, the
+// current one while Reverting; 0 with nothing under way) and whether it is
+// being made again rather than for the first time.
+struct HistoryTree {
+    std::vector<StepLink> links;
+    std::uint64_t nextNumber = 1;
+    std::uint64_t underWay = 0;
+    bool redo = false;
+    bool operator==(const HistoryTree&) const = default;
+};
+
 // Exactly what one index file holds.
 struct HistoryRecord {
     FileIdentity identity;
-    std::vector<IndexedStep> steps;
-    std::size_t applied = 0;
+    std::vector<IndexedStep> steps;  // in the order they were made
+    // The number of the step the movie is at, 0 for the oldest state kept.
+    // Without a tree the steps are one line numbered from 1, so this is also
+    // how many of them are applied.
+    std::uint64_t current = 0;
     Unfinished pending = Unfinished::None;
     std::uint64_t nextFileId = 1;
     std::uint64_t sequence = 0;  // counts the index writes; 0 before the first
     // Only while a step is under way, and only when it changes the companion.
     std::optional<CompanionSides> companion = std::nullopt;
+    // Only for a history with a branch, or whose numbers no longer start at 1.
+    std::optional<HistoryTree> tree = std::nullopt;
 
     // Every data file the record names: the steps', then the companion's.
     std::vector<std::uint64_t> FileIds() const;
@@ -83,7 +112,8 @@ struct HistoryRecord {
 // The bytes of an index file: magic, version, length, the record, and the
 // CRC-32 of all before it. Version 2 adds each step's time; version 3 each
 // data file's packing, the length of parameters that have no fixed one and
-// the companion of a step under way. A record is
+// the companion of a step under way; version 4 the tree (HistoryTree),
+// written only for a record that has one. A record is
 // written in the lowest version that holds it (one with no step of known
 // time as version 1), so that those on disks keep their bytes and an older
 // build keeps reading what it can.

@@ -7,6 +7,8 @@
 #include "history/IndexSlots.h"
 #include "history/MovieStateFolder.h"
 #include "history/PayloadFile.h"
+#include "history/StepTree.h"
+#include "historystore/KeptHistory.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -36,121 +38,35 @@ const HistoryIndex& IndexFormat()
     return format;
 }
 
-// A step's data file and what it takes on disk, which the limit counts.
-struct KeptFile {
-    DataFile file;
-    std::uint64_t storedBytes = 0;
-};
-
-// What the index on disk says, with its steps in the movie's terms.
-struct Kept {
-    FileIdentity identity;
-    std::vector<HistoryStep> steps;
-    std::vector<KeptFile> files;  // one per step
-    std::size_t applied = 0;
-    Unfinished pending = Unfinished::None;
-    std::uint64_t nextFileId = 1;
-    std::uint64_t sequence = 0;
-    std::optional<CompanionSides> companion;
-
-    // Every data file named, the companion's too.
-    bool Names(std::uint64_t id) const
-    {
-        return std::ranges::any_of(files, [id](const KeptFile& file) { return file.file.id == id; }) ||
-               (companion && companion->file.id == id);
-    }
-
-    // Drops steps [from, steps.size()).
-    void DropFrom(std::size_t from)
-    {
-        steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(from), steps.end());
-        files.erase(files.begin() + static_cast<std::ptrdiff_t>(from), files.end());
-    }
-    // Keeps steps [first, end) alone.
-    void Keep(std::size_t first, std::size_t end)
-    {
-        DropFrom(end);
-        steps.erase(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(first));
-        files.erase(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(first));
-        applied -= first;
-    }
-    void DropOldest()
-    {
-        steps.erase(steps.begin());
-        files.erase(files.begin());
-        --applied;
-    }
-    std::uint64_t StoredBytes() const
-    {
-        std::uint64_t total = 0;
-        for (const KeptFile& file : files) total += file.storedBytes;
-        return total;
-    }
-};
-
-HistoryRecord ToRecord(const Kept& kept)
-{
-    HistoryRecord record;
-    record.identity = kept.identity;
-    for (std::size_t i = 0; i < kept.steps.size(); ++i) {
-        record.steps.push_back(StepCodec::Encode(kept.steps[i]));
-        record.steps.back().file = kept.files[i].file;
-    }
-    record.applied = kept.applied;
-    record.pending = kept.pending;
-    record.nextFileId = kept.nextFileId;
-    record.sequence = kept.sequence;
-    record.companion = kept.companion;
-    return record;
-}
-
-// The record's steps decoded, with their files' sizes; nothing when one
-// names no edit.
-std::optional<Kept> FromRecord(const HistoryRecord& record, const std::vector<std::uint64_t>& storedBytes)
-{
-    Kept kept;
-    kept.identity = record.identity;
-    for (std::size_t i = 0; i < record.steps.size(); ++i) {
-        std::optional<HistoryStep> step = StepCodec::Decode(record.steps[i]);
-        if (!step) return std::nullopt;
-        kept.steps.push_back(std::move(*step));
-        kept.files.push_back({record.steps[i].file, storedBytes[i]});
-    }
-    kept.applied = record.applied;
-    kept.pending = record.pending;
-    kept.nextFileId = record.nextFileId;
-    kept.sequence = record.sequence;
-    kept.companion = record.companion;
-    return kept;
-}
-
 const std::vector<HistoryStep> kNoSteps;
 
-// Steps [first, end) of a history.
-struct Reach {
-    std::size_t first = 0;
-    std::size_t end = 0;
-};
-
 // The steps the movie's state reaches by undo and redo without passing a
-// `damaged` one; nothing when that is no step, or leaves out the unfinished
-// step, whose bytes recovery needs.
-std::optional<Reach> Reachable(const HistoryRecord& record, const std::vector<bool>& damaged)
+// `damaged` one; nothing when that is no step, or leaves out the step under
+// way, whose bytes recovery needs.
+std::optional<std::vector<bool>> Reachable(const KeptHistory& kept, const std::vector<bool>& damaged)
 {
-    Reach reach{0, damaged.size()};
-    for (std::size_t i = 0; i < damaged.size(); ++i) {
-        if (!damaged[i]) continue;
-        if (i < record.applied) {
-            reach.first = i + 1;
-        } else {
-            reach.end = i;
-            break;
-        }
+    const StepTree tree(kept.links);
+    std::vector<bool> keep(kept.links.size(), false);
+    // From the current state up, as far as undo gets; a damaged step there
+    // leaves the state after it as the oldest.
+    std::vector<std::uint64_t> states{kept.current};
+    for (std::optional<std::size_t> at = tree.PositionOf(kept.current); at && !damaged[*at];
+         at = tree.PositionOf(kept.links[*at].parent)) {
+        keep[*at] = true;
+        states.push_back(kept.links[*at].parent);
     }
-    const bool unfinishedLeftOut = (record.pending == Unfinished::Applying && reach.end <= record.applied) ||
-                                   (record.pending == Unfinished::Reverting && reach.first >= record.applied);
-    if (reach.first >= reach.end || unfinishedLeftOut) return std::nullopt;
-    return reach;
+    // Then down every other way from those states, as far as redo gets;
+    // parents come before their children.
+    for (std::size_t at = 0; at < kept.links.size(); ++at) {
+        if (keep[at] || damaged[at]) continue;
+        const std::uint64_t parent = kept.links[at].parent;
+        const std::optional<std::size_t> from = tree.PositionOf(parent);
+        if ((from && keep[*from]) || std::ranges::find(states, parent) != states.end()) keep[at] = true;
+    }
+    const std::optional<std::size_t> underWay = tree.PositionOf(kept.underWay);
+    const bool unfinishedLeftOut = kept.pending != Unfinished::None && !(underWay && keep[*underWay]);
+    if (std::ranges::find(keep, true) == keep.end() || unfinishedLeftOut) return std::nullopt;
+    return keep;
 }
 
 }  // namespace
@@ -168,7 +84,19 @@ struct HistoryStore::State {
     MovieStateFolder folder;
     bool folderMade = false;
     IndexSlots slots;
-    Kept kept;  // what the index on disk says
+    KeptHistory kept;  // what the index on disk says
+    // Where Redo is headed when it differs from the branch last taken (SetRoute).
+    std::uint64_t route = 0;
+    // The current branch (KeptHistory::Line) and its steps, as Steps() gives them.
+    std::vector<std::size_t> line;
+    std::vector<HistoryStep> lineSteps;
+    DroppedSteps dropped;  // by the last SealStep
+    void Reline()
+    {
+        line = kept.Line(route);
+        lineSteps.clear();
+        for (const std::size_t at : line) lineSteps.push_back(kept.steps[at]);
+    }
     // The newest record's sequence as read, 0 for none: what a store that
     // only looks compares with to learn that another program wrote since.
     std::uint64_t readSequence = 0;
@@ -197,11 +125,11 @@ struct HistoryStore::State {
     std::string DataPath(std::uint64_t id) const { return PayloadFile::PathOf(folder.Path(), id); }
 
     Status EnsureFolder();
-    Status Commit(Kept next);
-    // Moves the data files of the steps outside `reach` of `record` (what
+    Status Commit(KeptHistory next);
+    // Moves the data files of the steps `keep` leaves out of `record` (what
     // `kept` holds) to a folder set aside, with the index as it was, and
     // keeps the rest.
-    Status SetPartAside(const HistoryRecord& record, Reach reach);
+    Status SetPartAside(const HistoryRecord& record, const std::vector<bool>& keep);
     // Removes the files no index refers to any more; only after an index
     // write is durable, since the slot before may name them.
     void CollectGarbage();
@@ -236,17 +164,56 @@ bool HistoryStore::Attached() const
 
 const std::vector<HistoryStep>& HistoryStore::Steps() const
 {
-    return m_state ? m_state->kept.steps : kNoSteps;
+    return m_state ? m_state->lineSteps : kNoSteps;
 }
 
 std::size_t HistoryStore::Applied() const
 {
-    return m_state ? m_state->kept.applied : 0;
+    return m_state ? m_state->kept.Depth() : 0;
 }
 
 Unfinished HistoryStore::Pending() const
 {
     return m_state ? m_state->kept.pending : Unfinished::None;
+}
+
+bool HistoryStore::Redoing() const
+{
+    return m_state && m_state->kept.redoing;
+}
+
+const std::vector<HistoryStep>& HistoryStore::AllSteps() const
+{
+    return m_state ? m_state->kept.steps : kNoSteps;
+}
+
+const std::vector<StepLink>& HistoryStore::Links() const
+{
+    static const std::vector<StepLink> kNoLinks;
+    return m_state ? m_state->kept.links : kNoLinks;
+}
+
+std::uint64_t HistoryStore::Current() const
+{
+    return m_state ? m_state->kept.current : 0;
+}
+
+const std::vector<std::size_t>& HistoryStore::Line() const
+{
+    static const std::vector<std::size_t> kNoLine;
+    return m_state ? m_state->line : kNoLine;
+}
+
+void HistoryStore::SetRoute(std::uint64_t number)
+{
+    if (!m_state) return;
+    m_state->route = number;
+    m_state->Reline();
+}
+
+DroppedSteps HistoryStore::Dropped() const
+{
+    return m_state ? m_state->dropped : DroppedSteps{};
 }
 
 void HistoryStore::Detach()
@@ -343,31 +310,32 @@ Result<HistoryStore::AttachReport> HistoryStore::Read(const FileIdentity& now, b
         if (!checked) return FileError{checked.Error()};
         if (!checked.Value()) return setAside(SetAside::Damaged);
     }
-    std::optional<Reach> reach;
+    std::optional<KeptHistory> kept = KeptHistory::From(*record, storedBytes);
+    if (!kept) return setAside(SetAside::Damaged);
+    std::optional<std::vector<bool>> keep;
     if (std::ranges::find(damaged, true) != damaged.end()) {
-        reach = Reachable(*record, damaged);
-        if (!reach) return setAside(SetAside::Damaged);
+        keep = Reachable(*kept, damaged);
+        if (!keep) return setAside(SetAside::Damaged);
     }
-    std::optional<Kept> kept = FromRecord(*record, storedBytes);
     removeOthers(named);
-    if (reach) {
+    if (keep) {
         if (tidy) {
             state->kept = std::move(*kept);
-            if (Status moved = state->SetPartAside(*record, *reach); !moved) return FileError{moved.Error()};
+            if (Status moved = state->SetPartAside(*record, *keep); !moved) return FileError{moved.Error()};
             report.setAside = SetAside::DamagedSteps;
         } else {
-            kept->Keep(reach->first, reach->end);
+            kept->Keep(*keep);
             state->kept = std::move(*kept);
         }
-        m_state = std::move(state);
-        return report;
+    } else {
+        state->kept = std::move(*kept);
     }
-    state->kept = std::move(*kept);
+    state->Reline();
     m_state = std::move(state);
     return report;
 }
 
-Status HistoryStore::State::SetPartAside(const HistoryRecord& record, Reach reach)
+Status HistoryStore::State::SetPartAside(const HistoryRecord& record, const std::vector<bool>& keep)
 {
     const Result<std::string> aside = DamagedHistory::MakeAside(channels, folder.Path());
     if (!aside) return FileError{aside.Error()};
@@ -375,15 +343,15 @@ Status HistoryStore::State::SetPartAside(const HistoryRecord& record, Reach reac
     IndexSlots asideSlots(channels, kIndexChannel, IndexFormat(), aside.Value());
     if (const IndexSlots::Committed copied = asideSlots.Commit(record); !copied.status) return copied.status;
     for (std::size_t i = 0; i < record.steps.size(); ++i) {
-        if (i >= reach.first && i < reach.end) continue;
+        if (keep[i]) continue;
         const std::uint64_t id = record.steps[i].file.id;
         const Status moved = channels.Rename(DataPath(id), PayloadFile::PathOf(aside.Value(), id));
         // A file already gone is damaged all the same; moved ones are missing
         // to the index until the next write, which a stop before it repeats.
         if (!moved && moved.Error() != FileNotFound) return moved;
     }
-    Kept next = kept;
-    next.Keep(reach.first, reach.end);
+    KeptHistory next = kept;
+    next.Keep(keep);
     return Commit(std::move(next));
 }
 
@@ -404,11 +372,12 @@ Status HistoryStore::State::EnsureFolder()
     return Succeeded();
 }
 
-Status HistoryStore::State::Commit(Kept next)
+Status HistoryStore::State::Commit(KeptHistory next)
 {
     if (Status made = EnsureFolder(); !made) return made;
     next.sequence = kept.sequence + 1;
-    const IndexSlots::Committed committed = slots.Commit(ToRecord(next));
+    next.ForgetVisitsWithoutBranch();
+    const IndexSlots::Committed committed = slots.Commit(next.ToRecord());
     if (!committed.status && !committed.inFile) return committed.status;
 
     for (const KeptFile& file : kept.files) {
@@ -417,6 +386,7 @@ Status HistoryStore::State::Commit(Kept next)
     }
     if (kept.companion && next.companion != kept.companion) garbage.push_back(kept.companion->file.id);
     kept = std::move(next);
+    Reline();
     // Files the slot before still names stay until a write is surely durable.
     if (committed.status) CollectGarbage();
     return committed.status;
@@ -492,6 +462,7 @@ Status HistoryStore::StartStep(const HistoryStep& step)
     m_state->CloseReader();
     if (Status made = m_state->EnsureFolder(); !made) return made;
 
+    m_state->dropped = {};
     // A file of this name can only be a leftover of a step never recorded.
     const std::uint64_t id = m_state->kept.nextFileId;
     std::erase(m_state->garbage, id);
@@ -539,19 +510,17 @@ Status HistoryStore::SealStep(const CompanionBytes* companion)
     }
 
     // The dropped steps go in the same index write that adds the new one, so
-    // a failure keeps the history exactly as it was.
-    Kept next = m_state->kept;
-    next.DropFrom(next.applied);
-    std::uint64_t stored = next.StoredBytes();
-    while (!next.steps.empty() &&
-           (next.steps.size() + 1 > m_maxSteps || stored + sealed.Value().fileBytes > m_limitBytes)) {
-        stored -= next.files.front().storedBytes;
-        next.DropOldest();
-    }
-    next.steps.push_back(build.step);
-    next.files.push_back(
-        {DataFile{build.id, sealed.Value().checksum, sealed.Value().packing}, sealed.Value().fileBytes});
-    next.pending = Unfinished::Applying;
+    // a failure keeps the history exactly as it was. Steps undone stay, on
+    // a branch of their own.
+    KeptHistory next = m_state->kept;
+    DroppedSteps dropped;
+    while (!next.steps.empty() && (next.steps.size() + 1 > m_maxSteps ||
+                                   next.StoredBytes() + sealed.Value().fileBytes > m_limitBytes))
+        next.DropForRoom(dropped);
+    next.Add(build.step,
+             {DataFile{build.id, sealed.Value().checksum, sealed.Value().packing}, sealed.Value().fileBytes});
+    // Making it is taking its branch: Redo goes there if it is put back.
+    next.links.back().visited = m_state->kept.sequence + 1;
     next.nextFileId = build.id + 1;
     const std::uint64_t id = build.id;
     m_state->build.reset();
@@ -570,19 +539,22 @@ Status HistoryStore::SealStep(const CompanionBytes* companion)
         if (written) m_state->Discard(written->file.id);
         return committed;
     }
+    m_state->route = 0;
+    m_state->Reline();
+    m_state->dropped = dropped;
     return Succeeded();
 }
 
 Result<std::size_t> HistoryStore::ReadOld(std::size_t index, std::uint64_t at, std::span<std::uint8_t> into)
 {
-    if (!m_state || index >= m_state->kept.steps.size()) return FileError{kMisuse};
-    return ReadKept(index, at, m_state->kept.steps[index].oldSize, into);
+    if (!m_state || index >= m_state->line.size()) return FileError{kMisuse};
+    return ReadKept(index, at, m_state->lineSteps[index].oldSize, into);
 }
 
 Result<std::size_t> HistoryStore::ReadAdded(std::size_t index, std::uint64_t at, std::span<std::uint8_t> into)
 {
-    if (!m_state || index >= m_state->kept.steps.size()) return FileError{kMisuse};
-    const HistoryStep& step = m_state->kept.steps[index];
+    if (!m_state || index >= m_state->line.size()) return FileError{kMisuse};
+    const HistoryStep& step = m_state->lineSteps[index];
     return ReadKept(index, step.oldSize + std::min(at, step.change->AddedSize()), step.KeptSize(), into);
 }
 
@@ -591,12 +563,13 @@ Result<std::size_t> HistoryStore::ReadKept(std::size_t index, std::uint64_t at, 
 {
     if (m_state->build) return FileError{kMisuse};
     if (at >= end) return std::size_t{0};
-    const std::uint64_t id = m_state->kept.files[index].file.id;
+    const std::size_t position = m_state->line[index];
+    const std::uint64_t id = m_state->kept.files[position].file.id;
     if (m_state->reading != id) {
         m_state->CloseReader();
         const Result<bool> opened =
-            m_state->reader.Open(m_state->DataPath(id), m_state->kept.steps[index].KeptSize(),
-                                 m_state->kept.files[index].file.packing);
+            m_state->reader.Open(m_state->DataPath(id), m_state->kept.steps[position].KeptSize(),
+                                 m_state->kept.files[position].file.packing);
         if (!opened) return FileError{opened.Error()};
         if (!opened.Value()) return FileError{PayloadFile::DamagedCode()};
         m_state->reading = id;
@@ -609,13 +582,13 @@ Result<std::size_t> HistoryStore::ReadKept(std::size_t index, std::uint64_t at, 
 
 Status HistoryStore::StartUndo(const CompanionBytes* companion)
 {
-    if (m_state && m_state->kept.applied == 0) return Failed(kMisuse);
+    if (m_state && m_state->kept.current == 0) return Failed(kMisuse);
     return StartReplay(Unfinished::Reverting, companion);
 }
 
 Status HistoryStore::StartRedo(const CompanionBytes* companion)
 {
-    if (m_state && m_state->kept.applied == m_state->kept.steps.size()) return Failed(kMisuse);
+    if (m_state && Applied() == m_state->line.size()) return Failed(kMisuse);
     return StartReplay(Unfinished::Applying, companion);
 }
 
@@ -623,8 +596,11 @@ Status HistoryStore::StartReplay(Unfinished pending, const CompanionBytes* compa
 {
     if (!m_state || m_state->build || m_state->kept.pending != Unfinished::None) return Failed(kMisuse);
     m_state->CloseReader();
-    Kept next = m_state->kept;
+    KeptHistory next = m_state->kept;
     next.pending = pending;
+    next.underWay =
+        pending == Unfinished::Reverting ? next.current : next.links[m_state->line[Applied()]].number;
+    next.redoing = pending == Unfinished::Applying;
     if (companion) {
         const Result<CompanionSides> kept = m_state->KeepCompanion(*companion, next.nextFileId);
         if (!kept) return FileError{kept.Error()};
@@ -670,10 +646,16 @@ Status HistoryStore::Finish(const FileIdentity& after)
 {
     if (!m_state || m_state->build) return Failed(kMisuse);
     m_state->CloseReader();
-    Kept next = m_state->kept;
-    if (next.pending == Unfinished::Applying) ++next.applied;
-    if (next.pending == Unfinished::Reverting) --next.applied;
+    KeptHistory next = m_state->kept;
+    const std::uint64_t visit = next.sequence + 1;  // the sequence of this write
+    if (next.pending == Unfinished::Applying) next.Visit(next.underWay, visit);
+    if (next.pending == Unfinished::Reverting) {
+        const std::optional<std::size_t> at = StepTree(next.links).PositionOf(next.current);
+        next.Visit(at ? next.links[*at].parent : 0, visit);
+    }
     next.pending = Unfinished::None;
+    next.underWay = 0;
+    next.redoing = false;
     next.companion.reset();
     next.identity = after;
     return m_state->Commit(std::move(next));
@@ -683,16 +665,23 @@ Status HistoryStore::Resolve(bool restored, const FileIdentity& after)
 {
     if (!m_state || m_state->build || m_state->kept.pending == Unfinished::None) return Failed(kMisuse);
     m_state->CloseReader();
-    Kept next = m_state->kept;
+    KeptHistory next = m_state->kept;
     if (!restored) {
-        // The interrupted step is the last one kept: its bytes in the movie
-        // are part old, part new, and the redo steps built on it.
-        const std::size_t interrupted =
-            next.pending == Unfinished::Applying ? next.applied : next.applied - 1;
-        next.DropFrom(interrupted);
-        next.applied = interrupted;
+        // The interrupted step goes, with every step after it: its bytes in
+        // the movie are part old, part new, and the steps after built on it.
+        if (next.pending == Unfinished::Reverting) {
+            const std::optional<std::size_t> at = StepTree(next.links).PositionOf(next.current);
+            next.current = at ? next.links[*at].parent : 0;
+        }
+        // A new change never made was never a step: its number is the next one's again.
+        const bool newest =
+            next.pending == Unfinished::Applying && !next.redoing && next.underWay + 1 == next.nextNumber;
+        next.DropSubtree(next.underWay);
+        if (newest) --next.nextNumber;
     }
     next.pending = Unfinished::None;
+    next.underWay = 0;
+    next.redoing = false;
     next.companion.reset();
     next.identity = after;
     return m_state->Commit(std::move(next));
@@ -703,7 +692,7 @@ Status HistoryStore::Clear(const FileIdentity& after)
     if (!m_state) return Failed(kMisuse);
     m_state->AbandonBuild();
     m_state->CloseReader();
-    Kept next;
+    KeptHistory next;
     next.identity = after;
     next.nextFileId = m_state->kept.nextFileId;
     return m_state->Commit(std::move(next));

@@ -4,6 +4,7 @@
 #include "fileio/FileIdentity.h"
 #include "fileio/Result.h"
 #include "history/HistoryIndex.h"
+#include "historystore/KeptHistory.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -85,13 +86,36 @@ public:
     void Detach();
     bool Attached() const;
 
+    // The history is a tree: a change made while steps are undone starts a
+    // new branch, and the undone steps stay on theirs. Every step has a
+    // number for good (StepLink), the order it was made in.
+    // The current branch: from the oldest state kept to the movie's step
+    // (or the one under way), then on as Redo goes (the branch last taken,
+    // or toward the route). Steps [0, Applied()) can be undone, newest
+    // last; [Applied(), size) redone. Undo, Redo and ReadOld count on it.
     const std::vector<HistoryStep>& Steps() const;
-    // Steps [0, Applied()) can be undone, newest last; [Applied(), size) redone.
     std::size_t Applied() const;
     Unfinished Pending() const;
+    // Whether the step being applied was made before (a redo), not a new change.
+    bool Redoing() const;
+    // Every step kept, in the order made, and where each sits in the tree.
+    const std::vector<HistoryStep>& AllSteps() const;
+    const std::vector<StepLink>& Links() const;
+    // The number of the step the movie is at; 0 for the oldest state kept.
+    std::uint64_t Current() const;
+    // Where each step of Steps() is in AllSteps().
+    const std::vector<std::size_t>& Line() const;
+    // Makes Redo head for step `number` while it lies ahead of the movie's
+    // step, rather than along the branch last taken (0: along it again).
+    // Only the walk to another branch needs it; nothing is written.
+    void SetRoute(std::uint64_t number);
+    // What the last SealStep dropped to keep within the limits.
+    DroppedSteps Dropped() const;
 
-    // Write-ahead of a new change: drops the redo steps and as many of the
-    // oldest steps as the limit needs, then takes `step`'s old bytes through
+    // Write-ahead of a new change, made after the movie's step: drops as
+    // many steps as the limits need (KeptHistory::DropForRoom: first those
+    // off the path to the movie's step visited least recently, leaf first,
+    // then the oldest of the path), then takes `step`'s old bytes through
     // AppendOld, and SealStep makes them durable with the step recorded as
     // Applying. Only after SealStep succeeded may the movie change. The
     // drops take effect with SealStep, in the same index write. AppendOld
@@ -140,7 +164,8 @@ public:
     // Recovery of an unfinished change found by Attach: `restored` when the
     // movie was put back as it was before the interrupted change or undo (a
     // change then stays as a redo step, an undo leaves its step undoable);
-    // otherwise the interrupted step and the redo steps after it are dropped.
+    // otherwise the interrupted step and every step after it are dropped (a
+    // new change never made gives back its number).
     Status Resolve(bool restored, const FileIdentity& after);
 
     // Forgets every step (a change was made that the history could not keep).

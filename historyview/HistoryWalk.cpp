@@ -1,42 +1,65 @@
 #include "historyview/HistoryWalk.h"
 
+#include "history/StepTree.h"
 #include "historyview/WalkProgress.h"
 #include "session/MovieMessages.h"
 
 #include <optional>
+#include <vector>
 
 namespace plix {
+namespace {
 
-std::string WalkDescription(bool undo, std::size_t steps)
+std::string StepsText(std::size_t steps)
 {
-    return std::string(undo ? "Undo " : "Redo ") + std::to_string(steps) + (steps == 1 ? " step" : " steps");
+    return std::to_string(steps) + (steps == 1 ? " step" : " steps");
 }
 
-MovieSession::Outcome GoToRow(MovieSession& session, std::size_t row, const StepCalls& calls)
+}  // namespace
+
+std::string WalkDescription(std::size_t undos, std::size_t redos)
 {
-    const std::size_t from = session.AppliedSteps();
-    if (row > session.HistorySteps().size()) return MovieSession::Outcome::Refused;
-    if (row == from) return MovieSession::Outcome::Done;
-    const bool undo = row < from;
-    const std::size_t count = undo ? from - row : row - from;
+    if (redos == 0) return "Undo " + StepsText(undos);
+    if (undos == 0) return "Redo " + StepsText(redos);
+    return "Undo " + StepsText(undos) + ", redo " + StepsText(redos);
+}
+
+MovieSession::Outcome GoToStep(MovieSession& session, std::uint64_t number, const StepCalls& calls)
+{
+    const StepTree tree(session.HistoryLinks());
+    if (number != 0 && !tree.PositionOf(number)) return MovieSession::Outcome::Refused;
+    const std::vector<std::size_t> from = tree.PathTo(session.CurrentStep());
+    const std::vector<std::size_t> to = tree.PathTo(number);
+    std::size_t shared = 0;
+    while (shared < from.size() && shared < to.size() && from[shared] == to[shared]) ++shared;
+    const std::size_t undos = from.size() - shared;
+    const std::size_t redos = to.size() - shared;
+    if (undos + redos == 0) return MovieSession::Outcome::Done;
 
     ChangeProgress* shown = session.Progress();
     std::optional<WalkProgress> walk;
     // One step too, so that its words say it is taken back or made again.
     if (shown) {
+        const std::vector<HistoryStep>& steps = session.AllHistorySteps();
         std::uint64_t total = 0;
-        for (std::size_t i = 0; i < count; ++i)
-            total += session.ReplayFrames(undo ? from - 1 - i : from + i, undo);
-        const std::string what = count == 1 ? MovieMessages::StepTitle(undo) + " " +
-                                                  session.HistorySteps()[undo ? from - 1 : from].description
-                                            : WalkDescription(undo, count);
+        for (std::size_t i = shared; i < from.size(); ++i)
+            total += session.ReplayFrames(steps[from[i]], true);
+        for (std::size_t i = shared; i < to.size(); ++i) total += session.ReplayFrames(steps[to[i]], false);
+        const bool oneUndo = undos == 1 && redos == 0;
+        const std::string what =
+            undos + redos > 1 ? WalkDescription(undos, redos)
+                              : MovieMessages::StepTitle(oneUndo) + " " +
+                                    steps[oneUndo ? from.back() : to.back()].description;
         walk.emplace(*shown, what, total);
         session.SetProgress(&*walk);
     }
     MovieSession::Outcome outcome = MovieSession::Outcome::Done;
     // Cancel comes through a step's own report, which stops that step.
-    for (std::size_t i = 0; i < count && outcome == MovieSession::Outcome::Done; ++i)
-        outcome = undo ? calls.undo() : calls.redo();
+    for (std::size_t i = 0; i < undos && outcome == MovieSession::Outcome::Done; ++i) outcome = calls.undo();
+    session.HeadFor(number);
+    for (std::size_t i = 0; i < redos && outcome == MovieSession::Outcome::Done; ++i) outcome = calls.redo();
+    // From wherever the walk stopped, Redo goes along the branch last taken again.
+    session.HeadFor(0);
     session.SetProgress(shown);
     return outcome;
 }

@@ -24,7 +24,9 @@ QString RowText(const HistoryRow& row, int column)
         case frmHistory::kNumberColumn:
             return QString::number(row.number);
         case frmHistory::kChangeColumn:
-            return QString::fromStdString(row.words);
+            // A branch's rows stand in from the one they left.
+            return QString(static_cast<qsizetype>(4 * row.indent), QLatin1Char(' ')) +
+                   QString::fromStdString(row.words);
         case frmHistory::kFramesColumn:
             return QString::fromStdString(row.frames);
         default:
@@ -89,24 +91,29 @@ void frmHistory::Fill()
         lblPosition->setText(QStringLiteral("No movie is open."));
         return;
     }
-    const std::vector<HistoryRow> rows =
-        HistoryRows(m_session.HistorySteps(), m_session.AppliedSteps(), m_session.UnfinishedStep());
+    const std::vector<HistoryRow> rows = HistoryRows(m_session);
     QTreeWidgetItem* current = nullptr;
+    const HistoryRow* at = &rows.front();
     for (const HistoryRow& row : rows) {
         auto* item = new QTreeWidgetItem(lstHistory);
         for (int column = 0; column < kColumnCount; ++column) item->setText(column, RowText(row, column));
         item->setTextAlignment(kNumberColumn, Qt::AlignRight | Qt::AlignVCenter);
+        item->setData(kNumberColumn, kStepRole, QVariant::fromValue(static_cast<qulonglong>(row.number)));
         // What bold and grey show, in words for a screen reader.
         if (row.current || row.undone)
             item->setData(kNumberColumn, Qt::AccessibleTextRole,
                           QStringLiteral("%1, %2")
                               .arg(row.number)
                               .arg(row.current ? QStringLiteral("current") : QStringLiteral("undone")));
-        if (row.current) {
+        // The path from the oldest state to the movie's.
+        if (!row.undone) {
             QFont bold = item->font(kChangeColumn);
             bold.setBold(true);
             for (int column = 0; column < kColumnCount; ++column) item->setFont(column, bold);
+        }
+        if (row.current) {
             current = item;
+            at = &row;
         }
         if (row.undone)
             for (int column = 0; column < kColumnCount; ++column)
@@ -115,9 +122,8 @@ void frmHistory::Fill()
     for (int column : {kNumberColumn, kFramesColumn, kMadeColumn}) lstHistory->resizeColumnToContents(column);
     lstHistory->setCurrentItem(current);
     lstHistory->scrollToItem(current);
-    const HistoryRow& at = rows[m_session.AppliedSteps()];
     lblPosition->setText(
-        QStringLiteral("The movie is at row %1: %2").arg(at.number).arg(QString::fromStdString(at.words)));
+        QStringLiteral("The movie is at step %1: %2").arg(at->number).arg(QString::fromStdString(at->words)));
 }
 
 void frmHistory::changeEvent(QEvent* event)
@@ -133,10 +139,10 @@ void frmHistory::GoToChosen()
 {
     QTreeWidgetItem* item = lstHistory->currentItem();
     if (!item || !m_session.IsOpen()) return;
-    const auto row = static_cast<std::size_t>(lstHistory->indexOfTopLevelItem(item));
+    const std::uint64_t number = item->data(kNumberColumn, kStepRole).toULongLong();
     // The progress box comes up over this box, the window the person acted in.
     const QtChangeProgress::Over over(*this);
-    (void)GoToRow(m_session, row, m_calls);
+    (void)GoToStep(m_session, number, m_calls);
 }
 
 }  // namespace plix

@@ -16,10 +16,11 @@ class MovieSession;
 
 // The History box (Edit > History... in the main and the Frames window):
 // every row of the open movie's history (HistoryRows) with its words, its
-// frames and when it was made, the row the movie is at in bold and named
-// below the list, the rows a redo would make again greyed (and both said in
-// words to a screen reader). Enter, a
-// double-click or Go to takes the movie to the chosen row; Escape or Close
+// frames and when it was made, each branch indented from the one it left,
+// the path from the oldest state to the movie's in bold, the row the movie
+// is at chosen and named below the list, the rows off that path greyed (and
+// both said in words to a screen reader). Enter, a double-click or Go to
+// takes the movie to the chosen row, on any branch (GoToStep); Escape or Close
 // closes the box. Not modal: it follows the session while open, and empties
 // when the movie closes.
 class frmHistory : public QDialog, private MovieObserver {
@@ -28,6 +29,8 @@ class frmHistory : public QDialog, private MovieObserver {
 public:
     // The columns of the list.
     enum Column { kNumberColumn, kChangeColumn, kFramesColumn, kMadeColumn, kColumnCount };
+    // Where a row keeps its step's number (in the number column).
+    static constexpr int kStepRole = Qt::UserRole;
 
     frmHistory(MovieSession& session, StepCalls calls, QWidget* owner);
     ~frmHistory() override;

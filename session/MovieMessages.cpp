@@ -246,6 +246,13 @@ std::string StepsForgottenText(std::size_t count)
                      "earlier steps of the undo history were forgotten.");
 }
 
+std::string BranchesDroppedText(std::size_t branches, std::size_t steps)
+{
+    return CountText(static_cast<std::int64_t>(branches), "older branch", "older branches") + ", " +
+           CountText(static_cast<std::int64_t>(steps), "step", "steps") +
+           (branches == 1 ? ", was" : ", were") + " dropped to keep the undo history within its limit.";
+}
+
 std::string StepTitle(bool undo)
 {
     return undo ? "Undo" : "Redo";

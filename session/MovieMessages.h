@@ -38,6 +38,10 @@ inline constexpr char kHistorySetAsideText[] =
 // (`stepsLeft` steps then remain), was moved away (DamagedHistory).
 std::string HistorySetAsideText(HistoryStore::SetAside why, const std::string& moviePath,
                                 std::size_t stepsLeft);
+// After a change for which the history's limit dropped `branches` branches
+// off the path to the movie's state, `steps` steps in all: "2 older
+// branches, 14 steps, were dropped to keep the undo history within its limit."
+std::string BranchesDroppedText(std::size_t branches, std::size_t steps);
 // After a change the history could not keep, which forgot the `count` steps before it.
 std::string StepsForgottenText(std::size_t count);
 // After No to restoring an unfinished change, when the steps before it no longer fit the movie.

@@ -139,7 +139,8 @@ MovieOpening::Recovery MovieOpening::RecoverUnfinished()
         // on one side: there is nothing to ask, only the markers and the
         // history to bring in line.
         side = sides.Value().On(to) ? to : from;
-        restored = undoing;
+        // A redo that never began stays to be made again; a new change is forgotten.
+        restored = undoing || m_history.Redoing();
     } else {
         const std::string question = UnfinishedQuestion(step, undoing);
         if (!m_askAboutUnfinished) {
@@ -168,7 +169,7 @@ MovieOpening::Recovery MovieOpening::RecoverUnfinished()
             side = to;
         } else if (sides.Value().On(from)) {
             side = from;
-            restored = undoing;
+            restored = undoing || m_history.Redoing();
         }
         recovery.keptAsLeft = !side;
     }

@@ -385,10 +385,19 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step, Words wo
             if (!GoOnWithoutUndo(step, saved.Error())) return Outcome::Refused;
         }
     }
-    if (kept)
-        return Settle(step, ChangeCause::Made,
-                      m_writer.Go(m_history.Applied(), ChangeCause::Made, sides, m_markers.Path(), meter),
-                      sides, words);
+    if (kept) {
+        const Outcome outcome =
+            Settle(step, ChangeCause::Made,
+                   m_writer.Go(m_history.Applied(), ChangeCause::Made, sides, m_markers.Path(), meter), sides,
+                   words);
+        // Steps the limit dropped are gone whatever became of the change.
+        if (const DroppedSteps dropped = m_history.Dropped(); dropped.Branches() > 0) {
+            meter.End();
+            m_prompter.ShowMessage(MovieMessages::kHistoryTitle,
+                                   MovieMessages::BranchesDroppedText(dropped.Branches(), dropped.steps));
+        }
+        return outcome;
+    }
 
     meter.Begin(step.description, afterBytes, false);
     const Status written = m_writer.MakeUnkept(step, meter);
@@ -503,9 +512,39 @@ MovieSession::Outcome MovieSession::Redo()
 std::uint64_t MovieSession::ReplayFrames(std::size_t index, bool undo) const
 {
     const std::vector<HistoryStep>& steps = HistorySteps();
-    return index < steps.size()
-               ? ReplayBytes(steps[index], undo) / (kReplayPasses * MovieFile::FrameRecordSize)
-               : 0;
+    return index < steps.size() ? ReplayFrames(steps[index], undo) : 0;
+}
+
+std::uint64_t MovieSession::ReplayFrames(const HistoryStep& step, bool undo) const
+{
+    return ReplayBytes(step, undo) / (kReplayPasses * MovieFile::FrameRecordSize);
+}
+
+const std::vector<HistoryStep>& MovieSession::AllHistorySteps() const
+{
+    return HistorySteps().empty() ? HistorySteps() : m_history.AllSteps();
+}
+
+const std::vector<StepLink>& MovieSession::HistoryLinks() const
+{
+    static const std::vector<StepLink> kNone;
+    return HistorySteps().empty() ? kNone : m_history.Links();
+}
+
+std::uint64_t MovieSession::CurrentStep() const
+{
+    return HistorySteps().empty() ? 0 : m_history.Current();
+}
+
+const std::vector<std::size_t>& MovieSession::HistoryLine() const
+{
+    static const std::vector<std::size_t> kNone;
+    return HistorySteps().empty() ? kNone : m_history.Line();
+}
+
+void MovieSession::HeadFor(std::uint64_t number)
+{
+    m_history.SetRoute(number);
 }
 
 MovieSession::Outcome MovieSession::Replay(std::size_t index, bool undo)

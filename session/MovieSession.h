@@ -186,6 +186,19 @@ public:
     // The frames an undo (`undo`) or redo of HistorySteps()[index] reports
     // to the progress from its Begin to its end: each frame it goes over once.
     std::uint64_t ReplayFrames(std::size_t index, bool undo) const;
+    std::uint64_t ReplayFrames(const HistoryStep& step, bool undo) const;
+
+    // The history as a tree (HistoryStore): every step kept, in the order
+    // made, with its place; the movie's step (0: the oldest state kept); where
+    // HistorySteps() (the current branch) are among them. Empty while the
+    // history cannot be used.
+    const std::vector<HistoryStep>& AllHistorySteps() const;
+    const std::vector<StepLink>& HistoryLinks() const;
+    std::uint64_t CurrentStep() const;
+    const std::vector<std::size_t>& HistoryLine() const;
+    // Makes Redo head for step `number` (0: along the branch last taken
+    // again); the walk to another branch turns onto it this way.
+    void HeadFor(std::uint64_t number);
 
     // Whether another program changed or replaced the open movie since this
     // program last wrote it (what the next change would refuse); asks and

@@ -865,7 +865,8 @@ TEST_F(BatchToolProcessTest, TheUsageNamesEveryOptionEachCommandTakes)
         const std::vector<std::string> options = ListedOptions(own.out);
         for (const std::string& option : options)
             EXPECT_TRUE(Names(usage, option)) << option << " not in " << usage;
-        if (std::string(command.name) != "help") {
+        // Only help and goto take nothing but their arguments.
+        if (std::string(command.name) != "help" && std::string(command.name) != "goto") {
             EXPECT_FALSE(options.empty()) << own.out;
         }
         for (const std::string& option : options)

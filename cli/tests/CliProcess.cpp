@@ -207,8 +207,9 @@ CliRun RunWindowProgramWithoutDisplay(const std::vector<std::string>& arguments,
 
 std::string WithoutTimes(const std::string& listing)
 {
-    static const std::regex timed(R"(^(\d+) \d{4}-\d\d-\d\d \d\d:\d\d:\d\d (.*)$)");
-    static const std::regex step(R"(^([1-9]\d*) (.*)$)");
+    // A branch's rows stand in by two blanks a branch.
+    static const std::regex timed(R"(^( *\d+) \d{4}-\d\d-\d\d \d\d:\d\d:\d\d (.*)$)");
+    static const std::regex step(R"(^( *[1-9]\d*) (.*)$)");
     std::istringstream lines(listing);
     std::string out;
     for (std::string line; std::getline(lines, line);) {

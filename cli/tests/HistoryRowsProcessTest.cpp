@@ -7,7 +7,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <chrono>
 #include <ctime>
@@ -91,16 +95,16 @@ TEST_F(HistoryRowsProcessTest, ARowOnTheWrongSideIsRefusedAndABadOneIsAUsageErro
     } cases[] = {
         {{"undo", path, "--to=2"},
          1,
-         About(path, "--to 2: the movie is at row 2 of its history; undo goes to rows 0 to 1")},
+         About(path, "--to 2: the movie is at step 2 of its history; undo goes to steps 0 to 1")},
         {{"undo", path, "--to=3"},
          1,
-         About(path, "--to 3: the movie is at row 2 of its history; undo goes to rows 0 to 1")},
+         About(path, "--to 3: the movie is at step 2 of its history; undo goes to steps 0 to 1")},
         {{"redo", path, "--to=1"},
          1,
-         About(path, "--to 1: the movie is at row 2 of its history; redo goes to row 3")},
+         About(path, "--to 1: the movie is at step 2 of its history; redo goes to step 3")},
         {{"redo", path, "--to=4"},
          1,
-         About(path, "--to 4: the movie is at row 2 of its history; redo goes to row 3")},
+         About(path, "--to 4: the movie is at step 2 of its history; redo goes to step 3")},
         {{"undo", path, "--to=x"}, 2, ""},
         {{"undo", path, "--to=-1"}, 2, ""},
         {{"undo", path, "--to"}, 2, ""},
@@ -151,6 +155,90 @@ TEST_F(HistoryRowsProcessTest, TheWalkStopsAtTheFirstStepThatIsRefused)
     EXPECT_EQ(
         WithoutTimes(Run({"history", path}).out),
         "0 Opened as it was\n1 " + Step(1) + "\n2 " + Step(2) + " (undone)\n3 " + Step(3) + " (undone)\n");
+}
+
+}  // namespace
+}  // namespace plix::testing
+
+namespace plix::testing {
+namespace {
+
+// Steps 1 to 3 as above; back at step 1, two more inserts make steps 4 and
+// 5 a branch of their own: the list shows the movie's branch first, then
+// 2-3 indented and saying where they left it; goto takes the movie to any
+// step, undo --to and redo --to go along its branch only.
+TEST_F(HistoryRowsProcessTest, AChangeAfterUndoStartsABranchThatGotoReaches)
+{
+    ASSERT_EQ(Run({"undo", path, "--to=1"}).status, 0);
+    for (const char* start : {"--start=14", "--start=18"})
+        ASSERT_EQ(Run({"insert", path, start, "--duration=2", "--hold=1:A"}).status, 0);
+    const Bytes atStep5 = TempDir::Read(path);
+    const std::string later = Msg(14), last = Msg(18);
+    EXPECT_EQ(WithoutTimes(Run({"history", path}).out),
+              "0 Opened as it was\n1 " + Step(1) + "\n4 " + later + "\n5 " + last + "\n  2 " + Step(2) +
+                  " (after 1, undone)\n  3 " + Step(3) + " (undone)\n");
+    const QJsonArray rows =
+        QJsonDocument::fromJson(QByteArray::fromStdString(Run({"history", path, "--json"}).out)).array();
+    ASSERT_EQ(rows.size(), 6);
+    const struct {
+        int step;
+        QJsonValue parent;
+        int branch;
+        bool done;
+    } expected[] = {{0, QJsonValue::Null, 0, true},
+                    {1, 0, 0, true},
+                    {4, 1, 0, true},
+                    {5, 4, 0, true},
+                    {2, 1, 1, false},
+                    {3, 2, 1, false}};
+    for (int i = 0; i < rows.size(); ++i) {
+        const QJsonObject row = rows[i].toObject();
+        EXPECT_EQ(row["step"].toInt(), expected[i].step) << i;
+        EXPECT_EQ(row["parent"], expected[i].parent) << i;
+        EXPECT_EQ(row["branch"].toInt(), expected[i].branch) << i;
+        EXPECT_EQ(row["done"].toBool(), expected[i].done) << i;
+    }
+
+    // Along the movie's branch only.
+    CliRun run = Run({"undo", path, "--to=2"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              About(path, "--to 2: the movie is at step 5 of its history; undo goes to steps 0, 1, 4"));
+
+    run = Run({"goto", path, "3"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Undo " + last + "\nUndo " + later + "\nRedo " + Step(2) + "\nRedo " + Step(3) + "\n");
+    EXPECT_EQ(TempDir::Read(path), movies[3]);
+    // Redo after going back follows the branch last taken.
+    ASSERT_EQ(Run({"undo", path, "--to=1"}).status, 0);
+    run = Run({"redo", path});
+    EXPECT_EQ(run.out, "Redo " + Step(2) + "\n");
+    run = Run({"goto", path, "5"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(TempDir::Read(path), atStep5);
+    run = Run({"goto", path, "0"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(TempDir::Read(path), movies[0]);
+
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;
+    } refused[] = {
+        {{"goto", path, "6"}, 1, About(path, "the history has no step 6")},
+        {{"goto", path, "x"}, 2, ""},
+        {{"goto", path}, 2, ""},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.arguments.back());
+        const CliRun bad = Run(c.arguments);
+        EXPECT_EQ(bad.status, c.status);
+        if (!c.err.empty()) {
+            EXPECT_EQ(bad.err, c.err);
+        }
+        EXPECT_EQ(TempDir::Read(path), movies[0]) << "nothing changed";
+    }
+    EXPECT_EQ(Run({"goto", path, "0"}).out, "The movie is at step 0 already\n");
 }
 
 }  // namespace

@@ -86,11 +86,12 @@ TEST_F(HistorySetAsideTest, ADamagedStepSetsAsideWhatCannotBeReachedAndSaysHowMa
     run = Run({"history", path});
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(WithoutTimes(run.out),
-              "0 Opened as it was\n1 Insert into frames 2 to 2\n2 Insert into frames 3 to 3 (undone)\n"
-              "3 Insert into frames 4 to 4 (undone)\n");
+              "0 Opened as it was\n2 Insert into frames 2 to 2\n3 Insert into frames 3 to 3 (undone)\n"
+              "4 Insert into frames 4 to 4 (undone)\n")
+        << "each step keeps its number";
     EXPECT_EQ(Run({"undo", path}).status, 0);
     EXPECT_EQ(Run({"undo", path}).status, 1) << "nothing past the damaged step";
-    EXPECT_EQ(Run({"redo", path, "--to", "2"}).status, 0);
+    EXPECT_EQ(Run({"redo", path, "--to", "3"}).status, 0);
     EXPECT_EQ(TempDir::Read(path), atStep3);
 }
 

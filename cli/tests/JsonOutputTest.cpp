@@ -212,10 +212,10 @@ TEST_F(JsonOutputTest, HistoryIsOneObjectPerStep)
     const std::string path = dir.Write("kept.pxr", MovieOfFrames(10));
     CliRun run = Run({"history", path, "--json"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(
-        run.out,
-        "[\n{\"step\":0,\"description\":\"Opened as it "
-        "was\",\"done\":true,\"current\":true,\"unfinished\":false,\"frames\":null,\"made\":null}\n]\n");
+    EXPECT_EQ(run.out,
+              "[\n{\"step\":0,\"description\":\"Opened as it "
+              "was\",\"done\":true,\"current\":true,\"unfinished\":false,\"parent\":null,\"branch\":0,"
+              "\"frames\":null,\"made\":null}\n]\n");
     // The times are the steps' own, in UTC to the millisecond; the store keeps milliseconds.
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
     ASSERT_EQ(Run({"insert", path, "--start=2", "--duration=3", "--hold=1:A"}).status, 0);
@@ -235,18 +235,21 @@ TEST_F(JsonOutputTest, HistoryIsOneObjectPerStep)
     EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
     EXPECT_GE(times.front(), before);
     EXPECT_LE(times.back(), after);
-    EXPECT_EQ(
-        std::regex_replace(run.out, made, R"("made":"T")"),
-        "[\n"
-        "{\"step\":0,\"description\":\"Opened as it "
-        "was\",\"done\":true,\"current\":false,\"unfinished\":false,\"frames\":null,\"made\":null},\n"
-        "{\"step\":1,\"description\":\"Insert into frames 2 to "
-        "4\",\"done\":true,\"current\":false,\"unfinished\":false,\"frames\":\"2 to 4\",\"made\":\"T\"},\n"
-        "{\"step\":2,\"description\":\"Delete frames 9 to "
-        "10\",\"done\":true,\"current\":true,\"unfinished\":false,\"frames\":\"9 to 10\",\"made\":\"T\"},\n"
-        "{\"step\":3,\"description\":\"2-Player "
-        "format\",\"done\":false,\"current\":false,\"unfinished\":false,\"frames\":null,\"made\":\"T\"}\n"
-        "]\n");
+    EXPECT_EQ(std::regex_replace(run.out, made, R"("made":"T")"),
+              "[\n"
+              "{\"step\":0,\"description\":\"Opened as it "
+              "was\",\"done\":true,\"current\":false,\"unfinished\":false,\"parent\":null,\"branch\":0,"
+              "\"frames\":null,\"made\":null},\n"
+              "{\"step\":1,\"description\":\"Insert into frames 2 to "
+              "4\",\"done\":true,\"current\":false,\"unfinished\":false,\"parent\":0,\"branch\":0,"
+              "\"frames\":\"2 to 4\",\"made\":\"T\"},\n"
+              "{\"step\":2,\"description\":\"Delete frames 9 to "
+              "10\",\"done\":true,\"current\":true,\"unfinished\":false,\"parent\":1,\"branch\":0,"
+              "\"frames\":\"9 to 10\",\"made\":\"T\"},\n"
+              "{\"step\":3,\"description\":\"2-Player "
+              "format\",\"done\":false,\"current\":false,\"unfinished\":false,\"parent\":2,\"branch\":0,"
+              "\"frames\":null,\"made\":\"T\"}\n"
+              "]\n");
     ASSERT_EQ(Run({"undo", path}).status, 0);
     ASSERT_EQ(Run({"undo", path}).status, 0);
     const QJsonArray rows = Parsed(Run({"history", path, "--json"}).out).array();

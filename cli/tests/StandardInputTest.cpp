@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace plix::testing {
 namespace {
@@ -132,13 +134,20 @@ TEST_F(StandardInputTest, TakeReadsTheOtherMovieFromStandardInputOrAPipe)
     other[64 + 3 * 90000] ^= 0x01;
     const std::string path = dir.Write("a.pxr", movie);
     const std::string otherPath = dir.Write("b.pxr", other);
+    // Each take is undone after it, so each earlier one stays as a branch of its own.
+    std::vector<std::string> undone;
     const auto takenAndUndone = [&](const CliRun& run, const std::string& from) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
         EXPECT_TRUE(SameBytes(TempDir::Read(path), other));
         EXPECT_TRUE(std::filesystem::is_empty(dir.File("tmp")));
-        EXPECT_EQ(WithoutTimes(RunCli({"history", path}, dir.File("state")).out),
-                  "0 Opened as it was\n1 Take 2 places from " + from + "\n");
+        std::string history = "0 Opened as it was\n" + std::to_string(undone.size() + 1) +
+                              " Take 2 places from " + from + "\n";
+        for (std::size_t step = 0; step < undone.size(); ++step)
+            history += "  " + std::to_string(step + 1) + " Take 2 places from " + undone[step] +
+                       " (after 0, undone)\n";
+        EXPECT_EQ(WithoutTimes(RunCli({"history", path}, dir.File("state")).out), history);
+        undone.push_back(from);
         ASSERT_EQ(RunCli({"undo", path}, dir.File("state")).status, 0);
         EXPECT_TRUE(SameBytes(TempDir::Read(path), movie));
     };

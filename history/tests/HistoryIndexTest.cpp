@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -38,7 +39,7 @@ TEST(HistoryIndex, AVersionOneIndexReadsAndIsWrittenByteForByteTheSame)
     ASSERT_TRUE(record);
     EXPECT_EQ(record->identity, testing::kVersionOneMovie);
     EXPECT_EQ(record->sequence, 6u);
-    EXPECT_EQ(record->applied, 1u);
+    EXPECT_EQ(record->current, 1u);
     EXPECT_EQ(record->pending, Unfinished::None);
     EXPECT_EQ(record->nextFileId, 3u);
     ASSERT_EQ(record->steps.size(), 2u);
@@ -76,7 +77,7 @@ TEST(HistoryIndex, EachKindCarriesTheParameterBytesItsTableGives)
     HistoryRecord record;
     record.identity = {1, 2, 3, 4};
     record.steps = {Step(2, {1, 2, 3, 4, 5}, 1), Step(0, {}, 2), Step(1, {9}, 3)};
-    record.applied = 2;
+    record.current = 2;
     record.pending = Unfinished::Applying;
     record.nextFileId = 4;
     record.sequence = 7;
@@ -112,7 +113,7 @@ TEST(HistoryIndex, StepTimesReadBackAndOnlyAHistoryWithOneIsWrittenAsVersionTwo)
     record.steps = {Step(1, {7, 7}, 1), Step(1, {7, 8}, 2), Step(1, {8, 7}, 3)};
     record.steps[1].madeMs = 1'798'134'525'250;
     record.steps[2].madeMs = -1;
-    record.applied = 3;
+    record.current = 3;
     record.nextFileId = 4;
     const Bytes timed = format.Serialize(record);
     EXPECT_EQ(timed[kVersionAt], 2);
@@ -165,7 +166,7 @@ TEST(HistoryIndex, PackingsAndTheCompanionOfAStepUnderWayReadBackAndOnlyThenIsIt
     record.identity = {1, 2, 3, 4};
     record.steps = {Step(1, {7, 7}, 1), Step(1, {7, 8}, 2)};
     record.steps[1].file.packing = Packing::Zstd;
-    record.applied = 1;
+    record.current = 1;
     record.pending = Unfinished::Applying;
     record.nextFileId = 4;
     const Bytes packed = format.Serialize(record);
@@ -190,7 +191,7 @@ TEST(HistoryIndex, ACompanionThatCannotBeOrAnUnknownPackingMakesTheIndexUnreadab
     const auto withCompanion = [](Unfinished pending, std::uint64_t companionId) {
         HistoryRecord record;
         record.steps = {Step(1, {7, 7}, 1)};
-        record.applied = pending == Unfinished::Reverting ? 1 : 0;
+        record.current = pending == Unfinished::Reverting ? 1 : 0;
         record.pending = pending;
         record.nextFileId = 3;
         record.companion = CompanionSides{{companionId, 1, Packing::Runs}, 1, 1};
@@ -198,7 +199,7 @@ TEST(HistoryIndex, ACompanionThatCannotBeOrAnUnknownPackingMakesTheIndexUnreadab
     };
     ASSERT_TRUE(format.Parse(format.Serialize(withCompanion(Unfinished::Applying, 2))));
     HistoryRecord settled = withCompanion(Unfinished::Applying, 2);
-    settled.applied = 1;
+    settled.current = 1;
     settled.pending = Unfinished::None;
     EXPECT_EQ(format.Parse(format.Serialize(settled)), std::nullopt) << "a companion with no step under way";
     EXPECT_EQ(format.Parse(format.Serialize(withCompanion(Unfinished::Reverting, 1))), std::nullopt)
@@ -219,7 +220,7 @@ TEST(HistoryIndex, AStepOfParametersWithNoFixedLengthCarriesItsLengthAndNeedsVer
     const HistoryIndex format(kinds);
     HistoryRecord record;
     record.steps = {Step(2, {1, 2, 3, 4, 5}, 1), Step(1, {7, 7}, 2), Step(2, {}, 3)};
-    record.applied = 3;
+    record.current = 3;
     record.nextFileId = 4;
     const Bytes bytes = format.Serialize(record);
     EXPECT_EQ(bytes[kVersionAt], 3);
@@ -229,6 +230,82 @@ TEST(HistoryIndex, AStepOfParametersWithNoFixedLengthCarriesItsLengthAndNeedsVer
     Bytes asTwo = bytes;
     asTwo[kVersionAt] = 2;
     EXPECT_EQ(format.Parse(Resealed(asTwo)), std::nullopt);
+}
+
+}  // namespace
+}  // namespace plix
+
+namespace plix {
+namespace {
+
+// Steps 1 and 2 on one branch, 4 after 1 on another (3 was dropped), the
+// movie at 4.
+HistoryRecord TreeRecord()
+{
+    HistoryRecord record;
+    record.identity = {1, 2, 3, 4};
+    record.steps = {Step(1, {7, 7}, 1), Step(1, {7, 8}, 2), Step(1, {8, 7}, 3)};
+    record.current = 4;
+    record.nextFileId = 4;
+    record.tree = HistoryTree{{{1, 0, 5}, {2, 1, 3}, {4, 1, 6}}, 5, 0};
+    return record;
+}
+
+TEST(HistoryIndex, ATreeReadsBackAsVersionFourAndOnlyATreeIsWrittenSo)
+{
+    const HistoryIndex format(kMovieKinds);
+    HistoryRecord record = TreeRecord();
+    const Bytes bytes = format.Serialize(record);
+    EXPECT_EQ(bytes[kVersionAt], 4);
+    EXPECT_EQ(format.Parse(bytes), record);
+    // A redo of step 2 under way, its companion too.
+    record.current = 1;
+    record.pending = Unfinished::Applying;
+    record.tree->underWay = 2;
+    record.tree->redo = true;
+    record.companion = CompanionSides{{9, 1, Packing::Zstd}, 1, 1};
+    record.nextFileId = 10;
+    EXPECT_EQ(format.Parse(format.Serialize(record)), record);
+
+    // Without a tree, the record is what an older build wrote.
+    record.tree.reset();
+    record.companion.reset();
+    record.pending = Unfinished::None;
+    EXPECT_EQ(format.Serialize(record)[kVersionAt], 1);
+}
+
+TEST(HistoryIndex, ATreeThatCannotBeMakesTheIndexUnreadable)
+{
+    const HistoryIndex format(kMovieKinds);
+    const struct {
+        const char* why;
+        std::function<void(HistoryRecord&)> spoil;
+    } cases[] = {
+        {"a step numbered 0", [](HistoryRecord& r) { r.tree->links[0].number = 0; }},
+        {"numbers out of the order made", [](HistoryRecord& r) { r.tree->links[1].number = 5; }},
+        {"a number the next step would take again", [](HistoryRecord& r) { r.tree->nextNumber = 4; }},
+        {"a step after a later one", [](HistoryRecord& r) { r.tree->links[1].parent = 4; }},
+        {"a step after one the tree does not hold", [](HistoryRecord& r) { r.tree->links[2].parent = 3; }},
+        {"the movie at a step the tree does not hold", [](HistoryRecord& r) { r.current = 3; }},
+        {"a step under way with nothing under way", [](HistoryRecord& r) { r.tree->underWay = 2; }},
+        {"a redo with nothing under way", [](HistoryRecord& r) { r.tree->redo = true; }},
+        {"made after another than the current one",
+         [](HistoryRecord& r) {
+             r.pending = Unfinished::Applying;
+             r.tree->underWay = 2;
+         }},
+        {"an undo of another than the current one",
+         [](HistoryRecord& r) {
+             r.pending = Unfinished::Reverting;
+             r.tree->underWay = 1;
+         }},
+    };
+    ASSERT_TRUE(format.Parse(format.Serialize(TreeRecord())));
+    for (const auto& c : cases) {
+        HistoryRecord record = TreeRecord();
+        c.spoil(record);
+        EXPECT_EQ(format.Parse(format.Serialize(record)), std::nullopt) << c.why;
+    }
 }
 
 }  // namespace

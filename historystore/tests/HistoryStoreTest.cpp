@@ -250,7 +250,7 @@ TEST(HistoryStore, OldBytesComeBackWhateverChunksTheyCameIn)
     }
 }
 
-TEST(HistoryStore, ANewStepDropsTheRedoStepsAndTheirFiles)
+TEST(HistoryStore, ANewStepAfterUndoStartsABranchAndTheUndoneStepsKeepTheirFiles)
 {
     Fixture f;
     HistoryStore store(f.channels, f.state);
@@ -264,10 +264,16 @@ TEST(HistoryStore, ANewStepDropsTheRedoStepsAndTheirFiles)
     EXPECT_EQ(store.Applied(), 1u) << "the new step is the one being made";
     EXPECT_EQ(store.Pending(), Unfinished::Applying);
     ASSERT_TRUE(store.Finish(f.Now()));
+    // The current branch is the new one; the undone steps 2 and 3 stay on theirs.
     const Contents expected{
         {InsertStep(1, 1, 3), FlagStep(1, 0)}, {Pattern(3, 1), Bytes{1}}, 2, Unfinished::None};
     EXPECT_EQ(ContentsOf(store), expected);
-    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"1.old", "4.old", "index.0", "index.1"}));
+    EXPECT_EQ(store.AllSteps().size(), 4u);
+    EXPECT_EQ(store.Links()[3].number, 4u);
+    EXPECT_EQ(store.Links()[3].parent, 1u);
+    EXPECT_EQ(store.Current(), 4u);
+    EXPECT_EQ(f.FolderEntries(),
+              (std::vector<std::string>{"1.old", "2.old", "3.old", "4.old", "index.0", "index.1"}));
     EXPECT_EQ(f.Reopened(), expected);
 }
 
@@ -406,7 +412,9 @@ TEST(HistoryStore, AStepMadeAfterAVersionOneHistoryKeepsItsTimeAndPackingBesideS
     }
     HistoryStore store(channels, base);
     ASSERT_TRUE(store.Attach(testing::kVersionOneMovie));
-    ASSERT_EQ(store.Steps().size(), 2u) << "the undone step made way for the new one";
+    ASSERT_EQ(store.Steps().size(), 2u) << "the undone step is on a branch of its own";
+    ASSERT_EQ(store.AllSteps().size(), 3u);
+    EXPECT_EQ(store.AllSteps()[1].description, "2-Player format");
     EXPECT_EQ(store.Steps()[0].description, "Insert into frames 2 to 9");
     EXPECT_EQ(store.Steps()[0].madeMs, std::nullopt);
     EXPECT_EQ(store.Steps()[1].madeMs, 1'798'134'125'250);
@@ -419,51 +427,51 @@ TEST(HistoryStore, AStepMadeAfterAVersionOneHistoryKeepsItsTimeAndPackingBesideS
     const Bytes made = TempDir::Read(folder.Entry("3.old"));
     ASSERT_GE(made.size(), 12u);
     EXPECT_EQ(Bytes(made.begin() + 8, made.begin() + 12), (Bytes{0x28, 0xB5, 0x2F, 0xFD}));
-    // Both slots were written since: the step sealed (sequence 7) and finished (8).
+    // Both slots were written since: the step sealed (sequence 7) and finished
+    // (8), as version 4, which a branch needs.
     for (const char* slot : {"index.0", "index.1"})
-        EXPECT_EQ(TempDir::Read(folder.Entry(slot)).at(HistoryIndex::kMagicBytes), 3) << slot;
+        EXPECT_EQ(TempDir::Read(folder.Entry(slot)).at(HistoryIndex::kMagicBytes), 4) << slot;
 }
 
 TEST(HistoryStore, DataFilesNoSlotNamesAreRemovedWhenAttaching)
 {
     Fixture f;
+    Bytes third;
     {
+        // A new step dropped again (a change kept as a crash left it), and
+        // the program stops before the dropped step's file went.
         HistoryStore store(f.channels, f.state);
         ASSERT_TRUE(store.Attach(f.Now()));
         AddFinished(store, InsertStep(1, 1, 3), Pattern(3, 1), f.Now());
         AddFinished(store, InsertStep(2, 2, 3), Pattern(3, 2), f.Now());
         Undo(store, f.Now());
-    }
-    const Bytes second = TempDir::Read(f.Folder() + "/2.old");
-    {
-        // A new step drops the undone one, and the program stops before the
-        // change is finished.
-        HistoryStore store(f.channels, f.state);
-        ASSERT_TRUE(store.Attach(f.Now()));
         ASSERT_TRUE(Add(store, FlagStep(0, 1), {0}));
+        third = TempDir::Read(f.Folder() + "/3.old");
+        ASSERT_TRUE(store.Resolve(false, f.Now()));
     }
     // Killed after that index write, before the dropped step's file went: the
     // slot before still names it. Killed while saving the next step's bytes,
     // and somewhen before that: files nothing names. And what is not ours.
-    f.Put("2.old", second);
+    f.Put("3.old", third);
     f.Put("4.old", Pattern(30, 4));
     f.Put("17.old", Pattern(30, 17));
     for (const char* name : {"notes", "5.old.part", "05.old", "index.2"}) f.Put(name, {1});
-    const Contents unfinished{
-        {InsertStep(1, 1, 3), FlagStep(0, 1)}, {Pattern(3, 1), {0}}, 1, Unfinished::Applying};
+    const Contents settled{
+        {InsertStep(1, 1, 3), InsertStep(2, 2, 3)}, {Pattern(3, 1), Pattern(3, 2)}, 1, Unfinished::None};
 
     HistoryStore store(f.channels, f.state);
     ASSERT_TRUE(store.Attach(f.Now()));
-    EXPECT_EQ(ContentsOf(store), unfinished);
+    EXPECT_EQ(ContentsOf(store), settled);
     EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"05.old", "1.old", "2.old", "3.old", "5.old.part",
                                                            "index.0", "index.1", "index.2", "notes"}));
     // Once a newer index is durable, the slot before no longer names it either.
-    ASSERT_TRUE(store.Resolve(true, f.Now()));
-    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"05.old", "1.old", "3.old", "5.old.part",
+    ASSERT_TRUE(store.StartRedo());
+    EXPECT_EQ(f.FolderEntries(), (std::vector<std::string>{"05.old", "1.old", "2.old", "5.old.part",
                                                            "index.0", "index.1", "index.2", "notes"}));
-    Contents resolved = unfinished;
-    resolved.pending = Unfinished::None;
-    EXPECT_EQ(f.Reopened(), resolved);
+    ASSERT_TRUE(store.Finish(f.Now()));
+    Contents redone = settled;
+    redone.applied = 2;
+    EXPECT_EQ(f.Reopened(), redone);
 }
 
 TEST(HistoryStore, EveryFailingOperationOfAStepIsReportedButClosingTheIndex)
@@ -907,7 +915,7 @@ TEST(HistoryStore, ADamagedDataFileSetsAsideOnlyTheStepsBeyondIt)
         const std::optional<HistoryRecord> asideRecord = AsideRecord(aside);
         ASSERT_TRUE(asideRecord);
         EXPECT_EQ(asideRecord->steps.size(), 5u);
-        EXPECT_EQ(asideRecord->applied, c.applied);
+        EXPECT_EQ(asideRecord->current, c.applied);
 
         // Settled once: the next open finds the rest as it is and says nothing.
         bool setAside = true;
@@ -1223,10 +1231,10 @@ TEST(HistoryStore, ResolvingAnUnfinishedChangeKeepsOrDropsItsStep)
          [&](HistoryStore& s, const FileIdentity&) { ASSERT_TRUE(Add(s, FlagStep(0, 1), {0})); },
          true,
          {{a, b, FlagStep(0, 1)}, {Pattern(3, 1), Pattern(3, 2), {0}}, 2, Unfinished::None}},
-        {"a new change kept as it is is dropped",
+        {"a new change kept as it is is dropped, and the undone step stays",
          [&](HistoryStore& s, const FileIdentity&) { ASSERT_TRUE(Add(s, FlagStep(0, 1), {0})); },
          false,
-         {{a, b}, {Pattern(3, 1), Pattern(3, 2)}, 2, Unfinished::None}},
+         {{a, b, c}, {Pattern(3, 1), Pattern(3, 2), Pattern(3, 3)}, 2, Unfinished::None}},
         {"a redo restored stays a redo step",
          [](HistoryStore& s, const FileIdentity&) { ASSERT_TRUE(s.StartRedo()); },
          true,

@@ -43,17 +43,27 @@ HistoryStep Step(const std::string& words, std::optional<std::int64_t> madeMs)
     return step;
 }
 
+// One line of steps numbered from 1, as every history without a branch is.
+std::vector<StepLink> LineLinks(std::size_t count)
+{
+    std::vector<StepLink> links;
+    for (std::uint64_t i = 1; i <= count; ++i) links.push_back({i, i - 1, 0});
+    return links;
+}
+
 TEST(HistoryRows, RowZeroIsTheMovieAsOpenedAndEachStepIsTheRowOfItsNumber)
 {
     const std::vector<HistoryStep> steps = {Step("first", 1000), Step("second", std::nullopt),
                                             Step("third", 3000)};
+    const std::vector<StepLink> links = LineLinks(3);
+    const std::vector<std::size_t> line = {0, 1, 2};
     const struct {
-        std::size_t applied;
-        std::optional<std::size_t> unfinished;
-    } positions[] = {{0, std::nullopt}, {2, std::nullopt}, {3, std::nullopt}, {1, 1}};
+        std::uint64_t current;
+        std::optional<std::uint64_t> unfinished;
+    } positions[] = {{0, std::nullopt}, {2, std::nullopt}, {3, std::nullopt}, {1, 2}};
     for (const auto& at : positions) {
-        SCOPED_TRACE("at row " + std::to_string(at.applied));
-        const std::vector<HistoryRow> rows = HistoryRows(steps, at.applied, at.unfinished);
+        SCOPED_TRACE("at step " + std::to_string(at.current));
+        const std::vector<HistoryRow> rows = HistoryRows(steps, links, line, at.current, at.unfinished);
         ASSERT_EQ(rows.size(), 4u);
         EXPECT_EQ(rows[0].words, "Opened as it was");
         EXPECT_EQ(rows[0].frames, "");
@@ -61,19 +71,51 @@ TEST(HistoryRows, RowZeroIsTheMovieAsOpenedAndEachStepIsTheRowOfItsNumber)
         EXPECT_FALSE(rows[0].undone) << "the movie as opened is never to be made again";
         for (std::size_t i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(rows[i].number, i);
-            EXPECT_EQ(rows[i].current, i == at.applied);
-            EXPECT_EQ(rows[i].undone, i > at.applied);
-            EXPECT_EQ(rows[i].unfinished, at.unfinished && i == *at.unfinished + 1);
+            EXPECT_EQ(rows[i].indent, 0u);
+            EXPECT_EQ(rows[i].current, i == at.current);
+            EXPECT_EQ(rows[i].undone, i > at.current);
+            EXPECT_EQ(rows[i].unfinished, at.unfinished == i);
             if (i > 0) {
+                EXPECT_EQ(rows[i].parent, i - 1);
                 EXPECT_EQ(rows[i].words, steps[i - 1].description);
                 EXPECT_EQ(rows[i].madeMs, steps[i - 1].madeMs);
                 EXPECT_EQ(rows[i].frames, kNoFramesText);
             }
         }
     }
-    const std::vector<HistoryRow> none = HistoryRows({}, 0, std::nullopt);
+    const std::vector<HistoryRow> none = HistoryRows({}, {}, {}, 0, std::nullopt);
     ASSERT_EQ(none.size(), 1u);
     EXPECT_TRUE(none[0].current);
+}
+
+// The movie at step 3 of the line 1-2-3; 4 came after 1 and went on to 5
+// (last taken) and 7; 6 came after the oldest state; 8 goes on from 3's
+// branch-mate 2 but is older than the line.
+TEST(HistoryRows, TheMoviesBranchComesFirstAndEachOtherFollowsIndentedFromTheOneItLeft)
+{
+    std::vector<HistoryStep> steps;
+    for (int i = 1; i <= 8; ++i) steps.push_back(Step("step " + std::to_string(i), std::nullopt));
+    const std::vector<StepLink> links = {{1, 0, 40}, {2, 1, 50}, {3, 2, 60}, {4, 1, 20},
+                                         {5, 4, 30}, {6, 0, 10}, {7, 4, 0},  {8, 2, 5}};
+    const std::vector<std::size_t> line = {0, 1, 2};
+    const std::vector<HistoryRow> rows = HistoryRows(steps, links, line, 3, std::nullopt);
+    const struct {
+        std::uint64_t number;
+        std::size_t indent;
+        bool undone;
+    } expected[] = {{0, 0, false}, {1, 0, false}, {2, 0, false}, {3, 0, false}, {8, 1, true},
+                    {4, 1, true},  {5, 1, true},  {7, 2, true},  {6, 1, true}};
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i));
+        EXPECT_EQ(rows[i].number, expected[i].number);
+        EXPECT_EQ(rows[i].indent, expected[i].indent);
+        EXPECT_EQ(rows[i].undone, expected[i].undone);
+        EXPECT_EQ(rows[i].current, expected[i].number == 3);
+        if (i > 0) {
+            EXPECT_EQ(rows[i].words, "step " + std::to_string(expected[i].number));
+        }
+    }
 }
 
 // Runs with the time zone `zone` (a POSIX TZ value, so no zone files are needed).

@@ -76,14 +76,14 @@ TEST_F(HistoryWalkTest, EachRowIsReachedExactlyByAsManyStepsAsLieBetween)
     for (const auto& walk : walks) {
         SCOPED_TRACE("to row " + std::to_string(walk.row));
         undos = redos = 0;
-        EXPECT_EQ(GoToRow(run.session, walk.row, Counted()), Outcome::Done);
+        EXPECT_EQ(GoToStep(run.session, walk.row, Counted()), Outcome::Done);
         EXPECT_EQ(undos, walk.undos);
         EXPECT_EQ(redos, walk.redos);
         EXPECT_EQ(run.session.AppliedSteps(), walk.row);
         EXPECT_TRUE(SameBytes(TempDir::Read(path), movies[walk.row]));
     }
     undos = redos = 0;
-    EXPECT_EQ(GoToRow(run.session, 4, Counted()), Outcome::Refused) << "past the last row";
+    EXPECT_EQ(GoToStep(run.session, 4, Counted()), Outcome::Refused) << "a step the history does not hold";
     EXPECT_EQ(undos + redos, 0);
     EXPECT_EQ(run.session.HistorySteps().size(), 3u) << "the walk drops no redo step";
     EXPECT_TRUE(prompter.Done());
@@ -93,10 +93,10 @@ TEST_F(HistoryWalkTest, TheWalkStopsAtTheFirstStepThatDoesNotGoThrough)
 {
     Make(2000);
     for (const Outcome stop : {Outcome::Refused, Outcome::Failed, Outcome::Cancelled}) {
-        ASSERT_EQ(GoToRow(run.session, 3, Counted()), Outcome::Done);
+        ASSERT_EQ(GoToStep(run.session, 3, Counted()), Outcome::Done);
         undos = 0;
         const StepCalls second{[&] { return ++undos == 2 ? stop : run.session.Undo(); }, {}};
-        EXPECT_EQ(GoToRow(run.session, 0, second), stop);
+        EXPECT_EQ(GoToStep(run.session, 0, second), stop);
         EXPECT_EQ(undos, 2) << "no step after the one that stopped";
         EXPECT_EQ(run.session.AppliedSteps(), 2u);
         EXPECT_TRUE(SameBytes(TempDir::Read(path), movies[2]));
@@ -138,7 +138,7 @@ TEST_F(HistoryWalkTest, OneProgressShowsOverTheWholeWalkAndCancelStopsWithinASte
     run.session.SetProgress(&progress);
     std::uint64_t total = 0;
     for (std::size_t i = 0; i < 3; ++i) total += run.session.ReplayFrames(i, true);
-    EXPECT_EQ(GoToRow(run.session, 0, Counted()), Outcome::Done);
+    EXPECT_EQ(GoToStep(run.session, 0, Counted()), Outcome::Done);
     EXPECT_EQ(progress.begun, std::vector<std::string>{"Undo 3 steps"});
     EXPECT_EQ(progress.total, total);
     EXPECT_TRUE(progress.offeredCancel);
@@ -151,7 +151,7 @@ TEST_F(HistoryWalkTest, OneProgressShowsOverTheWholeWalkAndCancelStopsWithinASte
 
     // One step says it is taken back.
     progress = RecordingProgress{};
-    EXPECT_EQ(GoToRow(run.session, 1, Counted()), Outcome::Done);
+    EXPECT_EQ(GoToStep(run.session, 1, Counted()), Outcome::Done);
     EXPECT_EQ(progress.begun, std::vector<std::string>{"Redo " + run.session.HistorySteps()[0].description});
 
     // Cancel in the middle of the second redo: the first stays made, the second is put back.
@@ -161,7 +161,7 @@ TEST_F(HistoryWalkTest, OneProgressShowsOverTheWholeWalkAndCancelStopsWithinASte
     prompter.ExpectMessage(MovieMessages::kCancelledTitle,
                            MovieMessages::CancelledText(second, "The redo of"));
     redos = 0;
-    EXPECT_EQ(GoToRow(run.session, 3, Counted()), Outcome::Cancelled);
+    EXPECT_EQ(GoToStep(run.session, 3, Counted()), Outcome::Cancelled);
     EXPECT_EQ(redos, 2);
     EXPECT_EQ(progress.begun, std::vector<std::string>{"Redo 2 steps"});
     EXPECT_EQ(progress.ended, 1);
@@ -181,7 +181,7 @@ TEST_F(HistoryWalkTest, AStepsProgressCountsEachFrameItGoesOverOnceAndSaysUndoOr
     // comparison, then the write) counts half a frame for every frame it reads or writes.
     const std::uint64_t whole = std::uint64_t{kLongFrames} + 1000 - 2;
     const std::uint64_t deleted = whole - 500;
-    EXPECT_EQ(GoToRow(run.session, 2, Counted()), Outcome::Done);
+    EXPECT_EQ(GoToStep(run.session, 2, Counted()), Outcome::Done);
     EXPECT_EQ(progress.begun, std::vector<std::string>{"Undo " + deletion});
     EXPECT_EQ(progress.total, whole)
         << "the comparison reads the region as long as it was, the undo writes it";
@@ -189,7 +189,7 @@ TEST_F(HistoryWalkTest, AStepsProgressCountsEachFrameItGoesOverOnceAndSaysUndoOr
     EXPECT_EQ(progress.done.back(), whole);
 
     progress = RecordingProgress{};
-    EXPECT_EQ(GoToRow(run.session, 3, Counted()), Outcome::Done);
+    EXPECT_EQ(GoToStep(run.session, 3, Counted()), Outcome::Done);
     EXPECT_EQ(progress.begun, std::vector<std::string>{"Redo " + deletion});
     EXPECT_EQ(progress.total, (whole + deleted) / 2);
     run.session.SetProgress(nullptr);

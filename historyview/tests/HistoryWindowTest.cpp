@@ -74,7 +74,8 @@ protected:
         }
         return rows;
     }
-    // Which rows are in bold (the current one) and which greyed (to redo): "b", "g" or "".
+    // Which rows are in bold (the path from the movie as opened to its state)
+    // and which greyed (off it): "b", "g" or "".
     static std::vector<std::string> Marks(frmHistory& box)
     {
         std::vector<std::string> marks;
@@ -136,9 +137,9 @@ TEST_F(HistoryWindowTest, TheBoxListsEveryRowWithItsFramesAndTimeAndFollowsTheSe
     EXPECT_EQ(box.windowTitle().toStdString(), "History");
     EXPECT_EQ(box.parentWidget(), &window);
     EXPECT_EQ(Rows(box), (std::vector<std::string>{"0 | Opened as it was |  | ", first, second}));
-    EXPECT_EQ(Marks(box), (std::vector<std::string>{"", "", "b"}));
+    EXPECT_EQ(Marks(box), (std::vector<std::string>{"b", "b", "b"}));
     EXPECT_EQ(box.Position().text().toStdString(),
-              "The movie is at row 2: " + Msg::DeleteFramesDescription(10, 2));
+              "The movie is at step 2: " + Msg::DeleteFramesDescription(10, 2));
     EXPECT_EQ(box.List().currentItem(), box.List().topLevelItem(2))
         << "the keyboard starts at the current row";
     EXPECT_EQ(box.List().accessibleName().toStdString(), "Steps of the history");
@@ -153,20 +154,23 @@ TEST_F(HistoryWindowTest, TheBoxListsEveryRowWithItsFramesAndTimeAndFollowsTheSe
 
     // An undo from the Edit menu while it is open: the box follows.
     Undo();
-    EXPECT_EQ(Marks(box), (std::vector<std::string>{"", "b", "g"}));
+    EXPECT_EQ(Marks(box), (std::vector<std::string>{"b", "b", "g"}));
     box.List().setCurrentItem(box.List().topLevelItem(2));
     EXPECT_EQ(spoken(), "2, undone");
     EXPECT_EQ(box.Position().text().toStdString(),
-              "The movie is at row 1: " + Msg::OverwriteDescription(2, 4));
-    // A new change drops the step to redo.
+              "The movie is at step 1: " + Msg::OverwriteDescription(2, 4));
+    // A new change starts a branch: the step undone stays, after the
+    // movie's branch and indented, with its number.
     now += 61'000;
     QApplication::setActiveWindow(&window);
     EnterRange("40", "1");
     Click(Controls().cmdInsert);
-    EXPECT_EQ(Rows(box), (std::vector<std::string>{"0 | Opened as it was |  | ", first,
-                                                   "2 | " + Msg::OverwriteDescription(40, 40) + " | 40 | " +
-                                                       LocalTimeText(kMadeAt + 122'000)}));
-    EXPECT_EQ(Marks(box), (std::vector<std::string>{"", "", "b"}));
+    const std::string third =
+        "3 | " + Msg::OverwriteDescription(40, 40) + " | 40 | " + LocalTimeText(kMadeAt + 122'000);
+    const std::string branched =
+        "2 |     " + Msg::DeleteFramesDescription(10, 2) + " | 10 to 11 | " + LocalTimeText(kMadeAt + 61'000);
+    EXPECT_EQ(Rows(box), (std::vector<std::string>{"0 | Opened as it was |  | ", first, third, branched}));
+    EXPECT_EQ(Marks(box), (std::vector<std::string>{"b", "b", "b", "g"}));
 
     // Closed, the movie leaves the box empty; opened again, its history is back.
     CloseMovie();
@@ -175,7 +179,7 @@ TEST_F(HistoryWindowTest, TheBoxListsEveryRowWithItsFramesAndTimeAndFollowsTheSe
     EXPECT_FALSE(box.GoToButton().isEnabled());
     EXPECT_FALSE(Controls().mnuHistory->isEnabled());
     OpenMovieAt(m_path);
-    EXPECT_EQ(box.List().topLevelItemCount(), 3);
+    EXPECT_EQ(Rows(box), (std::vector<std::string>{"0 | Opened as it was |  | ", first, third, branched}));
     EXPECT_TRUE(box.GoToButton().isEnabled());
     EXPECT_TRUE(Controls().mnuHistory->isEnabled());
 }
@@ -210,7 +214,7 @@ TEST_F(HistoryWindowTest, ChoosingARowTakesTheMovieThereExactlyAndTheSelectionFo
     Click(box.GoToButton());
     EXPECT_TRUE(testing::SameBytes(OnDisk(), movies[1]));
     EXPECT_EQ(Frames().Grid().FrameCount(), 50);
-    EXPECT_EQ(Marks(box), (std::vector<std::string>{"", "b", "g"}));
+    EXPECT_EQ(Marks(box), (std::vector<std::string>{"b", "b", "g"}));
 
     // The current row again: nothing to do.
     Choose(box, 1);
@@ -366,7 +370,76 @@ TEST_F(HistoryWindowTest, ALongWalkShowsOneProgressOverTheBoxAndCancelStopsItWit
     EXPECT_TRUE(prompter.Done());
     EXPECT_EQ(window.Session().AppliedSteps(), 1u);
     EXPECT_TRUE(testing::SameBytes(OnDisk(), movies[1]));
-    EXPECT_EQ(Marks(box), (std::vector<std::string>{"", "b", "g"}));
+    EXPECT_EQ(Marks(box), (std::vector<std::string>{"b", "b", "g"}));
+}
+
+// Step 1 deleted frames 1 and 2, was undone, and step 2 deleted frames 3 and
+// 4 instead. Going to step 1 is the undo of step 2, then the redo of step 1,
+// under one progress; Cancel in the redo leaves the movie as opened, which
+// the list shows, and the next walk gets there.
+TEST_F(HistoryWindowTest, ARowOnAnotherBranchIsReachedByOneWalkAndCancelLeavesTheStateReached)
+{
+    movies.push_back(MovieOfNumberedFrames(kLongFrames));
+    Open(movies.back());
+    ASSERT_EQ(window.Session().DeleteFrames(1, 2), MovieSession::Outcome::Done);
+    const Bytes atStep1 = OnDisk();
+    ASSERT_EQ(window.Session().Undo(), MovieSession::Outcome::Done);
+    ASSERT_EQ(window.Session().DeleteFrames(3, 2), MovieSession::Outcome::Done);
+    const Bytes atStep2 = OnDisk();
+    frmHistory& box = OpenBoxIn(window);
+    const auto numbers = [&box] {
+        std::vector<std::string> shown;
+        for (int i = 0; i < box.List().topLevelItemCount(); ++i)
+            shown.push_back(box.List().topLevelItem(i)->text(frmHistory::kNumberColumn).toStdString());
+        return shown;
+    };
+    ASSERT_EQ(numbers(), (std::vector<std::string>{"0", "2", "1"}));
+    EXPECT_EQ(Marks(box), (std::vector<std::string>{"b", "b", "g"}));
+    EXPECT_TRUE(box.List().topLevelItem(2)->text(frmHistory::kChangeColumn).startsWith("    "))
+        << "the other branch stands in";
+
+    std::chrono::steady_clock::time_point clock{};
+    QtChangeProgress progress{window, [&clock] { return clock += std::chrono::seconds(1); }};
+    window.Session().SetProgress(&progress);
+    std::string label;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QProgressDialog* shown = progress.Dialog();
+        // Past the undo's share: in the middle of the redo.
+        if (!shown || !shown->isVisible() || shown->value() < 0.75 * shown->maximum()) return;
+        label = shown->findChild<QLabel*>()->text().toStdString();
+        if (QPushButton* cancel = shown->findChild<QPushButton*>()) QTest::mouseClick(cancel, Qt::LeftButton);
+        watcher.stop();
+    });
+    watcher.start();
+    prompter.ExpectMessage(Msg::kCancelledTitle,
+                           Msg::CancelledText(Msg::DeleteFramesDescription(1, 2), "The redo of"));
+    Choose(box, 2);
+    watcher.stop();
+    EXPECT_TRUE(label.starts_with("Undo 1 step, redo 1 step: ")) << label;
+    EXPECT_TRUE(prompter.Done());
+    EXPECT_TRUE(testing::SameBytes(OnDisk(), movies[0]));
+    EXPECT_EQ(window.Session().CurrentStep(), 0u);
+    EXPECT_EQ(box.List().currentItem(), box.List().topLevelItem(0));
+    EXPECT_EQ(Marks(box)[0], "b");
+
+    // Along the branch the movie was on, or the other: exactly there.
+    window.Session().SetProgress(&window.Progress());
+    const struct {
+        int row;
+        const char* number;
+        const Bytes& movie;
+    } walks[] = {{2, "1", atStep1}, {2, "2", atStep2}, {2, "1", atStep1}};
+    for (const auto& walk : walks) {
+        SCOPED_TRACE(std::string("to step ") + walk.number);
+        ASSERT_EQ(box.List().topLevelItem(walk.row)->text(frmHistory::kNumberColumn).toStdString(),
+                  walk.number);
+        Choose(box, walk.row);
+        EXPECT_TRUE(testing::SameBytes(OnDisk(), walk.movie));
+        EXPECT_EQ(Marks(box), (std::vector<std::string>{"b", "b", "g"})) << "its branch first";
+        EXPECT_EQ(box.List().currentItem()->text(frmHistory::kNumberColumn).toStdString(), walk.number);
+    }
 }
 
 }  // namespace

@@ -27,6 +27,10 @@ TEST(MovieMessages, PutEachNumberInItsOwnForm)
          "Error 61 when writing to the file"},
         {"a negative code keeps its minus", MovieMessages::WriteFailureText(-7),
          "Error -7 when writing to the file"},
+        {"branches dropped for the limit, with all their steps", MovieMessages::BranchesDroppedText(2, 14),
+         "2 older branches, 14 steps, were dropped to keep the undo history within its limit."},
+        {"one branch of one step", MovieMessages::BranchesDroppedText(1, 1),
+         "1 older branch, 1 step, was dropped to keep the undo history within its limit."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -1,0 +1,42 @@
+#include "cli/GotoCommand.h"
+
+#include "cli/CliPrompter.h"
+#include "cli/CommandLine.h"
+#include "cli/ExitStatus.h"
+#include "cli/OpenedMovie.h"
+#include "cli/StepWalk.h"
+#include "history/StepTree.h"
+
+#include <string>
+
+namespace plix {
+
+int RunGoto(const CommandContext& context, const QStringList& arguments)
+{
+    CommandLine line("goto", "MOVIE STEP",
+                     "Takes the movie to step STEP of its history (see history), on any branch: the\n"
+                     "undos down to the step the two branches share, then the redos along the other\n"
+                     "one, each printed as it is done; 0 is the movie before every step kept.");
+    int status = 0;
+    const auto given = line.Parse(arguments, 2, context.out, context.err, status);
+    if (!given) return status;
+    const std::optional<std::int32_t> number =
+        line.WholeOf("STEP", FromArgument(given->at(1)), WholeKind::Step, context.err, status);
+    if (!number) return status;
+    OpenedMovie movie(context, FromArgument(given->at(0)));
+    movie.session.SetProgress(context.progress);
+    if (!movie.Open()) return ExitStatus::kRefused;
+    MovieSession& session = movie.session;
+    const auto step = static_cast<std::uint64_t>(*number);
+    if (step != 0 && !StepTree(session.HistoryLinks()).PositionOf(step)) {
+        movie.prompter.Error("the history has no step " + std::to_string(step));
+        return ExitStatus::kRefused;
+    }
+    if (step == session.CurrentStep()) {
+        context.out << "The movie is at step " << step << " already\n";
+        return ExitStatus::kDone;
+    }
+    return ExitStatusOf(TakeSteps(context, movie, step));
+}
+
+}  // namespace plix
