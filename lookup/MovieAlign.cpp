@@ -433,6 +433,36 @@ private:
         return true;
     }
 
+    // Frames [i, p) of A set against [j, q) of B frame by frame, where they
+    // differ too much to align: frame i + k against frame j + k. Each run of
+    // offsets that differ is a changed hunk and the longer side's frames past
+    // the other's end one more, all not aligned; a run at the stretch's edge
+    // joins the hunk beside it (`Emit`).
+    bool SetFrameByFrame(std::int64_t i, std::int64_t p, std::int64_t j, std::int64_t q)
+    {
+        if (!Hold(p, q)) return false;
+        const std::int64_t common = std::min(p - i, q - j);
+        // Only the last offset can hold a side's last record, which Key
+        // tells apart when short; the rest compare their bytes.
+        const std::int64_t plain = common > 0 && (i + common == m_a.Count() || j + common == m_b.Count())
+                                       ? common - 1
+                                       : common;
+        const auto same = [&](std::int64_t k) {
+            if (k == plain) return Same(i + k, j + k);
+            const std::uint8_t* x = m_a.Bytes(i + k);
+            const std::uint8_t* y = m_b.Bytes(j + k);
+            return x[0] == y[0] && x[1] == y[1] && x[2] == y[2];
+        };
+        for (std::int64_t k = 0; k < common;) {
+            while (k < common && same(k)) ++k;
+            const std::int64_t first = k;
+            while (k < common && !same(k)) ++k;
+            if (k > first && !Emit(i + first, k - first, j + first, k - first, true)) return false;
+        }
+        if (p - i == q - j) return true;
+        return Emit(i + common, p - i - common, j + common, q - j - common, true);
+    }
+
     // Aligns frames [i, p) of A with [j, q) of B and hands out the hunks;
     // `leastEdits` is what the stretch is already known to need at least.
     bool AlignStretch(std::int64_t i, std::int64_t p, std::int64_t j, std::int64_t q, std::int64_t leastEdits)
@@ -448,13 +478,13 @@ private:
         const auto keyOfA = [&](std::int64_t x) { return m_a.Key(i + x); };
         const auto keyOfB = [&](std::int64_t y) { return m_b.Key(j + y); };
         if (leastEdits > most || TooUnlike(p - i, q - j, most, keyOfA, keyOfB))
-            return Emit(i, p - i, j, q - j, true);
+            return SetFrameByFrame(i, p, j, q);
         std::vector<std::uint32_t> a(static_cast<std::size_t>(p - i));
         std::vector<std::uint32_t> b(static_cast<std::size_t>(q - j));
         for (std::int64_t f = i; f < p; ++f) a[f - i] = m_a.Key(f);
         for (std::int64_t f = j; f < q; ++f) b[f - j] = m_b.Key(f);
         std::vector<AlignHunk> hunks;
-        if (!ShortestScript(a, b, most, hunks)) return Emit(i, p - i, j, q - j, true);
+        if (!ShortestScript(a, b, most, hunks)) return SetFrameByFrame(i, p, j, q);
         for (const AlignHunk& hunk : hunks)
             if (!Emit(i + hunk.aFirst, hunk.aCount, j + hunk.bFirst, hunk.bCount, false)) return false;
         return true;
@@ -524,7 +554,7 @@ private:
                 }
             }
             if (!aligned) {
-                if (!Emit(i, p - i, j, q - j, true)) return;
+                if (!SetFrameByFrame(i, p, j, q)) return;
             } else if (!AlignStretch(i, p, j, q, leastEdits)) {
                 return;
             }
