@@ -4,6 +4,7 @@
 #include "record/MovieFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -26,7 +27,14 @@ struct Failure {
 // One movie's records from frame index `base` (0-based), read a block at a time.
 class Side {
 public:
-    explicit Side(const ComparedMovie& movie) : m_movie(movie), m_count(std::max(0, movie.frameCount)) {}
+    // `reserveFrames`: room taken at the first read, so that holding up to
+    // that many frames never copies them into fresh memory again.
+    Side(const ComparedMovie& movie, std::int64_t reserveFrames)
+        : m_movie(movie),
+          m_count(std::max(0, movie.frameCount)),
+          m_reserve(static_cast<std::size_t>(std::min(reserveFrames, m_count)) * 3)
+    {
+    }
 
     bool Start(int& error)
     {
@@ -76,11 +84,35 @@ public:
 
     std::int64_t HeldEnd() const { return m_base + Held(); }
     const std::uint8_t* Bytes(std::int64_t frame) const { return m_bytes.get() + (frame - m_base) * 3; }
-    std::uint32_t Key(std::int64_t frame) const
+    std::uint32_t Key(std::int64_t frame) const { return KeyOf(Bytes(frame), frame); }
+    // The record of `frame` read at `r`: its bytes and its length.
+    std::uint32_t KeyOf(const std::uint8_t* r, std::int64_t frame) const
     {
-        const std::uint8_t* r = Bytes(frame);
         const std::uint32_t length = frame == m_count - 1 ? m_lastLength : 3;
         return r[0] | (std::uint32_t{r[1]} << 8) | (std::uint32_t{r[2]} << 16) | (length << 24);
+    }
+
+    // Frames [from, end) read a block at a time into `scratch` and not held,
+    // so that a look at a long lookahead needs no more memory than a block:
+    // `block(first, frames, records)` in order, until it returns false.
+    template <class Block>
+    bool Stream(std::int64_t from, std::int64_t end, std::vector<std::uint8_t>& scratch, int& error,
+                const Block& block)
+    {
+        end = std::min(end, m_count);
+        scratch.resize(static_cast<std::size_t>(kBlockFrames) * 3);
+        for (std::int64_t first = from; first < end; first += kBlockFrames) {
+            const std::int64_t frames = std::min(kBlockFrames, end - first);
+            const Result<std::size_t> read = m_movie.reader(
+                static_cast<std::int32_t>(first + 1),
+                std::span<std::uint8_t>(scratch.data(), static_cast<std::size_t>(frames) * 3));
+            if (!read) {
+                error = read.Error();
+                return false;
+            }
+            if (!block(first, frames, scratch.data())) break;
+        }
+        return true;
     }
     bool ShortLast() const { return m_lastLength != 3; }
 
@@ -93,7 +125,7 @@ private:
     void Grow(std::size_t size)
     {
         if (size <= m_capacity) return;
-        const std::size_t capacity = std::max(size, 2 * m_capacity);
+        const std::size_t capacity = std::max({size, 2 * m_capacity, m_reserve});
         std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[capacity]);
         if (m_size > 0) std::memcpy(bytes.get(), m_bytes.get(), m_size);
         m_bytes = std::move(bytes);
@@ -102,12 +134,20 @@ private:
 
     const ComparedMovie& m_movie;
     std::int64_t m_count;
+    std::size_t m_reserve;
     std::uint32_t m_lastLength = 3;
     std::int64_t m_base = 0;
     std::unique_ptr<std::uint8_t[]> m_bytes;
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
 };
+
+// The longest lookahead: two of them, the anchors' table and the stretch's
+// keys stay within the bound.
+std::int64_t MostLookahead(std::size_t memoryBound)
+{
+    return std::max<std::int64_t>(kFirstLookahead, static_cast<std::int64_t>(memoryBound / 64));
+}
 
 // The rounds of a shortest edit script of stretches of n and m frames that
 // `memoryBound` bytes of trace hold: rounds 0..d keep (d + 1)^2 entries of 4 bytes.
@@ -207,7 +247,11 @@ class Aligner {
 public:
     Aligner(const ComparedMovie& a, const ComparedMovie& b, std::size_t memoryBound,
             const MovieAlign::HunkFound& found, ChangeProgress* progress)
-        : m_a(a), m_b(b), m_memoryBound(memoryBound), m_found(found), m_progress(progress)
+        : m_a(a, MostLookahead(memoryBound) + kBlockFrames),
+          m_b(b, MostLookahead(memoryBound) + kBlockFrames),
+          m_memoryBound(memoryBound),
+          m_found(found),
+          m_progress(progress)
     {
     }
 
@@ -326,48 +370,75 @@ private:
     }
 
     // Whether B's lookahead from j holds kAnchorFrames frames in a row whose
-    // records (their low bits) A's lookahead from i holds too: every anchor
+    // records (hashed to bits) A's lookahead from i holds too: every anchor
     // does, so where none do, no window need be hashed. Unlike stretches
-    // seldom hold a few such frames in a row; the bits are a bitmap's,
-    // cleared again after. False on a failed read.
+    // seldom hold a few such frames in a row. Both lookaheads are read a
+    // block at a time, not held; the bits are cleared again after. False
+    // on a failed read.
     bool MayHoldAnchor(std::int64_t i, std::int64_t j, std::int64_t look, bool& may)
     {
         may = false;
-        if (!Hold(i + look, j + look)) return false;
-        const std::int64_t aEnd = std::min(i + look, m_a.Count());
-        const std::int64_t bEnd = std::min(j + look, m_b.Count());
         if (m_seen.empty()) {
-            // As many bits as records can tell apart, within an eighth of the bound.
-            std::size_t words = std::size_t{1} << 18;
+            // Records hashed to 2 Mi bits (256 KiB, within an eighth of the
+            // bound): they fit a cache, and at two bits a frame of the longest
+            // lookahead, kAnchorFrames frames in a row that A seems to hold by
+            // chance are too rare to cost. A bit some other record set only
+            // makes a lookahead hashed that need not have been.
+            std::size_t words = std::size_t{1} << 15;
             while (words > 1 && words * 8 > m_memoryBound / 8) words /= 2;
             m_seen.assign(words, 0);
         }
-        const std::size_t bits = m_seen.size() * 64;
-        const auto bit = [&](std::uint32_t key) { return static_cast<std::size_t>(key) & (bits - 1); };
-        for (std::int64_t f = i; f < aEnd; ++f)
-            m_seen[bit(m_a.Key(f)) / 64] |= std::uint64_t{1} << (bit(m_a.Key(f)) % 64);
-        const auto inA = [&](std::int64_t f) {
-            return (m_seen[bit(m_b.Key(f)) / 64] >> (bit(m_b.Key(f)) % 64) & 1) != 0;
+        const int shift = 32 - std::countr_zero(m_seen.size() * 64);
+        const auto bit = [shift](std::uint32_t key) {
+            return static_cast<std::size_t>((key * 2654435761u) >> shift);
         };
-        // Every run of kAnchorFrames holds a frame of each kAnchorFrames / 2
-        // in a row, so only those are looked at first, and the run about one
-        // that A holds is measured whole.
+        const bool readA = m_a.Stream(i, i + look, m_scratch, m_outcome.error,
+                                      [&](std::int64_t first, std::int64_t frames, const std::uint8_t* records) {
+                                          for (std::int64_t f = 0; f < frames; ++f) {
+                                              const std::size_t at = bit(m_a.KeyOf(records + 3 * f, first + f));
+                                              m_seen[at / 64] |= std::uint64_t{1} << (at % 64);
+                                          }
+                                          return true;
+                                      });
+        if (!readA) return Fail(true), false;
+        // Every run of kAnchorFrames holds kAnchorFrames / 2 frames in a row
+        // that start where B's lookahead does or a multiple of them on, so
+        // those are looked at from their last: where A does not hold it, only
+        // the frames before it can end a run. `run`: the frames A holds in a
+        // row up to the last looked at.
         constexpr std::int64_t kStride = kAnchorFrames / 2;
-        std::int64_t passed = j;  // frames before it belong to no run still to measure
-        for (std::int64_t f = j + kStride - 1; f < bEnd && !may; f += kStride) {
-            if (!inA(f)) continue;
-            std::int64_t first = f;
-            while (first > passed && inA(first - 1)) --first;
-            std::int64_t end = f + 1;
-            while (end < bEnd && end - first < kAnchorFrames && inA(end)) ++end;
-            may = end - first >= kAnchorFrames;
-            passed = end;
-        }
-        // Cleared a word at a time where A's frames are many for its words.
-        if (static_cast<std::size_t>(aEnd - i) > m_seen.size() / 8)
-            std::fill(m_seen.begin(), m_seen.end(), 0);
-        else
-            for (std::int64_t f = i; f < aEnd; ++f) m_seen[bit(m_a.Key(f)) / 64] = 0;
+        static_assert(kBlockFrames % kStride == 0, "blocks hold whole strides");
+        std::int64_t run = 0;
+        const bool readB = m_b.Stream(
+            j, j + look, m_scratch, m_outcome.error,
+            [&](std::int64_t first, std::int64_t frames, const std::uint8_t* records) {
+                const auto inA = [&](std::int64_t f) {
+                    const std::size_t at = bit(m_b.KeyOf(records + 3 * f, first + f));
+                    return (m_seen[at / 64] >> (at % 64) & 1) != 0;
+                };
+                std::int64_t f = 0;
+                for (; f + kStride <= frames && !may; f += kStride) {
+                    if (inA(f + kStride - 1)) {
+                        std::int64_t held = 1;
+                        while (held < kStride && inA(f + kStride - 1 - held)) ++held;
+                        run = held == kStride ? run + kStride : held;
+                    } else {
+                        std::int64_t lead = 0;
+                        if (run > 0)
+                            while (lead < kStride - 1 && inA(f + lead)) ++lead;
+                        may = run + lead >= kAnchorFrames;
+                        run = 0;
+                    }
+                    may = may || run >= kAnchorFrames;
+                }
+                for (; f < frames && !may; ++f) {
+                    run = inA(f) ? run + 1 : 0;
+                    may = run >= kAnchorFrames;
+                }
+                return !may;
+            });
+        std::fill(m_seen.begin(), m_seen.end(), 0);
+        if (!readB) return Fail(false), false;
         return true;
     }
 
@@ -437,10 +508,10 @@ private:
     // differ too much to align: frame i + k against frame j + k. Each run of
     // offsets that differ is a changed hunk and the longer side's frames past
     // the other's end one more, all not aligned; a run at the stretch's edge
-    // joins the hunk beside it (`Emit`).
+    // joins the hunk beside it (`Emit`), and so does one cut where a block
+    // of the frames held ends.
     bool SetFrameByFrame(std::int64_t i, std::int64_t p, std::int64_t j, std::int64_t q)
     {
-        if (!Hold(p, q)) return false;
         const std::int64_t common = std::min(p - i, q - j);
         // Only the last offset can hold a side's last record, which Key
         // tells apart when short; the rest compare their bytes.
@@ -453,11 +524,17 @@ private:
             const std::uint8_t* y = m_b.Bytes(j + k);
             return x[0] == y[0] && x[1] == y[1] && x[2] == y[2];
         };
-        for (std::int64_t k = 0; k < common;) {
-            while (k < common && same(k)) ++k;
-            const std::int64_t first = k;
-            while (k < common && !same(k)) ++k;
-            if (k > first && !Emit(i + first, k - first, j + first, k - first, true)) return false;
+        for (std::int64_t from = 0; from < common; from += kBlockFrames) {
+            const std::int64_t to = std::min(common, from + kBlockFrames);
+            if (!Hold(i + to, j + to)) return false;
+            for (std::int64_t k = from; k < to;) {
+                while (k < to && same(k)) ++k;
+                const std::int64_t first = k;
+                while (k < to && !same(k)) ++k;
+                if (k > first && !Emit(i + first, k - first, j + first, k - first, true)) return false;
+            }
+            m_a.Release(i + to);
+            m_b.Release(j + to);
         }
         if (p - i == q - j) return true;
         return Emit(i + common, p - i - common, j + common, q - j - common, true);
@@ -469,16 +546,17 @@ private:
     {
         // Frames of one side only have one alignment, however many they are.
         if (p == i || q == j) return Emit(i, p - i, j, q - j, false);
-        if (!Hold(p, q)) return false;
         // The stretch's keys and records held, and the trace in what is left.
         const std::size_t held = 7 * static_cast<std::size_t>(p - i + q - j);
         const std::size_t room = m_memoryBound > 2 * held ? m_memoryBound / 2 - held / 2 : 0;
         const std::int64_t most = MostRounds(room, p - i, q - j);
-        // Refused before the keys are copied: unrelated stretches are the longest.
+        // Refused before the stretch is held where that is known, and else
+        // before the keys are copied: unrelated stretches are the longest.
+        if (leastEdits > most) return SetFrameByFrame(i, p, j, q);
+        if (!Hold(p, q)) return false;
         const auto keyOfA = [&](std::int64_t x) { return m_a.Key(i + x); };
         const auto keyOfB = [&](std::int64_t y) { return m_b.Key(j + y); };
-        if (leastEdits > most || TooUnlike(p - i, q - j, most, keyOfA, keyOfB))
-            return SetFrameByFrame(i, p, j, q);
+        if (TooUnlike(p - i, q - j, most, keyOfA, keyOfB)) return SetFrameByFrame(i, p, j, q);
         std::vector<std::uint32_t> a(static_cast<std::size_t>(p - i));
         std::vector<std::uint32_t> b(static_cast<std::size_t>(q - j));
         for (std::int64_t f = i; f < p; ++f) a[f - i] = m_a.Key(f);
@@ -494,9 +572,7 @@ private:
     {
         const bool whole =
             m_a.Count() <= MovieAlign::kWholeMovieFrames && m_b.Count() <= MovieAlign::kWholeMovieFrames;
-        // Two lookaheads, the anchors' table and the stretch's keys stay within the bound.
-        const std::int64_t mostLook =
-            std::max<std::int64_t>(kFirstLookahead, static_cast<std::int64_t>(m_memoryBound / 64));
+        const std::int64_t mostLook = MostLookahead(m_memoryBound);
         std::int64_t i = 0;
         std::int64_t j = 0;
         for (;;) {
@@ -574,6 +650,7 @@ private:
     AlignOutcome m_outcome;
     std::optional<AlignHunk> m_held;
     std::vector<std::uint64_t> m_seen;  // MayHoldAnchor's bits, all clear between its calls
+    std::vector<std::uint8_t> m_scratch;  // a block of records MayHoldAnchor reads and holds not
 };
 
 }  // namespace
