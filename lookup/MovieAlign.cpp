@@ -92,6 +92,17 @@ public:
         return r[0] | (std::uint32_t{r[1]} << 8) | (std::uint32_t{r[2]} << 16) | (length << 24);
     }
 
+    // The key of a whole record at `r`, where a byte after it may be read.
+    static std::uint32_t WholeKey(const std::uint8_t* r)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::uint32_t word = 0;
+            std::memcpy(&word, r, 4);
+            return (word & 0xFFFFFFu) | (3u << 24);
+        }
+        return r[0] | (std::uint32_t{r[1]} << 8) | (std::uint32_t{r[2]} << 16) | (3u << 24);
+    }
+
     // Frames [from, end) read a block at a time into `scratch` and not held,
     // so that a look at a long lookahead needs no more memory than a block:
     // `block(first, frames, records)` in order, until it returns false.
@@ -100,7 +111,7 @@ public:
                 const Block& block)
     {
         end = std::min(end, m_count);
-        scratch.resize(static_cast<std::size_t>(kBlockFrames) * 3);
+        scratch.resize(static_cast<std::size_t>(kBlockFrames) * 3 + 1);
         for (std::int64_t first = from; first < end; first += kBlockFrames) {
             const std::int64_t frames = std::min(kBlockFrames, end - first);
             const Result<std::size_t> read = m_movie.reader(
@@ -141,6 +152,30 @@ private:
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
 };
+
+// Whether any of the eight records at `a` equals the one at its offset at
+// `b`: the bytes that are equal flagged a word at a time, then looked for
+// three in a row where a record starts.
+bool AnyOfEightEqual(const std::uint8_t* a, const std::uint8_t* b)
+{
+    if constexpr (std::endian::native != std::endian::little) {
+        for (int record = 0; record < 8; ++record)
+            if (std::memcmp(a + 3 * record, b + 3 * record, 3) == 0) return true;
+        return false;
+    }
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    std::uint32_t equal = 0;  // bit n: byte n equal
+    for (int word = 0; word < 3; ++word) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        std::memcpy(&x, a + 8 * word, 8);
+        std::memcpy(&y, b + 8 * word, 8);
+        const std::uint64_t d = x ^ y;
+        const std::uint64_t zero = ~(((d & kLow7) + kLow7) | d | kLow7);  // the top bit of each zero byte
+        equal |= static_cast<std::uint32_t>(((zero >> 7) * 0x0102040810204080ull) >> 56) << (8 * word);
+    }
+    return (equal & (equal >> 1) & (equal >> 2) & 0x249249u) != 0;
+}
 
 // The longest lookahead: two of them, the anchors' table and the stretch's
 // keys stay within the bound.
@@ -394,7 +429,14 @@ private:
         };
         const bool readA = m_a.Stream(i, i + look, m_scratch, m_outcome.error,
                                       [&](std::int64_t first, std::int64_t frames, const std::uint8_t* records) {
-                                          for (std::int64_t f = 0; f < frames; ++f) {
+                                          // Whole records read four bytes at a time (the scratch has one
+                                          // to spare); the last one of the movie may be short.
+                                          const std::int64_t whole = std::min(frames, m_a.Count() - 1 - first);
+                                          for (std::int64_t f = 0; f < whole; ++f) {
+                                              const std::size_t at = bit(Side::WholeKey(records + 3 * f));
+                                              m_seen[at / 64] |= std::uint64_t{1} << (at % 64);
+                                          }
+                                          for (std::int64_t f = std::max<std::int64_t>(whole, 0); f < frames; ++f) {
                                               const std::size_t at = bit(m_a.KeyOf(records + 3 * f, first + f));
                                               m_seen[at / 64] |= std::uint64_t{1} << (at % 64);
                                           }
@@ -527,9 +569,14 @@ private:
         for (std::int64_t from = 0; from < common; from += kBlockFrames) {
             const std::int64_t to = std::min(common, from + kBlockFrames);
             if (!Hold(i + to, j + to)) return false;
+            // Eight frames at a time first where all are equal or all differ.
+            const std::int64_t byEight = std::min(to, plain);
+            const auto eight = [&](std::int64_t k) { return k + 8 <= byEight; };
             for (std::int64_t k = from; k < to;) {
+                while (eight(k) && std::memcmp(m_a.Bytes(i + k), m_b.Bytes(j + k), 24) == 0) k += 8;
                 while (k < to && same(k)) ++k;
                 const std::int64_t first = k;
+                while (eight(k) && !AnyOfEightEqual(m_a.Bytes(i + k), m_b.Bytes(j + k))) k += 8;
                 while (k < to && !same(k)) ++k;
                 if (k > first && !Emit(i + first, k - first, j + first, k - first, true)) return false;
             }
