@@ -414,12 +414,12 @@ private:
     {
         may = false;
         if (m_seen.empty()) {
-            // Records hashed to 2 Mi bits (256 KiB, within an eighth of the
-            // bound): they fit a cache, and at two bits a frame of the longest
-            // lookahead, kAnchorFrames frames in a row that A seems to hold by
-            // chance are too rare to cost. A bit some other record set only
-            // makes a lookahead hashed that need not have been.
-            std::size_t words = std::size_t{1} << 15;
+            // Records hashed to 4 Mi bits (512 KiB, within an eighth of the
+            // bound): they fit a cache, and at four bits a frame of the
+            // longest lookahead, kAnchorFrames frames in a row that A seems
+            // to hold by chance are too rare to cost. A bit some other record
+            // set only makes a lookahead hashed that need not have been.
+            std::size_t words = std::size_t{1} << 16;
             while (words > 1 && words * 8 > m_memoryBound / 8) words /= 2;
             m_seen.assign(words, 0);
         }

@@ -497,6 +497,48 @@ TEST(MovieAlign, UnlikeStretchesPastTheFirstLookaheadAreSetFrameByFrameUpToWhere
     EXPECT_EQ(few.outcome.changed, changes);
 }
 
+// Past the first lookahead, common frames as long as an anchor make one
+// wherever they stand against the frames looked at first, and one fewer
+// never does: the stretch is then set frame by frame whole (B a frame or
+// more on, so that they are not equal at the same offsets).
+TEST(MovieAlign, CommonFramesFarOnMakeAnAnchorFromItsLengthOnWhereverTheyStand)
+{
+    std::mt19937 random(23);
+    const auto unlike = [&](std::size_t count, std::uint32_t side) {
+        Frames frames = RandomFrames(count, random, 1 << 23);
+        for (std::uint32_t& frame : frames) frame |= side << 23;
+        return frames;
+    };
+    Frames common(33);
+    for (std::size_t f = 0; f < common.size(); ++f) common[f] = static_cast<std::uint32_t>(0x800000 + f);
+    const Frames restA = unlike(60000, 0);
+    const Frames restB = unlike(60000, 1);
+    for (const std::size_t length : {std::size_t{31}, std::size_t{32}}) {
+        for (std::size_t shift = 1; shift <= 16; ++shift) {
+            SCOPED_TRACE(std::to_string(length) + " common frames, B " + std::to_string(shift) + " frames on");
+            Frames a = unlike(50000, 0);
+            Frames b = unlike(50000 + shift, 1);
+            for (Frames* side : {&a, &b}) {
+                side->insert(side->end(), common.begin(), common.begin() + static_cast<std::ptrdiff_t>(length));
+                side->insert(side->end(), (side == &a ? restA : restB).begin(),
+                             (side == &a ? restA : restB).end());
+            }
+            const Aligned aligned = Align(FileOf(a), FileOf(b));
+            EXPECT_EQ(aligned.fault, "");
+            if (length == 31) {
+                ASSERT_EQ(aligned.hunks.size(), 1u);
+                EXPECT_EQ(aligned.hunks[0].aCount, a.size());
+                EXPECT_EQ(aligned.hunks[0].bCount, b.size());
+            } else {
+                ASSERT_EQ(aligned.hunks.size(), 2u);
+                EXPECT_EQ(aligned.hunks[0].aCount, 50000u);
+                EXPECT_EQ(aligned.hunks[0].bCount, 50000u + shift);
+                EXPECT_EQ(aligned.hunks[1].aFirst, static_cast<std::int32_t>(50000 + length + 1));
+            }
+        }
+    }
+}
+
 TEST(MovieAlign, MoviesOfOtherFormatsDifferInEveryFrame)
 {
     std::mt19937 random(2);
