@@ -27,14 +27,7 @@ struct Failure {
 // One movie's records from frame index `base` (0-based), read a block at a time.
 class Side {
 public:
-    // `reserveFrames`: room taken at the first read, so that holding up to
-    // that many frames never copies them into fresh memory again.
-    Side(const ComparedMovie& movie, std::int64_t reserveFrames)
-        : m_movie(movie),
-          m_count(std::max(0, movie.frameCount)),
-          m_reserve(static_cast<std::size_t>(std::min(reserveFrames, m_count)) * 3)
-    {
-    }
+    explicit Side(const ComparedMovie& movie) : m_movie(movie), m_count(std::max(0, movie.frameCount)) {}
 
     bool Start(int& error)
     {
@@ -136,7 +129,7 @@ private:
     void Grow(std::size_t size)
     {
         if (size <= m_capacity) return;
-        const std::size_t capacity = std::max({size, 2 * m_capacity, m_reserve});
+        const std::size_t capacity = std::max(size, 2 * m_capacity);
         std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[capacity]);
         if (m_size > 0) std::memcpy(bytes.get(), m_bytes.get(), m_size);
         m_bytes = std::move(bytes);
@@ -145,7 +138,6 @@ private:
 
     const ComparedMovie& m_movie;
     std::int64_t m_count;
-    std::size_t m_reserve;
     std::uint32_t m_lastLength = 3;
     std::int64_t m_base = 0;
     std::unique_ptr<std::uint8_t[]> m_bytes;
@@ -175,13 +167,6 @@ bool AnyOfEightEqual(const std::uint8_t* a, const std::uint8_t* b)
         equal |= static_cast<std::uint32_t>(((zero >> 7) * 0x0102040810204080ull) >> 56) << (8 * word);
     }
     return (equal & (equal >> 1) & (equal >> 2) & 0x249249u) != 0;
-}
-
-// The longest lookahead: two of them, the anchors' table and the stretch's
-// keys stay within the bound.
-std::int64_t MostLookahead(std::size_t memoryBound)
-{
-    return std::max<std::int64_t>(kFirstLookahead, static_cast<std::int64_t>(memoryBound / 64));
 }
 
 // The rounds of a shortest edit script of stretches of n and m frames that
@@ -282,11 +267,7 @@ class Aligner {
 public:
     Aligner(const ComparedMovie& a, const ComparedMovie& b, std::size_t memoryBound,
             const MovieAlign::HunkFound& found, ChangeProgress* progress)
-        : m_a(a, MostLookahead(memoryBound) + kBlockFrames),
-          m_b(b, MostLookahead(memoryBound) + kBlockFrames),
-          m_memoryBound(memoryBound),
-          m_found(found),
-          m_progress(progress)
+        : m_a(a), m_b(b), m_memoryBound(memoryBound), m_found(found), m_progress(progress)
     {
     }
 
@@ -619,7 +600,9 @@ private:
     {
         const bool whole =
             m_a.Count() <= MovieAlign::kWholeMovieFrames && m_b.Count() <= MovieAlign::kWholeMovieFrames;
-        const std::int64_t mostLook = MostLookahead(m_memoryBound);
+        // Two lookaheads, the anchors' table and the stretch's keys stay within the bound.
+        const std::int64_t mostLook =
+            std::max<std::int64_t>(kFirstLookahead, static_cast<std::int64_t>(m_memoryBound / 64));
         std::int64_t i = 0;
         std::int64_t j = 0;
         for (;;) {
