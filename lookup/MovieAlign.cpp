@@ -65,9 +65,16 @@ public:
         return true;
     }
 
-    // Lets frames before `frame` go once they fill half of what is held.
+    // Lets frames before `frame` go once they fill half of what is held; a
+    // frame past what is held (a stretch looked at a block at a time) is
+    // where the next read starts.
     void Release(std::int64_t frame)
     {
+        if (frame >= HeldEnd()) {
+            m_size = 0;
+            m_base = frame;
+            return;
+        }
         const auto drop = static_cast<std::size_t>(frame - m_base) * 3;
         if (drop == 0 || drop < m_size / 2) return;
         std::memmove(m_bytes.get(), m_bytes.get() + drop, m_size - drop);
