@@ -114,9 +114,9 @@ public:
         scratch.resize(static_cast<std::size_t>(kBlockFrames) * 3 + 1);
         for (std::int64_t first = from; first < end; first += kBlockFrames) {
             const std::int64_t frames = std::min(kBlockFrames, end - first);
-            const Result<std::size_t> read = m_movie.reader(
-                static_cast<std::int32_t>(first + 1),
-                std::span<std::uint8_t>(scratch.data(), static_cast<std::size_t>(frames) * 3));
+            const Result<std::size_t> read =
+                m_movie.reader(static_cast<std::int32_t>(first + 1),
+                               std::span<std::uint8_t>(scratch.data(), static_cast<std::size_t>(frames) * 3));
             if (!read) {
                 error = read.Error();
                 return false;
@@ -415,21 +415,22 @@ private:
         const auto bit = [shift](std::uint32_t key) {
             return static_cast<std::size_t>((key * 2654435761u) >> shift);
         };
-        const bool readA = m_a.Stream(i, i + look, m_scratch, m_outcome.error,
-                                      [&](std::int64_t first, std::int64_t frames, const std::uint8_t* records) {
-                                          // Whole records read four bytes at a time (the scratch has one
-                                          // to spare); the last one of the movie may be short.
-                                          const std::int64_t whole = std::min(frames, m_a.Count() - 1 - first);
-                                          for (std::int64_t f = 0; f < whole; ++f) {
-                                              const std::size_t at = bit(Side::WholeKey(records + 3 * f));
-                                              m_seen[at / 64] |= std::uint64_t{1} << (at % 64);
-                                          }
-                                          for (std::int64_t f = std::max<std::int64_t>(whole, 0); f < frames; ++f) {
-                                              const std::size_t at = bit(m_a.KeyOf(records + 3 * f, first + f));
-                                              m_seen[at / 64] |= std::uint64_t{1} << (at % 64);
-                                          }
-                                          return true;
-                                      });
+        const bool readA =
+            m_a.Stream(i, i + look, m_scratch, m_outcome.error,
+                       [&](std::int64_t first, std::int64_t frames, const std::uint8_t* records) {
+                           // Whole records read four bytes at a time (the scratch has one
+                           // to spare); the last one of the movie may be short.
+                           const std::int64_t whole = std::min(frames, m_a.Count() - 1 - first);
+                           for (std::int64_t f = 0; f < whole; ++f) {
+                               const std::size_t at = bit(Side::WholeKey(records + 3 * f));
+                               m_seen[at / 64] |= std::uint64_t{1} << (at % 64);
+                           }
+                           for (std::int64_t f = std::max<std::int64_t>(whole, 0); f < frames; ++f) {
+                               const std::size_t at = bit(m_a.KeyOf(records + 3 * f, first + f));
+                               m_seen[at / 64] |= std::uint64_t{1} << (at % 64);
+                           }
+                           return true;
+                       });
         if (!readA) return Fail(true), false;
         // Every run of kAnchorFrames holds kAnchorFrames / 2 frames in a row
         // that start where B's lookahead does or a multiple of them on, so
@@ -439,34 +440,34 @@ private:
         constexpr std::int64_t kStride = kAnchorFrames / 2;
         static_assert(kBlockFrames % kStride == 0, "blocks hold whole strides");
         std::int64_t run = 0;
-        const bool readB = m_b.Stream(
-            j, j + look, m_scratch, m_outcome.error,
-            [&](std::int64_t first, std::int64_t frames, const std::uint8_t* records) {
-                const auto inA = [&](std::int64_t f) {
-                    const std::size_t at = bit(m_b.KeyOf(records + 3 * f, first + f));
-                    return (m_seen[at / 64] >> (at % 64) & 1) != 0;
-                };
-                std::int64_t f = 0;
-                for (; f + kStride <= frames && !may; f += kStride) {
-                    if (inA(f + kStride - 1)) {
-                        std::int64_t held = 1;
-                        while (held < kStride && inA(f + kStride - 1 - held)) ++held;
-                        run = held == kStride ? run + kStride : held;
-                    } else {
-                        std::int64_t lead = 0;
-                        if (run > 0)
-                            while (lead < kStride - 1 && inA(f + lead)) ++lead;
-                        may = run + lead >= kAnchorFrames;
-                        run = 0;
-                    }
-                    may = may || run >= kAnchorFrames;
-                }
-                for (; f < frames && !may; ++f) {
-                    run = inA(f) ? run + 1 : 0;
-                    may = run >= kAnchorFrames;
-                }
-                return !may;
-            });
+        const bool readB =
+            m_b.Stream(j, j + look, m_scratch, m_outcome.error,
+                       [&](std::int64_t first, std::int64_t frames, const std::uint8_t* records) {
+                           const auto inA = [&](std::int64_t f) {
+                               const std::size_t at = bit(m_b.KeyOf(records + 3 * f, first + f));
+                               return (m_seen[at / 64] >> (at % 64) & 1) != 0;
+                           };
+                           std::int64_t f = 0;
+                           for (; f + kStride <= frames && !may; f += kStride) {
+                               if (inA(f + kStride - 1)) {
+                                   std::int64_t held = 1;
+                                   while (held < kStride && inA(f + kStride - 1 - held)) ++held;
+                                   run = held == kStride ? run + kStride : held;
+                               } else {
+                                   std::int64_t lead = 0;
+                                   if (run > 0)
+                                       while (lead < kStride - 1 && inA(f + lead)) ++lead;
+                                   may = run + lead >= kAnchorFrames;
+                                   run = 0;
+                               }
+                               may = may || run >= kAnchorFrames;
+                           }
+                           for (; f < frames && !may; ++f) {
+                               run = inA(f) ? run + 1 : 0;
+                               may = run >= kAnchorFrames;
+                           }
+                           return !may;
+                       });
         std::fill(m_seen.begin(), m_seen.end(), 0);
         if (!readB) return Fail(false), false;
         return true;
@@ -545,9 +546,8 @@ private:
         const std::int64_t common = std::min(p - i, q - j);
         // Only the last offset can hold a side's last record, which Key
         // tells apart when short; the rest compare their bytes.
-        const std::int64_t plain = common > 0 && (i + common == m_a.Count() || j + common == m_b.Count())
-                                       ? common - 1
-                                       : common;
+        const std::int64_t plain =
+            common > 0 && (i + common == m_a.Count() || j + common == m_b.Count()) ? common - 1 : common;
         const auto same = [&](std::int64_t k) {
             if (k == plain) return Same(i + k, j + k);
             const std::uint8_t* x = m_a.Bytes(i + k);
@@ -686,7 +686,7 @@ private:
     ChangeProgress* m_progress;
     AlignOutcome m_outcome;
     std::optional<AlignHunk> m_held;
-    std::vector<std::uint64_t> m_seen;  // MayHoldAnchor's bits, all clear between its calls
+    std::vector<std::uint64_t> m_seen;    // MayHoldAnchor's bits, all clear between its calls
     std::vector<std::uint8_t> m_scratch;  // a block of records MayHoldAnchor reads and holds not
 };
 

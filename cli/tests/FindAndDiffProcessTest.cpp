@@ -323,8 +323,9 @@ TEST_F(FindAndDiffProcessTest, DiffSetsAStretchTooLongToAlignFrameByFrame)
     std::vector<RecordBytes> blank(10, RecordBytes{0x00, 0x00, 0x00});
     blank[1] = {0x01, 0x00, 0x00};
     const std::string shorter = dir.Write("short.pxr", MovieOf(blank, true));
-    const std::string note = "plix-tindrel-cli: diff: some stretches differ too much to align and are set "
-                             "frame by frame\n";
+    const std::string note =
+        "plix-tindrel-cli: diff: some stretches differ too much to align and are set "
+        "frame by frame\n";
     const struct {
         std::string a;
         std::string b;

@@ -515,11 +515,13 @@ TEST(MovieAlign, CommonFramesFarOnMakeAnAnchorFromItsLengthOnWhereverTheyStand)
     const Frames restB = unlike(60000, 1);
     for (const std::size_t length : {std::size_t{31}, std::size_t{32}}) {
         for (std::size_t shift = 1; shift <= 16; ++shift) {
-            SCOPED_TRACE(std::to_string(length) + " common frames, B " + std::to_string(shift) + " frames on");
+            SCOPED_TRACE(std::to_string(length) + " common frames, B " + std::to_string(shift) +
+                         " frames on");
             Frames a = unlike(50000, 0);
             Frames b = unlike(50000 + shift, 1);
             for (Frames* side : {&a, &b}) {
-                side->insert(side->end(), common.begin(), common.begin() + static_cast<std::ptrdiff_t>(length));
+                side->insert(side->end(), common.begin(),
+                             common.begin() + static_cast<std::ptrdiff_t>(length));
                 side->insert(side->end(), (side == &a ? restA : restB).begin(),
                              (side == &a ? restA : restB).end());
             }
