@@ -121,11 +121,12 @@ void BM_Align1000Hunks100M(benchmark::State& state)
     AlignAgainstRead(state, pair, expected, 3);
 }
 
-// Random input in both: no anchor, so the whole stretch is set frame by frame.
+// Random input in both: no anchor, so the whole stretch is set frame by
+// frame, where by chance frame 917,120 is the same in both.
 void BM_AlignUnrelated1M(benchmark::State& state)
 {
     const MoviePair pair(1'000'000);
-    AlignAgainstRead(state, pair, {0, 0, 1'000'000, false}, kRounds, true);
+    AlignAgainstRead(state, pair, {0, 0, 999'999, false}, kRounds, true);
 }
 
 BENCHMARK(BM_AlignThreeHunks10M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -4,6 +4,7 @@
 #include "record/MovieFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -64,9 +65,16 @@ public:
         return true;
     }
 
-    // Lets frames before `frame` go once they fill half of what is held.
+    // Lets frames before `frame` go once they fill half of what is held; a
+    // frame past what is held (a stretch looked at a block at a time) is
+    // where the next read starts.
     void Release(std::int64_t frame)
     {
+        if (frame >= HeldEnd()) {
+            m_size = 0;
+            m_base = frame;
+            return;
+        }
         const auto drop = static_cast<std::size_t>(frame - m_base) * 3;
         if (drop == 0 || drop < m_size / 2) return;
         std::memmove(m_bytes.get(), m_bytes.get() + drop, m_size - drop);
@@ -76,11 +84,46 @@ public:
 
     std::int64_t HeldEnd() const { return m_base + Held(); }
     const std::uint8_t* Bytes(std::int64_t frame) const { return m_bytes.get() + (frame - m_base) * 3; }
-    std::uint32_t Key(std::int64_t frame) const
+    std::uint32_t Key(std::int64_t frame) const { return KeyOf(Bytes(frame), frame); }
+    // The record of `frame` read at `r`: its bytes and its length.
+    std::uint32_t KeyOf(const std::uint8_t* r, std::int64_t frame) const
     {
-        const std::uint8_t* r = Bytes(frame);
         const std::uint32_t length = frame == m_count - 1 ? m_lastLength : 3;
         return r[0] | (std::uint32_t{r[1]} << 8) | (std::uint32_t{r[2]} << 16) | (length << 24);
+    }
+
+    // The key of a whole record at `r`, where a byte after it may be read.
+    static std::uint32_t WholeKey(const std::uint8_t* r)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::uint32_t word = 0;
+            std::memcpy(&word, r, 4);
+            return (word & 0xFFFFFFu) | (3u << 24);
+        }
+        return r[0] | (std::uint32_t{r[1]} << 8) | (std::uint32_t{r[2]} << 16) | (3u << 24);
+    }
+
+    // Frames [from, end) read a block at a time into `scratch` and not held,
+    // so that a look at a long lookahead needs no more memory than a block:
+    // `block(first, frames, records)` in order, until it returns false.
+    template <class Block>
+    bool Stream(std::int64_t from, std::int64_t end, std::vector<std::uint8_t>& scratch, int& error,
+                const Block& block)
+    {
+        end = std::min(end, m_count);
+        scratch.resize(static_cast<std::size_t>(kBlockFrames) * 3 + 1);
+        for (std::int64_t first = from; first < end; first += kBlockFrames) {
+            const std::int64_t frames = std::min(kBlockFrames, end - first);
+            const Result<std::size_t> read =
+                m_movie.reader(static_cast<std::int32_t>(first + 1),
+                               std::span<std::uint8_t>(scratch.data(), static_cast<std::size_t>(frames) * 3));
+            if (!read) {
+                error = read.Error();
+                return false;
+            }
+            if (!block(first, frames, scratch.data())) break;
+        }
+        return true;
     }
     bool ShortLast() const { return m_lastLength != 3; }
 
@@ -108,6 +151,30 @@ private:
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
 };
+
+// Whether any of the eight records at `a` equals the one at its offset at
+// `b`: the bytes that are equal flagged a word at a time, then looked for
+// three in a row where a record starts.
+bool AnyOfEightEqual(const std::uint8_t* a, const std::uint8_t* b)
+{
+    if constexpr (std::endian::native != std::endian::little) {
+        for (int record = 0; record < 8; ++record)
+            if (std::memcmp(a + 3 * record, b + 3 * record, 3) == 0) return true;
+        return false;
+    }
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    std::uint32_t equal = 0;  // bit n: byte n equal
+    for (int word = 0; word < 3; ++word) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        std::memcpy(&x, a + 8 * word, 8);
+        std::memcpy(&y, b + 8 * word, 8);
+        const std::uint64_t d = x ^ y;
+        const std::uint64_t zero = ~(((d & kLow7) + kLow7) | d | kLow7);  // the top bit of each zero byte
+        equal |= static_cast<std::uint32_t>(((zero >> 7) * 0x0102040810204080ull) >> 56) << (8 * word);
+    }
+    return (equal & (equal >> 1) & (equal >> 2) & 0x249249u) != 0;
+}
 
 // The rounds of a shortest edit script of stretches of n and m frames that
 // `memoryBound` bytes of trace hold: rounds 0..d keep (d + 1)^2 entries of 4 bytes.
@@ -326,48 +393,83 @@ private:
     }
 
     // Whether B's lookahead from j holds kAnchorFrames frames in a row whose
-    // records (their low bits) A's lookahead from i holds too: every anchor
+    // records (hashed to bits) A's lookahead from i holds too: every anchor
     // does, so where none do, no window need be hashed. Unlike stretches
-    // seldom hold a few such frames in a row; the bits are a bitmap's,
-    // cleared again after. False on a failed read.
+    // seldom hold a few such frames in a row. Both lookaheads are read a
+    // block at a time, not held; the bits are cleared again after. False
+    // on a failed read.
     bool MayHoldAnchor(std::int64_t i, std::int64_t j, std::int64_t look, bool& may)
     {
         may = false;
-        if (!Hold(i + look, j + look)) return false;
-        const std::int64_t aEnd = std::min(i + look, m_a.Count());
-        const std::int64_t bEnd = std::min(j + look, m_b.Count());
         if (m_seen.empty()) {
-            // As many bits as records can tell apart, within an eighth of the bound.
-            std::size_t words = std::size_t{1} << 18;
+            // Records hashed to 4 Mi bits (512 KiB, within an eighth of the
+            // bound): they fit a cache, and at four bits a frame of the
+            // longest lookahead, kAnchorFrames frames in a row that A seems
+            // to hold by chance are too rare to cost. A bit some other record
+            // set only makes a lookahead hashed that need not have been.
+            std::size_t words = std::size_t{1} << 16;
             while (words > 1 && words * 8 > m_memoryBound / 8) words /= 2;
             m_seen.assign(words, 0);
         }
-        const std::size_t bits = m_seen.size() * 64;
-        const auto bit = [&](std::uint32_t key) { return static_cast<std::size_t>(key) & (bits - 1); };
-        for (std::int64_t f = i; f < aEnd; ++f)
-            m_seen[bit(m_a.Key(f)) / 64] |= std::uint64_t{1} << (bit(m_a.Key(f)) % 64);
-        const auto inA = [&](std::int64_t f) {
-            return (m_seen[bit(m_b.Key(f)) / 64] >> (bit(m_b.Key(f)) % 64) & 1) != 0;
+        const int shift = 32 - std::countr_zero(m_seen.size() * 64);
+        const auto bit = [shift](std::uint32_t key) {
+            return static_cast<std::size_t>((key * 2654435761u) >> shift);
         };
-        // Every run of kAnchorFrames holds a frame of each kAnchorFrames / 2
-        // in a row, so only those are looked at first, and the run about one
-        // that A holds is measured whole.
+        const bool readA =
+            m_a.Stream(i, i + look, m_scratch, m_outcome.error,
+                       [&](std::int64_t first, std::int64_t frames, const std::uint8_t* records) {
+                           // Whole records read four bytes at a time (the scratch has one
+                           // to spare); the last one of the movie may be short.
+                           const std::int64_t whole = std::min(frames, m_a.Count() - 1 - first);
+                           for (std::int64_t f = 0; f < whole; ++f) {
+                               const std::size_t at = bit(Side::WholeKey(records + 3 * f));
+                               m_seen[at / 64] |= std::uint64_t{1} << (at % 64);
+                           }
+                           for (std::int64_t f = std::max<std::int64_t>(whole, 0); f < frames; ++f) {
+                               const std::size_t at = bit(m_a.KeyOf(records + 3 * f, first + f));
+                               m_seen[at / 64] |= std::uint64_t{1} << (at % 64);
+                           }
+                           return true;
+                       });
+        if (!readA) return Fail(true), false;
+        // Every run of kAnchorFrames holds kAnchorFrames / 2 frames in a row
+        // that start where B's lookahead does or a multiple of them on, so
+        // those are looked at from their last: where A does not hold it, only
+        // the frames before it can end a run. `run`: the frames A holds in a
+        // row up to the last looked at.
         constexpr std::int64_t kStride = kAnchorFrames / 2;
-        std::int64_t passed = j;  // frames before it belong to no run still to measure
-        for (std::int64_t f = j + kStride - 1; f < bEnd && !may; f += kStride) {
-            if (!inA(f)) continue;
-            std::int64_t first = f;
-            while (first > passed && inA(first - 1)) --first;
-            std::int64_t end = f + 1;
-            while (end < bEnd && end - first < kAnchorFrames && inA(end)) ++end;
-            may = end - first >= kAnchorFrames;
-            passed = end;
-        }
-        // Cleared a word at a time where A's frames are many for its words.
-        if (static_cast<std::size_t>(aEnd - i) > m_seen.size() / 8)
-            std::fill(m_seen.begin(), m_seen.end(), 0);
-        else
-            for (std::int64_t f = i; f < aEnd; ++f) m_seen[bit(m_a.Key(f)) / 64] = 0;
+        static_assert(kBlockFrames % kStride == 0, "blocks hold whole strides");
+        std::int64_t run = 0;
+        const bool readB =
+            m_b.Stream(j, j + look, m_scratch, m_outcome.error,
+                       [&](std::int64_t first, std::int64_t frames, const std::uint8_t* records) {
+                           const auto inA = [&](std::int64_t f) {
+                               const std::size_t at = bit(m_b.KeyOf(records + 3 * f, first + f));
+                               return (m_seen[at / 64] >> (at % 64) & 1) != 0;
+                           };
+                           std::int64_t f = 0;
+                           for (; f + kStride <= frames && !may; f += kStride) {
+                               if (inA(f + kStride - 1)) {
+                                   std::int64_t held = 1;
+                                   while (held < kStride && inA(f + kStride - 1 - held)) ++held;
+                                   run = held == kStride ? run + kStride : held;
+                               } else {
+                                   std::int64_t lead = 0;
+                                   if (run > 0)
+                                       while (lead < kStride - 1 && inA(f + lead)) ++lead;
+                                   may = run + lead >= kAnchorFrames;
+                                   run = 0;
+                               }
+                               may = may || run >= kAnchorFrames;
+                           }
+                           for (; f < frames && !may; ++f) {
+                               run = inA(f) ? run + 1 : 0;
+                               may = run >= kAnchorFrames;
+                           }
+                           return !may;
+                       });
+        std::fill(m_seen.begin(), m_seen.end(), 0);
+        if (!readB) return Fail(false), false;
         return true;
     }
 
@@ -433,28 +535,69 @@ private:
         return true;
     }
 
+    // Frames [i, p) of A set against [j, q) of B frame by frame, where they
+    // differ too much to align: frame i + k against frame j + k. Each run of
+    // offsets that differ is a changed hunk and the longer side's frames past
+    // the other's end one more, all not aligned; a run at the stretch's edge
+    // joins the hunk beside it (`Emit`), and so does one cut where a block
+    // of the frames held ends.
+    bool SetFrameByFrame(std::int64_t i, std::int64_t p, std::int64_t j, std::int64_t q)
+    {
+        const std::int64_t common = std::min(p - i, q - j);
+        // Only the last offset can hold a side's last record, which Key
+        // tells apart when short; the rest compare their bytes.
+        const std::int64_t plain =
+            common > 0 && (i + common == m_a.Count() || j + common == m_b.Count()) ? common - 1 : common;
+        const auto same = [&](std::int64_t k) {
+            if (k == plain) return Same(i + k, j + k);
+            const std::uint8_t* x = m_a.Bytes(i + k);
+            const std::uint8_t* y = m_b.Bytes(j + k);
+            return x[0] == y[0] && x[1] == y[1] && x[2] == y[2];
+        };
+        for (std::int64_t from = 0; from < common; from += kBlockFrames) {
+            const std::int64_t to = std::min(common, from + kBlockFrames);
+            if (!Hold(i + to, j + to)) return false;
+            // Eight frames at a time first where all are equal or all differ.
+            const std::int64_t byEight = std::min(to, plain);
+            const auto eight = [&](std::int64_t k) { return k + 8 <= byEight; };
+            for (std::int64_t k = from; k < to;) {
+                while (eight(k) && std::memcmp(m_a.Bytes(i + k), m_b.Bytes(j + k), 24) == 0) k += 8;
+                while (k < to && same(k)) ++k;
+                const std::int64_t first = k;
+                while (eight(k) && !AnyOfEightEqual(m_a.Bytes(i + k), m_b.Bytes(j + k))) k += 8;
+                while (k < to && !same(k)) ++k;
+                if (k > first && !Emit(i + first, k - first, j + first, k - first, true)) return false;
+            }
+            m_a.Release(i + to);
+            m_b.Release(j + to);
+        }
+        if (p - i == q - j) return true;
+        return Emit(i + common, p - i - common, j + common, q - j - common, true);
+    }
+
     // Aligns frames [i, p) of A with [j, q) of B and hands out the hunks;
     // `leastEdits` is what the stretch is already known to need at least.
     bool AlignStretch(std::int64_t i, std::int64_t p, std::int64_t j, std::int64_t q, std::int64_t leastEdits)
     {
         // Frames of one side only have one alignment, however many they are.
         if (p == i || q == j) return Emit(i, p - i, j, q - j, false);
-        if (!Hold(p, q)) return false;
         // The stretch's keys and records held, and the trace in what is left.
         const std::size_t held = 7 * static_cast<std::size_t>(p - i + q - j);
         const std::size_t room = m_memoryBound > 2 * held ? m_memoryBound / 2 - held / 2 : 0;
         const std::int64_t most = MostRounds(room, p - i, q - j);
-        // Refused before the keys are copied: unrelated stretches are the longest.
+        // Refused before the stretch is held where that is known, and else
+        // before the keys are copied: unrelated stretches are the longest.
+        if (leastEdits > most) return SetFrameByFrame(i, p, j, q);
+        if (!Hold(p, q)) return false;
         const auto keyOfA = [&](std::int64_t x) { return m_a.Key(i + x); };
         const auto keyOfB = [&](std::int64_t y) { return m_b.Key(j + y); };
-        if (leastEdits > most || TooUnlike(p - i, q - j, most, keyOfA, keyOfB))
-            return Emit(i, p - i, j, q - j, true);
+        if (TooUnlike(p - i, q - j, most, keyOfA, keyOfB)) return SetFrameByFrame(i, p, j, q);
         std::vector<std::uint32_t> a(static_cast<std::size_t>(p - i));
         std::vector<std::uint32_t> b(static_cast<std::size_t>(q - j));
         for (std::int64_t f = i; f < p; ++f) a[f - i] = m_a.Key(f);
         for (std::int64_t f = j; f < q; ++f) b[f - j] = m_b.Key(f);
         std::vector<AlignHunk> hunks;
-        if (!ShortestScript(a, b, most, hunks)) return Emit(i, p - i, j, q - j, true);
+        if (!ShortestScript(a, b, most, hunks)) return SetFrameByFrame(i, p, j, q);
         for (const AlignHunk& hunk : hunks)
             if (!Emit(i + hunk.aFirst, hunk.aCount, j + hunk.bFirst, hunk.bCount, false)) return false;
         return true;
@@ -524,7 +667,7 @@ private:
                 }
             }
             if (!aligned) {
-                if (!Emit(i, p - i, j, q - j, true)) return;
+                if (!SetFrameByFrame(i, p, j, q)) return;
             } else if (!AlignStretch(i, p, j, q, leastEdits)) {
                 return;
             }
@@ -543,7 +686,8 @@ private:
     ChangeProgress* m_progress;
     AlignOutcome m_outcome;
     std::optional<AlignHunk> m_held;
-    std::vector<std::uint64_t> m_seen;  // MayHoldAnchor's bits, all clear between its calls
+    std::vector<std::uint64_t> m_seen;    // MayHoldAnchor's bits, all clear between its calls
+    std::vector<std::uint8_t> m_scratch;  // a block of records MayHoldAnchor reads and holds not
 };
 
 }  // namespace

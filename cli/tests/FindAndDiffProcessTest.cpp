@@ -313,6 +313,35 @@ TEST_F(FindAndDiffProcessTest, DiffAlignsTheFramesInDiffsNormalForm)
     EXPECT_EQ(Run({"diff", a, b, "--by-frame", "--summary"}).status, 2);
 }
 
+// The longest movie, blank, against 10 blank frames with frame 2 other: too
+// long a stretch to align, so set frame by frame, where frames 3 to 10 are
+// equal at their offsets and only frame 2 and the longer one's excess differ.
+TEST_F(FindAndDiffProcessTest, DiffSetsAStretchTooLongToAlignFrameByFrame)
+{
+    const std::string longest = dir.Write("long.pxr", MovieOf({}, true));
+    std::filesystem::resize_file(longest, kHeader + std::uintmax_t{3} * 2147483647);
+    std::vector<RecordBytes> blank(10, RecordBytes{0x00, 0x00, 0x00});
+    blank[1] = {0x01, 0x00, 0x00};
+    const std::string shorter = dir.Write("short.pxr", MovieOf(blank, true));
+    const std::string note =
+        "plix-tindrel-cli: diff: some stretches differ too much to align and are set "
+        "frame by frame\n";
+    const struct {
+        std::string a;
+        std::string b;
+        std::string out;
+    } cases[] = {
+        {longest, shorter, "2 hunks: 0 frames inserted, 2147483637 deleted, 1 changed\n"},
+        {shorter, longest, "2 hunks: 2147483637 frames inserted, 0 deleted, 1 changed\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = Run({"diff", c.a, c.b, "--summary"});
+        EXPECT_EQ(run.status, 1) << c.a;
+        EXPECT_EQ(run.out, c.out) << c.a;
+        EXPECT_EQ(run.err, note) << c.a;
+    }
+}
+
 TEST_F(FindAndDiffProcessTest, DiffTroubleIsStatus2AndPrintsNoFrame)
 {
     const std::string base = dir.Write("base.pxr", MovieOf({{0xFF, 0xFF, 0xFF}}, true));

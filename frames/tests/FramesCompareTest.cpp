@@ -253,9 +253,10 @@ TEST_F(FramesCompareTest, NextDifferenceHighlightsEachPlaceWholeAndADeletionTheF
     }
 }
 
-// Against 10 frames, frame 2 of them other: frames 2 to the last are one
-// place (too long a stretch to align, so compared frame with frame), and the
-// open movie's frame count plus one does not fit in 32 bits.
+// Against 10 frames, frame 2 of them other: too long a stretch to align, so
+// compared frame with frame, where frames 3 to 10 are equal; frame 2 and
+// frames 11 to the last are two places, and the open movie's frame count
+// plus one does not fit in 32 bits.
 TEST_F(FramesCompareTest, NextAndPreviousDifferenceReachTheLastFrameOfTheLongestMovie)
 {
     constexpr std::int32_t kLast = 2147483647;
@@ -264,27 +265,33 @@ TEST_F(FramesCompareTest, NextAndPreviousDifferenceReachTheLastFrameOfTheLongest
     picker.WillPick(WriteSparseMovie("short.pxr", 10, {{2, {0x01, 0x00, 0x00}}}));
     Trigger(&Command(0));
     WaitForCount(120000);
-    EXPECT_EQ(CountLine(), "1 place differs from short.pxr: 2147483637 frames inserted, 9 changed; where they "
-                           "differ too much to align, frame is compared with frame");
-    const std::string place = "Frames 2 to 2147483647 differ from short.pxr.";
+    EXPECT_EQ(CountLine(),
+              "2 places differ from short.pxr: 2147483637 frames inserted, 1 changed; where they "
+              "differ too much to align, frame is compared with frame");
+    const std::string second = "Frame 2 differs from short.pxr.";
+    const std::string toTheEnd = "Frames 11 to 2147483647 differ from short.pxr.";
     const struct {
         std::int32_t from;
         bool forward;
+        std::int32_t first;
+        std::int32_t last;
         std::string line;
     } steps[] = {
-        {1, false, place + " Passed the start of the movie and went on from its last frame."},
-        {kLast, true, place + " Passed the end of the movie and went on from frame 1."},
-        {1, true, place},
-        {kLast, false, place},
+        {1, false, 11, kLast, toTheEnd + " Passed the start of the movie and went on from its last frame."},
+        {kLast, true, 2, 2, second + " Passed the end of the movie and went on from frame 1."},
+        {1, true, 2, 2, second},
+        {2, true, 11, kLast, toTheEnd},
+        {kLast, false, 11, kLast, toTheEnd},
+        {11, false, 2, 2, second},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.line);
         Grid().GoToFrame(step.from);
         QTest::keySequence(&Grid(),
                            step.forward ? QKeySequence(Qt::Key_F4) : QKeySequence(Qt::SHIFT | Qt::Key_F4));
-        EXPECT_EQ(Grid().FocusFrame(), 2);
-        EXPECT_EQ(Grid().RangeFirst(), 2);
-        EXPECT_EQ(Grid().RangeLast(), kLast);
+        EXPECT_EQ(Grid().FocusFrame(), step.first);
+        EXPECT_EQ(Grid().RangeFirst(), step.first);
+        EXPECT_EQ(Grid().RangeLast(), step.last);
         EXPECT_EQ(FoundLine(), step.line);
     }
 }

@@ -251,6 +251,124 @@ TEST(MovieAlign, StretchesTooUnlikeForTheMemoryBoundAreSetFrameByFrame)
     }
 }
 
+// Where a stretch is set frame by frame, frame i of one side's stretch is
+// set against frame i of the other's: only runs of offsets that differ are
+// changed hunks, and the longer side's frames past the other's end one
+// hunk more (joined to a changed run just before it). A bound of 1 byte
+// aligns no stretch at all; past kWholeMovieFrames it also cuts a stretch
+// with no anchor into lookaheads of 4,096 frames, whose edges no run shows.
+TEST(MovieAlign, AStretchSetFrameByFrameDiffersOnlyWhereItsFramesDoAtTheSameOffset)
+{
+    const auto numbered = [](std::size_t count) {
+        Frames frames(count);
+        for (std::size_t f = 0; f < count; ++f) frames[f] = static_cast<std::uint32_t>(f + 1);
+        return frames;
+    };
+    // Frames 1-based, each made a record A never has.
+    const auto changed = [](Frames frames, std::initializer_list<std::size_t> at) {
+        for (std::size_t frame : at) frames[frame - 1] |= 0xF00000;
+        return frames;
+    };
+    // Two unlike movies past kWholeMovieFrames, B equal to A at a few
+    // offsets: an equal run across the first lookahead's edge (4,096), a
+    // changed run across the second's (8,196, the second starting at
+    // 4,100 past the equal run) and one ending at the third's (12,292).
+    std::mt19937 random(19);
+    Frames unlikeA = RandomFrames(120000, random, 1 << 23);
+    Frames unlikeB = RandomFrames(120007, random, 1 << 23);
+    for (std::uint32_t& frame : unlikeB) frame |= 1 << 23;
+    for (const auto& [from, to] : {std::pair{4090, 4100}, {8000, 8010}, {8300, 8305}, {12292, 12300}})
+        std::copy(unlikeA.begin() + from, unlikeA.begin() + to, unlikeB.begin() + from);
+    struct Hunk {
+        std::int32_t aFirst;
+        std::uint32_t aCount;
+        std::int32_t bFirst;
+        std::uint32_t bCount;
+    };
+    struct Case {
+        const char* name;
+        Frames a;
+        Frames b;
+        int aShortLast;
+        int bShortLast;
+        std::vector<Hunk> hunks;
+    };
+    const Case cases[] = {
+        {"equal offsets inside are equal",
+         numbered(20),
+         changed(numbered(20), {3, 4, 10}),
+         3,
+         3,
+         {{3, 2, 3, 2}, {10, 1, 10, 1}}},
+        {"A's frames past B's end deleted",
+         numbered(20),
+         changed(numbered(15), {5}),
+         3,
+         3,
+         {{5, 1, 5, 1}, {16, 5, 16, 0}}},
+        {"B's frames past A's end inserted",
+         changed(numbered(15), {5}),
+         numbered(20),
+         3,
+         3,
+         {{5, 1, 5, 1}, {16, 0, 16, 5}}},
+        {"a changed last offset joins the frames past the end",
+         numbered(20),
+         changed(numbered(15), {15}),
+         3,
+         3,
+         {{15, 6, 15, 1}}},
+        {"a short last record against a whole one",
+         numbered(10),
+         changed(numbered(10), {3}),
+         2,
+         3,
+         {{3, 1, 3, 1}, {10, 1, 10, 1}}},
+        {"equally short last records", numbered(10), changed(numbered(10), {3}), 2, 2, {{3, 1, 3, 1}}},
+        {"the shorter movie's short last record",
+         numbered(10),
+         changed(numbered(15), {3}),
+         2,
+         3,
+         {{3, 1, 3, 1}, {10, 1, 10, 6}}},
+        {"runs across lookahead edges",
+         unlikeA,
+         unlikeB,
+         3,
+         3,
+         {{1, 4090, 1, 4090},
+          {4101, 3900, 4101, 3900},
+          {8011, 290, 8011, 290},
+          {8306, 3987, 8306, 3987},
+          {12301, 107700, 12301, 107707}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Aligned aligned = Align(FileOf(c.a, c.aShortLast), FileOf(c.b, c.bShortLast), 1);
+        EXPECT_EQ(aligned.fault, "");
+        EXPECT_FALSE(aligned.outcome.allAligned);
+        ASSERT_EQ(aligned.hunks.size(), c.hunks.size());
+        AlignOutcome expected;
+        for (std::size_t h = 0; h < c.hunks.size(); ++h) {
+            SCOPED_TRACE(h);
+            const AlignHunk& hunk = aligned.hunks[h];
+            EXPECT_EQ(hunk.aFirst, c.hunks[h].aFirst);
+            EXPECT_EQ(hunk.aCount, c.hunks[h].aCount);
+            EXPECT_EQ(hunk.bFirst, c.hunks[h].bFirst);
+            EXPECT_EQ(hunk.bCount, c.hunks[h].bCount);
+            EXPECT_TRUE(hunk.notAligned);
+            const std::uint32_t common = std::min(c.hunks[h].aCount, c.hunks[h].bCount);
+            expected.changed += common;
+            expected.deleted += c.hunks[h].aCount - common;
+            expected.inserted += c.hunks[h].bCount - common;
+        }
+        EXPECT_EQ(aligned.outcome.hunks, c.hunks.size());
+        EXPECT_EQ(aligned.outcome.changed, expected.changed);
+        EXPECT_EQ(aligned.outcome.deleted, expected.deleted);
+        EXPECT_EQ(aligned.outcome.inserted, expected.inserted);
+    }
+}
+
 // A place that crosses the edge of a block read, or is longer than a
 // lookahead or a block, is still one hunk, and one side's frames alone are
 // aligned however many they are. Every frame other, so one alignment is minimal.
@@ -322,13 +440,17 @@ TEST(MovieAlign, UnlikeStretchesPastTheFirstLookaheadAreSetFrameByFrameUpToWhere
         std::uint32_t unlikeA;
         std::uint32_t unlikeB;
     };
-    // Each starts with a frame of its own: RandomFrames may start both with the same.
-    const auto unlike = [&](std::size_t count, std::uint32_t first) {
-        return Spliced(RandomFrames(count - 1, random), 0, 0, {first});
+    // Frames of one side (0 or 1, their top bit): none is a frame of the
+    // other side, so that no offset of an unlike stretch is equal by chance
+    // (RandomFrames starts every run with the same frames).
+    const auto unlike = [&](std::size_t count, std::uint32_t side) {
+        Frames frames = RandomFrames(count, random, 1 << 23);
+        for (std::uint32_t& frame : frames) frame |= side << 23;
+        return frames;
     };
     Pair pairs[] = {
-        {"unrelated throughout", unlike(150000, 0x111111), unlike(150010, 0x222222), 150000, 150010},
-        {"unrelated, then the same", unlike(50000, 0x111111), unlike(50000, 0x222222), 50000, 50000},
+        {"unrelated throughout", unlike(150000, 0), unlike(150010, 1), 150000, 150010},
+        {"unrelated, then the same", unlike(50000, 0), unlike(50000, 1), 50000, 50000},
     };
     pairs[1].a.insert(pairs[1].a.end(), common.begin(), common.end());
     pairs[1].b.insert(pairs[1].b.end(), common.begin(), common.end());
@@ -346,12 +468,12 @@ TEST(MovieAlign, UnlikeStretchesPastTheFirstLookaheadAreSetFrameByFrameUpToWhere
 
     // Common frames only a little longer than an anchor, far from where
     // they part and off the frames looked at first, still make one.
-    Frames a = unlike(50007, 0x111111);
-    Frames b = unlike(50007, 0x222222);
+    Frames a = unlike(50007, 0);
+    Frames b = unlike(50007, 1);
     a.insert(a.end(), common.begin(), common.begin() + 33);
     b.insert(b.end(), common.begin(), common.begin() + 33);
-    const Frames restA = unlike(60000, 0x333333);
-    const Frames restB = unlike(60000, 0x444444);
+    const Frames restA = unlike(60000, 0);
+    const Frames restB = unlike(60000, 1);
     a.insert(a.end(), restA.begin(), restA.end());
     b.insert(b.end(), restB.begin(), restB.end());
     const Aligned aligned = Align(FileOf(a), FileOf(b));
@@ -373,6 +495,50 @@ TEST(MovieAlign, UnlikeStretchesPastTheFirstLookaheadAreSetFrameByFrameUpToWhere
     EXPECT_TRUE(few.outcome.allAligned);
     EXPECT_EQ(few.outcome.hunks, changes);
     EXPECT_EQ(few.outcome.changed, changes);
+}
+
+// Past the first lookahead, common frames as long as an anchor make one
+// wherever they stand against the frames looked at first, and one fewer
+// never does: the stretch is then set frame by frame whole (B a frame or
+// more on, so that they are not equal at the same offsets).
+TEST(MovieAlign, CommonFramesFarOnMakeAnAnchorFromItsLengthOnWhereverTheyStand)
+{
+    std::mt19937 random(23);
+    const auto unlike = [&](std::size_t count, std::uint32_t side) {
+        Frames frames = RandomFrames(count, random, 1 << 23);
+        for (std::uint32_t& frame : frames) frame |= side << 23;
+        return frames;
+    };
+    Frames common(33);
+    for (std::size_t f = 0; f < common.size(); ++f) common[f] = static_cast<std::uint32_t>(0x800000 + f);
+    const Frames restA = unlike(60000, 0);
+    const Frames restB = unlike(60000, 1);
+    for (const std::size_t length : {std::size_t{31}, std::size_t{32}}) {
+        for (std::size_t shift = 1; shift <= 16; ++shift) {
+            SCOPED_TRACE(std::to_string(length) + " common frames, B " + std::to_string(shift) +
+                         " frames on");
+            Frames a = unlike(50000, 0);
+            Frames b = unlike(50000 + shift, 1);
+            for (Frames* side : {&a, &b}) {
+                side->insert(side->end(), common.begin(),
+                             common.begin() + static_cast<std::ptrdiff_t>(length));
+                side->insert(side->end(), (side == &a ? restA : restB).begin(),
+                             (side == &a ? restA : restB).end());
+            }
+            const Aligned aligned = Align(FileOf(a), FileOf(b));
+            EXPECT_EQ(aligned.fault, "");
+            if (length == 31) {
+                ASSERT_EQ(aligned.hunks.size(), 1u);
+                EXPECT_EQ(aligned.hunks[0].aCount, a.size());
+                EXPECT_EQ(aligned.hunks[0].bCount, b.size());
+            } else {
+                ASSERT_EQ(aligned.hunks.size(), 2u);
+                EXPECT_EQ(aligned.hunks[0].aCount, 50000u);
+                EXPECT_EQ(aligned.hunks[0].bCount, 50000u + shift);
+                EXPECT_EQ(aligned.hunks[1].aFirst, static_cast<std::int32_t>(50000 + length + 1));
+            }
+        }
+    }
 }
 
 TEST(MovieAlign, MoviesOfOtherFormatsDifferInEveryFrame)
