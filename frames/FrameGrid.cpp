@@ -746,7 +746,7 @@ void FrameGrid::PaintRow(QPainter& painter, const GridColors& colors, std::int32
     }
     // In the frame number's own text colour, so it reads on every background the number does.
     if (m_compare) {
-        PaintRowMark(painter, DiffersMarkRect(frame), m_compare->MarkOf(frame), FromRgb(numberPaint.text));
+        PaintRowMark(painter, DiffersMarkRect(frame), CompareMarkOf(frame), FromRgb(numberPaint.text));
         if (m_compare->MissingBefore(frame) > 0)
             painter.fillRect(MissingLineRect(frame), FromRgb(numberPaint.text));
         if (frame == FrameCount() && m_compare->MissingBefore(frame + 1) > 0)
