@@ -189,19 +189,8 @@ TEST_P(FramesAutofireWayTest, WritesThePatternIntoTheButtonsBitOfTheHighlightedF
     EXPECT_TRUE(prompter.Done());
 }
 
-std::vector<std::tuple<AutofireCase, Way>> AutofireCasesEachWay()
-{
-    std::vector<std::tuple<AutofireCase, Way>> cases;
-    for (const AutofireCase& c : kAutofireCases)
-        for (Way way : {Way::Key, Way::EditMenu, Way::GridMenu}) cases.emplace_back(c, way);
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Patterns, FramesAutofireWayTest, ::testing::ValuesIn(AutofireCasesEachWay()),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    testing::WayName(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Patterns, FramesAutofireWayTest, ::testing::ValuesIn(testing::EachWay(kAutofireCases)),
+                         testing::CaseWayName<FramesAutofireWayTest::ParamType>);
 
 TEST_F(FramesAutofireTest, TheBoxKeepsThePatternAndACtrlShiftDragPaintsItFromThePressedFrame)
 {

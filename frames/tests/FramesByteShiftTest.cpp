@@ -201,20 +201,8 @@ TEST_P(FramesByteShiftCommandTest, ShiftsPlayer2SaysWhoseInputItMovedAndSelectsA
     EXPECT_TRUE(prompter.Done());
 }
 
-std::vector<std::tuple<CommandCase, Way>> CommandCasesEachWay()
-{
-    std::vector<std::tuple<CommandCase, Way>> cases;
-    for (const CommandCase& c : kCommandCases)
-        for (Way way : {Way::Key, Way::EditMenu, Way::GridMenu})
-            if (way != Way::Key || !c.key.isEmpty()) cases.emplace_back(c, way);
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Commands, FramesByteShiftCommandTest, ::testing::ValuesIn(CommandCasesEachWay()),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    testing::WayName(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Commands, FramesByteShiftCommandTest, ::testing::ValuesIn(testing::EachWay(kCommandCases)),
+                         testing::CaseWayName<FramesByteShiftCommandTest::ParamType>);
 
 // With every byte ticked the whole-frame commands do the job; with none
 // there is nothing to move. The items name the players they would move.

@@ -306,19 +306,8 @@ TEST_P(FramesClipCommandTest, WritesTheMovieAndTheClipboardAsOneUndoableStep)
     EXPECT_EQ(Duration(), c.durationAfter);
 }
 
-std::vector<std::tuple<ClipCase, Way>> ClipCasesEachWay()
-{
-    std::vector<std::tuple<ClipCase, Way>> cases;
-    for (const ClipCase& c : kClipCases)
-        for (Way way : {Way::Key, Way::EditMenu, Way::GridMenu}) cases.emplace_back(c, way);
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Commands, FramesClipCommandTest, ::testing::ValuesIn(ClipCasesEachWay()),
-                         [](const auto& info) {
-                             const Way way = std::get<1>(info.param);
-                             return std::string(std::get<0>(info.param).name) + testing::WayName(way);
-                         });
+INSTANTIATE_TEST_SUITE_P(Commands, FramesClipCommandTest, ::testing::ValuesIn(testing::EachWay(kClipCases)),
+                         testing::CaseWayName<FramesClipCommandTest::ParamType>);
 
 TEST_F(FramesClipboardTest, TheClipboardOutlivesTheMovieItWasCopiedFrom)
 {

@@ -194,20 +194,8 @@ TEST_P(FramesShiftCommandTest, ChangesTheFileSelectsWhatItMadeAndIsOneUndoableSt
     EXPECT_EQ(Duration(), c.durationAfter);
 }
 
-std::vector<std::tuple<ShiftCase, Way>> ShiftCasesEachWay()
-{
-    std::vector<std::tuple<ShiftCase, Way>> cases;
-    for (const ShiftCase& c : kShiftCases)
-        for (Way way : {Way::Key, Way::EditMenu, Way::GridMenu})
-            if (way != Way::Key || !c.key.isEmpty()) cases.emplace_back(c, way);
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Commands, FramesShiftCommandTest, ::testing::ValuesIn(ShiftCasesEachWay()),
-                         [](const auto& info) {
-                             const Way way = std::get<1>(info.param);
-                             return std::string(std::get<0>(info.param).name) + testing::WayName(way);
-                         });
+INSTANTIATE_TEST_SUITE_P(Commands, FramesShiftCommandTest, ::testing::ValuesIn(testing::EachWay(kShiftCases)),
+                         testing::CaseWayName<FramesShiftCommandTest::ParamType>);
 
 // Every shared reference edit through the window's own command, on the
 // frames the selection gives it, with the markers beside the movie.

@@ -14,9 +14,12 @@
 #include <QAction>
 #include <QKeySequence>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace plix::testing {
 
@@ -24,6 +27,28 @@ namespace plix::testing {
 enum class Way { Key, EditMenu, GridMenu };
 // "ByKey", "ByEditMenu", "ByGridMenu": for the names of test cases.
 std::string WayName(Way way);
+
+// Each of `cases` given each way; by its key only where it has one (a case
+// whose `key` is empty has none).
+template <class Case, std::size_t N>
+std::vector<std::tuple<Case, Way>> EachWay(const Case (&cases)[N])
+{
+    std::vector<std::tuple<Case, Way>> each;
+    for (const Case& c : cases)
+        for (Way way : {Way::Key, Way::EditMenu, Way::GridMenu}) {
+            if constexpr (requires { c.key.isEmpty(); })
+                if (way == Way::Key && c.key.isEmpty()) continue;
+            each.emplace_back(c, way);
+        }
+    return each;
+}
+
+// The name of a test of EachWay's: its case's `name` and the way.
+template <class Param>
+std::string CaseWayName(const ::testing::TestParamInfo<Param>& info)
+{
+    return std::string(std::get<0>(info.param).name) + WayName(std::get<1>(info.param));
+}
 
 // The main window as the window driver drives it, and its Frames window;
 // the Frames window's settings go to a folder of the test's own.
