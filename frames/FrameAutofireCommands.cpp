@@ -1,9 +1,9 @@
 #include "frames/FrameAutofireCommands.h"
 
 #include "common/QtChangeProgress.h"
-#include "frames/LockedBytes.h"
 #include "frames/CyclePaint.h"
 #include "frames/FrameGrid.h"
+#include "frames/LockedBytes.h"
 #include "frames/ShiftSelection.h"
 #include "frames/WindowAction.h"
 #include "frames/frmAutofire.h"

@@ -64,8 +64,8 @@ FrameClipCommands::~FrameClipCommands()
 void FrameClipCommands::UpdateEnabled()
 {
     const ByteSelection& bytes = m_selection.Bytes();
-    const bool enabled =
-        SelectedFrames(m_session, m_selection).has_value() && std::any_of(bytes.begin(), bytes.end(), [](bool b) { return b; });
+    const bool enabled = SelectedFrames(m_session, m_selection).has_value() &&
+                         std::any_of(bytes.begin(), bytes.end(), [](bool b) { return b; });
     for (QAction* action : m_actions) action->setEnabled(enabled);
 }
 
@@ -157,8 +157,7 @@ void FrameClipCommands::Paste(PasteMode mode)
     const ByteSelection bytes = m_selection.Bytes();
     const ClipPlacement placement(clip->Shape(), m_session.Is3Player(), bytes);
     const QtChangeProgress::Over over(m_window);
-    if (m_session.Paste(target.first, target.count, mode, clip, bytes) != MovieSession::Outcome::Done)
-        return;
+    if (m_session.Paste(target.first, target.count, mode, clip, bytes) != MovieSession::Outcome::Done) return;
     // The selection moves once the paste is over, so that undo and redo find it there.
     m_selection.Pick(target.first, target.first + target.count - 1);
     m_written.setText(QString::fromStdString(

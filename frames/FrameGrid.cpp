@@ -385,8 +385,9 @@ std::optional<bool> FrameGrid::HeldAt(std::int32_t frame, int column) const
 std::string FrameGrid::CellText(std::int64_t frame, int column) const
 {
     // What the row's marks say, after the cell's own words.
-    const std::string marks = std::string(InLastChange(frame) ? ", last change" : "") +
-                              (m_compare ? FramesMessages::RowCompareText(*m_compare, frame, FrameCount()) : "");
+    const std::string marks =
+        std::string(InLastChange(frame) ? ", last change" : "") +
+        (m_compare ? FramesMessages::RowCompareText(*m_compare, frame, FrameCount()) : "");
     if (column == 0) return MarkerWords::FrameCellText(frame, NoteAt(frame)) + marks;
     // The keyboard never rests on the frame number: each cell says the marker too.
     const std::string marked = MarkerWords::MarkedText(NoteAt(frame));

@@ -189,7 +189,8 @@ TEST_P(FramesAutofireWayTest, WritesThePatternIntoTheButtonsBitOfTheHighlightedF
     EXPECT_TRUE(prompter.Done());
 }
 
-INSTANTIATE_TEST_SUITE_P(Patterns, FramesAutofireWayTest, ::testing::ValuesIn(testing::EachWay(kAutofireCases)),
+INSTANTIATE_TEST_SUITE_P(Patterns, FramesAutofireWayTest,
+                         ::testing::ValuesIn(testing::EachWay(kAutofireCases)),
                          testing::CaseWayName<FramesAutofireWayTest::ParamType>);
 
 TEST_F(FramesAutofireTest, TheBoxKeepsThePatternAndACtrlShiftDragPaintsItFromThePressedFrame)
@@ -259,7 +260,8 @@ TEST_F(FramesAutofireTest, AColumnWhoseByteIsUntickedIsLeftAlone)
     Trigger(&AutofireCommand());
     AnswerBox({1, 1, true});
     EXPECT_EQ(OnDisk(), before);
-    EXPECT_EQ(Frames().Written().text().toStdString(), "A of player 2 is locked: byte 2 is not ticked (Alt+2 or a click on its band ticks it)");
+    EXPECT_EQ(Frames().Written().text().toStdString(),
+              "A of player 2 is locked: byte 2 is not ticked (Alt+2 or a click on its band ticks it)");
     Drag(3, 9, locked, Qt::ControlModifier | Qt::ShiftModifier);
     ClickCell(4, locked);
     EXPECT_EQ(OnDisk(), before);

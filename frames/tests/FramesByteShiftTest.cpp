@@ -201,7 +201,8 @@ TEST_P(FramesByteShiftCommandTest, ShiftsPlayer2SaysWhoseInputItMovedAndSelectsA
     EXPECT_TRUE(prompter.Done());
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, FramesByteShiftCommandTest, ::testing::ValuesIn(testing::EachWay(kCommandCases)),
+INSTANTIATE_TEST_SUITE_P(Commands, FramesByteShiftCommandTest,
+                         ::testing::ValuesIn(testing::EachWay(kCommandCases)),
                          testing::CaseWayName<FramesByteShiftCommandTest::ParamType>);
 
 // With every byte ticked the whole-frame commands do the job; with none

@@ -264,8 +264,9 @@ TEST_F(FramesCompareTest, NextAndPreviousDifferenceReachTheLastFrameOfTheLongest
     picker.WillPick(WriteSparseMovie("short.pxr", 10, {{2, {0x01, 0x00, 0x00}}}));
     Trigger(&Command(0));
     WaitForCount(120000);
-    EXPECT_EQ(CountLine(), "1 place differs from short.pxr: 2147483637 frames inserted, 9 changed; where they "
-                           "differ too much to align, frame is compared with frame");
+    EXPECT_EQ(CountLine(),
+              "1 place differs from short.pxr: 2147483637 frames inserted, 9 changed; where they "
+              "differ too much to align, frame is compared with frame");
     const std::string place = "Frames 2 to 2147483647 differ from short.pxr.";
     const struct {
         std::int32_t from;

@@ -196,13 +196,13 @@ const std::vector<ClipFrame>& LongClip()
     }();
     return clip;
 }
-const Case kPaste{
-    "paste",
-    [](MovieSession& s) {
-        return s.Paste(2, 0, PasteMode::Insert, std::make_shared<const HeldClip>(ClipShape{3, 8}, LongClip()),
-                       {true, true, true});
-    },
-    Msg::PasteDescription(PasteMode::Insert, 2, kClipFrames)};
+const Case kPaste{"paste",
+                  [](MovieSession& s) {
+                      return s.Paste(2, 0, PasteMode::Insert,
+                                     std::make_shared<const HeldClip>(ClipShape{3, 8}, LongClip()),
+                                     {true, true, true});
+                  },
+                  Msg::PasteDescription(PasteMode::Insert, 2, kClipFrames)};
 
 TEST_F(ChangeCancelTest, CancelAnywhereInAShiftLeavesTheMovieAndTheHistoryAsTheyWere)
 {

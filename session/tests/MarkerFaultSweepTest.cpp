@@ -79,7 +79,8 @@ void PrintTo(const MarkerStep& step, std::ostream* out)
 Outcome PasteTwoFramesBefore(MovieSession& session, std::int32_t at)
 {
     std::vector<ClipFrame> frames{{{0x0102, 0x0304, 0x0506}}, {{0x0708, 0x090A, 0x0B0C}}};
-    return session.Paste(at, 0, PasteMode::Insert, std::make_shared<const HeldClip>(ClipShape{3, 8}, std::move(frames)),
+    return session.Paste(at, 0, PasteMode::Insert,
+                         std::make_shared<const HeldClip>(ClipShape{3, 8}, std::move(frames)),
                          ByteSelection{true, true, true});
 }
 

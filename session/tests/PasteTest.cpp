@@ -293,8 +293,7 @@ TEST(PasteTest, PastedFramesMatchTheReferenceAndComeBackAfterARestart)
             for (const std::string& text : c.said) prompter.ExpectMessage(Msg::kPasteTitle, text);
             testing::SessionRun run(dir.File("state"), prompter);
             ASSERT_TRUE(run.Open(path));
-            EXPECT_EQ(run.session.Paste(c.first, c.duration, c.mode, clip, c.ticked),
-                      Outcome::Done);
+            EXPECT_EQ(run.session.Paste(c.first, c.duration, c.mode, clip, c.ticked), Outcome::Done);
             EXPECT_TRUE(prompter.Done());
             EXPECT_TRUE(SameBytes(TempDir::Read(path), after));
             EXPECT_EQ(run.session.FrameCount(),
@@ -328,18 +327,16 @@ TEST(PasteTest, APasteOutsideTheMovieOrOfNothingIsRefusedWithoutWriting)
     const auto clip = Read(MakeClip(10, 3, 8));
 
     prompter.ExpectMessage(Msg::kInvalidFrameRangeTitle, Msg::NotInMovieText(95, 104, 100));
-    EXPECT_EQ(run.session.Paste(95, 0, PasteMode::Overwrite, clip, kAllBytes),
-              Outcome::Refused);
+    EXPECT_EQ(run.session.Paste(95, 0, PasteMode::Overwrite, clip, kAllBytes), Outcome::Refused);
     prompter.ExpectMessage(Msg::kInvalidFrameRangeTitle, Msg::NotInMovieText(102, 102, 100));
-    EXPECT_EQ(run.session.Paste(102, 0, PasteMode::Insert, clip, kAllBytes),
-              Outcome::Refused);
+    EXPECT_EQ(run.session.Paste(102, 0, PasteMode::Insert, clip, kAllBytes), Outcome::Refused);
     prompter.ExpectMessage(Msg::kInvalidFrameRangeTitle, Msg::kFrameLimitText);
-    EXPECT_EQ(run.session.Paste(1, 2147483647, PasteMode::Insert, clip, kAllBytes),
-              Outcome::Refused);
+    EXPECT_EQ(run.session.Paste(1, 2147483647, PasteMode::Insert, clip, kAllBytes), Outcome::Refused);
     prompter.ExpectMessage(Msg::kPasteTitle, ClipMessages::kEmptyClipText);
     EXPECT_EQ(run.session.Paste(1, 0, PasteMode::Overwrite,
                                 std::make_shared<const HeldClip>(ClipShape{3, 8}, std::vector<ClipFrame>{}),
-                                kAllBytes), Outcome::Refused);
+                                kAllBytes),
+              Outcome::Refused);
     EXPECT_TRUE(prompter.Done());
     EXPECT_TRUE(SameBytes(TempDir::Read(path), movie));
     EXPECT_EQ(run.UndoWords(), "");
@@ -386,8 +383,7 @@ TEST(PasteTest, ALongClipAcrossRoundsAndChunksMatchesTheReferenceWithTheHistoryO
             testing::SessionRun run(dir.File("state"), prompter,
                                     kept ? HistoryStore::kDefaultLimitBytes : 4096);
             ASSERT_TRUE(run.Open(path));
-            EXPECT_EQ(run.session.Paste(c.first, c.duration, c.mode, clip, c.ticked),
-                      Outcome::Done);
+            EXPECT_EQ(run.session.Paste(c.first, c.duration, c.mode, clip, c.ticked), Outcome::Done);
             EXPECT_TRUE(prompter.Done());
             EXPECT_TRUE(SameBytes(TempDir::Read(path), after));
             if (!kept) {

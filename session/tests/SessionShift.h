@@ -34,9 +34,10 @@ inline MovieSession::Outcome MakeShift(MovieSession& session, const Shift& shift
             ClipRead read = ReadClip(text);
             EXPECT_TRUE(read.clip) << read.error;
             if (!read.clip) return MovieSession::Outcome::Failed;
-            return session.Paste(frame, 0, PasteMode::Insert,
-                                 std::make_shared<const HeldClip>(read.clip->shape, std::move(read.clip->frames)),
-                                 ByteSelection{true, true, true});
+            return session.Paste(
+                frame, 0, PasteMode::Insert,
+                std::make_shared<const HeldClip>(read.clip->shape, std::move(read.clip->frames)),
+                ByteSelection{true, true, true});
         }
     }
     return MovieSession::Outcome::Failed;
