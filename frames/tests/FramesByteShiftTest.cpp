@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <fstream>
 #include <ostream>
-#include <stdexcept>
 #include <tuple>
 
 namespace plix {
@@ -47,15 +46,7 @@ const char* CommandOf(ByteShiftKind kind)
 
 class FramesByteShiftTest : public testing::FramesWindowTest {
 protected:
-    QAction& Command(const char* name)
-    {
-        const auto& actions = Frames().Shifts().Actions();
-        const auto found = std::find_if(actions.begin(), actions.end(), [&](const QAction* action) {
-            return action->objectName() == QLatin1String(name);
-        });
-        if (found == actions.end()) throw std::runtime_error(std::string("no command ") + name);
-        return **found;
-    }
+    QAction& Command(const char* name) { return CommandNamed(Frames().Shifts().Actions(), name); }
     static std::string Shown(const QAction& action) { return action.text().toStdString(); }
     std::string Start() const { return Controls().txtStart->text().toStdString(); }
     std::string Duration() const { return Controls().txtDuration->text().toStdString(); }

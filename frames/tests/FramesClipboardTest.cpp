@@ -16,7 +16,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <stdexcept>
 #include <tuple>
 #include <vector>
 
@@ -91,15 +90,7 @@ void SetClipboard(const std::string& text)
 
 class FramesClipboardTest : public testing::FramesWindowTest {
 protected:
-    QAction& Command(const char* name)
-    {
-        const auto& actions = Frames().Clips().Actions();
-        const auto found = std::find_if(actions.begin(), actions.end(), [&](const QAction* action) {
-            return action->objectName() == QLatin1String(name);
-        });
-        if (found == actions.end()) throw std::runtime_error(std::string("no command ") + name);
-        return **found;
-    }
+    QAction& Command(const char* name) { return CommandNamed(Frames().Clips().Actions(), name); }
     std::string Start() const { return Controls().txtStart->text().toStdString(); }
     std::string Duration() const { return Controls().txtDuration->text().toStdString(); }
     std::string UndoText() const { return Controls().mnuUndo->text().toStdString(); }

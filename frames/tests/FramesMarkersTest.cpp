@@ -43,13 +43,7 @@ protected:
         ShowFrames();
     }
     std::string MarkersOnDisk() const { return testing::TempDir::TextOf(m_path + ".markers"); }
-    QAction& Command(const char* name)
-    {
-        const auto& actions = Frames().Markers().Actions();
-        for (QAction* action : actions)
-            if (action->objectName() == QLatin1String(name)) return *action;
-        throw std::runtime_error(std::string("no command ") + name);
-    }
+    QAction& Command(const char* name) { return CommandNamed(Frames().Markers().Actions(), name); }
     std::string UndoCaption() { return Controls().mnuUndo->text().toStdString(); }
     std::string Line() { return Frames().Written().text().toStdString(); }
     // The box that just closed leaves the window to be made active again, as a window manager would.

@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -46,15 +45,7 @@ std::size_t OffsetOf(std::int64_t frame)
 
 class FramesShiftTest : public testing::FramesWindowTest {
 protected:
-    QAction& Command(const char* name)
-    {
-        const auto& actions = Frames().Shifts().Actions();
-        const auto found = std::find_if(actions.begin(), actions.end(), [&](const QAction* action) {
-            return action->objectName() == QLatin1String(name);
-        });
-        if (found == actions.end()) throw std::runtime_error(std::string("no command ") + name);
-        return **found;
-    }
+    QAction& Command(const char* name) { return CommandNamed(Frames().Shifts().Actions(), name); }
     std::string Shown(const QAction* action) const { return action->text().toStdString(); }
     std::string Start() const { return Controls().txtStart->text().toStdString(); }
     std::string Duration() const { return Controls().txtDuration->text().toStdString(); }

@@ -85,6 +85,8 @@ protected:
     // Chooses `action` from the grid's context menu, opened over frame 1.
     void ChooseFromGridMenu(QAction& action);
     void Give(QAction& command, Way way, const QKeySequence& key);
+    // The command of `commands` whose object name is `name`; throws when none is.
+    static QAction& CommandNamed(const std::vector<QAction*>& commands, const char* name);
     void Undo();
     void Redo();
     // Lets queued work (the read failure message) run.
