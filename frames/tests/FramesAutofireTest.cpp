@@ -178,7 +178,7 @@ TEST_P(FramesAutofireWayTest, WritesThePatternIntoTheButtonsBitOfTheHighlightedF
     const Bytes expected = Autofired(before, c.pattern, first, first, c.last, BitOf(column));
     EXPECT_EQ(OnDisk(), expected);
     EXPECT_EQ(UndoText(), c.undo);
-    EXPECT_EQ(Frames().Written().text().toStdString(), c.written);
+    EXPECT_EQ(Written(), c.written);
     EXPECT_EQ(Grid().HotFirst(), first);
     EXPECT_EQ(Grid().HotLast(), c.last);
     Undo();
@@ -260,7 +260,7 @@ TEST_F(FramesAutofireTest, AColumnWhoseByteIsUntickedIsLeftAlone)
     Trigger(&AutofireCommand());
     AnswerBox({1, 1, true});
     EXPECT_EQ(OnDisk(), before);
-    EXPECT_EQ(Frames().Written().text().toStdString(),
+    EXPECT_EQ(Written(),
               "A of player 2 is locked: byte 2 is not ticked (Alt+2 or a click on its band ticks it)");
     Drag(3, 9, locked, Qt::ControlModifier | Qt::ShiftModifier);
     ClickCell(4, locked);

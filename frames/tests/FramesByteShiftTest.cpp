@@ -48,8 +48,6 @@ class FramesByteShiftTest : public testing::FramesWindowTest {
 protected:
     QAction& Command(const char* name) { return CommandNamed(Frames().Shifts().Actions(), name); }
     static std::string Shown(const QAction& action) { return action.text().toStdString(); }
-    std::string Start() const { return Controls().txtStart->text().toStdString(); }
-    std::string Duration() const { return Controls().txtDuration->text().toStdString(); }
     std::string MarkersOnDisk() const { return testing::TempDir::TextOf(m_path + ".markers"); }
 
     // Player 2's Up in `frame` as the grid says it and as `movie` holds it.
@@ -177,7 +175,7 @@ TEST_P(FramesByteShiftCommandTest, ShiftsPlayer2SaysWhoseInputItMovedAndSelectsA
     EXPECT_EQ(Grid().FrameCount(), c.frameCount);
     for (const std::int64_t row : {first, first + 2, c.frameCount})
         EXPECT_EQ(UpCell(row), UpCellOf(expected, row));
-    EXPECT_EQ(Frames().Written().text().toStdString(), c.written);
+    EXPECT_EQ(Written(), c.written);
     EXPECT_EQ(Shown(*Controls().mnuUndo), std::string("&Undo ") + c.undo);
 
     Settle();

@@ -91,10 +91,7 @@ void SetClipboard(const std::string& text)
 class FramesClipboardTest : public testing::FramesWindowTest {
 protected:
     QAction& Command(const char* name) { return CommandNamed(Frames().Clips().Actions(), name); }
-    std::string Start() const { return Controls().txtStart->text().toStdString(); }
-    std::string Duration() const { return Controls().txtDuration->text().toStdString(); }
     std::string UndoText() const { return Controls().mnuUndo->text().toStdString(); }
-    std::string Written() { return Frames().Written().text().toStdString(); }
 };
 
 using testing::Way;

@@ -82,7 +82,6 @@ protected:
         ADD_FAILURE() << "no band called " << name;
         return nullptr;
     }
-    std::string Written() { return Frames().Written().text().toStdString(); }
     QAction& ClipCommand(const char* name) { return CommandNamed(Frames().Clips().Actions(), name); }
 };
 

@@ -47,8 +47,6 @@ class FramesShiftTest : public testing::FramesWindowTest {
 protected:
     QAction& Command(const char* name) { return CommandNamed(Frames().Shifts().Actions(), name); }
     std::string Shown(const QAction* action) const { return action->text().toStdString(); }
-    std::string Start() const { return Controls().txtStart->text().toStdString(); }
-    std::string Duration() const { return Controls().txtDuration->text().toStdString(); }
     std::string MovieLength() const { return Controls().lblFrame[3]->text().toStdString(); }
 
     // Player 1's Up in `frame` as the grid says it and as `movie` holds it.
@@ -165,7 +163,7 @@ TEST_P(FramesShiftCommandTest, ChangesTheFileSelectsWhatItMadeAndIsOneUndoableSt
     EXPECT_EQ(MovieLength(), MovieMessages::MovieLengthText(static_cast<std::int32_t>(c.frameCount)));
     EXPECT_EQ(Grid().FrameCount(), c.frameCount);
     EXPECT_EQ(UpCell(c.rowBelow), UpCellOf(expected, c.rowBelow));
-    EXPECT_EQ(Frames().Written().text().toStdString(), c.written);
+    EXPECT_EQ(Written(), c.written);
     const QList<QAction*> edit = Frames().EditMenu().actions();
     ASSERT_GE(edit.size(), 2);
     EXPECT_EQ(Shown(edit[0]), c.undo);

@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
 
 #include <cstddef>
 #include <cstdint>
@@ -74,6 +76,10 @@ protected:
     frmFrames& ShowFrames();
     frmFrames& Frames() { return *window.View().Frames(); }
     FrameGrid& Grid() { return Frames().Grid(); }
+    // The main window's range boxes, and the line under the grid that says what the last change wrote.
+    std::string Start() const { return Controls().txtStart->text().toStdString(); }
+    std::string Duration() const { return Controls().txtDuration->text().toStdString(); }
+    std::string Written() { return Frames().Written().text().toStdString(); }
 
     // The grid column (1..) of a player's button (1..12).
     int Column(int player, int button);
