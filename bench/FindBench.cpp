@@ -36,7 +36,8 @@ void BM_Find100MFramesNoMatch(benchmark::State& state)
     std::vector<double> warmRead, warmFind, coldRead, coldFind;
     double peak = 0;
     const auto read = [&] {
-        if (ReadWhole(bench.Path(), FrameFind::kBlockBytes) != expected) throw std::runtime_error("the read came short");
+        if (ReadWhole(bench.Path(), FrameFind::kBlockBytes) != expected)
+            throw std::runtime_error("the read came short");
     };
     const auto find = [&] {
         const double start = CurrentRssMiB();

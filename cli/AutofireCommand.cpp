@@ -64,9 +64,7 @@ int RunAutofire(const CommandContext& context, const QStringList& arguments)
     const AutofirePattern pattern{*held, *released, !line.IsSet("start-released")};
 
     OpenedMovie movie(context, FromArgument(given->at(0)));
-    movie.session.SetProgress(context.progress);
-    if (line.IsSet("force")) movie.prompter.GoOnWithoutUndo();
-    if (!movie.Open()) return ExitStatus::kRefused;
+    if (!OpenForChange(movie, context, line)) return ExitStatus::kRefused;
     const std::optional<ButtonBit> bit = HeldButtons::BitOf(*button, movie.session.Is3Player(), error);
     if (!bit) return line.Fail(context.err, "--button: " + error);
     const std::int64_t last = std::int64_t{*start} + *duration - 1;

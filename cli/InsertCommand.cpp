@@ -97,9 +97,7 @@ int RunInsert(const CommandContext& context, const QStringList& arguments)
 
     const std::string movieFile = FromArgument(given->at(0));
     OpenedMovie movie(context, movieFile);
-    movie.session.SetProgress(context.progress);
-    if (line.IsSet("force")) movie.prompter.GoOnWithoutUndo();
-    if (!movie.Open()) return ExitStatus::kRefused;
+    if (!OpenForChange(movie, context, line)) return ExitStatus::kRefused;
     const bool threePlayer = movie.session.Is3Player();
 
     PatternCells cells{};

@@ -26,13 +26,18 @@ bool ReadBytesOption(const CommandLine& line, std::optional<ByteSelection>& byte
     return bytes.has_value();
 }
 
+bool OpenForChange(OpenedMovie& movie, const CommandContext& context, const CommandLine& line)
+{
+    movie.session.SetProgress(context.progress);
+    if (line.IsSet("force")) movie.prompter.GoOnWithoutUndo();
+    return movie.Open();
+}
+
 int RunMovieChange(const CommandContext& context, const CommandLine& line, const QString& movieArgument,
                    const std::function<MovieSession::Outcome(MovieSession&)>& change)
 {
     OpenedMovie movie(context, FromArgument(movieArgument));
-    movie.session.SetProgress(context.progress);
-    if (line.IsSet("force")) movie.prompter.GoOnWithoutUndo();
-    if (!movie.Open()) return ExitStatus::kRefused;
+    if (!OpenForChange(movie, context, line)) return ExitStatus::kRefused;
     return ExitStatusOf(change(movie.session));
 }
 

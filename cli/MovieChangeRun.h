@@ -11,6 +11,7 @@
 namespace plix {
 
 class CommandLine;
+class OpenedMovie;
 
 // --force: a change the undo history cannot keep is made without undo rather than refused.
 void AddForceFlag(CommandLine& line);
@@ -22,10 +23,14 @@ void AddBytesOption(CommandLine& line);
 bool ReadBytesOption(const CommandLine& line, std::optional<ByteSelection>& bytes, std::ostream& err,
                      int& status);
 
+// Opens `movie` for a change: progress shown where the run has a terminal,
+// the undo questions answered as --force says. False after the refusal was
+// reported.
+bool OpenForChange(OpenedMovie& movie, const CommandContext& context, const CommandLine& line);
+
 // The run of a command that makes one change the session checks itself:
-// opens `movieArgument` as the window opens it, shows progress where the run
-// has a terminal, answers the undo questions as --force says, makes `change`
-// and returns the exit status.
+// opens `movieArgument` as the window opens it (OpenForChange), makes
+// `change` and returns the exit status.
 int RunMovieChange(const CommandContext& context, const CommandLine& line, const QString& movieArgument,
                    const std::function<MovieSession::Outcome(MovieSession&)>& change);
 

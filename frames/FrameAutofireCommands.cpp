@@ -1,9 +1,9 @@
 #include "frames/FrameAutofireCommands.h"
 
 #include "common/QtChangeProgress.h"
-#include "frames/LockedBytes.h"
 #include "frames/CyclePaint.h"
 #include "frames/FrameGrid.h"
+#include "frames/LockedBytes.h"
 #include "frames/ShiftSelection.h"
 #include "frames/WindowAction.h"
 #include "frames/frmAutofire.h"
@@ -40,28 +40,22 @@ FrameAutofireCommands::~FrameAutofireCommands()
     m_session.Unsubscribe(*this);
 }
 
-std::optional<FrameSpan> FrameAutofireCommands::Selected() const
-{
-    if (!m_session.IsOpen()) return std::nullopt;
-    return SelectedFrames(m_selection.Frames(), m_session.FrameCount());
-}
-
 void FrameAutofireCommands::UpdateEnabled()
 {
-    const bool enabled = Selected().has_value();
+    const bool enabled = SelectedFrames(m_session, m_selection).has_value();
     for (QAction* action : m_actions) action->setEnabled(enabled);
 }
 
 void FrameAutofireCommands::OnAutofireClick()
 {
-    if (Selected()) m_box->Ask(m_pattern);
+    if (SelectedFrames(m_session, m_selection)) m_box->Ask(m_pattern);
 }
 
 void FrameAutofireCommands::OnPatternConfirmed(const AutofirePattern& pattern)
 {
     m_pattern = pattern;
     m_grid.SetAutofirePattern(pattern);
-    const std::optional<FrameSpan> frames = Selected();
+    const std::optional<FrameSpan> frames = SelectedFrames(m_session, m_selection);
     const int column = m_grid.FocusColumn();
     if (!frames || column < 1 || column > static_cast<int>(m_grid.Columns().size())) return;
     const FrameColumn& button = m_grid.Columns()[static_cast<std::size_t>(column - 1)];

@@ -42,7 +42,6 @@ signals:
     void LeftPastTheEnd(const FrameSpan& pastTheEnd);
 
 private:
-    std::optional<FrameSpan> Selected() const;
     void UpdateEnabled();
     void OnAutofireClick();
     void OnPatternConfirmed(const AutofirePattern& pattern);

@@ -61,17 +61,11 @@ FrameClipCommands::~FrameClipCommands()
     m_session.Unsubscribe(*this);
 }
 
-std::optional<FrameSpan> FrameClipCommands::Selected() const
-{
-    if (!m_session.IsOpen()) return std::nullopt;
-    return SelectedFrames(m_selection.Frames(), m_session.FrameCount());
-}
-
 void FrameClipCommands::UpdateEnabled()
 {
     const ByteSelection& bytes = m_selection.Bytes();
-    const bool enabled =
-        Selected().has_value() && std::any_of(bytes.begin(), bytes.end(), [](bool b) { return b; });
+    const bool enabled = SelectedFrames(m_session, m_selection).has_value() &&
+                         std::any_of(bytes.begin(), bytes.end(), [](bool b) { return b; });
     for (QAction* action : m_actions) action->setEnabled(enabled);
 }
 
@@ -121,19 +115,19 @@ void FrameClipCommands::Clear(const FrameSpan& frames, const std::string& descri
 
 void FrameClipCommands::OnCutClick()
 {
-    const std::optional<FrameSpan> frames = Selected();
+    const std::optional<FrameSpan> frames = SelectedFrames(m_session, m_selection);
     if (frames && Copy(*frames))
         Clear(*frames, MovieMessages::CutFramesDescription(frames->first, frames->last));
 }
 
 void FrameClipCommands::OnCopyClick()
 {
-    if (const std::optional<FrameSpan> frames = Selected()) (void)Copy(*frames);
+    if (const std::optional<FrameSpan> frames = SelectedFrames(m_session, m_selection)) (void)Copy(*frames);
 }
 
 void FrameClipCommands::OnClearClick()
 {
-    if (const std::optional<FrameSpan> frames = Selected())
+    if (const std::optional<FrameSpan> frames = SelectedFrames(m_session, m_selection))
         Clear(*frames, MovieMessages::ClearFramesDescription(frames->first, frames->last));
 }
 
@@ -153,7 +147,7 @@ std::shared_ptr<const ClipSource> FrameClipCommands::ClipOnTheClipboard()
 
 void FrameClipCommands::Paste(PasteMode mode)
 {
-    const std::optional<FrameSpan> frames = Selected();
+    const std::optional<FrameSpan> frames = SelectedFrames(m_session, m_selection);
     if (!frames) return;
     const std::shared_ptr<const ClipSource> clip = ClipOnTheClipboard();
     if (!clip) return;
@@ -163,8 +157,7 @@ void FrameClipCommands::Paste(PasteMode mode)
     const ByteSelection bytes = m_selection.Bytes();
     const ClipPlacement placement(clip->Shape(), m_session.Is3Player(), bytes);
     const QtChangeProgress::Over over(m_window);
-    if (m_session.Paste(target.first, target.count, mode, clip, bytes) != MovieSession::Outcome::Done)
-        return;
+    if (m_session.Paste(target.first, target.count, mode, clip, bytes) != MovieSession::Outcome::Done) return;
     // The selection moves once the paste is over, so that undo and redo find it there.
     m_selection.Pick(target.first, target.first + target.count - 1);
     m_written.setText(QString::fromStdString(

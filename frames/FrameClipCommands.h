@@ -40,7 +40,6 @@ public:
     const std::vector<QAction*>& Actions() const { return m_actions; }
 
 private:
-    std::optional<FrameSpan> Selected() const;
     void UpdateEnabled();
     // Puts the selected frames on the clipboard; false when they could not be read.
     bool Copy(const FrameSpan& frames);

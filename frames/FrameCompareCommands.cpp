@@ -267,8 +267,8 @@ void FrameCompareCommands::GoToDifference(FindDirection direction)
     bool wrapped = false;
     if (!found) {
         // In 64 bits: one past the longest movie's last frame does not fit in 32.
-        found = forward ? m_hunks.PlaceAfter(0)
-                        : m_hunks.PlaceBefore(std::int64_t{m_session.FrameCount()} + 1);
+        found =
+            forward ? m_hunks.PlaceAfter(0) : m_hunks.PlaceBefore(std::int64_t{m_session.FrameCount()} + 1);
         wrapped = found.has_value();
     }
     if (!found) {

@@ -385,8 +385,9 @@ std::optional<bool> FrameGrid::HeldAt(std::int32_t frame, int column) const
 std::string FrameGrid::CellText(std::int64_t frame, int column) const
 {
     // What the row's marks say, after the cell's own words.
-    const std::string marks = std::string(InLastChange(frame) ? ", last change" : "") +
-                              (m_compare ? FramesMessages::RowCompareText(*m_compare, frame, FrameCount()) : "");
+    const std::string marks =
+        std::string(InLastChange(frame) ? ", last change" : "") +
+        (m_compare ? FramesMessages::RowCompareText(*m_compare, frame, FrameCount()) : "");
     if (column == 0) return MarkerWords::FrameCellText(frame, NoteAt(frame)) + marks;
     // The keyboard never rests on the frame number: each cell says the marker too.
     const std::string marked = MarkerWords::MarkedText(NoteAt(frame));
@@ -746,7 +747,7 @@ void FrameGrid::PaintRow(QPainter& painter, const GridColors& colors, std::int32
     }
     // In the frame number's own text colour, so it reads on every background the number does.
     if (m_compare) {
-        PaintRowMark(painter, DiffersMarkRect(frame), m_compare->MarkOf(frame), FromRgb(numberPaint.text));
+        PaintRowMark(painter, DiffersMarkRect(frame), CompareMarkOf(frame), FromRgb(numberPaint.text));
         if (m_compare->MissingBefore(frame) > 0)
             painter.fillRect(MissingLineRect(frame), FromRgb(numberPaint.text));
         if (frame == FrameCount() && m_compare->MissingBefore(frame + 1) > 0)

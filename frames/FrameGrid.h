@@ -82,6 +82,7 @@ public:
     void SetComparison(const CompareHunks* hunks);
     // What the hunks say changed: the marks are painted again.
     void ComparisonChanged();
+    // The mark painted beside `frame`'s number (Same while nothing is compared).
     RowMark CompareMarkOf(std::int64_t frame) const;
     // Where a row's mark is painted, in viewport coordinates.
     QRect DiffersMarkRect(std::int64_t frame) const;

@@ -71,12 +71,6 @@ FrameShiftCommands::~FrameShiftCommands()
     m_session.Unsubscribe(*this);
 }
 
-std::optional<FrameSpan> FrameShiftCommands::Selected() const
-{
-    if (!m_session.IsOpen()) return std::nullopt;
-    return SelectedFrames(m_selection.Frames(), m_session.FrameCount());
-}
-
 bool FrameShiftCommands::SomeBytesTicked() const
 {
     const ByteSelection& bytes = m_selection.Bytes();
@@ -86,7 +80,7 @@ bool FrameShiftCommands::SomeBytesTicked() const
 
 void FrameShiftCommands::UpdateEnabled()
 {
-    const std::optional<FrameSpan> selected = Selected();
+    const std::optional<FrameSpan> selected = SelectedFrames(m_session, m_selection);
     for (QAction* action : m_actions) action->setEnabled(selected.has_value());
     // With no frame after the highlight there is nothing to cut off.
     m_truncate->setEnabled(selected && selected->last < m_session.FrameCount());
@@ -119,14 +113,14 @@ void FrameShiftCommands::Run(const std::function<MovieSession::Outcome()>& chang
 
 void FrameShiftCommands::OnInsertFramesClick()
 {
-    const std::optional<FrameSpan> frames = Selected();
+    const std::optional<FrameSpan> frames = SelectedFrames(m_session, m_selection);
     if (!frames) return;
     Run([&] { return m_session.InsertFrames(frames->first, frames->last - frames->first + 1); }, true);
 }
 
 void FrameShiftCommands::OnInsertNumberClick()
 {
-    if (const std::optional<FrameSpan> frames = Selected())
+    if (const std::optional<FrameSpan> frames = SelectedFrames(m_session, m_selection))
         m_insertBox->Ask(frames->first, m_session.FrameCount());
 }
 
@@ -140,21 +134,21 @@ void FrameShiftCommands::OnInsertCountConfirmed(const QString& text)
         return;
     }
     m_insertBox->accept();
-    const std::optional<FrameSpan> frames = Selected();
+    const std::optional<FrameSpan> frames = SelectedFrames(m_session, m_selection);
     if (!frames) return;
     Run([&] { return m_session.InsertFrames(frames->first, *count); }, false);
 }
 
 void FrameShiftCommands::OnCloneFramesClick()
 {
-    const std::optional<FrameSpan> frames = Selected();
+    const std::optional<FrameSpan> frames = SelectedFrames(m_session, m_selection);
     if (!frames) return;
     Run([&] { return m_session.CloneFrames(frames->first, frames->last - frames->first + 1); }, true);
 }
 
 void FrameShiftCommands::OnCloneTimesClick()
 {
-    const std::optional<FrameSpan> frames = Selected();
+    const std::optional<FrameSpan> frames = SelectedFrames(m_session, m_selection);
     if (!frames) return;
     const std::int32_t count = frames->last - frames->first + 1;
     const std::int32_t most = MostCloneTimes(count, m_session.FrameCount());
@@ -165,7 +159,7 @@ void FrameShiftCommands::OnCloneTimesClick()
 
 void FrameShiftCommands::OnCloneTimesConfirmed(const QString& text)
 {
-    const std::optional<FrameSpan> frames = Selected();
+    const std::optional<FrameSpan> frames = SelectedFrames(m_session, m_selection);
     if (!frames) return m_cloneTimesBox->reject();
     const std::int32_t count = frames->last - frames->first + 1;
     const std::int32_t most = MostCloneTimes(count, m_session.FrameCount());
@@ -182,14 +176,14 @@ void FrameShiftCommands::OnCloneTimesConfirmed(const QString& text)
 
 void FrameShiftCommands::OnDeleteFramesClick()
 {
-    const std::optional<FrameSpan> frames = Selected();
+    const std::optional<FrameSpan> frames = SelectedFrames(m_session, m_selection);
     if (!frames) return;
     Run([&] { return m_session.DeleteFrames(frames->first, frames->last - frames->first + 1); }, true);
 }
 
 void FrameShiftCommands::OnTruncateClick()
 {
-    const std::optional<FrameSpan> frames = Selected();
+    const std::optional<FrameSpan> frames = SelectedFrames(m_session, m_selection);
     if (!frames) return;
     Run([&] { return m_session.Truncate(frames->last); }, true);
 }
@@ -198,7 +192,7 @@ void FrameShiftCommands::OnTruncateClick()
 // frame that now holds what followed the deleted ones.
 void FrameShiftCommands::OnInsertForBytesClick()
 {
-    const std::optional<FrameSpan> frames = Selected();
+    const std::optional<FrameSpan> frames = SelectedFrames(m_session, m_selection);
     if (!frames || !SomeBytesTicked()) return;
     const ByteSelection bytes = m_selection.Bytes();
     Run(
@@ -210,7 +204,7 @@ void FrameShiftCommands::OnInsertForBytesClick()
 
 void FrameShiftCommands::OnCloneForBytesClick()
 {
-    const std::optional<FrameSpan> frames = Selected();
+    const std::optional<FrameSpan> frames = SelectedFrames(m_session, m_selection);
     if (!frames || !SomeBytesTicked()) return;
     const ByteSelection bytes = m_selection.Bytes();
     const std::int32_t count = frames->last - frames->first + 1;
@@ -224,7 +218,7 @@ void FrameShiftCommands::OnCloneForBytesClick()
 
 void FrameShiftCommands::OnDeleteForBytesClick()
 {
-    const std::optional<FrameSpan> frames = Selected();
+    const std::optional<FrameSpan> frames = SelectedFrames(m_session, m_selection);
     if (!frames || !SomeBytesTicked()) return;
     const ByteSelection bytes = m_selection.Bytes();
     Run(

@@ -50,7 +50,6 @@ signals:
     void LeftPastTheEnd(const FrameSpan& pastTheEnd);
 
 private:
-    std::optional<FrameSpan> Selected() const;
     // Makes the change, then selects what it made, or `select` when given;
     // `onTheRange` when it works on every selected frame, not just the first.
     void Run(const std::function<MovieSession::Outcome()>& change, bool onTheRange,

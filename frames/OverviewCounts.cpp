@@ -348,11 +348,6 @@ std::int32_t OverviewCounts::KnownPrefix() const
     return static_cast<std::int32_t>(unknown - m_known.begin());
 }
 
-std::size_t OverviewCounts::HeldBytes() const
-{
-    return m_counts.capacity() * sizeof(StretchCounts) + m_known.capacity() / 8;
-}
-
 std::optional<double> OverviewRow::Share(int player) const
 {
     if (countedFrames < 1) return std::nullopt;

@@ -62,8 +62,6 @@ public:
     void Forget(std::int32_t firstStretch, std::int32_t lastStretch);
     // How many stretches from the first on are known, one after another.
     std::int32_t KnownPrefix() const;
-    // What the counts take in memory.
-    std::size_t HeldBytes() const;
 
 private:
     StretchLayout m_layout;

@@ -1,5 +1,7 @@
 #include "frames/ShiftSelection.h"
 
+#include "session/MovieSession.h"
+
 #include <algorithm>
 
 namespace plix {
@@ -10,6 +12,12 @@ std::optional<FrameSpan> SelectedFrames(const std::optional<FrameSpan>& range, s
     const FrameSpan held{std::max(range->first, 1), std::min(range->last, frameCount)};
     if (held.first > held.last) return std::nullopt;
     return held;
+}
+
+std::optional<FrameSpan> SelectedFrames(const MovieSession& session, const FrameSelection& selection)
+{
+    if (!session.IsOpen()) return std::nullopt;
+    return SelectedFrames(selection.Frames(), session.FrameCount());
 }
 
 std::optional<FrameSpan> FramesPastTheEnd(const std::optional<FrameSpan>& range, std::int32_t frameCount)

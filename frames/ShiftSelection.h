@@ -8,9 +8,13 @@
 
 namespace plix {
 
+class MovieSession;
+
 // The frames of the movie the selection covers: its range held to frames
 // 1..frameCount; none when no frame of the movie is in it.
 std::optional<FrameSpan> SelectedFrames(const std::optional<FrameSpan>& range, std::int32_t frameCount);
+// The same of `selection` in `session`'s movie; none while no movie is open.
+std::optional<FrameSpan> SelectedFrames(const MovieSession& session, const FrameSelection& selection);
 
 // The frames of the range after the movie's last, which a command on
 // SelectedFrames leaves out; none when the range ends in the movie or has no

@@ -284,7 +284,8 @@ void frmFrames::OnRunPainted(int column, int from, int to, const ButtonCycle& cy
     const FrameColumn& button = grdFrames->Columns()[static_cast<std::size_t>(column - 1)];
     if (!IsWritable(m_selection, button.Bit)) return NoteLocked(button);
     const QtChangeProgress::Over over(*this);
-    (void)MakeCyclePaint(m_session, m_selection, {button, cycle, from, {std::min(from, to), std::max(from, to)}});
+    (void)MakeCyclePaint(m_session, m_selection,
+                         {button, cycle, from, {std::min(from, to), std::max(from, to)}});
 }
 
 void frmFrames::OnHeaderClicked(int column)

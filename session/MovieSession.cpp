@@ -10,7 +10,6 @@
 #include "changes/MarkerChange.h"
 #include "changes/MaskedWrite.h"
 #include "changes/RecordEdits.h"
-#include "clip/HeldClip.h"
 #include "common/Prompter.h"
 #include "fileio/FileChannels.h"
 #include "fileio/FileErrorCodes.h"
@@ -253,14 +252,6 @@ MovieSession::Outcome MovieSession::DeleteFramesForBytes(std::int32_t first, std
     return Apply(ByteShift::Delete(bytes, first, count, m_frameCount),
                  MovieMessages::DeleteForBytesDescription(
                      first, count, MovieMessages::TickedPlayersText(bytes, m_threePlayer)));
-}
-
-MovieSession::Outcome MovieSession::Paste(std::int32_t first, std::int32_t duration, PasteMode mode,
-                                          const ClipShape& shape, std::vector<ClipFrame> frames,
-                                          const ByteSelection& selection)
-{
-    return Paste(first, duration, mode, std::make_shared<const HeldClip>(shape, std::move(frames)),
-                 selection);
 }
 
 MovieSession::Outcome MovieSession::Paste(std::int32_t first, std::int32_t duration, PasteMode mode,

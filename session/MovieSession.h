@@ -4,7 +4,6 @@
 #include "changes/MovieChange.h"
 #include "changes/PasteFrames.h"
 #include "clip/ClipSource.h"
-#include "clip/FrameClip.h"
 #include "fileio/FileIdentity.h"
 #include "fileio/Result.h"
 #include "history/MovieStateFolder.h"
@@ -146,9 +145,6 @@ public:
     // clip is read a round at a time, and the change keeps it until it goes.
     Outcome Paste(std::int32_t first, std::int32_t duration, PasteMode mode,
                   std::shared_ptr<const ClipSource> clip, const ByteSelection& selection);
-    // The same of the clip `frames`, each of `shape`, held in memory.
-    Outcome Paste(std::int32_t first, std::int32_t duration, PasteMode mode, const ClipShape& shape,
-                  std::vector<ClipFrame> frames, const ByteSelection& selection);
 
     // The movie's markers (none while its markers file could not be read).
     const MarkerSet& Markers() const { return m_markers.Markers(); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace plix {
@@ -88,6 +89,37 @@ TEST(DragCycleTest, ADragSetsEveryFrameAndACtrlDragEveryOtherLeavingTheRest)
         EXPECT_EQ(everyOther.StateAt(7, frame), frame % 2 == 1 ? std::optional<bool>(true) : std::nullopt);
     }
 }
+
+struct DragCase {
+    const char* fault;
+    std::int32_t from, to;
+    bool everyOther;
+    CycleRun run;
+};
+
+class DragCycleRunsTest : public ::testing::TestWithParam<DragCase> {};
+
+TEST_P(DragCycleRunsTest, ADragIsOneRunOverItsFramesCountedFromThePress)
+{
+    const DragCase& c = GetParam();
+    const std::vector<CycleRun> runs =
+        CycleRuns(DragCycle(true, c.everyOther), c.from, std::min(c.from, c.to), std::max(c.from, c.to));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0], c.run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DragCycleRunsTest,
+    ::testing::Values(
+        DragCase{"one_click", 7, 7, false, {7, 7, 1, true}},
+        DragCase{"down", 10, 14, false, {10, 14, 1, true}},
+        DragCase{"up_keeps_both_ends", 14, 10, false, {10, 14, 1, true}},
+        DragCase{"every_other_counts_from_the_press", 10, 15, true, {10, 14, 2, true}},
+        DragCase{"every_other_up_keeps_the_pressed_frame", 15, 10, true, {11, 15, 2, true}},
+        DragCase{"every_other_single_frame", 3, 3, true, {3, 3, 2, true}},
+        DragCase{
+            "last_frame_of_a_full_movie", 2147483640, 2147483647, true, {2147483640, 2147483646, 2, true}}),
+    [](const auto& info) { return std::string(info.param.fault); });
 
 }  // namespace
 }  // namespace plix

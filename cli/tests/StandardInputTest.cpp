@@ -141,8 +141,8 @@ TEST_F(StandardInputTest, TakeReadsTheOtherMovieFromStandardInputOrAPipe)
         EXPECT_EQ(run.err, "");
         EXPECT_TRUE(SameBytes(TempDir::Read(path), other));
         EXPECT_TRUE(std::filesystem::is_empty(dir.File("tmp")));
-        std::string history = "0 Opened as it was\n" + std::to_string(undone.size() + 1) +
-                              " Take 2 places from " + from + "\n";
+        std::string history =
+            "0 Opened as it was\n" + std::to_string(undone.size() + 1) + " Take 2 places from " + from + "\n";
         for (std::size_t step = 0; step < undone.size(); ++step)
             history += "  " + std::to_string(step + 1) + " Take 2 places from " + undone[step] +
                        " (after 0, undone)\n";

@@ -1,6 +1,5 @@
 #include "frames/ButtonEdits.h"
 
-#include "changes/ButtonCycle.h"
 #include "changes/MovieChange.h"
 #include "changes/RecordEdits.h"
 #include "fileio/FileChannels.h"
@@ -15,38 +14,6 @@
 
 namespace plix {
 namespace {
-
-struct DragCase {
-    const char* fault;
-    std::int32_t from, to;
-    bool everyOther;
-    FrameRun run;
-};
-
-class DragRunTest : public ::testing::TestWithParam<DragCase> {};
-
-TEST_P(DragRunTest, CoversTheFramesOfTheDrag)
-{
-    const DragCase& c = GetParam();
-    const std::vector<CycleRun> runs =
-        CycleRuns(DragCycle(true, c.everyOther), c.from, std::min(c.from, c.to), std::max(c.from, c.to));
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].first, c.run.first);
-    EXPECT_EQ(runs[0].last, c.run.last);
-    EXPECT_EQ(runs[0].every, c.run.every);
-    EXPECT_TRUE(runs[0].held);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DragRunTest,
-    ::testing::Values(
-        DragCase{"one_click", 7, 7, false, {7, 7, 1}}, DragCase{"down", 10, 14, false, {10, 14, 1}},
-        DragCase{"up_keeps_both_ends", 14, 10, false, {10, 14, 1}},
-        DragCase{"autofire_counts_from_the_press", 10, 15, true, {10, 14, 2}},
-        DragCase{"autofire_up_keeps_the_pressed_frame", 15, 10, true, {11, 15, 2}},
-        DragCase{"autofire_single_frame", 3, 3, true, {3, 3, 2}},
-        DragCase{"last_frame_of_a_full_movie", 2147483640, 2147483647, true, {2147483640, 2147483646, 2}}),
-    [](const auto& info) { return std::string(info.param.fault); });
 
 TEST(ButtonEditTest, ChangesOnlyTheButtonsBitInTheRunsFrames)
 {

@@ -178,7 +178,7 @@ TEST_P(FramesAutofireWayTest, WritesThePatternIntoTheButtonsBitOfTheHighlightedF
     const Bytes expected = Autofired(before, c.pattern, first, first, c.last, BitOf(column));
     EXPECT_EQ(OnDisk(), expected);
     EXPECT_EQ(UndoText(), c.undo);
-    EXPECT_EQ(Frames().Written().text().toStdString(), c.written);
+    EXPECT_EQ(Written(), c.written);
     EXPECT_EQ(Grid().HotFirst(), first);
     EXPECT_EQ(Grid().HotLast(), c.last);
     Undo();
@@ -189,19 +189,9 @@ TEST_P(FramesAutofireWayTest, WritesThePatternIntoTheButtonsBitOfTheHighlightedF
     EXPECT_TRUE(prompter.Done());
 }
 
-std::vector<std::tuple<AutofireCase, Way>> AutofireCasesEachWay()
-{
-    std::vector<std::tuple<AutofireCase, Way>> cases;
-    for (const AutofireCase& c : kAutofireCases)
-        for (Way way : {Way::Key, Way::EditMenu, Way::GridMenu}) cases.emplace_back(c, way);
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Patterns, FramesAutofireWayTest, ::testing::ValuesIn(AutofireCasesEachWay()),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    testing::WayName(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Patterns, FramesAutofireWayTest,
+                         ::testing::ValuesIn(testing::EachWay(kAutofireCases)),
+                         testing::CaseWayName<FramesAutofireWayTest::ParamType>);
 
 TEST_F(FramesAutofireTest, TheBoxKeepsThePatternAndACtrlShiftDragPaintsItFromThePressedFrame)
 {
@@ -270,7 +260,8 @@ TEST_F(FramesAutofireTest, AColumnWhoseByteIsUntickedIsLeftAlone)
     Trigger(&AutofireCommand());
     AnswerBox({1, 1, true});
     EXPECT_EQ(OnDisk(), before);
-    EXPECT_EQ(Frames().Written().text().toStdString(), "A of player 2 is locked: byte 2 is not ticked (Alt+2 or a click on its band ticks it)");
+    EXPECT_EQ(Written(),
+              "A of player 2 is locked: byte 2 is not ticked (Alt+2 or a click on its band ticks it)");
     Drag(3, 9, locked, Qt::ControlModifier | Qt::ShiftModifier);
     ClickCell(4, locked);
     EXPECT_EQ(OnDisk(), before);

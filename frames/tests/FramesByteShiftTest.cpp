@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <fstream>
 #include <ostream>
-#include <stdexcept>
 #include <tuple>
 
 namespace plix {
@@ -47,18 +46,8 @@ const char* CommandOf(ByteShiftKind kind)
 
 class FramesByteShiftTest : public testing::FramesWindowTest {
 protected:
-    QAction& Command(const char* name)
-    {
-        const auto& actions = Frames().Shifts().Actions();
-        const auto found = std::find_if(actions.begin(), actions.end(), [&](const QAction* action) {
-            return action->objectName() == QLatin1String(name);
-        });
-        if (found == actions.end()) throw std::runtime_error(std::string("no command ") + name);
-        return **found;
-    }
+    QAction& Command(const char* name) { return CommandNamed(Frames().Shifts().Actions(), name); }
     static std::string Shown(const QAction& action) { return action.text().toStdString(); }
-    std::string Start() const { return Controls().txtStart->text().toStdString(); }
-    std::string Duration() const { return Controls().txtDuration->text().toStdString(); }
     std::string MarkersOnDisk() const { return testing::TempDir::TextOf(m_path + ".markers"); }
 
     // Player 2's Up in `frame` as the grid says it and as `movie` holds it.
@@ -186,7 +175,7 @@ TEST_P(FramesByteShiftCommandTest, ShiftsPlayer2SaysWhoseInputItMovedAndSelectsA
     EXPECT_EQ(Grid().FrameCount(), c.frameCount);
     for (const std::int64_t row : {first, first + 2, c.frameCount})
         EXPECT_EQ(UpCell(row), UpCellOf(expected, row));
-    EXPECT_EQ(Frames().Written().text().toStdString(), c.written);
+    EXPECT_EQ(Written(), c.written);
     EXPECT_EQ(Shown(*Controls().mnuUndo), std::string("&Undo ") + c.undo);
 
     Settle();
@@ -201,20 +190,9 @@ TEST_P(FramesByteShiftCommandTest, ShiftsPlayer2SaysWhoseInputItMovedAndSelectsA
     EXPECT_TRUE(prompter.Done());
 }
 
-std::vector<std::tuple<CommandCase, Way>> CommandCasesEachWay()
-{
-    std::vector<std::tuple<CommandCase, Way>> cases;
-    for (const CommandCase& c : kCommandCases)
-        for (Way way : {Way::Key, Way::EditMenu, Way::GridMenu})
-            if (way != Way::Key || !c.key.isEmpty()) cases.emplace_back(c, way);
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Commands, FramesByteShiftCommandTest, ::testing::ValuesIn(CommandCasesEachWay()),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    testing::WayName(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Commands, FramesByteShiftCommandTest,
+                         ::testing::ValuesIn(testing::EachWay(kCommandCases)),
+                         testing::CaseWayName<FramesByteShiftCommandTest::ParamType>);
 
 // With every byte ticked the whole-frame commands do the job; with none
 // there is nothing to move. The items name the players they would move.

@@ -16,7 +16,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <stdexcept>
 #include <tuple>
 #include <vector>
 
@@ -91,19 +90,8 @@ void SetClipboard(const std::string& text)
 
 class FramesClipboardTest : public testing::FramesWindowTest {
 protected:
-    QAction& Command(const char* name)
-    {
-        const auto& actions = Frames().Clips().Actions();
-        const auto found = std::find_if(actions.begin(), actions.end(), [&](const QAction* action) {
-            return action->objectName() == QLatin1String(name);
-        });
-        if (found == actions.end()) throw std::runtime_error(std::string("no command ") + name);
-        return **found;
-    }
-    std::string Start() const { return Controls().txtStart->text().toStdString(); }
-    std::string Duration() const { return Controls().txtDuration->text().toStdString(); }
+    QAction& Command(const char* name) { return CommandNamed(Frames().Clips().Actions(), name); }
     std::string UndoText() const { return Controls().mnuUndo->text().toStdString(); }
-    std::string Written() { return Frames().Written().text().toStdString(); }
 };
 
 using testing::Way;
@@ -306,19 +294,8 @@ TEST_P(FramesClipCommandTest, WritesTheMovieAndTheClipboardAsOneUndoableStep)
     EXPECT_EQ(Duration(), c.durationAfter);
 }
 
-std::vector<std::tuple<ClipCase, Way>> ClipCasesEachWay()
-{
-    std::vector<std::tuple<ClipCase, Way>> cases;
-    for (const ClipCase& c : kClipCases)
-        for (Way way : {Way::Key, Way::EditMenu, Way::GridMenu}) cases.emplace_back(c, way);
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Commands, FramesClipCommandTest, ::testing::ValuesIn(ClipCasesEachWay()),
-                         [](const auto& info) {
-                             const Way way = std::get<1>(info.param);
-                             return std::string(std::get<0>(info.param).name) + testing::WayName(way);
-                         });
+INSTANTIATE_TEST_SUITE_P(Commands, FramesClipCommandTest, ::testing::ValuesIn(testing::EachWay(kClipCases)),
+                         testing::CaseWayName<FramesClipCommandTest::ParamType>);
 
 TEST_F(FramesClipboardTest, TheClipboardOutlivesTheMovieItWasCopiedFrom)
 {

@@ -68,7 +68,6 @@ protected:
     // Compare with Movie..., Next and Previous Difference, Stop Comparing, Take From Other Movie.
     QAction& Command(int index) { return *Compare().Actions().at(static_cast<std::size_t>(index)); }
     std::string CountLine() { return Frames().CompareLine().text().toStdString(); }
-    std::string FoundLine() { return Frames().Written().text().toStdString(); }
 
     // Frames 1..100, each holding its number, open in the Frames window.
     void OpenNumbered(const Bytes& movie = MovieOfNumberedFrames(kFrames))

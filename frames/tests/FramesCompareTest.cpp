@@ -133,7 +133,7 @@ TEST_F(FramesCompareTest, NextAndPreviousDifferenceGoFromPlaceToPlaceAndSayWhenT
             EXPECT_EQ(Grid().FocusFrame(), step.first) << step.line;
             EXPECT_EQ(Grid().RangeFirst(), step.first) << step.line;
             EXPECT_EQ(Grid().RangeLast(), step.last) << step.line;
-            EXPECT_EQ(FoundLine(), step.line);
+            EXPECT_EQ(Written(), step.line);
             EXPECT_EQ(Controls().txtStart->text().toStdString(), std::to_string(step.first));
         }
         // From a frame between places.
@@ -249,7 +249,7 @@ TEST_F(FramesCompareTest, NextDifferenceHighlightsEachPlaceWholeAndADeletionTheF
         EXPECT_EQ(Grid().FocusFrame(), step.first);
         EXPECT_EQ(Grid().RangeFirst(), step.first);
         EXPECT_EQ(Grid().RangeLast(), step.last);
-        EXPECT_EQ(FoundLine(), step.line);
+        EXPECT_EQ(Written(), step.line);
     }
 }
 
@@ -292,7 +292,7 @@ TEST_F(FramesCompareTest, NextAndPreviousDifferenceReachTheLastFrameOfTheLongest
         EXPECT_EQ(Grid().FocusFrame(), step.first);
         EXPECT_EQ(Grid().RangeFirst(), step.first);
         EXPECT_EQ(Grid().RangeLast(), step.last);
-        EXPECT_EQ(FoundLine(), step.line);
+        EXPECT_EQ(Written(), step.line);
     }
 }
 

@@ -68,8 +68,6 @@ protected:
             << frame << " in " << rows << " rows";
     }
 
-    std::string Line() { return Frames().Written().text().toStdString(); }
-
     // Player 1 holds A in frames 200 to 205 and 600 to 601.
     static Bytes MovieWithTwoPresses()
     {
@@ -136,19 +134,19 @@ TEST_F(FramesFindTest, FindNextAndPreviousGoFromTheFocusedFrameAndSayWhenTheyWra
     ShowFrames();
     Find(FindKind::Pressed, 1, 5);
     ExpectAt(200);
-    EXPECT_EQ(Line(), "Frame 200: 1:A pressed.");
+    EXPECT_EQ(Written(), "Frame 200: 1:A pressed.");
     Key(Qt::Key_F3);
     ExpectAt(600);
     Key(Qt::Key_F3);
     ExpectAt(200);
-    EXPECT_EQ(Line(), "Frame 200: 1:A pressed. Passed the end of the movie and went on from frame 1.");
+    EXPECT_EQ(Written(), "Frame 200: 1:A pressed. Passed the end of the movie and went on from frame 1.");
     Key(Qt::Key_F3, Qt::ShiftModifier);
     ExpectAt(600);
-    EXPECT_EQ(Line(),
+    EXPECT_EQ(Written(),
               "Frame 600: 1:A pressed. Passed the start of the movie and went on from its last frame.");
     Key(Qt::Key_F3, Qt::ShiftModifier);
     ExpectAt(200);
-    EXPECT_EQ(Line(), "Frame 200: 1:A pressed.");
+    EXPECT_EQ(Written(), "Frame 200: 1:A pressed.");
 
     // Find starts at the focused frame itself; Find Next after it.
     Find(FindKind::Held, 1, 5);
@@ -159,7 +157,7 @@ TEST_F(FramesFindTest, FindNextAndPreviousGoFromTheFocusedFrameAndSayWhenTheyWra
     ExpectAt(206);
     Find(FindKind::Changed);
     ExpectAt(206);
-    EXPECT_EQ(Line(), "Frame 206: any change.");
+    EXPECT_EQ(Written(), "Frame 206: any change.");
     Key(Qt::Key_F3);
     ExpectAt(600);
     Key(Qt::Key_F3);
@@ -243,7 +241,7 @@ TEST_F(FramesFindTest, TheLongestMovieIsSearchedToItsLastFrameAndOnFromEitherEnd
     ASSERT_EQ(Grid().FrameCount(), kLast);
     Find(FindKind::Pressed, 1, 1);
     ExpectAt(4);
-    EXPECT_EQ(Line(), "Frame 4: 1:U pressed.");
+    EXPECT_EQ(Written(), "Frame 4: 1:U pressed.");
 
     QTest::keyClick(&Frames(), Qt::Key_G, Qt::ControlModifier);
     QApplication::setActiveWindow(&Frames().GoToBox());
@@ -253,22 +251,22 @@ TEST_F(FramesFindTest, TheLongestMovieIsSearchedToItsLastFrameAndOnFromEitherEnd
     ExpectAt(2147483000);
     Key(Qt::Key_F3);
     ExpectAt(kLast);
-    EXPECT_EQ(Line(), "Frame 2147483647: 1:U pressed.");
+    EXPECT_EQ(Written(), "Frame 2147483647: 1:U pressed.");
     Key(Qt::Key_F3);
     ExpectAt(4);
-    EXPECT_EQ(Line(), "Frame 4: 1:U pressed. Passed the end of the movie and went on from frame 1.");
+    EXPECT_EQ(Written(), "Frame 4: 1:U pressed. Passed the end of the movie and went on from frame 1.");
     Key(Qt::Key_F3, Qt::ShiftModifier);
     ExpectAt(kLast);
     EXPECT_EQ(
-        Line(),
+        Written(),
         "Frame 2147483647: 1:U pressed. Passed the start of the movie and went on from its last frame.");
     // Find from the last frame looks at the last frame first.
     Find(FindKind::Pressed, 1, 1);
     ExpectAt(kLast);
-    EXPECT_EQ(Line(), "Frame 2147483647: 1:U pressed.");
+    EXPECT_EQ(Written(), "Frame 2147483647: 1:U pressed.");
     Find(FindKind::LetGo, 1, 1);
     ExpectAt(3);
-    EXPECT_EQ(Line(), "Frame 3: 1:U let go. Passed the end of the movie and went on from frame 1.");
+    EXPECT_EQ(Written(), "Frame 3: 1:U let go. Passed the end of the movie and went on from frame 1.");
     Key(Qt::Key_F3, Qt::ShiftModifier);
     ExpectAt(kLast - 1);
 }
@@ -286,7 +284,7 @@ TEST_F(FramesFindTest, ALongSearchShowsItsProgressAndCancelMovesNothingAndSaysSo
     window.Session().SetProgress(&progress);
     // A result on the line, which a cancelled search must not leave standing.
     Find(FindKind::Released, 1, 5);
-    ASSERT_EQ(Line(), "Frame 1: 1:A released.");
+    ASSERT_EQ(Written(), "Frame 1: 1:A released.");
     std::string label;
     QWidget* over = nullptr;
     QPoint centre;
@@ -312,7 +310,7 @@ TEST_F(FramesFindTest, ALongSearchShowsItsProgressAndCancelMovesNothingAndSaysSo
         << "not centred over the window";
     EXPECT_EQ(progress.Dialog(), nullptr);
     EXPECT_EQ(Grid().FocusFrame(), 1);
-    EXPECT_EQ(Line(), FramesMessages::kFindCancelledText);
+    EXPECT_EQ(Written(), FramesMessages::kFindCancelledText);
 }
 
 }  // namespace

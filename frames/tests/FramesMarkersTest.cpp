@@ -43,15 +43,8 @@ protected:
         ShowFrames();
     }
     std::string MarkersOnDisk() const { return testing::TempDir::TextOf(m_path + ".markers"); }
-    QAction& Command(const char* name)
-    {
-        const auto& actions = Frames().Markers().Actions();
-        for (QAction* action : actions)
-            if (action->objectName() == QLatin1String(name)) return *action;
-        throw std::runtime_error(std::string("no command ") + name);
-    }
+    QAction& Command(const char* name) { return CommandNamed(Frames().Markers().Actions(), name); }
     std::string UndoCaption() { return Controls().mnuUndo->text().toStdString(); }
-    std::string Line() { return Frames().Written().text().toStdString(); }
     // The box that just closed leaves the window to be made active again, as a window manager would.
     void BackToFrames()
     {
@@ -152,16 +145,17 @@ TEST_P(FramesMarkerWayTest, NextAndPreviousMarkerMoveTheFocusAndTheSelectionAndG
         EXPECT_EQ(Controls().txtStart->text().toStdString(), std::to_string(frame));
         EXPECT_EQ(Controls().txtDuration->text().toStdString(), "1");
     }
-    EXPECT_EQ(Line(), "Frame 25, marker: c.");
+    EXPECT_EQ(Written(), "Frame 25, marker: c.");
     Give(Command("mnuNextMarker"), GetParam(), next);
     EXPECT_EQ(Grid().FocusFrame(), 5);
-    EXPECT_EQ(Line(), "Frame 5, marker: a. Passed the end of the movie and went on from frame 1.");
+    EXPECT_EQ(Written(), "Frame 5, marker: a. Passed the end of the movie and went on from frame 1.");
     Give(Command("mnuPreviousMarker"), GetParam(), previous);
     EXPECT_EQ(Grid().FocusFrame(), 25);
-    EXPECT_EQ(Line(), "Frame 25, marker: c. Passed the start of the movie and went on from its last frame.");
+    EXPECT_EQ(Written(),
+              "Frame 25, marker: c. Passed the start of the movie and went on from its last frame.");
     Give(Command("mnuPreviousMarker"), GetParam(), previous);
     EXPECT_EQ(Grid().FocusFrame(), 20);
-    EXPECT_EQ(Line(), "Frame 20, marker: b.");
+    EXPECT_EQ(Written(), "Frame 20, marker: b.");
 }
 
 TEST_F(FramesMarkersTest, NextMarkerWithTheOnlyMarkerPastTheEndSaysThereIsNone)
@@ -170,10 +164,10 @@ TEST_F(FramesMarkersTest, NextMarkerWithTheOnlyMarkerPastTheEndSaysThereIsNone)
     ClickCell(7, 1);
     Key(Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(Grid().FocusFrame(), 7);
-    EXPECT_EQ(Line(), MarkerWords::kNoMarkerText);
+    EXPECT_EQ(Written(), MarkerWords::kNoMarkerText);
     Key(Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_EQ(Grid().FocusFrame(), 7);
-    EXPECT_EQ(Line(), MarkerWords::kNoMarkerText);
+    EXPECT_EQ(Written(), MarkerWords::kNoMarkerText);
 }
 
 TEST_P(FramesMarkerWayTest, TheMarkersListGoesToTheOneChosen)
@@ -299,10 +293,10 @@ TEST_F(FramesMarkersTest, FindFindsAMarkerByItsNoteAndFindNextWraps)
     QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
     BackToFrames();
     EXPECT_EQ(Grid().FocusFrame(), 15);
-    EXPECT_EQ(Line(), "Frame 15: a marker whose note contains \"BOSS\".");
+    EXPECT_EQ(Written(), "Frame 15: a marker whose note contains \"BOSS\".");
     Key(Qt::Key_F3);
     EXPECT_EQ(Grid().FocusFrame(), 4);
-    EXPECT_EQ(Line(),
+    EXPECT_EQ(Written(),
               "Frame 4: a marker whose note contains \"BOSS\". Passed the end of the movie and went on from "
               "frame 1.");
     prompter.ExpectMessage("Find", "No frame of the movie has a marker whose note contains \"warp\".");

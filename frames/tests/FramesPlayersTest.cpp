@@ -82,13 +82,7 @@ protected:
         ADD_FAILURE() << "no band called " << name;
         return nullptr;
     }
-    std::string Written() { return Frames().Written().text().toStdString(); }
-    QAction& ClipCommand(const char* name)
-    {
-        for (QAction* action : Frames().Clips().Actions())
-            if (action->objectName() == QLatin1String(name)) return *action;
-        throw std::runtime_error(std::string("no command ") + name);
-    }
+    QAction& ClipCommand(const char* name) { return CommandNamed(Frames().Clips().Actions(), name); }
 };
 
 // ---- the bands, Alt+1..3, the View menu's items and the main window's boxes are one tick each

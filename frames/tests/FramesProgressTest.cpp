@@ -150,7 +150,7 @@ TEST_F(FramesProgressTest, CancelWhileAHeaderClickReadsToDecideChangesNothingAnd
     ShowFrames();
     EnterRange("1", std::to_string(kLong));
     window.Session().SetProgress(&progress);
-    const std::string written = Frames().Written().text().toStdString();
+    const std::string written = Written();
 
     struct Seen {
         bool shown = false;
@@ -187,7 +187,7 @@ TEST_F(FramesProgressTest, CancelWhileAHeaderClickReadsToDecideChangesNothingAnd
     EXPECT_EQ(OnDisk(), movie);
     EXPECT_TRUE(window.Session().HistorySteps().empty());
     EXPECT_FALSE(Controls().mnuUndo->isEnabled());
-    EXPECT_EQ(Frames().Written().text().toStdString(), written);
+    EXPECT_EQ(Written(), written);
 
     // Let through, the same click releases Up in every frame.
     ClickHeader(Column(1, 1));

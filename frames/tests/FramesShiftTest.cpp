@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -46,18 +45,8 @@ std::size_t OffsetOf(std::int64_t frame)
 
 class FramesShiftTest : public testing::FramesWindowTest {
 protected:
-    QAction& Command(const char* name)
-    {
-        const auto& actions = Frames().Shifts().Actions();
-        const auto found = std::find_if(actions.begin(), actions.end(), [&](const QAction* action) {
-            return action->objectName() == QLatin1String(name);
-        });
-        if (found == actions.end()) throw std::runtime_error(std::string("no command ") + name);
-        return **found;
-    }
+    QAction& Command(const char* name) { return CommandNamed(Frames().Shifts().Actions(), name); }
     std::string Shown(const QAction* action) const { return action->text().toStdString(); }
-    std::string Start() const { return Controls().txtStart->text().toStdString(); }
-    std::string Duration() const { return Controls().txtDuration->text().toStdString(); }
     std::string MovieLength() const { return Controls().lblFrame[3]->text().toStdString(); }
 
     // Player 1's Up in `frame` as the grid says it and as `movie` holds it.
@@ -174,7 +163,7 @@ TEST_P(FramesShiftCommandTest, ChangesTheFileSelectsWhatItMadeAndIsOneUndoableSt
     EXPECT_EQ(MovieLength(), MovieMessages::MovieLengthText(static_cast<std::int32_t>(c.frameCount)));
     EXPECT_EQ(Grid().FrameCount(), c.frameCount);
     EXPECT_EQ(UpCell(c.rowBelow), UpCellOf(expected, c.rowBelow));
-    EXPECT_EQ(Frames().Written().text().toStdString(), c.written);
+    EXPECT_EQ(Written(), c.written);
     const QList<QAction*> edit = Frames().EditMenu().actions();
     ASSERT_GE(edit.size(), 2);
     EXPECT_EQ(Shown(edit[0]), c.undo);
@@ -194,20 +183,8 @@ TEST_P(FramesShiftCommandTest, ChangesTheFileSelectsWhatItMadeAndIsOneUndoableSt
     EXPECT_EQ(Duration(), c.durationAfter);
 }
 
-std::vector<std::tuple<ShiftCase, Way>> ShiftCasesEachWay()
-{
-    std::vector<std::tuple<ShiftCase, Way>> cases;
-    for (const ShiftCase& c : kShiftCases)
-        for (Way way : {Way::Key, Way::EditMenu, Way::GridMenu})
-            if (way != Way::Key || !c.key.isEmpty()) cases.emplace_back(c, way);
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Commands, FramesShiftCommandTest, ::testing::ValuesIn(ShiftCasesEachWay()),
-                         [](const auto& info) {
-                             const Way way = std::get<1>(info.param);
-                             return std::string(std::get<0>(info.param).name) + testing::WayName(way);
-                         });
+INSTANTIATE_TEST_SUITE_P(Commands, FramesShiftCommandTest, ::testing::ValuesIn(testing::EachWay(kShiftCases)),
+                         testing::CaseWayName<FramesShiftCommandTest::ParamType>);
 
 // Every shared reference edit through the window's own command, on the
 // frames the selection gives it, with the markers beside the movie.

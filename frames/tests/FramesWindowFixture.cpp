@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 namespace plix::testing {
 
@@ -135,6 +136,13 @@ std::string FramesWindowTest::FocusedCellText()
 std::string WayName(Way way)
 {
     return way == Way::Key ? "ByKey" : way == Way::EditMenu ? "ByEditMenu" : "ByGridMenu";
+}
+
+QAction& FramesWindowTest::CommandNamed(const std::vector<QAction*>& commands, const char* name)
+{
+    for (QAction* command : commands)
+        if (command->objectName() == QLatin1String(name)) return *command;
+    throw std::runtime_error(std::string("no command ") + name);
 }
 
 void FramesWindowTest::Give(QAction& command, Way way, const QKeySequence& key)

@@ -13,10 +13,15 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace plix::testing {
 
@@ -24,6 +29,28 @@ namespace plix::testing {
 enum class Way { Key, EditMenu, GridMenu };
 // "ByKey", "ByEditMenu", "ByGridMenu": for the names of test cases.
 std::string WayName(Way way);
+
+// Each of `cases` given each way; by its key only where it has one (a case
+// whose `key` is empty has none).
+template <class Case, std::size_t N>
+std::vector<std::tuple<Case, Way>> EachWay(const Case (&cases)[N])
+{
+    std::vector<std::tuple<Case, Way>> each;
+    for (const Case& c : cases)
+        for (Way way : {Way::Key, Way::EditMenu, Way::GridMenu}) {
+            if constexpr (requires { c.key.isEmpty(); })
+                if (way == Way::Key && c.key.isEmpty()) continue;
+            each.emplace_back(c, way);
+        }
+    return each;
+}
+
+// The name of a test of EachWay's: its case's `name` and the way.
+template <class Param>
+std::string CaseWayName(const ::testing::TestParamInfo<Param>& info)
+{
+    return std::string(std::get<0>(info.param).name) + WayName(std::get<1>(info.param));
+}
 
 // The main window as the window driver drives it, and its Frames window;
 // the Frames window's settings go to a folder of the test's own.
@@ -49,6 +76,10 @@ protected:
     frmFrames& ShowFrames();
     frmFrames& Frames() { return *window.View().Frames(); }
     FrameGrid& Grid() { return Frames().Grid(); }
+    // The main window's range boxes, and the line under the grid that says what the last change wrote.
+    std::string Start() const { return Controls().txtStart->text().toStdString(); }
+    std::string Duration() const { return Controls().txtDuration->text().toStdString(); }
+    std::string Written() { return Frames().Written().text().toStdString(); }
 
     // The grid column (1..) of a player's button (1..12).
     int Column(int player, int button);
@@ -60,6 +91,8 @@ protected:
     // Chooses `action` from the grid's context menu, opened over frame 1.
     void ChooseFromGridMenu(QAction& action);
     void Give(QAction& command, Way way, const QKeySequence& key);
+    // The command of `commands` whose object name is `name`; throws when none is.
+    static QAction& CommandNamed(const std::vector<QAction*>& commands, const char* name);
     void Undo();
     void Redo();
     // Lets queued work (the read failure message) run.

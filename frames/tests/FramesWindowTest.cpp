@@ -213,20 +213,19 @@ TEST_F(FramesRangeTest, ARangePastTheEndIsShownAndEditedOnlyUpToTheLastFrame)
     EXPECT_EQ(OnDisk(), expected);
     EXPECT_EQ(Controls().mnuUndo->text().toStdString(), "&Undo Hold B of player 2 in frames 18 to 20");
     EXPECT_EQ(
-        Frames().Written().text().toStdString(),
+        Written(),
         "Wrote frames 18 to 20 (Hold B of player 2 in frames 18 to 20): player 1 unchanged; player 2 B "
         "held, others unchanged; player 3 unchanged; frames 21 to 22 of the range were past the end of the "
         "movie");
     // Undo speaks of the step alone.
     Undo();
-    EXPECT_EQ(Frames().Written().text().toStdString(),
-              "Wrote frames 18 to 20 (took back Hold B of player 2 in frames 18 to 20)");
+    EXPECT_EQ(Written(), "Wrote frames 18 to 20 (took back Hold B of player 2 in frames 18 to 20)");
 
     // Wholly inside the movie, the lines say nothing of its end.
     EnterRange("18", "3");
     EXPECT_EQ(Frames().Preview().text().toStdString().find("caption"), std::string::npos);
     ClickHeader(Column(2, 6));
-    EXPECT_EQ(Frames().Written().text().toStdString().find("past the end"), std::string::npos);
+    EXPECT_EQ(Written().find("past the end"), std::string::npos);
 }
 
 class FramesEditTest : public testing::FramesWindowTest {
@@ -415,7 +414,7 @@ TEST_F(FramesFollowTest, InsertAndUndoShowAtOnceWithTheirRowsMarked)
     EXPECT_EQ(Grid().HotFirst(), 10);
     EXPECT_EQ(Grid().HotLast(), 14);
     EXPECT_EQ(
-        Frames().Written().text().toStdString(),
+        Written(),
         "Wrote frames 10 to 14 (Insert into frames 10 to 14): player 1 > A; player 2 unchanged; player 3 "
         "released");
     // The start moved on to the last frame written.
@@ -425,8 +424,7 @@ TEST_F(FramesFollowTest, InsertAndUndoShowAtOnceWithTheirRowsMarked)
     EXPECT_LE(Grid().Rows().BytesRead() - readBefore, 3u * FrameRowCache::kBlockFrames);
 
     Undo();
-    EXPECT_EQ(Frames().Written().text().toStdString(),
-              "Wrote frames 10 to 14 (took back Insert into frames 10 to 14)");
+    EXPECT_EQ(Written(), "Wrote frames 10 to 14 (took back Insert into frames 10 to 14)");
     const Bytes original = MovieOfFrames(100'000);
     const bool upHeld = (original.at(64 + 3 * 11) & 0x01) == 0;
     EXPECT_EQ(Grid().CellText(12, Column(1, 1)),
@@ -448,7 +446,7 @@ TEST_F(FramesFollowTest, AFormatChangeRelabelsTheColumnsAndTheLastChangesLine)
     ASSERT_FALSE(Grid().Is3Player());
     EXPECT_EQ(Grid().CellText(1, Column(1, 9)), "Frame 1, player 1, X held");
     EXPECT_EQ(Grid().CellText(1, Column(2, 9)), "Frame 1, player 2, X released");
-    EXPECT_EQ(Frames().Written().text().toStdString(), "2-Player format") << "a player the format has not";
+    EXPECT_EQ(Written(), "2-Player format") << "a player the format has not";
     Undo();
     EXPECT_TRUE(Grid().Is3Player());
     EXPECT_EQ(Grid().CellText(1, Column(3, 1)), "Frame 1, player 3, Up held");
@@ -575,7 +573,7 @@ TEST_F(FramesFollowTest, ActivatingTheWindowShowsAMovieChangedElsewhere)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frames()));
     Settle();
     EXPECT_EQ(Grid().CellText(5, Column(1, 1)), "Frame 5, player 1, Up held");
-    EXPECT_EQ(Frames().Written().text().toStdString(), MovieMessages::kMovieChangedText);
+    EXPECT_EQ(Written(), MovieMessages::kMovieChangedText);
 }
 
 TEST_F(FramesFollowTest, AFileCutShortByAnotherProgramShowsItsMissingFramesAsUnreadable)

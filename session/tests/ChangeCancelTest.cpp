@@ -1,6 +1,7 @@
 // Cancel at every point of a long shift, its undo and its redo: the movie
 // is exactly as before, the person is told, and the history is as it was.
 #include "changes/RegionWriter.h"
+#include "clip/HeldClip.h"
 #include "common/ChangeProgress.h"
 #include "fileio/FileChannels.h"
 #include "fileio/FileErrorCodes.h"
@@ -195,12 +196,13 @@ const std::vector<ClipFrame>& LongClip()
     }();
     return clip;
 }
-const Case kPaste{
-    "paste",
-    [](MovieSession& s) {
-        return s.Paste(2, 0, PasteMode::Insert, ClipShape{3, 8}, LongClip(), {true, true, true});
-    },
-    Msg::PasteDescription(PasteMode::Insert, 2, kClipFrames)};
+const Case kPaste{"paste",
+                  [](MovieSession& s) {
+                      return s.Paste(2, 0, PasteMode::Insert,
+                                     std::make_shared<const HeldClip>(ClipShape{3, 8}, LongClip()),
+                                     {true, true, true});
+                  },
+                  Msg::PasteDescription(PasteMode::Insert, 2, kClipFrames)};
 
 TEST_F(ChangeCancelTest, CancelAnywhereInAShiftLeavesTheMovieAndTheHistoryAsTheyWere)
 {

@@ -6,6 +6,7 @@
 // refuses the step and changes nothing.
 #include "changes/PasteFrames.h"
 #include "clip/FrameClip.h"
+#include "clip/HeldClip.h"
 #include "common/MessageTitles.h"
 #include "fileio/FaultSeam.h"
 #include "markers/MarkerLines.h"
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -76,8 +78,10 @@ void PrintTo(const MarkerStep& step, std::ostream* out)
 
 Outcome PasteTwoFramesBefore(MovieSession& session, std::int32_t at)
 {
-    const std::vector<ClipFrame> frames{{{0x0102, 0x0304, 0x0506}}, {{0x0708, 0x090A, 0x0B0C}}};
-    return session.Paste(at, 0, PasteMode::Insert, ClipShape{3, 8}, frames, ByteSelection{true, true, true});
+    std::vector<ClipFrame> frames{{{0x0102, 0x0304, 0x0506}}, {{0x0708, 0x090A, 0x0B0C}}};
+    return session.Paste(at, 0, PasteMode::Insert,
+                         std::make_shared<const HeldClip>(ClipShape{3, 8}, std::move(frames)),
+                         ByteSelection{true, true, true});
 }
 
 const MarkerStep kSteps[] = {

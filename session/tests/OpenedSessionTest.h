@@ -42,7 +42,8 @@ protected:
 
     // `make` refused with `text` under `title`: nothing written, heard or kept.
     void ExpectRefused(SessionRun& run, const std::string& path, const std::string& title,
-                       const std::string& text, const std::function<MovieSession::Outcome(MovieSession&)>& make)
+                       const std::string& text,
+                       const std::function<MovieSession::Outcome(MovieSession&)>& make)
     {
         struct stat before {};
         ASSERT_EQ(::stat(path.c_str(), &before), 0);

@@ -4,6 +4,7 @@
 #include "clip/ClipMessages.h"
 #include "clip/ClipSource.h"
 #include "clip/FrameClip.h"
+#include "clip/HeldClip.h"
 #include "common/MessageTitles.h"
 #include "record/ButtonLayout.h"
 #include "record/MovieFile.h"
@@ -63,22 +64,17 @@ std::string LineOf(const std::vector<std::string>& fields)
     return text;
 }
 
-struct ReadBack {
-    ClipShape shape;
-    std::vector<ClipFrame> frames;
-};
-
-ReadBack Read(const ClipLines& clip)
+// The clip's lines read back, held as the window holds a clip it read.
+std::shared_ptr<const ClipSource> Read(const ClipLines& clip)
 {
     FrameClipReader reader;
-    ReadBack read;
+    std::vector<ClipFrame> frames;
     for (const auto& line : clip) {
         const std::optional<ClipFrame> frame = reader.Read(LineOf(line));
         EXPECT_TRUE(frame) << reader.Error();
-        if (frame) read.frames.push_back(*frame);
+        if (frame) frames.push_back(*frame);
     }
-    read.shape = reader.Shape();
-    return read;
+    return std::make_shared<const HeldClip>(reader.Shape(), std::move(frames));
 }
 
 // The movie after the paste as its rules say it, one button at a time.
@@ -288,7 +284,7 @@ TEST(PasteTest, PastedFramesMatchTheReferenceAndComeBackAfterARestart)
         const Bytes movie = testing::MovieOfNumberedFrames(c.movieFrames, c.flag);
         const std::string path = dir.Write("movie.pxr", movie);
         const bool threePlayer = (c.flag & MovieFile::ThreePlayerBit) != 0;
-        const ReadBack clip = Read(c.clip);
+        const auto clip = Read(c.clip);
         const std::int32_t count = c.duration > 0 ? c.duration : static_cast<std::int32_t>(c.clip.size());
         const Bytes after = Reference(movie, threePlayer, c.first, count, c.mode, c.clip, c.ticked);
         ASSERT_FALSE(after == movie) << "the case changes nothing";
@@ -297,8 +293,7 @@ TEST(PasteTest, PastedFramesMatchTheReferenceAndComeBackAfterARestart)
             for (const std::string& text : c.said) prompter.ExpectMessage(Msg::kPasteTitle, text);
             testing::SessionRun run(dir.File("state"), prompter);
             ASSERT_TRUE(run.Open(path));
-            EXPECT_EQ(run.session.Paste(c.first, c.duration, c.mode, clip.shape, clip.frames, c.ticked),
-                      Outcome::Done);
+            EXPECT_EQ(run.session.Paste(c.first, c.duration, c.mode, clip, c.ticked), Outcome::Done);
             EXPECT_TRUE(prompter.Done());
             EXPECT_TRUE(SameBytes(TempDir::Read(path), after));
             EXPECT_EQ(run.session.FrameCount(),
@@ -329,19 +324,19 @@ TEST(PasteTest, APasteOutsideTheMovieOrOfNothingIsRefusedWithoutWriting)
     testing::ScriptedPrompter prompter;
     testing::SessionRun run(dir.File("state"), prompter);
     ASSERT_TRUE(run.Open(path));
-    const ReadBack clip = Read(MakeClip(10, 3, 8));
+    const auto clip = Read(MakeClip(10, 3, 8));
 
     prompter.ExpectMessage(Msg::kInvalidFrameRangeTitle, Msg::NotInMovieText(95, 104, 100));
-    EXPECT_EQ(run.session.Paste(95, 0, PasteMode::Overwrite, clip.shape, clip.frames, kAllBytes),
-              Outcome::Refused);
+    EXPECT_EQ(run.session.Paste(95, 0, PasteMode::Overwrite, clip, kAllBytes), Outcome::Refused);
     prompter.ExpectMessage(Msg::kInvalidFrameRangeTitle, Msg::NotInMovieText(102, 102, 100));
-    EXPECT_EQ(run.session.Paste(102, 0, PasteMode::Insert, clip.shape, clip.frames, kAllBytes),
-              Outcome::Refused);
+    EXPECT_EQ(run.session.Paste(102, 0, PasteMode::Insert, clip, kAllBytes), Outcome::Refused);
     prompter.ExpectMessage(Msg::kInvalidFrameRangeTitle, Msg::kFrameLimitText);
-    EXPECT_EQ(run.session.Paste(1, 2147483647, PasteMode::Insert, clip.shape, clip.frames, kAllBytes),
-              Outcome::Refused);
+    EXPECT_EQ(run.session.Paste(1, 2147483647, PasteMode::Insert, clip, kAllBytes), Outcome::Refused);
     prompter.ExpectMessage(Msg::kPasteTitle, ClipMessages::kEmptyClipText);
-    EXPECT_EQ(run.session.Paste(1, 0, PasteMode::Overwrite, clip.shape, {}, kAllBytes), Outcome::Refused);
+    EXPECT_EQ(run.session.Paste(1, 0, PasteMode::Overwrite,
+                                std::make_shared<const HeldClip>(ClipShape{3, 8}, std::vector<ClipFrame>{}),
+                                kAllBytes),
+              Outcome::Refused);
     EXPECT_TRUE(prompter.Done());
     EXPECT_TRUE(SameBytes(TempDir::Read(path), movie));
     EXPECT_EQ(run.UndoWords(), "");
@@ -374,7 +369,7 @@ TEST(PasteTest, ALongClipAcrossRoundsAndChunksMatchesTheReferenceWithTheHistoryO
     constexpr std::int32_t kMovieFrames = 1'000'010;
     const Bytes movie = testing::MovieOfNumberedFrames(kMovieFrames, k3PlayerFlag);
     for (const Case& c : cases) {
-        const ReadBack clip = Read(c.clip);
+        const auto clip = Read(c.clip);
         const Bytes after = Reference(movie, true, c.first, c.duration, c.mode, c.clip, c.ticked);
         for (const bool kept : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (kept ? ", kept for undo" : ", without undo"));
@@ -388,8 +383,7 @@ TEST(PasteTest, ALongClipAcrossRoundsAndChunksMatchesTheReferenceWithTheHistoryO
             testing::SessionRun run(dir.File("state"), prompter,
                                     kept ? HistoryStore::kDefaultLimitBytes : 4096);
             ASSERT_TRUE(run.Open(path));
-            EXPECT_EQ(run.session.Paste(c.first, c.duration, c.mode, clip.shape, clip.frames, c.ticked),
-                      Outcome::Done);
+            EXPECT_EQ(run.session.Paste(c.first, c.duration, c.mode, clip, c.ticked), Outcome::Done);
             EXPECT_TRUE(prompter.Done());
             EXPECT_TRUE(SameBytes(TempDir::Read(path), after));
             if (!kept) {

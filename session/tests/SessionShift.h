@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clip/FrameClip.h"
+#include "clip/HeldClip.h"
 #include "session/MovieSession.h"
 #include "tests/support/ReferenceByteShifts.h"
 #include "tests/support/ReferenceShifts.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <sstream>
 
 namespace plix::testing {
@@ -32,8 +34,10 @@ inline MovieSession::Outcome MakeShift(MovieSession& session, const Shift& shift
             ClipRead read = ReadClip(text);
             EXPECT_TRUE(read.clip) << read.error;
             if (!read.clip) return MovieSession::Outcome::Failed;
-            return session.Paste(frame, 0, PasteMode::Insert, read.clip->shape, std::move(read.clip->frames),
-                                 ByteSelection{true, true, true});
+            return session.Paste(
+                frame, 0, PasteMode::Insert,
+                std::make_shared<const HeldClip>(read.clip->shape, std::move(read.clip->frames)),
+                ByteSelection{true, true, true});
         }
     }
     return MovieSession::Outcome::Failed;
