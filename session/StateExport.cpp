@@ -35,8 +35,14 @@ StateExported ExportHistoryState(MovieSession& session, std::uint64_t number, co
         return Failure(markers.Error());
     }
     if (Status replaced = out.Close(MovieFile::kChannel); !replaced) return Failure(replaced.Error());
-    if (Status marked = MarkersFile::Write(out, MarkersFile::PathOf(path), markers.Value()); !marked)
+    // A movie without its state's markers is not that state: both go, the
+    // markers file too when only the sync of its folder failed.
+    const std::string markersPath = MarkersFile::PathOf(path);
+    if (Status marked = MarkersFile::Write(out, markersPath, markers.Value()); !marked) {
+        if (Present(markersPath)) (void)out.Delete(markersPath);
+        (void)out.Delete(path);
         return Failure(marked.Error());
+    }
     return {};
 }
 

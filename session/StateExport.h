@@ -30,7 +30,8 @@ enum class ExistingFile { Refuse, Replace };
 // movie and its history staying as they are. The movie goes through channel
 // 1 of `out` (channels of its own, never the session's): a temporary file
 // beside `path`, synced, renamed over it only once whole, so a failure or a
-// Cancel from `done` leaves no new file. What is at `path` now is refused
+// Cancel from `done` leaves no new file (a movie whose markers file could not
+// be written is removed again). What is at `path` now is refused
 // unless `existing` says to replace it.
 StateExported ExportHistoryState(MovieSession& session, std::uint64_t number, const std::string& path,
                                  ExistingFile existing, FileChannels& out, const ChunkDone& done = {});
