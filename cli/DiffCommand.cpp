@@ -194,14 +194,15 @@ int PrintHunks(const CommandContext& context, const CommandLine& line, OpenedMov
 
 int RunDiff(const CommandContext& context, const QStringList& arguments)
 {
-    CommandLine line("diff",
-                     "A.pxr (B.pxr | --step STEP) [--from N] [--count K]\n       [--by-frame | --summary] [--json]",
-                     "Aligns the frames of movies A and B as diff aligns lines and prints the frames\n"
-                     "deleted, inserted and changed in diff's normal form, each frame as show prints\n"
-                     "it; --by-frame compares frame N with frame N instead. Movies of different\n"
-                     "formats differ in every frame. With --step, B is A as it was at that step of\n"
-                     "its own history (see history). Exit status 0 when the same, 1 when they\n"
-                     "differ, 2 on bad usage or trouble.");
+    CommandLine line(
+        "diff",
+        "A.pxr (B.pxr | --step STEP) [--from N] [--count K]\n       [--by-frame | --summary] [--json]",
+        "Aligns the frames of movies A and B as diff aligns lines and prints the frames\n"
+        "deleted, inserted and changed in diff's normal form, each frame as show prints\n"
+        "it; --by-frame compares frame N with frame N instead. Movies of different\n"
+        "formats differ in every frame. With --step, B is A as it was at that step of\n"
+        "its own history (see history). Exit status 0 when the same, 1 when they\n"
+        "differ, 2 on bad usage or trouble.");
     AddStateOption(line, "Compares A with its own state at step STEP, on any branch.");
     line.Value("from", "N", "The first frame compared (1 unless given).");
     line.Value("count", "K", "How many frames; up to the longer movie's end unless given.");
@@ -214,7 +215,7 @@ int RunDiff(const CommandContext& context, const QStringList& arguments)
     if (!given) return status;
     const bool state = NamesState(line);
     if (state && given->size() == 2) return line.Fail(context.err, "give B.pxr or --step, not both");
-    if (!state && given->size() == 1) return line.Fail(context.err, "give B.pxr or --step");
+    if (!state && given->size() == 1) return line.Fail(context.err, "missing argument");
     if (state && given->at(0) == QString::fromLatin1(kStandardInput))
         return line.Fail(context.err, "standard input (\"-\") has no history to take a step from");
     if (!state && given->at(0) == QString::fromLatin1(kStandardInput) &&

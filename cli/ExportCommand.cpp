@@ -33,8 +33,9 @@ int RunExport(const CommandContext& context, const QStringList& arguments)
     if (!movie.Open()) return ExitStatus::kRefused;
     if (!HoldsState(movie, *step)) return ExitStatus::kRefused;
     FileChannels out;
-    const StateExported exported = ExportHistoryState(
-        movie.session, *step, outPath, line.IsSet("force") ? ExistingFile::Replace : ExistingFile::Refuse, out);
+    const StateExported exported =
+        ExportHistoryState(movie.session, *step, outPath,
+                           line.IsSet("force") ? ExistingFile::Replace : ExistingFile::Refuse, out);
     movie.prompter.AboutFile(outPath);
     if (exported.outcome == StateExported::Outcome::Exists) {
         movie.prompter.Error("is there already; give --force to write over it");

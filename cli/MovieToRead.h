@@ -10,10 +10,12 @@ namespace plix {
 class OpenedMovie;
 
 // The movie a command that only reads names: a file, or kStandardInput
-// ("-"), or a pipe named as a file, or a state of a movie's own history. Standard input (and such a pipe) is copied to a private temporary folder
-// first, since a pipe cannot be read at an offset, and the command then opens the copy like any movie, with
-// an undo history folder of its own beside it that starts empty, so that no real history is read or written
-// for it.
+// ("-"), or a pipe named as a file, or a state of a movie's own history.
+// Standard input (and such a pipe) is copied to a private temporary folder
+// first, since a pipe cannot be read at an offset, and the command then opens
+// the copy like any movie, with an undo history folder of its own beside it
+// that starts empty, so that no real history is read or written for it; a
+// state is written there as export writes it.
 class MovieToRead {
 public:
     // `file` as the command line named it.

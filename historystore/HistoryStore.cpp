@@ -557,7 +557,8 @@ Result<std::size_t> HistoryStore::ReadAdded(std::size_t index, std::uint64_t at,
     return ReadAddedOf(m_state->line[index], at, into);
 }
 
-Result<std::size_t> HistoryStore::ReadOldOf(std::size_t position, std::uint64_t at, std::span<std::uint8_t> into)
+Result<std::size_t> HistoryStore::ReadOldOf(std::size_t position, std::uint64_t at,
+                                            std::span<std::uint8_t> into)
 {
     if (!m_state || position >= m_state->kept.steps.size()) return FileError{kMisuse};
     return ReadKept(position, at, m_state->kept.steps[position].oldSize, into);

@@ -17,7 +17,8 @@ namespace {
 
 Status Copy(MovieFile& movie, std::uint64_t length, MovieFile& target, const ChunkDone& done)
 {
-    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(kRegionChunkBytes, length)));
+    std::vector<std::uint8_t> buffer(
+        static_cast<std::size_t>(std::min<std::uint64_t>(kRegionChunkBytes, length)));
     for (std::uint64_t at = 0; at < length;) {
         const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), length - at));
         const std::span<std::uint8_t> chunk(buffer.data(), size);
@@ -63,7 +64,8 @@ Result<MarkerSet> WriteHistoryState(MovieFile& movie, std::uint64_t length, Mark
     // state the step's kept bytes were taken from or left.
     const auto take = [&](std::size_t position, StepSide side) -> Status {
         const HistoryStep& step = history.AllSteps()[position];
-        if (Status written = WriteKeptSide(target, history, position, step, side, done); !written) return written;
+        if (Status written = WriteKeptSide(target, history, position, step, side, done); !written)
+            return written;
         Result<MarkerSet> moved = MarkersOn(history, position, side, std::move(markers));
         if (!moved) return FileError{moved.Error()};
         markers = std::move(moved.Value());

@@ -45,7 +45,8 @@ Status WriteKeptSide(MovieFile& target, HistoryStore& history, std::size_t posit
 
 Result<std::vector<std::uint8_t>> KeptAddedBytes(HistoryStore& history, std::size_t position)
 {
-    std::vector<std::uint8_t> added(static_cast<std::size_t>(history.AllSteps()[position].change->AddedSize()));
+    std::vector<std::uint8_t> added(
+        static_cast<std::size_t>(history.AllSteps()[position].change->AddedSize()));
     const Result<std::size_t> read = history.ReadAddedOf(position, 0, added);
     if (!read) return FileError{read.Error()};
     if (read.Value() != added.size()) return FileError{PayloadFile::DamagedCode()};

@@ -552,7 +552,8 @@ void MovieSession::HeadFor(std::uint64_t number)
 
 Result<MarkerSet> MovieSession::WriteStateAt(std::uint64_t number, MovieFile& target, const ChunkDone& done)
 {
-    if (!m_open || m_history.Pending() != Unfinished::None) return FileError{FileErrorCodes::FromErrno(EINVAL)};
+    if (!m_open || m_history.Pending() != Unfinished::None)
+        return FileError{FileErrorCodes::FromErrno(EINVAL)};
     const Result<std::uint64_t> length = m_channels.Length(MovieFile::kChannel);
     if (!length) return FileError{length.Error()};
     return WriteHistoryState(m_movie, length.Value(), Markers(), m_history, number, target, done);

@@ -136,8 +136,8 @@ TEST_F(ExportStateProcessTest, DiffWithAStepComparesTheMovieWithThatStateAsWithI
     // The state is read from $TMPDIR and nothing of it stays there.
     std::filesystem::create_directories(dir.File("tmp"));
     const CliRun run = RunProgram("/bin/sh",
-                                  {"-c", "TMPDIR=" + dir.File("tmp") + " exec \"$0\" \"$@\"", CliPath(), "diff",
-                                   path, "--step=1", "--summary"},
+                                  {"-c", "TMPDIR=" + dir.File("tmp") + " exec \"$0\" \"$@\"", CliPath(),
+                                   "diff", path, "--step=1", "--summary"},
                                   dir.File("state"));
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_TRUE(std::filesystem::is_empty(dir.File("tmp")));

@@ -52,8 +52,8 @@ protected:
             states[step] = Now();
         };
         made(session.SetMarker(12, "boss"), 1);
-        made(session.Paste(5, 0, PasteMode::Insert, shape, std::vector<ClipFrame>(6, ClipFrame{{0x0F, 0x30, 0x41}}),
-                           all),
+        made(session.Paste(5, 0, PasteMode::Insert, shape,
+                           std::vector<ClipFrame>(6, ClipFrame{{0x0F, 0x30, 0x41}}), all),
              2);
         made(session.DeleteFrames(16, 3), 3);
         ASSERT_EQ(session.Undo(), Outcome::Done);
@@ -105,14 +105,17 @@ TEST_F(StateExportTest, AFileThereIsRefusedUnlessReplacedAndAStepNotHeldWritesNo
     ASSERT_TRUE(run.Open(path));
     FileChannels channels;
     const std::string taken = dir.Write("taken.pxr", testing::Bytes{1, 2});
-    EXPECT_EQ(ExportHistoryState(run.session, 3, taken, ExistingFile::Refuse, channels).outcome, Exported::Exists);
+    EXPECT_EQ(ExportHistoryState(run.session, 3, taken, ExistingFile::Refuse, channels).outcome,
+              Exported::Exists);
     EXPECT_EQ(TempDir::Read(taken), (testing::Bytes{1, 2}));
-    EXPECT_EQ(ExportHistoryState(run.session, 3, taken, ExistingFile::Replace, channels).outcome, Exported::Written);
+    EXPECT_EQ(ExportHistoryState(run.session, 3, taken, ExistingFile::Replace, channels).outcome,
+              Exported::Written);
     EXPECT_TRUE(testing::SameBytes(TempDir::Read(taken), states[3].movie));
 
     const std::vector<std::string> entries = dir.Entries();
-    EXPECT_EQ(ExportHistoryState(run.session, 6, dir.File("none.pxr"), ExistingFile::Refuse, channels).outcome,
-              Exported::Failed);
+    EXPECT_EQ(
+        ExportHistoryState(run.session, 6, dir.File("none.pxr"), ExistingFile::Refuse, channels).outcome,
+        Exported::Failed);
     EXPECT_EQ(dir.Entries(), entries);
 }
 
@@ -130,14 +133,16 @@ TEST_F(StateExportTest, AFailureOrCancelAnywhereLeavesNoNewFileAndTheMovieAsItWa
     for (const Where where : {Where::Writer, Where::Session, Where::Cancel}) {
         bool failedOnce = false;
         for (std::uint64_t nth = 1;; ++nth) {
-            SCOPED_TRACE("case " + std::to_string(static_cast<int>(where)) + ", operation " + std::to_string(nth));
+            SCOPED_TRACE("case " + std::to_string(static_cast<int>(where)) + ", operation " +
+                         std::to_string(nth));
             ASSERT_LT(nth, 500u);
             FileChannels channels;
             std::uint64_t chunks = 0;
             const ChunkDone done = [&](std::uint64_t) { return where != Where::Cancel || ++chunks < nth; };
             if (where == Where::Writer) channels.Faults().Arm(nth, 101);
             if (where == Where::Session) run.channels.Faults().Arm(nth, 101);
-            const StateExported exported = ExportHistoryState(run.session, 2, out, ExistingFile::Refuse, channels, done);
+            const StateExported exported =
+                ExportHistoryState(run.session, 2, out, ExistingFile::Refuse, channels, done);
             run.channels.Faults().Disarm();
             if (exported.outcome == Exported::Written) {
                 EXPECT_TRUE(failedOnce);
