@@ -28,6 +28,12 @@ StateExported ExportHistoryState(MovieSession& session, std::uint64_t number, co
 {
     if (existing == ExistingFile::Refuse && Present(path)) return {StateExported::Outcome::Exists, 0};
     if (Status opened = out.OpenReplacing(MovieFile::kChannel, path); !opened) return Failure(opened.Error());
+    return WriteStateFile(session, number, path, out, done);
+}
+
+StateExported WriteStateFile(MovieSession& session, std::uint64_t number, const std::string& path,
+                             FileChannels& out, const ChunkDone& done)
+{
     MovieFile target(out);
     const Result<MarkerSet> markers = session.WriteStateAt(number, target, done);
     if (!markers) {

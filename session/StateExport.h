@@ -35,5 +35,10 @@ enum class ExistingFile { Refuse, Replace };
 // unless `existing` says to replace it.
 StateExported ExportHistoryState(MovieSession& session, std::uint64_t number, const std::string& path,
                                  ExistingFile existing, FileChannels& out, const ChunkDone& done = {});
+// The same once channel 1 of `out` holds the replacement of `path` already
+// (OpenReplacing: the file chooser's save asked about a file there); the
+// channel is closed either way.
+StateExported WriteStateFile(MovieSession& session, std::uint64_t number, const std::string& path,
+                             FileChannels& out, const ChunkDone& done = {});
 
 }  // namespace plix
