@@ -57,6 +57,7 @@ void EditCommands::OnHistoryClick()
             request.channel = channel;
             request.caption = "Save as Movie";
             request.openButtonCaption = "&Save";
+            request.saveExtension = ".pxr";
             return m_picker.PickFile(request, channels);
         };
         m_history = new frmHistory(m_session, std::move(calls), pickSaved, m_prompter, owner);

@@ -45,17 +45,17 @@ std::string FileChooser::HomeFolder()
     return std::string(1, kSeparator);
 }
 
-std::string FileChooser::WithSaveExtension(const std::string& path, const std::string& pattern)
+std::string FileChooser::WithSaveExtension(const std::string& path, const std::string& extension)
 {
-    const std::string added = pattern.substr(std::min(pattern.find('.'), pattern.size()));
     const auto upper = [](std::string text) {
         std::transform(text.begin(), text.end(), text.begin(),
                        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         return text;
     };
-    if (path.size() >= added.size() && upper(path.substr(path.size() - added.size())) == upper(added))
+    if (path.size() >= extension.size() &&
+        upper(path.substr(path.size() - extension.size())) == upper(extension))
         return path;
-    return path + added;
+    return path + extension;
 }
 
 bool FileChooser::CanList(const std::string& directory)
@@ -93,13 +93,13 @@ Result<FileChooser::SaveOutcome> FileChooser::AcquireForSave(const std::string& 
 
 std::string FileChooser::Confirm(const std::string& directory, const std::string& name, int channel,
                                  const std::string& openButtonCaption, OpenAccess access,
-                                 const std::string& pattern)
+                                 const std::string& saveExtension)
 {
     std::string strFileName = ComposePath(directory, name);
     if (!IsSaveMode(openButtonCaption))
         return FileAcquisition(m_channels, m_prompter).Open(strFileName, channel, access) ? strFileName
                                                                                           : std::string();
-    strFileName = WithSaveExtension(strFileName, pattern);
+    strFileName = WithSaveExtension(strFileName, saveExtension);
     const Result<SaveOutcome> saved = AcquireForSave(strFileName, channel);
     if (saved && saved.Value() == SaveOutcome::Declined) return {};
     if (saved) return strFileName;

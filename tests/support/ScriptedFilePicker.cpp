@@ -37,7 +37,7 @@ std::string ScriptedFilePicker::PickFile(const FileRequest& request, FileChannel
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     return FileChooser(channels, m_prompter)
         .Confirm(directory, name, request.channel, request.openButtonCaption, request.access,
-                 request.pattern);
+                 request.saveExtension);
 }
 
 }  // namespace plix::testing
