@@ -1,6 +1,7 @@
 #include "app/EditCommands.h"
 
 #include "app/MainControls.h"
+#include "dialogs/FilePicker.h"
 #include "historyview/frmHistory.h"
 #include "session/MovieSession.h"
 
@@ -11,8 +12,13 @@
 
 namespace plix {
 
-EditCommands::EditCommands(const MainControls& controls, MovieSession& session, FrameSelection& selection)
-    : m_controls(controls), m_session(session), m_memory(session, selection)
+EditCommands::EditCommands(const MainControls& controls, MovieSession& session, FrameSelection& selection,
+                           Prompter& prompter, FilePicker& picker)
+    : m_controls(controls),
+      m_session(session),
+      m_memory(session, selection),
+      m_prompter(prompter),
+      m_picker(picker)
 {
     connect(controls.mnuUndo, &QAction::triggered, this, &EditCommands::OnUndoClick);
     connect(controls.mnuRedo, &QAction::triggered, this, &EditCommands::OnRedoClick);
@@ -46,7 +52,15 @@ void EditCommands::OnHistoryClick()
     if (!owner) owner = m_controls.client->window();
     if (!m_history) {
         StepCalls calls{[this] { return m_memory.Undo(); }, [this] { return m_memory.Redo(); }};
-        m_history = new frmHistory(m_session, std::move(calls), owner);
+        const StateFilePicker pickSaved = [this](FileChannels& channels, int channel) {
+            FileRequest request;
+            request.channel = channel;
+            request.caption = "Save as Movie";
+            request.openButtonCaption = "&Save";
+            request.saveExtension = ".pxr";
+            return m_picker.PickFile(request, channels);
+        };
+        m_history = new frmHistory(m_session, std::move(calls), pickSaved, m_prompter, owner);
     } else if (m_history->parentWidget() != owner) {
         m_history->setParent(owner, m_history->windowFlags());
     }

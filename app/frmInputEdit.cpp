@@ -61,7 +61,7 @@ frmInputEdit::frmInputEdit(Prompter* prompter, FilePicker* picker, QWidget* pare
       m_keyboard(std::make_unique<PatternKeyboard>(*m_pattern, *this)),
       m_movie(std::make_unique<MovieCommands>(m_controls, m_editor, m_channels, *m_prompter, *m_picker,
                                               *m_session, m_selection, [this] { ApplyFormat(); })),
-      m_edit(std::make_unique<EditCommands>(m_controls, *m_session, m_selection)),
+      m_edit(std::make_unique<EditCommands>(m_controls, *m_session, m_selection, *m_prompter, *m_picker)),
       m_patternFiles(std::make_unique<PatternFileCommands>(
           *this, [this] { return m_session->IsOpen(); },
           [this](bool to3Player) { m_movie->SwitchFormat(to3Player); })),

@@ -4,6 +4,7 @@
 #include "cli/CloneFramesCommand.h"
 #include "cli/DeleteFramesCommand.h"
 #include "cli/DiffCommand.h"
+#include "cli/ExportCommand.h"
 #include "cli/FindCommand.h"
 #include "cli/FormatCommand.h"
 #include "cli/GotoCommand.h"
@@ -42,7 +43,8 @@ const std::array kSubcommands = {
                "                                    the numbers of the frames found\n",
                &RunFind, ExitStatus::kTrouble},
     Subcommand{"diff",
-               "  diff A.pxr B.pxr [--from N] [--count K] [--by-frame | --summary] [--json]\n"
+               "  diff A.pxr (B.pxr | --step STEP) [--from N] [--count K]\n"
+               "       [--by-frame | --summary] [--json]\n"
                "                                    the frames deleted, inserted, changed\n",
                &RunDiff, ExitStatus::kTrouble},
     Subcommand{"insert",
@@ -92,6 +94,10 @@ const std::array kSubcommands = {
     Subcommand{"history", "", &RunHistory},
     Subcommand{"goto", "  goto MOVIE STEP                   takes the movie to any step of its history\n",
                &RunGoto},
+    Subcommand{"export",
+               "  export MOVIE --step STEP OUT.pxr [--force]\n"
+               "                                    writes a state of the history as a movie\n",
+               &RunExport},
     Subcommand{"recover", "  recover MOVIE --restore|--keep    settles a change that was cut short\n",
                &RunRecover},
     Subcommand{"help", "  help [COMMAND]                    this text, or what COMMAND --help prints\n",

@@ -4,6 +4,7 @@
 #include "cli/DiffObjects.h"
 #include "cli/ExitStatus.h"
 #include "cli/FrameObjects.h"
+#include "cli/HistoryStateOption.h"
 #include "cli/JsonArray.h"
 #include "cli/JsonObject.h"
 #include "cli/MovieToRead.h"
@@ -193,12 +194,16 @@ int PrintHunks(const CommandContext& context, const CommandLine& line, OpenedMov
 
 int RunDiff(const CommandContext& context, const QStringList& arguments)
 {
-    CommandLine line("diff", "A.pxr B.pxr [--from N] [--count K]\n       [--by-frame | --summary] [--json]",
-                     "Aligns the frames of movies A and B as diff aligns lines and prints the frames\n"
-                     "deleted, inserted and changed in diff's normal form, each frame as show prints\n"
-                     "it; --by-frame compares frame N with frame N instead. Movies of different\n"
-                     "formats differ in every frame. Exit status 0 when the same, 1 when they\n"
-                     "differ, 2 on bad usage or trouble.");
+    CommandLine line(
+        "diff",
+        "A.pxr (B.pxr | --step STEP) [--from N] [--count K]\n       [--by-frame | --summary] [--json]",
+        "Aligns the frames of movies A and B as diff aligns lines and prints the frames\n"
+        "deleted, inserted and changed in diff's normal form, each frame as show prints\n"
+        "it; --by-frame compares frame N with frame N instead. Movies of different\n"
+        "formats differ in every frame. With --step, B is A as it was at that step of\n"
+        "its own history (see history). Exit status 0 when the same, 1 when they\n"
+        "differ, 2 on bad usage or trouble.");
+    AddStateOption(line, "Compares A with its own state at step STEP, on any branch.");
     line.Value("from", "N", "The first frame compared (1 unless given).");
     line.Value("count", "K", "How many frames; up to the longer movie's end unless given.");
     line.Flag("by-frame", "Compares frame N of A with frame N of B, each frame that differs as two lines.");
@@ -206,15 +211,22 @@ int RunDiff(const CommandContext& context, const QStringList& arguments)
     line.JsonFlag();
     line.ReadsStandardInput("A or B \"-\" reads that movie from standard input.");
     int status = 0;
-    const auto given = line.Parse(arguments, 2, context.out, context.err, status);
+    const auto given = line.Parse(arguments, Positionals(1, 2), context.out, context.err, status);
     if (!given) return status;
-    if (given->at(0) == QString::fromLatin1(kStandardInput) &&
+    const bool state = NamesState(line);
+    if (state && given->size() == 2) return line.Fail(context.err, "give B.pxr or --step, not both");
+    if (!state && given->size() == 1) return line.Fail(context.err, "missing argument");
+    if (state && given->at(0) == QString::fromLatin1(kStandardInput))
+        return line.Fail(context.err, "standard input (\"-\") has no history to take a step from");
+    if (!state && given->at(0) == QString::fromLatin1(kStandardInput) &&
         given->at(1) == QString::fromLatin1(kStandardInput))
         return line.Fail(context.err, "standard input (\"-\") holds one movie; name a file for the other");
     if (line.IsSet("by-frame") && (line.IsSet("summary")))
         return line.Fail(context.err, "--summary counts hunks, which --by-frame has none of");
     const auto window = line.FromAndCount(context.err, status);
     if (!window) return status;
+    const std::optional<std::uint64_t> step = state ? StateStep(line, context.err, status) : std::nullopt;
+    if (state && !step) return status;
     const std::int32_t from = window->from;
     const std::int32_t count = window->count;
 
@@ -222,8 +234,8 @@ int RunDiff(const CommandContext& context, const QStringList& arguments)
     // at any frame. Both are looked at before a frame is read, so a refused B
     // prints nothing of A.
     MovieToRead namedA(context, FromArgument(given->at(0)));
-    MovieToRead namedB(context, FromArgument(given->at(1)));
-    if (!namedA.Prepare() || !namedB.Prepare()) return ExitStatus::kTrouble;
+    MovieToRead namedB(context, state ? std::string() : FromArgument(given->at(1)));
+    if (!namedA.Prepare() || (!state && !namedB.Prepare())) return ExitStatus::kTrouble;
     const auto open = [](const MovieToRead& named) {
         auto movie = std::make_unique<OpenedMovie>(named.Context(), named.Path(), OpenedMovie::Use::Read);
         movie->prompter.AboutFile(named.Name());
@@ -231,6 +243,8 @@ int RunDiff(const CommandContext& context, const QStringList& arguments)
     };
     const auto a = open(namedA);
     if (!a->Open() || !a->session.LooksFinished()) return ExitStatus::kTrouble;
+    // The state is written out and read as a movie of its own, as diff reads B.
+    if (state && !namedB.PrepareState(*a, *step)) return ExitStatus::kTrouble;
     const auto b = open(namedB);
     if (!b->Open() || !b->session.LooksFinished()) return ExitStatus::kTrouble;
     if (!line.IsSet("by-frame")) return PrintHunks(context, line, *a, *b, from, count);

@@ -3,7 +3,12 @@
 #include "cli/CliPrompter.h"
 #include "cli/CommandLine.h"
 #include "cli/FileWords.h"
+#include "cli/HistoryStateOption.h"
+#include "cli/OpenedMovie.h"
 #include "cli/TemporaryFolder.h"
+#include "fileio/FileChannels.h"
+#include "session/MovieMessages.h"
+#include "session/StateExport.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,15 +65,8 @@ bool MovieToRead::Prepare()
     // A pipe named as a file (a process substitution, /dev/stdin) is read as standard input is.
     const bool pipe = m_name != kStandardInput && IsPipe(m_name);
     if (m_name != kStandardInput && !pipe) return true;
-    std::string folder = TemporaryFolder() + "/plix-tindrel-cli.XXXXXX";
-    if (!::mkdtemp(folder.data())) {
-        Report("cannot make a folder for standard input's copy in " + TemporaryFolder() + ": " +
-               std::strerror(errno));
-        return false;
-    }
-    m_folder = folder;
+    if (!MakeFolder("standard input's copy")) return false;
     m_path = m_folder + "/standard-input.pxr";
-    m_historyFolder = m_folder + "/history";
     if (!pipe) return Copy(STDIN_FILENO, "standard input");
     const int from = ::open(Absolute(m_name).c_str(), O_RDONLY | O_CLOEXEC);
     if (from < 0) {
@@ -78,6 +76,30 @@ bool MovieToRead::Prepare()
     const bool copied = Copy(from, "the pipe");
     ::close(from);
     return copied;
+}
+
+bool MovieToRead::PrepareState(OpenedMovie& movie, std::uint64_t step)
+{
+    if (!HoldsState(movie, step) || !MakeFolder("the state's copy")) return false;
+    m_name = "step " + std::to_string(step);
+    m_path = m_folder + "/state.pxr";
+    FileChannels out;
+    const StateExported exported = ExportHistoryState(movie.session, step, m_path, ExistingFile::Refuse, out);
+    if (exported.outcome == StateExported::Outcome::Written) return true;
+    Report(FileWords::WithCodeReasons(MovieMessages::WriteFailureText(exported.code)));
+    return false;
+}
+
+bool MovieToRead::MakeFolder(const std::string& what)
+{
+    std::string folder = TemporaryFolder() + "/plix-tindrel-cli.XXXXXX";
+    if (!::mkdtemp(folder.data())) {
+        Report("cannot make a folder for " + what + " in " + TemporaryFolder() + ": " + std::strerror(errno));
+        return false;
+    }
+    m_folder = folder;
+    m_historyFolder = m_folder + "/history";
+    return true;
 }
 
 bool MovieToRead::IsPipe(const std::string& name)

@@ -19,7 +19,6 @@ namespace {
 
 constexpr char kSeparator = '/';
 constexpr const char* kOpenCaption = "&Open";
-constexpr const char* kPatternExtension = ".PAT";
 constexpr const char* kHomePrefix = "~/";
 
 std::string Joined(const std::string& directory, const std::string& name)
@@ -46,16 +45,17 @@ std::string FileChooser::HomeFolder()
     return std::string(1, kSeparator);
 }
 
-std::string FileChooser::WithSaveExtension(const std::string& path)
+std::string FileChooser::WithSaveExtension(const std::string& path, const std::string& extension)
 {
-    const std::string extension(kPatternExtension);
-    if (path.size() >= extension.size()) {
-        std::string tail = path.substr(path.size() - extension.size());
-        std::transform(tail.begin(), tail.end(), tail.begin(),
+    const auto upper = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
                        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        if (tail == extension) return path;
-    }
-    return path + ".pat";
+        return text;
+    };
+    if (path.size() >= extension.size() &&
+        upper(path.substr(path.size() - extension.size())) == upper(extension))
+        return path;
+    return path + extension;
 }
 
 bool FileChooser::CanList(const std::string& directory)
@@ -92,13 +92,14 @@ Result<FileChooser::SaveOutcome> FileChooser::AcquireForSave(const std::string& 
 }
 
 std::string FileChooser::Confirm(const std::string& directory, const std::string& name, int channel,
-                                 const std::string& openButtonCaption, OpenAccess access)
+                                 const std::string& openButtonCaption, OpenAccess access,
+                                 const std::string& saveExtension)
 {
     std::string strFileName = ComposePath(directory, name);
     if (!IsSaveMode(openButtonCaption))
         return FileAcquisition(m_channels, m_prompter).Open(strFileName, channel, access) ? strFileName
                                                                                           : std::string();
-    strFileName = WithSaveExtension(strFileName);
+    strFileName = WithSaveExtension(strFileName, saveExtension);
     const Result<SaveOutcome> saved = AcquireForSave(strFileName, channel);
     if (saved && saved.Value() == SaveOutcome::Declined) return {};
     if (saved) return strFileName;

@@ -35,8 +35,8 @@ public:
     // searchable with the ids that the listing itself will use.
     static bool CanList(const std::string& directory);
 
-    // Appends ".pat" unless the last four characters, upper-cased, are ".PAT".
-    static std::string WithSaveExtension(const std::string& path);
+    // Appends `extension` unless the path ends in it, compared upper-cased.
+    static std::string WithSaveExtension(const std::string& path, const std::string& extension = ".pat");
 
     // Save mode is any Open button caption other than "&Open".
     static bool IsSaveMode(const std::string& openButtonCaption);
@@ -50,9 +50,11 @@ public:
     // The Confirm action: the acquired file's path, or "" when nothing was
     // acquired (after the failure's message, or a declined overwrite). Open
     // mode acquires as every file named elsewhere is (FileAcquisition).
+    // A file saved gets `saveExtension` (WithSaveExtension).
     std::string Confirm(const std::string& directory, const std::string& name, int channel,
                         const std::string& openButtonCaption,
-                        OpenAccess access = OpenAccess::ExclusiveReadWrite);
+                        OpenAccess access = OpenAccess::ExclusiveReadWrite,
+                        const std::string& saveExtension = ".pat");
 
 private:
     FileChannels& m_channels;

@@ -18,6 +18,7 @@ struct FileRequest {
     std::string openButtonCaption = "&Open";
     OpenAccess access = OpenAccess::ExclusiveReadWrite;  // open mode only
     std::string folder = {};  // where the chooser starts; empty: the current folder
+    std::string saveExtension = ".pat";  // save mode: added to a name that does not end in it
 };
 
 // Shows a file chooser for one command. Returns strFileName: empty when the

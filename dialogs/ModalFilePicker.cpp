@@ -16,6 +16,7 @@ std::string ModalFilePicker::PickFile(const FileRequest& request, FileChannels& 
     chooser.SetPattern(request.pattern);
     chooser.SetOpenButtonCaption(request.openButtonCaption);
     chooser.SetOpenAccess(request.access);
+    chooser.SetSaveExtension(request.saveExtension);
     ExecCentredOver(chooser, owner);
     return chooser.strFileName;
 }

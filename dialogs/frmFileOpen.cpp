@@ -153,7 +153,7 @@ void frmFileOpen::OnOpenClicked()
 {
     FileChooser chooser(m_channels, m_prompter);
     strFileName = chooser.Confirm(m_directory.toStdString(), txtFileOpen->text().toStdString(), FileNumber,
-                                  cmdOpen->text().toStdString(), m_access);
+                                  cmdOpen->text().toStdString(), m_access, m_saveExtension);
     if (!strFileName.empty()) accept();
 }
 

@@ -39,6 +39,8 @@ public:
     void SetOpenButtonCaption(const std::string& caption);
     // How open mode holds the file; save mode always acquires a replacement.
     void SetOpenAccess(OpenAccess access) { m_access = access; }
+    // What save mode adds to a name that does not end in it (".pat" unless set).
+    void SetSaveExtension(const std::string& extension) { m_saveExtension = extension; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,6 +64,7 @@ private:
     Prompter& m_prompter;
     QString m_directory;  // the directory of the file list
     QString m_pattern = QStringLiteral("*.pxr");
+    std::string m_saveExtension = ".pat";
     OpenAccess m_access = OpenAccess::ExclusiveReadWrite;
 
     QLabel* lblOpen = nullptr;

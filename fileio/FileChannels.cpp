@@ -418,6 +418,11 @@ Status FileChannels::Close(int channel)
     return closing->tempPath.empty() ? CloseDescriptor(*closing) : Replace(*closing);
 }
 
+void FileChannels::Discard(int channel)
+{
+    if (IsOpen(channel)) m_channels[static_cast<std::size_t>(channel - kFirstChannel)].reset();
+}
+
 Status FileChannels::CloseDescriptor(Channel& open)
 {
     const int result = ::close(open.fd);

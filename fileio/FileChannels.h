@@ -86,6 +86,12 @@ public:
 
     bool IsOpen(int channel) const;
 
+    // Closes the channel without replacing anything: a pending replacement's
+    // temporary file is removed and its target left as it was (a write that
+    // was to replace it could not be made whole for some other cause than a
+    // write of its own).
+    void Discard(int channel);
+
     // Whether a lock held elsewhere, in this process or another, would keep
     // the file on the channel from being acquired to change it.
     Result<bool> HeldElsewhere(int channel);

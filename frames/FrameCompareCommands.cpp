@@ -5,21 +5,28 @@
 #include "common/Prompter.h"
 #include "common/QtChangeProgress.h"
 #include "fileio/FileChannels.h"
+#include "fileio/FileErrorCodes.h"
 #include "frames/CompareWords.h"
 #include "frames/FrameGrid.h"
+#include "frames/HistoryStateChoice.h"
 #include "frames/WindowAction.h"
+#include "frames/frmHistoryState.h"
 #include "record/MovieFile.h"
 #include "session/FrameSelection.h"
 #include "session/MovieMessages.h"
 #include "session/MovieSession.h"
+#include "session/StateExport.h"
 #include "take/HunkTake.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <chrono>
 #include <optional>
+#include <variant>
 
 namespace plix {
 namespace {
@@ -46,6 +53,10 @@ private:
 // neither through the session the window changes the movie with.
 struct FrameCompareCommands::OtherMovie {
     explicit OtherMovie(Prompter& prompter) : session(channels, prompter) {}
+
+    // Where a state of the history compared with was written; removed with
+    // it, after the channels below that read it are closed.
+    std::unique_ptr<QTemporaryDir> stateFolder;
 
     FileChannels channels{FileChannels::Reach::LookOnly};
     MovieSession session;
@@ -79,6 +90,10 @@ FrameCompareCommands::FrameCompareCommands(MovieSession& session, Prompter& prom
                     &FrameCompareCommands::Stop);
     AddWindowAction(*this, m_actions, "mnuTakeFromOther", QStringLiteral("Take F&rom Other Movie"),
                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), &FrameCompareCommands::OnTakeClick);
+    AddWindowAction(*this, m_actions, "mnuCompareWithState", QStringLiteral("Compare with &History State..."),
+                    QKeySequence(), &FrameCompareCommands::OnCompareWithStateClick);
+    m_stateBox = new frmHistoryState(&window);
+    connect(m_stateBox, &frmHistoryState::Confirmed, this, &FrameCompareCommands::OnStateConfirmed);
     m_next = m_actions[1];
     m_previous = m_actions[2];
     m_stop = m_actions[3];
@@ -103,12 +118,57 @@ void FrameCompareCommands::OnCompareClick()
         m_picker(other->channels, MovieFile::kChannel,
                  QFileInfo(QString::fromStdString(m_session.Path())).absolutePath().toStdString());
     if (path.empty()) return;
-    other = LookAt(path, std::move(other));
+    Begin(LookAt(path, std::move(other)));
+}
+
+void FrameCompareCommands::Begin(std::unique_ptr<OtherMovie> other)
+{
     if (!other) return;
     Stop();
     m_other = std::move(other);
     m_grid.SetComparison(&m_hunks);
     StartCount();
+}
+
+void FrameCompareCommands::OnCompareWithStateClick()
+{
+    if (!m_session.IsOpen()) return;
+    m_stateBox->Ask(LastStepNumber(m_session.HistoryLinks()), m_session.CurrentStep());
+}
+
+void FrameCompareCommands::OnStateConfirmed(const QString& text)
+{
+    const HistoryStateCheck check = CheckHistoryState(text.toStdString(), m_session.HistoryLinks());
+    if (const auto* refused = std::get_if<HistoryStateRefusal>(&check)) {
+        m_prompter.ShowMessage(FramesMessages::kHistoryStateTitle, refused->text);
+        m_stateBox->StepField().selectAll();
+        m_stateBox->StepField().setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_stateBox->accept();
+    const std::uint64_t step = std::get<std::uint64_t>(check);
+    // Every message after the box comes up over this window.
+    const QtChangeProgress::Over over(m_window);
+    auto folder = std::make_unique<QTemporaryDir>();
+    const std::string path = folder->filePath(QStringLiteral("state.pxr")).toStdString();
+    FileChannels out;
+    const StateExported written =
+        folder->isValid()
+            ? ExportHistoryState(m_session, step, path, ExistingFile::Refuse, out)
+            : StateExported{StateExported::Outcome::Failed, FileErrorCodes::PathFileAccessError};
+    if (written.outcome != StateExported::Outcome::Written) {
+        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::WriteFailureText(written.code));
+        return;
+    }
+    auto other = std::make_unique<OtherMovie>(m_prompter);
+    if (const Status opened = other->channels.OpenForReading(MovieFile::kChannel, path); !opened) {
+        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(opened.Error()));
+        return;
+    }
+    other->stateFolder = std::move(folder);
+    other = LookAt(path, std::move(other));
+    if (other) other->name = HistoryStateName(step);
+    Begin(std::move(other));
 }
 
 std::unique_ptr<FrameCompareCommands::OtherMovie> FrameCompareCommands::LookAt(
@@ -153,9 +213,13 @@ void FrameCompareCommands::LookAgain()
         m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::ReadFailureText(opened.Error()));
         return;
     }
+    // A state of the history keeps its folder and its name.
+    other->stateFolder = std::move(m_other->stateFolder);
+    const std::string name = m_other->name;
     other = LookAt(path, std::move(other));
     EndCount();
     if (!other) return Stop();
+    if (other->stateFolder) other->name = name;
     m_other = std::move(other);
     StartCount();
 }

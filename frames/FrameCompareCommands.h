@@ -23,6 +23,7 @@ namespace plix {
 class FileChannels;
 class FrameGrid;
 class FrameSelection;
+class frmHistoryState;
 class MovieSession;
 class Prompter;
 
@@ -42,7 +43,10 @@ using MoviePicker =
 // `countLine` says how many places and frames differ. The movies are aligned
 // in the background, read in blocks straight from both files, and again
 // after every change to the open movie. It ends with Stop Comparing, when
-// the movie closes or when the window does.
+// the movie closes or when the window does. Compare with History State...
+// compares the same way with a state of the open movie's own history,
+// written to a temporary folder for as long as the comparison lasts and
+// named by its step ("step 12").
 class FrameCompareCommands : public QObject, private MovieObserver {
     Q_OBJECT
 
@@ -56,6 +60,8 @@ public:
     const std::vector<QAction*>& Actions() const { return m_actions; }
     // Take From Other Movie, which the grid's context menu holds too.
     QAction& TakeAction() { return *m_take; }
+    // Compare with History State's box.
+    frmHistoryState& StateBox() { return *m_stateBox; }
 
     bool IsComparing() const { return m_other != nullptr; }
     // Whether the frames are being compared still; the differences found so far are marked already.
@@ -73,6 +79,12 @@ private:
     using FoundHunks = std::vector<AlignHunk>;
 
     void OnCompareClick();
+    // Compare with History State...: the box, then the state of the step
+    // typed written to a temporary folder and compared with as a movie.
+    void OnCompareWithStateClick();
+    void OnStateConfirmed(const QString& text);
+    // Compares with `other` (nothing when null), ending any comparison before.
+    void Begin(std::unique_ptr<OtherMovie> other);
     // The movie on `other`'s channel 1 (at `path`) checked as one to look at, and
     // the open movie opened beside it; null after the refusal was shown.
     std::unique_ptr<OtherMovie> LookAt(const std::string& path, std::unique_ptr<OtherMovie> other);
@@ -107,6 +119,7 @@ private:
     QAction* m_previous = nullptr;
     QAction* m_stop = nullptr;
     QAction* m_take = nullptr;
+    frmHistoryState* m_stateBox = nullptr;
 
     std::unique_ptr<OtherMovie> m_other;
     CompareHunks m_hunks;

@@ -548,22 +548,35 @@ Status HistoryStore::SealStep(const CompanionBytes* companion)
 Result<std::size_t> HistoryStore::ReadOld(std::size_t index, std::uint64_t at, std::span<std::uint8_t> into)
 {
     if (!m_state || index >= m_state->line.size()) return FileError{kMisuse};
-    return ReadKept(index, at, m_state->lineSteps[index].oldSize, into);
+    return ReadOldOf(m_state->line[index], at, into);
 }
 
 Result<std::size_t> HistoryStore::ReadAdded(std::size_t index, std::uint64_t at, std::span<std::uint8_t> into)
 {
     if (!m_state || index >= m_state->line.size()) return FileError{kMisuse};
-    const HistoryStep& step = m_state->lineSteps[index];
-    return ReadKept(index, step.oldSize + std::min(at, step.change->AddedSize()), step.KeptSize(), into);
+    return ReadAddedOf(m_state->line[index], at, into);
 }
 
-Result<std::size_t> HistoryStore::ReadKept(std::size_t index, std::uint64_t at, std::uint64_t end,
+Result<std::size_t> HistoryStore::ReadOldOf(std::size_t position, std::uint64_t at,
+                                            std::span<std::uint8_t> into)
+{
+    if (!m_state || position >= m_state->kept.steps.size()) return FileError{kMisuse};
+    return ReadKept(position, at, m_state->kept.steps[position].oldSize, into);
+}
+
+Result<std::size_t> HistoryStore::ReadAddedOf(std::size_t position, std::uint64_t at,
+                                              std::span<std::uint8_t> into)
+{
+    if (!m_state || position >= m_state->kept.steps.size()) return FileError{kMisuse};
+    const HistoryStep& step = m_state->kept.steps[position];
+    return ReadKept(position, step.oldSize + std::min(at, step.change->AddedSize()), step.KeptSize(), into);
+}
+
+Result<std::size_t> HistoryStore::ReadKept(std::size_t position, std::uint64_t at, std::uint64_t end,
                                            std::span<std::uint8_t> into)
 {
     if (m_state->build) return FileError{kMisuse};
     if (at >= end) return std::size_t{0};
-    const std::size_t position = m_state->line[index];
     const std::uint64_t id = m_state->kept.files[position].file.id;
     if (m_state->reading != id) {
         m_state->CloseReader();

@@ -147,6 +147,10 @@ public:
     Result<std::size_t> ReadOld(std::size_t index, std::uint64_t at, std::span<std::uint8_t> into);
     // The same of the step's added bytes, `at` bytes from their start.
     Result<std::size_t> ReadAdded(std::size_t index, std::uint64_t at, std::span<std::uint8_t> into);
+    // The same two of AllSteps()[position], on any branch: what rebuilds a
+    // state the movie is not at without going there.
+    Result<std::size_t> ReadOldOf(std::size_t position, std::uint64_t at, std::span<std::uint8_t> into);
+    Result<std::size_t> ReadAddedOf(std::size_t position, std::uint64_t at, std::span<std::uint8_t> into);
 
     // Undo and redo are recorded as Reverting / Applying before the movie
     // changes, with the companion's sides (before: as the step left it).
@@ -172,8 +176,8 @@ public:
     Status Clear(const FileIdentity& after);
 
 private:
-    // Kept bytes [at, end) of step `index`'s data file, as far as they fit.
-    Result<std::size_t> ReadKept(std::size_t index, std::uint64_t at, std::uint64_t end,
+    // Kept bytes [at, end) of the data file of AllSteps()[position], as far as they fit.
+    Result<std::size_t> ReadKept(std::size_t position, std::uint64_t at, std::uint64_t end,
                                  std::span<std::uint8_t> into);
 
     struct State;

@@ -1,9 +1,15 @@
 #include "historyview/frmHistory.h"
 
+#include "common/MessageTitles.h"
+#include "common/Prompter.h"
 #include "common/QtChangeProgress.h"
+#include "fileio/FileChannels.h"
 #include "historyview/HistoryRows.h"
 #include "historyview/StepTimeText.h"
+#include "record/MovieFile.h"
+#include "session/MovieMessages.h"
 #include "session/MovieSession.h"
+#include "session/StateExport.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -36,8 +42,13 @@ QString RowText(const HistoryRow& row, int column)
 
 }  // namespace
 
-frmHistory::frmHistory(MovieSession& session, StepCalls calls, QWidget* owner)
-    : QDialog(owner), m_session(session), m_calls(std::move(calls))
+frmHistory::frmHistory(MovieSession& session, StepCalls calls, StateFilePicker pickSaved, Prompter& prompter,
+                       QWidget* owner)
+    : QDialog(owner),
+      m_session(session),
+      m_calls(std::move(calls)),
+      m_pickSaved(std::move(pickSaved)),
+      m_prompter(prompter)
 {
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(QString::fromLatin1(kTitle));
@@ -55,14 +66,17 @@ frmHistory::frmHistory(MovieSession& session, StepCalls calls, QWidget* owner)
     lblPosition->setTextInteractionFlags(Qt::TextSelectableByMouse);
     cmdGoTo = new QPushButton(QStringLiteral("&Go to"), this);
     cmdGoTo->setObjectName(QStringLiteral("cmdGoTo"));
+    cmdSaveAsMovie = new QPushButton(QStringLiteral("Save as &Movie..."), this);
+    cmdSaveAsMovie->setObjectName(QStringLiteral("cmdSaveAsMovie"));
     cmdClose = new QPushButton(QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     // Enter is the list's (it chooses the row); no button takes it.
-    for (QPushButton* button : {cmdGoTo, cmdClose}) button->setAutoDefault(false);
+    for (QPushButton* button : {cmdGoTo, cmdSaveAsMovie, cmdClose}) button->setAutoDefault(false);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(lblPosition, 1);
     buttons->addWidget(cmdGoTo);
+    buttons->addWidget(cmdSaveAsMovie);
     buttons->addWidget(cmdClose);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lstHistory, 1);
@@ -72,6 +86,7 @@ frmHistory::frmHistory(MovieSession& session, StepCalls calls, QWidget* owner)
 
     connect(lstHistory, &QTreeWidget::itemActivated, this, &frmHistory::GoToChosen);
     connect(cmdGoTo, &QPushButton::clicked, this, &frmHistory::GoToChosen);
+    connect(cmdSaveAsMovie, &QPushButton::clicked, this, &frmHistory::SaveChosen);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
     m_session.Subscribe(*this);
     Fill();
@@ -87,6 +102,7 @@ void frmHistory::Fill()
     lstHistory->clear();
     const bool open = m_session.IsOpen();
     cmdGoTo->setEnabled(open);
+    cmdSaveAsMovie->setEnabled(open);
     if (!open) {
         lblPosition->setText(QStringLiteral("No movie is open."));
         return;
@@ -143,6 +159,21 @@ void frmHistory::GoToChosen()
     // The progress box comes up over this box, the window the person acted in.
     const QtChangeProgress::Over over(*this);
     (void)GoToStep(m_session, number, m_calls);
+}
+
+void frmHistory::SaveChosen()
+{
+    QTreeWidgetItem* item = lstHistory->currentItem();
+    if (!item || !m_session.IsOpen()) return;
+    const std::uint64_t number = item->data(kNumberColumn, kStepRole).toULongLong();
+    // The chooser and any message come up over this box.
+    const QtChangeProgress::Over over(*this);
+    FileChannels out;
+    const std::string path = m_pickSaved(out, MovieFile::kChannel);
+    if (path.empty()) return;
+    const StateExported saved = WriteStateFile(m_session, number, path, out);
+    if (saved.outcome == StateExported::Outcome::Failed)
+        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::WriteFailureText(saved.code));
 }
 
 }  // namespace plix

@@ -16,11 +16,14 @@
 #include "history/PayloadFile.h"
 #include "markers/MarkerMessages.h"
 #include "record/FormatSwitch.h"
+#include "session/HistoryState.h"
+#include "session/KeptStepSource.h"
 #include "session/MovieMessages.h"
 #include "session/MovieObserver.h"
 #include "session/StepMeter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <utility>
 
@@ -538,6 +541,15 @@ void MovieSession::HeadFor(std::uint64_t number)
     m_history.SetRoute(number);
 }
 
+Result<MarkerSet> MovieSession::WriteStateAt(std::uint64_t number, MovieFile& target, const ChunkDone& done)
+{
+    if (!m_open || m_history.Pending() != Unfinished::None)
+        return FileError{FileErrorCodes::FromErrno(EINVAL)};
+    const Result<std::uint64_t> length = m_channels.Length(MovieFile::kChannel);
+    if (!length) return FileError{length.Error()};
+    return WriteHistoryState(m_movie, length.Value(), Markers(), m_history, number, target, done);
+}
+
 MovieSession::Outcome MovieSession::Replay(std::size_t index, bool undo)
 {
     const HistoryStep step = m_history.Steps()[index];
@@ -633,9 +645,9 @@ Result<std::optional<MarkerSides>> MovieSession::MarkersOf(const HistoryStep& st
     if (kind.MarkersNeedAdded()) {
         added.resize(static_cast<std::size_t>(kind.AddedSize()));
         if (index) {
-            const Result<std::size_t> read = m_history.ReadAdded(*index, 0, added);
-            if (!read) return FileError{read.Error()};
-            if (read.Value() != added.size()) return FileError{PayloadFile::DamagedCode()};
+            Result<std::vector<std::uint8_t>> kept = KeptAddedBytes(m_history, m_history.Line()[*index]);
+            if (!kept) return FileError{kept.Error()};
+            added = std::move(kept.Value());
         } else if (Status read = kind.ReadAdded(0, added); !read) {
             return FileError{read.Error()};
         }

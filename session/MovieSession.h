@@ -195,6 +195,12 @@ public:
     // Makes Redo head for step `number` (0: along the branch last taken
     // again); the walk to another branch turns onto it this way.
     void HeadFor(std::uint64_t number);
+    // The movie as it is at step `number` of its history (any branch; 0: the
+    // oldest state kept) written into `target`, an empty file on channels of
+    // its own, and that state's markers (WriteHistoryState); the movie and
+    // its history stay as they are. 108 for a number the history does not
+    // hold or while a step is unfinished.
+    Result<MarkerSet> WriteStateAt(std::uint64_t number, MovieFile& target, const ChunkDone& done = {});
 
     // Whether another program changed or replaced the open movie since this
     // program last wrote it (what the next change would refuse); asks and

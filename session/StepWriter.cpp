@@ -6,6 +6,7 @@
 #include "markers/MarkerLines.h"
 #include "markers/MarkersFile.h"
 #include "record/MovieFile.h"
+#include "session/KeptStepSource.h"
 #include "session/MovieIdentity.h"
 #include "session/MovieObserver.h"
 #include "session/StepMeter.h"
@@ -17,40 +18,6 @@ namespace plix {
 namespace {
 
 constexpr std::size_t kChunkBytes = kRegionChunkBytes;
-
-// A step's kept old bytes as the before-side of its region, and its added bytes.
-class PayloadSource : public RegionSource {
-public:
-    PayloadSource(HistoryStore& history, std::size_t index, const HistoryStep& step)
-        : m_history(history), m_index(index), m_size(step.oldSize), m_addedSize(step.change->AddedSize())
-    {
-    }
-    Status Read(std::uint64_t at, std::span<std::uint8_t> into) override
-    {
-        return Kept(&HistoryStore::ReadOld, m_size, at, into);
-    }
-    Status ReadAdded(std::uint64_t at, std::span<std::uint8_t> into) override
-    {
-        return Kept(&HistoryStore::ReadAdded, m_addedSize, at, into);
-    }
-
-private:
-    using Reader = Result<std::size_t> (HistoryStore::*)(std::size_t, std::uint64_t, std::span<std::uint8_t>);
-    Status Kept(Reader reader, std::uint64_t size, std::uint64_t at, std::span<std::uint8_t> into)
-    {
-        std::fill(into.begin(), into.end(), std::uint8_t{0});
-        if (at >= size) return Succeeded();
-        const auto kept = static_cast<std::size_t>(std::min<std::uint64_t>(into.size(), size - at));
-        const Result<std::size_t> read = (m_history.*reader)(m_index, at, into.first(kept));
-        if (!read) return FileError{read.Error()};
-        return Succeeded();
-    }
-
-    HistoryStore& m_history;
-    std::size_t m_index;
-    std::uint64_t m_size;
-    std::uint64_t m_addedSize;
-};
 
 StepSide Other(StepSide side)
 {
@@ -206,11 +173,8 @@ Status StepWriter::MakeUnkept(const HistoryStep& step, StepMeter& meter)
 
 Status StepWriter::WriteSide(const HistoryStep& step, StepSide side, std::size_t index, StepMeter* meter)
 {
-    PayloadSource kept(m_history, index, step);
-    const ChunkDone done = meter ? meter->Done() : ChunkDone{};
-    if (side == StepSide::Before)
-        return WriteBeforeSide(m_movie, step.Region(), step.lengthBefore, kept, done);
-    return WriteAfterSide(m_movie, step.change.Kind(), step.lengthBefore, kept, false, done);
+    return WriteKeptSide(m_movie, m_history, m_history.Line()[index], step, side,
+                         meter ? meter->Done() : ChunkDone{});
 }
 
 Status StepWriter::SettleMarkers(StepSide side, const std::string& markersPath)
@@ -231,7 +195,7 @@ Result<StepWriter::Sides> StepWriter::Compare(const HistoryStep& step, std::size
     sides.allAfter = length.Value() == step.LengthAfter();
 
     const ChangeRegion region = step.Region();
-    PayloadSource kept(m_history, index, step);
+    KeptStepSource kept(m_history, m_history.Line()[index], step);
     MovieRegionSource movie(
         m_movie, ChangeRegion{region.offset, length.Value() - std::min(length.Value(), region.offset), 0});
     const ChunkDone done = meter ? meter->Done() : ChunkDone{};

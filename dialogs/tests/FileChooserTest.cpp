@@ -96,6 +96,10 @@ TEST(FileChooser, SaveModeAppendsPatUnlessTheNameEndsInIt)
         SCOPED_TRACE(c.why);
         EXPECT_EQ(FileChooser::WithSaveExtension(c.path), c.saved);
     }
+    // A movie saved (the History box's Save as Movie...) asks for ".pxr".
+    EXPECT_EQ(FileChooser::WithSaveExtension("/d/a", ".pxr"), "/d/a.pxr");
+    EXPECT_EQ(FileChooser::WithSaveExtension("/d/a.PXR", ".pxr"), "/d/a.PXR");
+    EXPECT_EQ(FileChooser::WithSaveExtension("/d/a.pat", ".pxr"), "/d/a.pat.pxr");
 }
 
 TEST(FileChooser, OnlyTheExactOpenCaptionMeansOpenMode)

@@ -8,9 +8,13 @@
 #include "common/MessageTitles.h"
 #include "fileio/FileChannels.h"
 #include "frames/FrameCompareCommands.h"
+#include "frames/HistoryStateChoice.h"
+#include "frames/frmHistoryState.h"
 #include "markers/MarkerMessages.h"
 #include "record/ButtonLayout.h"
 #include "session/MovieMessages.h"
+#include "session/MovieSession.h"
+#include "tests/support/SameBytes.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -50,19 +54,20 @@ TEST_F(FramesCompareTest, TheMarkersMenuFollowsSearchWithTheComparisonsCommands)
         {"mnuPreviousDifference", "Previous D&ifference", QKeySequence(Qt::SHIFT | Qt::Key_F4)},
         {"mnuStopComparing", "S&top Comparing", QKeySequence()},
         {"mnuTakeFromOther", "Take F&rom Other Movie", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
+        {"mnuCompareWithState", "Compare with &History State...", QKeySequence()},
     };
     // The markers' own commands come first; the comparison's end the menu.
     const QList<QAction*> all = menus[2]->menu()->actions();
-    ASSERT_GE(all.size(), 6);
-    EXPECT_TRUE(all[all.size() - 6]->isSeparator());
-    const QList<QAction*> items = all.mid(all.size() - 5);
-    for (int i = 0; i < 5; ++i) {
+    ASSERT_GE(all.size(), 7);
+    EXPECT_TRUE(all[all.size() - 7]->isSeparator());
+    const QList<QAction*> items = all.mid(all.size() - 6);
+    for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(items[i], &Command(i));
         EXPECT_EQ(items[i]->objectName().toStdString(), expected[i].name);
         EXPECT_EQ(items[i]->text().toStdString(), expected[i].text);
         EXPECT_EQ(items[i]->shortcut(), expected[i].key) << expected[i].text;
-        // Only Compare with Movie... until there is a comparison.
-        EXPECT_EQ(items[i]->isEnabled(), i == 0) << expected[i].text;
+        // Only the two that start a comparison until there is one.
+        EXPECT_EQ(items[i]->isEnabled(), i == 0 || i == 5) << expected[i].text;
     }
     EXPECT_FALSE(Frames().CompareLine().isVisible());
     CompareWith(dir.Write("other.pxr", Changed()));
@@ -550,6 +555,51 @@ TEST_F(FramesCompareTest, AFileThatIsNoMovieIsRefusedAndACancelDoesNothing)
     EXPECT_TRUE(prompter.Done());
     EXPECT_FALSE(Compare().IsComparing());
     EXPECT_FALSE(Frames().CompareLine().isVisible());
+}
+
+// Compare with History State...: the step typed into its box (the movie's
+// own by default) is written to a folder in $TMPDIR and compared with as a
+// movie, named by its step; a step the history lacks is refused with the box
+// kept open, and the folder goes when the comparison ends.
+TEST_F(FramesCompareTest, ComparingWithAHistoryStateNamesItsStepAndLeavesNothingBehind)
+{
+    OpenNumbered();
+    ASSERT_EQ(window.Session().DeleteFrames(20, 3), MovieSession::Outcome::Done);
+    ASSERT_EQ(window.Session().InsertFrames(5, 2), MovieSession::Outcome::Done);
+    const QByteArray temporary = qgetenv("TMPDIR");
+    std::filesystem::create_directories(dir.File("tmp"));
+    qputenv("TMPDIR", QByteArray::fromStdString(dir.File("tmp")));
+    const Bytes now = OnDisk();
+
+    frmHistoryState& box = Compare().StateBox();
+    const auto typeStep = [&](const char* step) {
+        box.StepField().setText(QString::fromLatin1(step));
+        QTest::keyClick(&box.StepField(), Qt::Key_Return);
+        WaitForCount();
+    };
+    Trigger(&Command(5));
+    ASSERT_TRUE(box.isVisible());
+    EXPECT_EQ(box.StepField().text().toStdString(), "2");
+    prompter.ExpectMessage(FramesMessages::kHistoryStateTitle, "The history has no step 7.");
+    typeStep("7");
+    EXPECT_TRUE(prompter.Done());
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_FALSE(Compare().IsComparing());
+    typeStep("1");
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(CountLine(), "1 place differs from step 1: 2 frames inserted");
+    EXPECT_EQ(MarkedRows(), (std::vector<std::int32_t>{5, 6}));
+    EXPECT_FALSE(std::filesystem::is_empty(dir.File("tmp")));
+
+    Trigger(&Command(5));
+    typeStep("0");
+    EXPECT_EQ(CountLine(), "2 places differ from step 0: 2 frames inserted, 3 deleted");
+    Trigger(&Command(3));
+    EXPECT_FALSE(Compare().IsComparing());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("tmp")));
+    EXPECT_TRUE(testing::SameBytes(OnDisk(), now));
+    EXPECT_EQ(window.Session().CurrentStep(), 2u);
+    qputenv("TMPDIR", temporary);
 }
 
 }  // namespace

@@ -271,6 +271,45 @@ TEST_F(HistoryWindowTest, ChoosingARowTakesMarkersPastesAndShiftsThereExactly)
     }
 }
 
+// Save as Movie... writes the chosen row's state through the chooser in
+// save mode (".pxr" added, the question before replacing a file), and the
+// movie, its history and the row it is at stay as they are.
+TEST_F(HistoryWindowTest, SaveAsMovieWritesTheChosenRowsStateAndLeavesTheMovieAlone)
+{
+    MakeTwoSteps();
+    frmHistory& box = OpenBoxIn(Frames());
+    const std::string saved = std::filesystem::path(m_path).parent_path().string() + "/first";
+    const auto saveRow = [&](int row) {
+        box.List().setCurrentItem(box.List().topLevelItem(row));
+        Click(box.SaveAsMovieButton());
+    };
+    picker.WillPick(saved);
+    saveRow(1);
+    ASSERT_TRUE(std::filesystem::exists(saved + ".pxr"));
+    EXPECT_TRUE(testing::SameBytes(testing::TempDir::Read(saved + ".pxr"), movies[1]));
+    EXPECT_FALSE(std::filesystem::exists(saved + ".pxr.markers"));
+    EXPECT_EQ(picker.Requests().back().caption, "Save as Movie");
+    EXPECT_EQ(picker.Requests().back().openButtonCaption, "&Save");
+    EXPECT_TRUE(testing::SameBytes(OnDisk(), movies[2]));
+    EXPECT_EQ(window.Session().CurrentStep(), 2u);
+
+    const std::string question =
+        "Warning - the file " + saved + ".pxr already exists.\r\nDo you want to overwrite?";
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "replaced" : "kept");
+        picker.WillPick(saved + ".pxr");
+        prompter.ExpectQuestion("Overwrite file?", question, yes);
+        saveRow(0);
+        EXPECT_TRUE(prompter.Done());
+        EXPECT_TRUE(testing::SameBytes(testing::TempDir::Read(saved + ".pxr"), movies[yes ? 0 : 1]));
+    }
+    picker.WillCancel();
+    saveRow(2);
+    EXPECT_TRUE(testing::SameBytes(testing::TempDir::Read(saved + ".pxr"), movies[0]));
+    EXPECT_TRUE(testing::SameBytes(OnDisk(), movies[2]));
+    EXPECT_EQ(window.Session().AppliedSteps(), 2u);
+}
+
 TEST_F(HistoryWindowTest, EachWindowOpensTheBoxOverItselfAndEscapeClosesIt)
 {
     MakeTwoSteps();

@@ -43,7 +43,8 @@ for program in "$PLIX_EXECUTABLE" "$PLIX_BATCH_EXECUTABLE"; do
   if [ ! -f "$page" ]; then
     plix_fail "no manual page for $program"
   else
-    zcat "$page" | head -n1 | grep -qi "^\.TH $program 1 " || plix_fail "the manual page of $program does not name it"
+    # sed reads the whole page: a reader that stops early would end zcat by SIGPIPE, which pipefail counts.
+    zcat "$page" | sed -n 1p | grep -qi "^\.TH $program 1 " || plix_fail "the manual page of $program does not name it"
     ! zgrep -q '@[A-Z_]*@' "$page" || plix_fail "the manual page of $program has unconfigured values"
   fi
 done

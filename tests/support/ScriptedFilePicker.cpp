@@ -36,7 +36,8 @@ std::string ScriptedFilePicker::PickFile(const FileRequest& request, FileChannel
     const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     return FileChooser(channels, m_prompter)
-        .Confirm(directory, name, request.channel, request.openButtonCaption, request.access);
+        .Confirm(directory, name, request.channel, request.openButtonCaption, request.access,
+                 request.saveExtension);
 }
 
 }  // namespace plix::testing
