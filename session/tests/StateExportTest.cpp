@@ -1,6 +1,7 @@
 // A state of the history written as a movie file: every step of a tree,
 // after a restart, byte-exact with its markers; and a write that fails or
 // is cancelled anywhere leaves no new file and the movie as it was.
+#include "clip/HeldClip.h"
 #include "fileio/FaultSeam.h"
 #include "fileio/FileChannels.h"
 #include "session/StateExport.h"
@@ -14,6 +15,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,8 +54,10 @@ protected:
             states[step] = Now();
         };
         made(session.SetMarker(12, "boss"), 1);
-        made(session.Paste(5, 0, PasteMode::Insert, shape,
-                           std::vector<ClipFrame>(6, ClipFrame{{0x0F, 0x30, 0x41}}), all),
+        made(session.Paste(5, 0, PasteMode::Insert,
+                           std::make_shared<const HeldClip>(
+                               shape, std::vector<ClipFrame>(6, ClipFrame{{0x0F, 0x30, 0x41}})),
+                           all),
              2);
         made(session.DeleteFrames(16, 3), 3);
         ASSERT_EQ(session.Undo(), Outcome::Done);
