@@ -389,7 +389,7 @@ TEST(KeptHistoryDrops, LeastRecentlyVisitedLeafFirstAndEachBranchCountedOnce)
     std::vector<std::uint64_t> order;
     for (int i = 0; i < 4; ++i) {
         const std::vector<StepLink> before = kept.links;
-        kept.DropForRoom(dropped);
+        kept.DropForRoom(dropped, {}, false);
         for (const StepLink& link : before)
             if (!StepTree(kept.links).PositionOf(link.number)) order.push_back(link.number);
     }
