@@ -200,6 +200,16 @@ public:
     // again); the walk to another branch turns onto it this way.
     void HeadFor(std::uint64_t number);
 
+    // Bookmarks (HistoryStore::Bookmarks): names for states of the history,
+    // in the order made. Empty while the history cannot be used. Each call
+    // that changes them shows what stops it and returns false; observers
+    // hear HistoryChanged.
+    const std::vector<Bookmark>& Bookmarks() const;
+    // Names the state the movie is at now.
+    bool AddBookmark(const std::string& name);
+    bool RenameBookmark(const std::string& name, const std::string& newName);
+    bool RemoveBookmark(const std::string& name);
+
     // Whether another program changed or replaced the open movie since this
     // program last wrote it (what the next change would refuse); asks and
     // says nothing.
@@ -259,6 +269,13 @@ private:
     void TakeMarkers(MarkerSet markers);
     // The deletion of frames first..first + count - 1, keeping any markers on them.
     MovieChange DeletionOf(std::int32_t first, std::int32_t count) const;
+    // Whether a bookmark can be named `name` (as `newName` when it is
+    // `current`'s); reports why not.
+    bool BookmarkNameFree(const std::string& name, const std::string& current = {});
+    // Reports a failure to write the bookmarks; true when none.
+    bool BookmarksWritten(const Status& written);
+    // Says which bookmarks went with their steps, if any did.
+    void SayLostBookmarks();
     void NotifyChanged(const HistoryStep& step, ChangeCause cause, bool finished);
     void NotifyHistory();
     void NotifyMarkers();
