@@ -111,13 +111,12 @@ bool KeptHistory::DropForRoom(DroppedSteps& dropped, std::span<const std::uint64
     const StepTree tree(links);
     const std::vector<std::size_t> path = tree.PathTo(current);
     const auto onPath = [&](std::size_t at) { return std::ranges::find(path, at) != path.end(); };
-    // A bookmarked state needs every step on the way to it; one of the oldest
-    // state needs the path's oldest step, whose drop makes another state the oldest.
+    // A bookmarked state needs every step on the way to it, and the oldest
+    // state they all start from, which the path's oldest step's drop makes another.
     std::vector<bool> held(links.size(), false);
-    for (const std::uint64_t step : bookmarked) {
-        if (step == 0 && !path.empty()) held[path.front()] = true;
+    if (!bookmarked.empty() && !path.empty()) held[path.front()] = true;
+    for (const std::uint64_t step : bookmarked)
         for (const std::size_t at : tree.PathTo(step)) held[at] = true;
-    }
     const auto leafOffPath = [&](bool heldToo) {
         std::optional<std::size_t> leaf;
         for (std::size_t at = 0; at < links.size(); ++at) {
