@@ -383,7 +383,7 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step, Words wo
         Status saved = m_writer.Keep(step, sides, meter);
         if (!saved && saved.Error() == HistoryStore::kBookmarkedStepsNeeded) {
             meter.End();
-            if (!m_prompter.AskYesNo(MovieMessages::kWarningTitle, BookmarkMessages::kDropsBookmarkedText,
+            if (!m_prompter.AskYesNo(BookmarkMessages::kTitle, BookmarkMessages::kDropsBookmarkedText,
                                      Prompter::Default::No))
                 return Outcome::Refused;
             m_history.AllowDroppingBookmarked();
@@ -711,21 +711,22 @@ bool MovieSession::AddBookmark(const std::string& name)
 
 bool MovieSession::RenameBookmark(const std::string& name, const std::string& newName)
 {
-    if (!Bookmarks::StepOf(Bookmarks(), name)) {
-        m_prompter.ShowMessage(BookmarkMessages::kTitle, BookmarkMessages::NoSuchBookmarkText(name));
-        return false;
-    }
+    if (!BookmarkedStep(name)) return false;
     if (!BookmarkNameFree(newName, name)) return false;
     return BookmarksWritten(m_history.RenameBookmark(name, newName));
 }
 
 bool MovieSession::RemoveBookmark(const std::string& name)
 {
-    if (!Bookmarks::StepOf(Bookmarks(), name)) {
-        m_prompter.ShowMessage(BookmarkMessages::kTitle, BookmarkMessages::NoSuchBookmarkText(name));
-        return false;
-    }
+    if (!BookmarkedStep(name)) return false;
     return BookmarksWritten(m_history.RemoveBookmark(name));
+}
+
+std::optional<std::uint64_t> MovieSession::BookmarkedStep(const std::string& name)
+{
+    const std::optional<std::uint64_t> step = Bookmarks::StepOf(Bookmarks(), name);
+    if (!step) m_prompter.ShowMessage(BookmarkMessages::kTitle, BookmarkMessages::NoSuchBookmarkText(name));
+    return step;
 }
 
 bool MovieSession::BookmarkNameFree(const std::string& name, const std::string& current)

@@ -209,6 +209,9 @@ public:
     bool AddBookmark(const std::string& name);
     bool RenameBookmark(const std::string& name, const std::string& newName);
     bool RemoveBookmark(const std::string& name);
+    // The step of the bookmark named `name`: what every command given a
+    // bookmark for a state uses; says so and gives none when there is none.
+    std::optional<std::uint64_t> BookmarkedStep(const std::string& name);
 
     // Whether another program changed or replaced the open movie since this
     // program last wrote it (what the next change would refuse); asks and

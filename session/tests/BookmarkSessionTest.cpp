@@ -193,7 +193,7 @@ TEST_F(BookmarkLimitTest, NoToTheQuestionLeavesTheMovieAndTheBookmarkAlone)
     testing::ScriptedPrompter prompter;
     testing::SessionRun run(state, prompter, Limit());
     ASSERT_TRUE(run.Open(path));
-    prompter.ExpectQuestion(MovieMessages::kWarningTitle, BookmarkMessages::kDropsBookmarkedText, false);
+    prompter.ExpectQuestion(BookmarkMessages::kTitle, BookmarkMessages::kDropsBookmarkedText, false);
     EXPECT_EQ(run.session.Overwrite(2001, 3000, FrameBytes{1, 2, 3}, kAll), Outcome::Refused);
     EXPECT_TRUE(prompter.Done());
     EXPECT_TRUE(testing::SameBytes(TempDir::Read(path), movie));
@@ -207,7 +207,7 @@ TEST_F(BookmarkLimitTest, YesDropsTheBookmarkedStepAndSaysTheBookmarkWentWithIt)
         testing::ScriptedPrompter prompter;
         testing::SessionRun run(state, prompter, Limit());
         ASSERT_TRUE(run.Open(path));
-        prompter.ExpectQuestion(MovieMessages::kWarningTitle, BookmarkMessages::kDropsBookmarkedText, true);
+        prompter.ExpectQuestion(BookmarkMessages::kTitle, BookmarkMessages::kDropsBookmarkedText, true);
         prompter.ExpectMessage(MovieMessages::kHistoryTitle, MovieMessages::BranchesDroppedText(1, 1));
         prompter.ExpectMessage(BookmarkMessages::kTitle, BookmarkMessages::LostText({{"first try", 1, 0}}));
         EXPECT_EQ(run.session.Overwrite(2001, 3000, FrameBytes{1, 2, 3}, kAll), Outcome::Done);
