@@ -45,8 +45,7 @@ void EditCommands::OnHistoryClick()
     if (!owner || owner == m_history) owner = m_history ? m_history->parentWidget() : nullptr;
     if (!owner) owner = m_controls.client->window();
     if (!m_history) {
-        StepCalls calls{[this] { return m_memory.Undo(); }, [this] { return m_memory.Redo(); }};
-        m_history = new frmHistory(m_session, std::move(calls), owner);
+        m_history = new frmHistory(m_session, Calls(), owner);
     } else if (m_history->parentWidget() != owner) {
         m_history->setParent(owner, m_history->windowFlags());
     }
@@ -54,6 +53,16 @@ void EditCommands::OnHistoryClick()
     m_history->raise();
     m_history->activateWindow();
     m_history->List().setFocus(Qt::OtherFocusReason);
+}
+
+StepCalls EditCommands::Calls()
+{
+    return {[this] { return m_memory.Undo(); }, [this] { return m_memory.Redo(); }};
+}
+
+void EditCommands::GoTo(std::uint64_t number)
+{
+    (void)GoToStep(m_session, number, Calls());
 }
 
 void EditCommands::MovieChanged(const ChangeNotice& notice)

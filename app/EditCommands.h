@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/MovieObserver.h"
+#include "historyview/HistoryWalk.h"
 #include "session/SelectionMemory.h"
 
 #include <QObject>
@@ -24,10 +25,15 @@ public:
     EditCommands(const MainControls& controls, MovieSession& session, FrameSelection& selection);
     ~EditCommands() override;
 
+    // Takes the movie to step `number` as the History box's Go to does.
+    void GoTo(std::uint64_t number);
+
 private:
     void OnUndoClick();
     void OnRedoClick();
     void OnHistoryClick();
+    // Undo and Redo that put the selection back, as every walk takes them.
+    StepCalls Calls();
     void MovieChanged(const ChangeNotice& notice) override;
     void HistoryChanged() override;
 
