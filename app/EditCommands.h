@@ -1,7 +1,7 @@
 #pragma once
 
-#include "session/MovieObserver.h"
 #include "historyview/HistoryWalk.h"
+#include "session/MovieObserver.h"
 #include "session/SelectionMemory.h"
 
 #include <QObject>

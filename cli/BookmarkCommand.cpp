@@ -36,15 +36,17 @@ int RunBookmark(const CommandContext& context, const QStringList& arguments)
                      "Names the state the movie is at NAME (one line of UTF-8 text, not empty, not\n"
                      "another bookmark's name), kept with its undo history; goto --bookmark NAME\n"
                      "takes the movie back there.");
-    return WithNamed(context, line, arguments,
-                     [](MovieSession& session, const std::string& name) { return session.AddBookmark(name); });
+    return WithNamed(context, line, arguments, [](MovieSession& session, const std::string& name) {
+        return session.AddBookmark(name);
+    });
 }
 
 int RunUnbookmark(const CommandContext& context, const QStringList& arguments)
 {
     CommandLine line("unbookmark", "MOVIE NAME", "Removes the bookmark NAME; the state it named stays.");
-    return WithNamed(context, line, arguments,
-                     [](MovieSession& session, const std::string& name) { return session.RemoveBookmark(name); });
+    return WithNamed(context, line, arguments, [](MovieSession& session, const std::string& name) {
+        return session.RemoveBookmark(name);
+    });
 }
 
 int RunBookmarks(const CommandContext& context, const QStringList& arguments)
@@ -62,7 +64,8 @@ int RunBookmarks(const CommandContext& context, const QStringList& arguments)
     const std::vector<Bookmark>& bookmarks = movie.session.Bookmarks();
     if (!line.IsSet("json")) {
         for (const Bookmark& bookmark : bookmarks)
-            context.out << bookmark.step << '\t' << LocalTimeText(bookmark.madeMs) << '\t' << bookmark.name << '\n';
+            context.out << bookmark.step << '\t' << LocalTimeText(bookmark.madeMs) << '\t' << bookmark.name
+                        << '\n';
         return ExitStatus::kDone;
     }
     std::string json;

@@ -23,7 +23,8 @@ int RunGoto(const CommandContext& context, const QStringList& arguments)
     const auto given = line.Parse(arguments, Positionals(1, 2), context.out, context.err, status);
     if (!given) return status;
     const bool byBookmark = line.IsSet("bookmark");
-    if (byBookmark == (given->size() == 2)) return line.Fail(context.err, "give either STEP or --bookmark NAME");
+    if (byBookmark == (given->size() == 2))
+        return line.Fail(context.err, "give either STEP or --bookmark NAME");
     std::optional<std::int32_t> number;
     if (!byBookmark) {
         number = line.WholeOf("STEP", FromArgument(given->at(1)), WholeKind::Step, context.err, status);

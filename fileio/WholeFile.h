@@ -20,7 +20,8 @@ bool Missing(const std::string& path);
 std::string FolderOf(const std::string& path);
 // The file's bytes, at most `maxBytes` + 1 of them, so that a caller can
 // tell one too large without reading it all.
-Result<std::string> Read(FileChannels& channels, int channel, const std::string& path, std::uint64_t maxBytes);
+Result<std::string> Read(FileChannels& channels, int channel, const std::string& path,
+                         std::uint64_t maxBytes);
 // Replaces the file at `path` with `text` in one step (a temporary file,
 // synced, renamed over it), or removes it when `text` is empty; then syncs
 // the folder, so that the new file is there after a crash.

@@ -11,8 +11,8 @@
 
 namespace plix {
 
-FrameBookmarkCommands::FrameBookmarkCommands(MovieSession& session, std::function<void(std::uint64_t)> goToStep,
-                                             QWidget& window)
+FrameBookmarkCommands::FrameBookmarkCommands(MovieSession& session,
+                                             std::function<void(std::uint64_t)> goToStep, QWidget& window)
     : QObject(&window), m_session(session), m_goToStep(std::move(goToStep)), m_window(window)
 {
     AddWindowAction(*this, m_actions, "mnuBookmarkState", QStringLiteral("&Bookmark This State..."),

@@ -33,8 +33,8 @@ std::string Format(const std::vector<Bookmark>& bookmarks)
 {
     std::string text;
     for (const Bookmark& bookmark : bookmarks)
-        text += std::to_string(bookmark.step) + '\t' + std::to_string(bookmark.madeMs) + '\t' + bookmark.name +
-                '\n';
+        text += std::to_string(bookmark.step) + '\t' + std::to_string(bookmark.madeMs) + '\t' +
+                bookmark.name + '\n';
     return text;
 }
 
@@ -49,7 +49,8 @@ std::vector<Bookmark> Parse(std::string_view text)
         const std::size_t second = first == std::string_view::npos ? first : line.find('\t', first + 1);
         if (second == std::string_view::npos) continue;
         const std::optional<std::uint64_t> step = NumberIn<std::uint64_t>(line.substr(0, first));
-        const std::optional<std::int64_t> made = NumberIn<std::int64_t>(line.substr(first + 1, second - first - 1));
+        const std::optional<std::int64_t> made =
+            NumberIn<std::int64_t>(line.substr(first + 1, second - first - 1));
         const std::string_view name = line.substr(second + 1);
         if (step && made && NameAllowed(name) && !StepOf(bookmarks, name))
             bookmarks.push_back({std::string(name), *step, *made});

@@ -93,7 +93,7 @@ struct HistoryStore::State {
     // The current branch (KeptHistory::Line) and its steps, as Steps() gives them.
     std::vector<std::size_t> line;
     std::vector<HistoryStep> lineSteps;
-    DroppedSteps dropped;  // by the last SealStep
+    DroppedSteps dropped;             // by the last SealStep
     std::vector<Bookmark> bookmarks;  // as their file says
     std::vector<Bookmark> lost;       // removed since TakeLostBookmarks, their step gone
     bool mayDropBookmarked = false;   // by the next SealStep
@@ -661,8 +661,8 @@ Status HistoryStore::WriteBookmarks(std::vector<Bookmark> bookmarks)
     if (m_state->build || m_state->kept.pending != Unfinished::None) return Failed(kMisuse);
     m_state->CloseReader();
     if (Status made = m_state->EnsureFolder(); !made) return made;
-    if (Status written =
-            WholeFile::Replace(m_channels, kIndexChannel, m_state->BookmarksPath(), Bookmarks::Format(bookmarks));
+    if (Status written = WholeFile::Replace(m_channels, kIndexChannel, m_state->BookmarksPath(),
+                                            Bookmarks::Format(bookmarks));
         !written)
         return written;
     m_state->bookmarks = std::move(bookmarks);
@@ -835,7 +835,8 @@ Status HistoryStore::Clear(const FileIdentity& after)
     // The movie changed where no step can take it back: no state named is reachable.
     std::ranges::move(m_state->bookmarks, std::back_inserter(m_state->lost));
     m_state->bookmarks.clear();
-    if (Status removed = WholeFile::Replace(m_channels, kIndexChannel, m_state->BookmarksPath(), ""); !removed)
+    if (Status removed = WholeFile::Replace(m_channels, kIndexChannel, m_state->BookmarksPath(), "");
+        !removed)
         return removed;
     return m_state->Commit(std::move(next));
 }

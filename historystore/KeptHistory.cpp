@@ -106,7 +106,8 @@ void KeptHistory::Add(const HistoryStep& step, const KeptFile& file)
     redoing = false;
 }
 
-bool KeptHistory::DropForRoom(DroppedSteps& dropped, std::span<const std::uint64_t> bookmarked, bool mayDropBookmarked)
+bool KeptHistory::DropForRoom(DroppedSteps& dropped, std::span<const std::uint64_t> bookmarked,
+                              bool mayDropBookmarked)
 {
     const StepTree tree(links);
     const std::vector<std::size_t> path = tree.PathTo(current);

@@ -70,7 +70,8 @@ struct KeptHistory {
     // the steps the `bookmarked` states need only once nothing else is
     // left, and only when `mayDropBookmarked` (false, dropping nothing, when
     // one would go and may not).
-    bool DropForRoom(DroppedSteps& dropped, std::span<const std::uint64_t> bookmarked, bool mayDropBookmarked);
+    bool DropForRoom(DroppedSteps& dropped, std::span<const std::uint64_t> bookmarked,
+                     bool mayDropBookmarked);
     // Drops step `number` and every step after it.
     void DropSubtree(std::uint64_t number);
     // Keeps the steps `keep` marks; a kept step whose parent goes comes

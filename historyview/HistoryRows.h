@@ -32,7 +32,8 @@ struct HistoryRow {
     bool current = false;     // the movie is here
     bool undone = false;      // off the path from the oldest state to the current one
     bool unfinished = false;  // its step is being made or taken back, or was cut short
-    std::vector<std::string> bookmarks;  // the names of the bookmarks of its state, in the order made
+    // The names of the bookmarks of its state, in the order made.
+    std::vector<std::string> bookmarks;
 };
 
 // Row 0, then the steps of `all` (placed by `links`) as a tree: the current

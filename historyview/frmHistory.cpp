@@ -113,7 +113,8 @@ void frmHistory::Fill()
         if (row.current || row.undone)
             said.push_back(row.current ? QStringLiteral("current") : QStringLiteral("undone"));
         if (!row.bookmarks.empty()) said.push_back(QStringLiteral("bookmarked"));
-        if (said.size() > 1) item->setData(kNumberColumn, Qt::AccessibleTextRole, said.join(QStringLiteral(", ")));
+        if (said.size() > 1)
+            item->setData(kNumberColumn, Qt::AccessibleTextRole, said.join(QStringLiteral(", ")));
         // The path from the oldest state to the movie's.
         if (!row.undone) {
             QFont bold = item->font(kChangeColumn);

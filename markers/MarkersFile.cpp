@@ -35,7 +35,8 @@ std::optional<FileIdentity> IdentityOf(const std::string& path)
 
 Status Write(FileChannels& channels, const std::string& path, const MarkerSet& markers)
 {
-    return WholeFile::Replace(channels, kWriteChannel, path, markers.Empty() ? "" : MarkerLines::Format(markers));
+    return WholeFile::Replace(channels, kWriteChannel, path,
+                              markers.Empty() ? "" : MarkerLines::Format(markers));
 }
 
 }  // namespace plix::MarkersFile

@@ -34,7 +34,8 @@ std::string LostText(const std::vector<Bookmark>& lost)
         if (i > 0) names += i + 1 == lost.size() ? " and " : ", ";
         names += Quoted(lost[i].name);
     }
-    if (lost.size() == 1) return "The bookmark " + names + " was removed: its state is no longer in the undo history.";
+    if (lost.size() == 1)
+        return "The bookmark " + names + " was removed: its state is no longer in the undo history.";
     return "The bookmarks " + names + " were removed: their states are no longer in the undo history.";
 }
 

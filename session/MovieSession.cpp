@@ -732,8 +732,8 @@ std::optional<std::uint64_t> MovieSession::BookmarkedStep(const std::string& nam
 bool MovieSession::BookmarkNameFree(const std::string& name, const std::string& current)
 {
     const char* problem = !m_open || m_opening.HistoryFailure() != 0 ? BookmarkMessages::kNoHistoryText
-                          : !Bookmarks::NameAllowed(name)             ? BookmarkMessages::kNameNotAllowedText
-                                                                      : nullptr;
+                          : !Bookmarks::NameAllowed(name)            ? BookmarkMessages::kNameNotAllowedText
+                                                                     : nullptr;
     if (problem) {
         m_prompter.ShowMessage(BookmarkMessages::kTitle, problem);
         return false;
@@ -748,7 +748,8 @@ bool MovieSession::BookmarkNameFree(const std::string& name, const std::string& 
 bool MovieSession::BookmarksWritten(const Status& written)
 {
     if (!written) {
-        m_prompter.ShowMessage(MessageTitles::kFileIoError, BookmarkMessages::NotWrittenText(written.Error()));
+        m_prompter.ShowMessage(MessageTitles::kFileIoError,
+                               BookmarkMessages::NotWrittenText(written.Error()));
         return false;
     }
     NotifyHistory();

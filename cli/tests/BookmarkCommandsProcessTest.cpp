@@ -104,13 +104,16 @@ TEST_F(BookmarkCommandsProcessTest, WhatEachRefusesLeavesTheBookmarksAsTheyWere)
         std::string err;  // empty: only the status is the point
     };
     const std::vector<Case> cases{
-        {"a name taken", {"bookmark", path, taken}, 1,
-         About(path, BookmarkMessages::NameTakenText(taken))},
+        {"a name taken", {"bookmark", path, taken}, 1, About(path, BookmarkMessages::NameTakenText(taken))},
         {"an empty name", {"bookmark", path, ""}, 1, About(path, BookmarkMessages::kNameNotAllowedText)},
         {"a name that is not UTF-8", {"bookmark", path, "caf\xe9"}, 2, ""},
-        {"a bookmark not there to go to", {"goto", path, "--bookmark", "nobody"}, 1,
+        {"a bookmark not there to go to",
+         {"goto", path, "--bookmark", "nobody"},
+         1,
          About(path, BookmarkMessages::NoSuchBookmarkText("nobody"))},
-        {"a bookmark not there to remove", {"unbookmark", path, "nobody"}, 1,
+        {"a bookmark not there to remove",
+         {"unbookmark", path, "nobody"},
+         1,
          About(path, BookmarkMessages::NoSuchBookmarkText("nobody"))},
         {"a step and a bookmark at once", {"goto", path, "0", "--bookmark", taken}, 2, ""},
         {"neither a step nor a bookmark", {"goto", path}, 2, ""},

@@ -209,7 +209,8 @@ TEST_F(FramesBookmarksTest, GoingToOneIsOneWalkAndCancelLeavesTheStateReached)
     frmBookmarks& box = OpenList();
     Choose(box, 0);
     watcher.start();
-    prompter.ExpectMessage(Msg::kCancelledTitle, Msg::CancelledText(Msg::DeleteFramesDescription(1, 2), "The redo of"));
+    prompter.ExpectMessage(Msg::kCancelledTitle,
+                           Msg::CancelledText(Msg::DeleteFramesDescription(1, 2), "The redo of"));
     QTest::keyClick(&box.List(), Qt::Key_Return);
     watcher.stop();
     EXPECT_TRUE(label.starts_with("Undo 1 step, redo 1 step: ")) << label;
@@ -238,7 +239,8 @@ TEST_F(FramesBookmarksTest, TheHistoryBoxMarksABookmarkedRowInItsWordsAndToAScre
     const QTreeWidgetItem* opened = history->List().topLevelItem(0);
     const QTreeWidgetItem* second = history->List().topLevelItem(1);
     const QTreeWidgetItem* first = history->List().topLevelItem(2);
-    EXPECT_TRUE(second->text(frmHistory::kChangeColumn).endsWith(QStringLiteral(" (bookmarked: second, also second)")))
+    EXPECT_TRUE(second->text(frmHistory::kChangeColumn)
+                    .endsWith(QStringLiteral(" (bookmarked: second, also second)")))
         << second->text(frmHistory::kChangeColumn).toStdString();
     EXPECT_EQ(second->data(frmHistory::kNumberColumn, Qt::AccessibleTextRole).toString().toStdString(),
               "2, current, bookmarked");
@@ -246,7 +248,10 @@ TEST_F(FramesBookmarksTest, TheHistoryBoxMarksABookmarkedRowInItsWordsAndToAScre
               "1, undone, bookmarked");
     EXPECT_FALSE(opened->text(frmHistory::kChangeColumn).contains(QStringLiteral("bookmarked")));
     ASSERT_TRUE(Session().RemoveBookmark("first"));
-    EXPECT_FALSE(history->List().topLevelItem(2)->text(frmHistory::kChangeColumn).contains(QStringLiteral("bookmarked")))
+    EXPECT_FALSE(history->List()
+                     .topLevelItem(2)
+                     ->text(frmHistory::kChangeColumn)
+                     .contains(QStringLiteral("bookmarked")))
         << "the box follows";
 }
 

@@ -286,8 +286,9 @@ TEST(BookmarkMessages, LostNamesEveryBookmarkInOneSentence)
 {
     EXPECT_EQ(BookmarkMessages::LostText({{"a", 1, 0}}),
               "The bookmark \"a\" was removed: its state is no longer in the undo history.");
-    EXPECT_EQ(BookmarkMessages::LostText({{"a", 1, 0}, {"b", 2, 0}, {"c", 3, 0}}),
-              "The bookmarks \"a\", \"b\" and \"c\" were removed: their states are no longer in the undo history.");
+    EXPECT_EQ(
+        BookmarkMessages::LostText({{"a", 1, 0}, {"b", 2, 0}, {"c", 3, 0}}),
+        "The bookmarks \"a\", \"b\" and \"c\" were removed: their states are no longer in the undo history.");
 }
 
 }  // namespace
