@@ -105,8 +105,8 @@ struct HistoryStore::State {
         return steps;
     }
     bool Keeps(std::uint64_t step) const { return step == 0 || StepTree(kept.links).PositionOf(step); }
-    // Bookmarks whose step went with `from` becoming `kept` (a state of the
-    // oldest goes when a step of the path to the movie's went).
+    // Moves to `lost` the bookmarks whose step went as `from` became `kept`,
+    // and those of the oldest state when that state became another.
     void LoseBookmarks(const KeptHistory& from);
     void Reline()
     {
