@@ -51,7 +51,6 @@ void EditCommands::OnHistoryClick()
     if (!owner || owner == m_history) owner = m_history ? m_history->parentWidget() : nullptr;
     if (!owner) owner = m_controls.client->window();
     if (!m_history) {
-        StepCalls calls{[this] { return m_memory.Undo(); }, [this] { return m_memory.Redo(); }};
         const StateFilePicker pickSaved = [this](FileChannels& channels, int channel) {
             FileRequest request;
             request.channel = channel;
@@ -60,7 +59,7 @@ void EditCommands::OnHistoryClick()
             request.saveExtension = ".pxr";
             return m_picker.PickFile(request, channels);
         };
-        m_history = new frmHistory(m_session, std::move(calls), pickSaved, m_prompter, owner);
+        m_history = new frmHistory(m_session, Calls(), pickSaved, m_prompter, owner);
     } else if (m_history->parentWidget() != owner) {
         m_history->setParent(owner, m_history->windowFlags());
     }
@@ -68,6 +67,16 @@ void EditCommands::OnHistoryClick()
     m_history->raise();
     m_history->activateWindow();
     m_history->List().setFocus(Qt::OtherFocusReason);
+}
+
+StepCalls EditCommands::Calls()
+{
+    return {[this] { return m_memory.Undo(); }, [this] { return m_memory.Redo(); }};
+}
+
+void EditCommands::GoTo(std::uint64_t number)
+{
+    (void)GoToStep(m_session, number, Calls());
 }
 
 void EditCommands::MovieChanged(const ChangeNotice& notice)

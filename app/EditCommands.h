@@ -1,5 +1,6 @@
 #pragma once
 
+#include "historyview/HistoryWalk.h"
 #include "session/MovieObserver.h"
 #include "session/SelectionMemory.h"
 
@@ -27,10 +28,15 @@ public:
                  Prompter& prompter, FilePicker& picker);
     ~EditCommands() override;
 
+    // Takes the movie to step `number` as the History box's Go to does.
+    void GoTo(std::uint64_t number);
+
 private:
     void OnUndoClick();
     void OnRedoClick();
     void OnHistoryClick();
+    // Undo and Redo that put the selection back, as every walk takes them.
+    StepCalls Calls();
     void MovieChanged(const ChangeNotice& notice) override;
     void HistoryChanged() override;
 

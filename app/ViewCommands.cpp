@@ -13,13 +13,14 @@ namespace plix {
 
 ViewCommands::ViewCommands(const MainControls& controls, MovieSession& session, FrameSelection& selection,
                            Prompter& prompter, FilePicker& picker, const PatternEditor& editor,
-                           QWidget& mainWindow)
+                           std::function<void(std::uint64_t)> goToStep, QWidget& mainWindow)
     : m_controls(controls),
       m_session(session),
       m_selection(selection),
       m_prompter(prompter),
       m_picker(picker),
       m_editor(editor),
+      m_goToStep(std::move(goToStep)),
       m_mainWindow(mainWindow)
 {
     connect(controls.mnuFrames, &QAction::triggered, this, &ViewCommands::OnFramesClick);
@@ -54,6 +55,7 @@ void ViewCommands::OnFramesClick()
         links.undo = m_controls.mnuUndo;
         links.redo = m_controls.mnuRedo;
         links.history = m_controls.mnuHistory;
+        links.goToStep = m_goToStep;
         links.pickMovie = [this](FileChannels& channels, int channel, const std::string& folder) {
             FileRequest request;
             request.channel = channel;

@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
+#include <functional>
+
 class QWidget;
 
 namespace plix {
@@ -22,9 +25,11 @@ class ViewCommands : public QObject {
     Q_OBJECT
 
 public:
-    // `picker` chooses the movie the Frames window compares with.
+    // `picker` chooses the movie the Frames window compares with; `goToStep`
+    // takes the movie to a step as the History box does (its bookmarks).
     ViewCommands(const MainControls& controls, MovieSession& session, FrameSelection& selection,
-                 Prompter& prompter, FilePicker& picker, const PatternEditor& editor, QWidget& mainWindow);
+                 Prompter& prompter, FilePicker& picker, const PatternEditor& editor,
+                 std::function<void(std::uint64_t)> goToStep, QWidget& mainWindow);
     ~ViewCommands() override;
 
     // Null until Frames was first chosen.
@@ -41,6 +46,7 @@ private:
     Prompter& m_prompter;
     FilePicker& m_picker;
     const PatternEditor& m_editor;
+    std::function<void(std::uint64_t)> m_goToStep;
     QWidget& m_mainWindow;
     QPointer<frmFrames> m_frames;
 };

@@ -65,8 +65,9 @@ frmInputEdit::frmInputEdit(Prompter* prompter, FilePicker* picker, QWidget* pare
       m_patternFiles(std::make_unique<PatternFileCommands>(
           *this, [this] { return m_session->IsOpen(); },
           [this](bool to3Player) { m_movie->SwitchFormat(to3Player); })),
-      m_view(std::make_unique<ViewCommands>(m_controls, *m_session, m_selection, *m_prompter, *m_picker,
-                                            m_editor, *this))
+      m_view(std::make_unique<ViewCommands>(
+          m_controls, *m_session, m_selection, *m_prompter, *m_picker, m_editor,
+          [this](std::uint64_t step) { m_edit->GoTo(step); }, *this))
 {
     m_session->SetProgress(m_progress.get());
     setObjectName(QStringLiteral("frmInputEdit"));

@@ -15,7 +15,7 @@ namespace plix {
 //   - a change the undo history cannot keep ("too large to keep for undo",
 //     "cannot be kept for undo (Error N)"): No, unless --force was given;
 //   - "Unfinished change": the answer recover was given (--restore is Yes);
-//   - anything else: No.
+//   - anything else (a change that would drop a bookmarked state's steps): No.
 // Every message, and every question answered No, goes to `err` as
 // "plix-tindrel-cli: FILE: " and its text on one line, FILE the file it is
 // about as the command line named it ("" when the name is empty). Where

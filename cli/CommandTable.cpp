@@ -1,6 +1,7 @@
 #include "cli/CommandTable.h"
 
 #include "cli/AutofireCommand.h"
+#include "cli/BookmarkCommand.h"
 #include "cli/CloneFramesCommand.h"
 #include "cli/DeleteFramesCommand.h"
 #include "cli/DiffCommand.h"
@@ -92,12 +93,17 @@ const std::array kSubcommands = {
     Subcommand{"undo", "  undo MOVIE [--to N], redo MOVIE [--to N], history MOVIE [--json]\n", &RunUndo},
     Subcommand{"redo", "", &RunRedo},
     Subcommand{"history", "", &RunHistory},
-    Subcommand{"goto", "  goto MOVIE STEP                   takes the movie to any step of its history\n",
+    Subcommand{"goto", "  goto MOVIE STEP | --bookmark NAME takes the movie to any step of its history\n",
                &RunGoto},
     Subcommand{"export",
                "  export MOVIE --step STEP OUT.pxr [--force]\n"
                "                                    writes a state of the history as a movie\n",
                &RunExport},
+    Subcommand{"bookmark", "  bookmark MOVIE NAME               names the state the movie is at\n",
+               &RunBookmark},
+    Subcommand{"bookmarks", "  bookmarks MOVIE [--json]          the bookmarks, with their steps\n",
+               &RunBookmarks},
+    Subcommand{"unbookmark", "  unbookmark MOVIE NAME             removes a bookmark\n", &RunUnbookmark},
     Subcommand{"recover", "  recover MOVIE --restore|--keep    settles a change that was cut short\n",
                &RunRecover},
     Subcommand{"help", "  help [COMMAND]                    this text, or what COMMAND --help prints\n",

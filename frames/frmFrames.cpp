@@ -9,6 +9,7 @@
 #include "frames/CyclePaint.h"
 #include "frames/EditWords.h"
 #include "frames/FrameAutofireCommands.h"
+#include "frames/FrameBookmarkCommands.h"
 #include "frames/FrameClipCommands.h"
 #include "frames/FrameCompareCommands.h"
 #include "frames/FrameFindCommands.h"
@@ -104,6 +105,7 @@ frmFrames::frmFrames(FramesLinks links, QWidget& mainWindow)
     m_compare = new FrameCompareCommands(m_session, m_prompter, m_selection, m_links.pickMovie, *grdFrames,
                                          *lblWritten, *lblCompare, *this);
     m_markers = new FrameMarkerCommands(m_session, *grdFrames, *lblWritten, *this);
+    m_bookmarks = new FrameBookmarkCommands(m_session, m_links.goToStep, *this);
     m_players = new FramePlayerCommands(m_session, m_selection, *this);
     CreateMenus();
 
@@ -175,6 +177,8 @@ void frmFrames::CreateMenus()
     markers->setObjectName(QStringLiteral("mnuMarkers"));
     for (QAction* command : m_markers->Actions()) markers->addAction(command);
     markers->addSeparator();
+    for (QAction* command : m_bookmarks->Actions()) markers->addAction(command);
+    markers->addSeparator();
     for (QAction* command : m_compare->Actions()) markers->addAction(command);
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
@@ -208,6 +212,7 @@ void frmFrames::ConnectWidgets()
     for (QAction* command : m_find->Actions()) addAction(command);
     for (QAction* command : m_compare->Actions()) addAction(command);
     for (QAction* command : m_markers->Actions()) addAction(command);
+    for (QAction* command : m_bookmarks->Actions()) addAction(command);
     for (QAction* command : m_players->Actions()) addAction(command);
     connect(grdFrames, &FrameGrid::MarkDoubleClicked, m_markers, &FrameMarkerCommands::EditNote);
     connect(mnuOverview, &QAction::toggled, this, &frmFrames::OnOverviewToggled);

@@ -24,6 +24,7 @@ class FrameClipCommands;
 class FrameCompareCommands;
 class FrameFindCommands;
 class FrameGrid;
+class FrameBookmarkCommands;
 class FrameMarkerCommands;
 class FramePlayerCommands;
 class FrameSelectCommands;
@@ -48,6 +49,8 @@ struct FramesLinks {
     QAction* redo = nullptr;
     QAction* history = nullptr;
     std::function<std::string(FileChannels& channels, int channel, const std::string& folder)> pickMovie;
+    // Takes the movie to a step of its history as the History box does (a bookmark's).
+    std::function<void(std::uint64_t step)> goToStep;
 };
 
 // The Frames window: the open movie's frames as a grid, the range boxes'
@@ -91,6 +94,7 @@ public:
     // The line under the grid that says how many frames differ from the movie compared with.
     QLabel& CompareLine() { return *lblCompare; }
     FrameMarkerCommands& Markers() { return *m_markers; }
+    FrameBookmarkCommands& Bookmarks() { return *m_bookmarks; }
     // View's byte items: which bytes are ticked, and so which columns are locked.
     FramePlayerCommands& Players() { return *m_players; }
     OverviewStrip& Overview() { return *ovwFrames; }
@@ -153,6 +157,7 @@ private:
     FrameFindCommands* m_find = nullptr;
     FrameCompareCommands* m_compare = nullptr;
     FrameMarkerCommands* m_markers = nullptr;
+    FrameBookmarkCommands* m_bookmarks = nullptr;
     FramePlayerCommands* m_players = nullptr;
     QMenu* mnuEdit = nullptr;
     QMenu* mnuGrid = nullptr;

@@ -3,6 +3,7 @@
 #include "changes/StepCodec.h"
 #include "fileio/FileChannels.h"
 #include "fileio/FileErrorCodes.h"
+#include "fileio/WholeFile.h"
 #include "history/DamagedHistory.h"
 #include "history/IndexSlots.h"
 #include "history/MovieStateFolder.h"
@@ -12,7 +13,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <optional>
+#include <utility>
 
 namespace plix {
 
@@ -90,7 +93,21 @@ struct HistoryStore::State {
     // The current branch (KeptHistory::Line) and its steps, as Steps() gives them.
     std::vector<std::size_t> line;
     std::vector<HistoryStep> lineSteps;
-    DroppedSteps dropped;  // by the last SealStep
+    DroppedSteps dropped;             // by the last SealStep
+    std::vector<Bookmark> bookmarks;  // as their file says
+    std::vector<Bookmark> lost;       // removed since TakeLostBookmarks, their step gone
+    bool mayDropBookmarked = false;   // by the next SealStep
+    std::string BookmarksPath() const { return folder.Entry("bookmarks"); }
+    std::vector<std::uint64_t> BookmarkedSteps() const
+    {
+        std::vector<std::uint64_t> steps;
+        for (const Bookmark& bookmark : bookmarks) steps.push_back(bookmark.step);
+        return steps;
+    }
+    bool Keeps(std::uint64_t step) const { return step == 0 || StepTree(kept.links).PositionOf(step); }
+    // Moves to `lost` the bookmarks whose step went as `from` became `kept`,
+    // and those of the oldest state when that state became another.
+    void LoseBookmarks(const KeptHistory& from);
     void Reline()
     {
         line = kept.Line(route);
@@ -226,12 +243,26 @@ void HistoryStore::Detach()
 
 Result<HistoryStore::AttachReport> HistoryStore::Attach(const FileIdentity& now)
 {
-    return Read(now, true);
+    Result<AttachReport> report = Read(now, true);
+    if (!report) return report;
+    if (Status read = ReadBookmarks(); !read) {
+        Detach();
+        return FileError{read.Error()};
+    }
+    // Those a kill left naming a step dropped since are removed now.
+    if (!m_state->lost.empty()) (void)WriteBookmarks(m_state->bookmarks);
+    return report;
 }
 
 Result<HistoryStore::AttachReport> HistoryStore::Look(const FileIdentity& now)
 {
-    return Read(now, false);
+    Result<AttachReport> report = Read(now, false);
+    if (!report) return report;
+    if (Status read = ReadBookmarks(); !read) {
+        Detach();
+        return FileError{read.Error()};
+    }
+    return report;
 }
 
 Result<HistoryStore::AttachReport> HistoryStore::Read(const FileIdentity& now, bool tidy)
@@ -385,11 +416,37 @@ Status HistoryStore::State::Commit(KeptHistory next)
         if (std::ranges::none_of(next.files, same)) garbage.push_back(file.file.id);
     }
     if (kept.companion && next.companion != kept.companion) garbage.push_back(kept.companion->file.id);
+    const KeptHistory from = std::move(kept);
     kept = std::move(next);
     Reline();
+    LoseBookmarks(from);
     // Files the slot before still names stay until a write is surely durable.
     if (committed.status) CollectGarbage();
     return committed.status;
+}
+
+void HistoryStore::State::LoseBookmarks(const KeptHistory& from)
+{
+    // The oldest state is another once the path to the movie loses its
+    // first step, or a step moves there from under another.
+    const StepTree before(from.links);
+    const std::vector<std::size_t> path = before.PathTo(from.current);
+    bool originMoved = !path.empty() && !Keeps(from.links[path.front()].number);
+    for (const StepLink& link : kept.links)
+        if (const std::optional<std::size_t> was = before.PositionOf(link.number);
+            was && link.parent == 0 && from.links[*was].parent != 0)
+            originMoved = true;
+    std::vector<Bookmark> left;
+    for (const Bookmark& bookmark : bookmarks) {
+        if ((bookmark.step == 0 && originMoved) || !Keeps(bookmark.step))
+            lost.push_back(bookmark);
+        else
+            left.push_back(bookmark);
+    }
+    if (left.size() == bookmarks.size()) return;
+    bookmarks = std::move(left);
+    // Should the write fail, the next read leaves them out all the same.
+    (void)WholeFile::Replace(channels, kIndexChannel, BookmarksPath(), Bookmarks::Format(bookmarks));
 }
 
 void HistoryStore::State::CollectGarbage()
@@ -514,9 +571,15 @@ Status HistoryStore::SealStep(const CompanionBytes* companion)
     // a branch of their own.
     KeptHistory next = m_state->kept;
     DroppedSteps dropped;
+    const std::vector<std::uint64_t> bookmarked = m_state->BookmarkedSteps();
+    const bool mayDropBookmarked = std::exchange(m_state->mayDropBookmarked, false);
     while (!next.steps.empty() && (next.steps.size() + 1 > m_maxSteps ||
-                                   next.StoredBytes() + sealed.Value().fileBytes > m_limitBytes))
-        next.DropForRoom(dropped);
+                                   next.StoredBytes() + sealed.Value().fileBytes > m_limitBytes)) {
+        if (!next.DropForRoom(dropped, bookmarked, mayDropBookmarked)) {
+            m_state->AbandonBuild();
+            return Failed(kBookmarkedStepsNeeded);
+        }
+    }
     next.Add(build.step,
              {DataFile{build.id, sealed.Value().checksum, sealed.Value().packing}, sealed.Value().fileBytes});
     // Making it is taking its branch: Redo goes there if it is put back.
@@ -542,6 +605,80 @@ Status HistoryStore::SealStep(const CompanionBytes* companion)
     m_state->route = 0;
     m_state->Reline();
     m_state->dropped = dropped;
+    return Succeeded();
+}
+
+const std::vector<Bookmark>& HistoryStore::Bookmarks() const
+{
+    static const std::vector<Bookmark> kNoBookmarks;
+    return m_state ? m_state->bookmarks : kNoBookmarks;
+}
+
+Status HistoryStore::AddBookmark(const Bookmark& bookmark)
+{
+    if (!m_state || !Bookmarks::NameAllowed(bookmark.name) ||
+        Bookmarks::StepOf(m_state->bookmarks, bookmark.name) || !m_state->Keeps(bookmark.step))
+        return Failed(kMisuse);
+    std::vector<Bookmark> next = m_state->bookmarks;
+    next.push_back(bookmark);
+    return WriteBookmarks(std::move(next));
+}
+
+Status HistoryStore::RenameBookmark(const std::string& name, const std::string& newName)
+{
+    if (!m_state || !Bookmarks::NameAllowed(newName) ||
+        (newName != name && Bookmarks::StepOf(m_state->bookmarks, newName)))
+        return Failed(kMisuse);
+    std::vector<Bookmark> next = m_state->bookmarks;
+    const auto found = std::ranges::find(next, name, &Bookmark::name);
+    if (found == next.end()) return Failed(kMisuse);
+    found->name = newName;
+    return WriteBookmarks(std::move(next));
+}
+
+Status HistoryStore::RemoveBookmark(const std::string& name)
+{
+    if (!m_state) return Failed(kMisuse);
+    std::vector<Bookmark> next = m_state->bookmarks;
+    if (std::erase_if(next, [&](const Bookmark& bookmark) { return bookmark.name == name; }) == 0)
+        return Failed(kMisuse);
+    return WriteBookmarks(std::move(next));
+}
+
+std::vector<Bookmark> HistoryStore::TakeLostBookmarks()
+{
+    return m_state ? std::exchange(m_state->lost, {}) : std::vector<Bookmark>{};
+}
+
+void HistoryStore::AllowDroppingBookmarked()
+{
+    if (m_state) m_state->mayDropBookmarked = true;
+}
+
+Status HistoryStore::WriteBookmarks(std::vector<Bookmark> bookmarks)
+{
+    // The index's channel is free between its writes, and a step under way holds only the data channel.
+    if (m_state->build || m_state->kept.pending != Unfinished::None) return Failed(kMisuse);
+    m_state->CloseReader();
+    if (Status made = m_state->EnsureFolder(); !made) return made;
+    if (Status written = WholeFile::Replace(m_channels, kIndexChannel, m_state->BookmarksPath(),
+                                            Bookmarks::Format(bookmarks));
+        !written)
+        return written;
+    m_state->bookmarks = std::move(bookmarks);
+    return Succeeded();
+}
+
+Status HistoryStore::ReadBookmarks()
+{
+    const std::string path = m_state->BookmarksPath();
+    if (WholeFile::Missing(path)) return Succeeded();
+    // Far more than any person names; a longer file is not theirs.
+    constexpr std::uint64_t kMaxBytes = std::uint64_t{1} << 20;
+    const Result<std::string> text = WholeFile::Read(m_channels, kIndexChannel, path, kMaxBytes);
+    if (!text) return FileError{text.Error()};
+    for (Bookmark& bookmark : Bookmarks::Parse(text.Value()))
+        (m_state->Keeps(bookmark.step) ? m_state->bookmarks : m_state->lost).push_back(std::move(bookmark));
     return Succeeded();
 }
 
@@ -708,6 +845,12 @@ Status HistoryStore::Clear(const FileIdentity& after)
     KeptHistory next;
     next.identity = after;
     next.nextFileId = m_state->kept.nextFileId;
+    // The movie changed where no step can take it back: no state named is reachable.
+    std::ranges::move(m_state->bookmarks, std::back_inserter(m_state->lost));
+    m_state->bookmarks.clear();
+    if (Status removed = WholeFile::Replace(m_channels, kIndexChannel, m_state->BookmarksPath(), "");
+        !removed)
+        return removed;
     return m_state->Commit(std::move(next));
 }
 

@@ -4,6 +4,7 @@
 #include "fileio/FileIdentity.h"
 #include "fileio/Result.h"
 #include "history/HistoryIndex.h"
+#include "historystore/Bookmarks.h"
 #include "historystore/KeptHistory.h"
 
 #include <cstddef>
@@ -112,6 +113,25 @@ public:
     // What the last SealStep dropped to keep within the limits.
     DroppedSteps Dropped() const;
 
+    // Bookmarks: names for states of the tree, in the order made, kept in a
+    // file of their own beside the index (replaced whole, on the index's
+    // channel), read when attached or looked. One whose step is no longer
+    // kept is removed, whatever dropped it, and waits in LostBookmarks.
+    const std::vector<Bookmark>& Bookmarks() const;
+    // Each fails with 108 when the name is not allowed (Bookmarks::NameAllowed)
+    // or taken, none is named `name`, the step is not kept, or a step is under way.
+    Status AddBookmark(const Bookmark& bookmark);
+    Status RenameBookmark(const std::string& name, const std::string& newName);
+    Status RemoveBookmark(const std::string& name);
+    // The bookmarks removed since last asked because their step went.
+    std::vector<Bookmark> TakeLostBookmarks();
+    // The steps bookmarked states need go only after everything else, and
+    // only when allowed: the next SealStep that would drop one fails with
+    // kBookmarkedStepsNeeded and nothing of the step stays, unless this was
+    // called since the last SealStep.
+    static constexpr int kBookmarkedStepsNeeded = -3;
+    void AllowDroppingBookmarked();
+
     // Write-ahead of a new change, made after the movie's step: drops as
     // many steps as the limits need (KeptHistory::DropForRoom: first those
     // off the path to the movie's step visited least recently, leaf first,
@@ -183,6 +203,10 @@ private:
     struct State;
     // Starts an undo or redo (`pending`).
     Status StartReplay(Unfinished pending, const CompanionBytes* companion);
+    // Reads the bookmarks file, leaving out those whose step is not kept.
+    Status ReadBookmarks();
+    // Writes `bookmarks` whole and holds them.
+    Status WriteBookmarks(std::vector<Bookmark> bookmarks);
     // Attach, or Look when not `tidy`.
     Result<AttachReport> Read(const FileIdentity& now, bool tidy);
     FileChannels& m_channels;

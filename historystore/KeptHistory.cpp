@@ -106,17 +106,31 @@ void KeptHistory::Add(const HistoryStep& step, const KeptFile& file)
     redoing = false;
 }
 
-void KeptHistory::DropForRoom(DroppedSteps& dropped)
+bool KeptHistory::DropForRoom(DroppedSteps& dropped, std::span<const std::uint64_t> bookmarked,
+                              bool mayDropBookmarked)
 {
     const StepTree tree(links);
     const std::vector<std::size_t> path = tree.PathTo(current);
     const auto onPath = [&](std::size_t at) { return std::ranges::find(path, at) != path.end(); };
-    // A state someone bookmarked would be passed over here until nothing else is left.
-    std::optional<std::size_t> leaf;
-    for (std::size_t at = 0; at < links.size(); ++at) {
-        if (onPath(at) || !tree.Children(links[at].number).empty()) continue;
-        // Of equal visits (those of a line, which keeps none) the newest.
-        if (!leaf || links[at].visited <= links[*leaf].visited) leaf = at;
+    // A bookmarked state needs every step on the way to it, and the oldest
+    // state they all start from, which the path's oldest step's drop makes another.
+    std::vector<bool> held(links.size(), false);
+    if (!bookmarked.empty() && !path.empty()) held[path.front()] = true;
+    for (const std::uint64_t step : bookmarked)
+        for (const std::size_t at : tree.PathTo(step)) held[at] = true;
+    const auto leafOffPath = [&](bool heldToo) {
+        std::optional<std::size_t> leaf;
+        for (std::size_t at = 0; at < links.size(); ++at) {
+            if (onPath(at) || !tree.Children(links[at].number).empty() || (held[at] && !heldToo)) continue;
+            // Of equal visits (those of a line, which keeps none) the newest.
+            if (!leaf || links[at].visited <= links[*leaf].visited) leaf = at;
+        }
+        return leaf;
+    };
+    std::optional<std::size_t> leaf = leafOffPath(false);
+    if (!leaf && (path.empty() || held[path.front()])) {
+        if (!mayDropBookmarked) return false;
+        leaf = leafOffPath(true);
     }
     if (leaf) {
         // Counted by where its branch leaves the path, so a branch eaten from its tip counts once.
@@ -135,6 +149,7 @@ void KeptHistory::DropForRoom(DroppedSteps& dropped)
     steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(at));
     files.erase(files.begin() + static_cast<std::ptrdiff_t>(at));
     links.erase(links.begin() + static_cast<std::ptrdiff_t>(at));
+    return true;
 }
 
 void KeptHistory::DropSubtree(std::uint64_t number)

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace plix {
@@ -65,8 +66,12 @@ struct KeptHistory {
     // Adds a step after the current one, as being made.
     void Add(const HistoryStep& step, const KeptFile& file);
     // Drops one step to make room: the least recently visited leaf off the
-    // path to the current step, or when there is none the path's oldest.
-    void DropForRoom(DroppedSteps& dropped);
+    // path to the current step, or when there is none the path's oldest;
+    // the steps the `bookmarked` states need only once nothing else is
+    // left, and only when `mayDropBookmarked` (false, dropping nothing, when
+    // one would go and may not).
+    bool DropForRoom(DroppedSteps& dropped, std::span<const std::uint64_t> bookmarked,
+                     bool mayDropBookmarked);
     // Drops step `number` and every step after it.
     void DropSubtree(std::uint64_t number);
     // Keeps the steps `keep` marks; a kept step whose parent goes comes

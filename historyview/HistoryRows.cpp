@@ -14,13 +14,13 @@ std::vector<HistoryRow> HistoryRows(std::span<const HistoryStep> all, std::span<
     const StepTree tree(links);
     const std::vector<std::size_t> path = tree.PathTo(current);
     std::vector<HistoryRow> rows;
-    rows.push_back({0, 0, 0, kOpenedRowWords, "", std::nullopt, current == 0, false, false});
+    rows.push_back({0, 0, 0, kOpenedRowWords, "", std::nullopt, current == 0, false, false, {}});
     const auto add = [&](std::size_t at, std::size_t indent) {
         const HistoryStep& step = all[at];
         const std::uint64_t number = links[at].number;
         rows.push_back({number, links[at].parent, indent, step.description,
                         StepFramesText(step.change->Metrics()), step.madeMs, number == current,
-                        std::ranges::find(path, at) == path.end(), unfinished == number});
+                        std::ranges::find(path, at) == path.end(), unfinished == number, {}});
     };
     // Depth first, the branch each row goes on along before the others it
     // leaves: the whole current branch, then what branches off it, last fork first.
@@ -59,7 +59,12 @@ std::vector<HistoryRow> HistoryRows(const MovieSession& session)
     std::optional<std::uint64_t> unfinished;
     if (const std::optional<std::size_t> at = session.UnfinishedStep(); at && *at < line.size())
         unfinished = links[line[*at]].number;
-    return HistoryRows(session.AllHistorySteps(), links, line, session.CurrentStep(), unfinished);
+    std::vector<HistoryRow> rows =
+        HistoryRows(session.AllHistorySteps(), links, line, session.CurrentStep(), unfinished);
+    for (const Bookmark& bookmark : session.Bookmarks())
+        for (HistoryRow& row : rows)
+            if (row.number == bookmark.step) row.bookmarks.push_back(bookmark.name);
+    return rows;
 }
 
 std::string StepFramesText(const ChangeMetrics& metrics)

@@ -32,6 +32,8 @@ struct HistoryRow {
     bool current = false;     // the movie is here
     bool undone = false;      // off the path from the oldest state to the current one
     bool unfinished = false;  // its step is being made or taken back, or was cut short
+    // The names of the bookmarks of its state, in the order made.
+    std::vector<std::string> bookmarks;
 };
 
 // Row 0, then the steps of `all` (placed by `links`) as a tree: the current
@@ -41,7 +43,7 @@ struct HistoryRow {
 std::vector<HistoryRow> HistoryRows(std::span<const HistoryStep> all, std::span<const StepLink> links,
                                     std::span<const std::size_t> line, std::uint64_t current,
                                     std::optional<std::uint64_t> unfinished);
-// The same of the session's open movie.
+// The same of the session's open movie, with its bookmarks.
 std::vector<HistoryRow> HistoryRows(const MovieSession& session);
 
 // The frames a change covers, as its metrics give them: "10 to 14", "10",

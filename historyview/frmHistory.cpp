@@ -24,6 +24,15 @@ namespace {
 
 constexpr char kTitle[] = "History";
 
+// What a bookmarked row adds to its words: " (bookmarked: a, b)".
+QString BookmarkedText(const HistoryRow& row)
+{
+    if (row.bookmarks.empty()) return {};
+    QStringList names;
+    for (const std::string& name : row.bookmarks) names.push_back(QString::fromStdString(name));
+    return QStringLiteral(" (bookmarked: %1)").arg(names.join(QStringLiteral(", ")));
+}
+
 QString RowText(const HistoryRow& row, int column)
 {
     switch (column) {
@@ -32,7 +41,7 @@ QString RowText(const HistoryRow& row, int column)
         case frmHistory::kChangeColumn:
             // A branch's rows stand in from the one they left.
             return QString(static_cast<qsizetype>(4 * row.indent), QLatin1Char(' ')) +
-                   QString::fromStdString(row.words);
+                   QString::fromStdString(row.words) + BookmarkedText(row);
         case frmHistory::kFramesColumn:
             return QString::fromStdString(row.frames);
         default:
@@ -115,12 +124,13 @@ void frmHistory::Fill()
         for (int column = 0; column < kColumnCount; ++column) item->setText(column, RowText(row, column));
         item->setTextAlignment(kNumberColumn, Qt::AlignRight | Qt::AlignVCenter);
         item->setData(kNumberColumn, kStepRole, QVariant::fromValue(static_cast<qulonglong>(row.number)));
-        // What bold and grey show, in words for a screen reader.
+        // What bold and grey show, in words for a screen reader, and the bookmarks.
+        QStringList said{QString::number(row.number)};
         if (row.current || row.undone)
-            item->setData(kNumberColumn, Qt::AccessibleTextRole,
-                          QStringLiteral("%1, %2")
-                              .arg(row.number)
-                              .arg(row.current ? QStringLiteral("current") : QStringLiteral("undone")));
+            said.push_back(row.current ? QStringLiteral("current") : QStringLiteral("undone"));
+        if (!row.bookmarks.empty()) said.push_back(QStringLiteral("bookmarked"));
+        if (said.size() > 1)
+            item->setData(kNumberColumn, Qt::AccessibleTextRole, said.join(QStringLiteral(", ")));
         // The path from the oldest state to the movie's.
         if (!row.undone) {
             QFont bold = item->font(kChangeColumn);

@@ -27,12 +27,13 @@ using StateFilePicker = std::function<std::string(FileChannels& channels, int ch
 // every row of the open movie's history (HistoryRows) with its words, its
 // frames and when it was made, each branch indented from the one it left,
 // the path from the oldest state to the movie's in bold, the row the movie
-// is at chosen and named below the list, the rows off that path greyed (and
-// both said in words to a screen reader). Enter, a double-click or Go to
-// takes the movie to the chosen row, on any branch (GoToStep); Save as Movie...
-// writes the chosen row's state as a new movie with its markers file
-// (WriteStateFile), the movie staying as it is; Escape or Close closes the box. Not modal: it follows the
-// session while open, and empties when the movie closes.
+// is at chosen and named below the list, the rows off that path greyed, a
+// bookmarked row's words followed by "(bookmarked: NAME)" (all three said in
+// words to a screen reader). Enter, a double-click or Go to takes the movie
+// to the chosen row, on any branch (GoToStep); Save as Movie... writes the
+// chosen row's state as a new movie with its markers file (WriteStateFile),
+// the movie staying as it is; Escape or Close closes the box. Not modal: it
+// follows the session while open, and empties when the movie closes.
 class frmHistory : public QDialog, private MovieObserver {
     Q_OBJECT
 

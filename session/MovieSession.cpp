@@ -1,4 +1,5 @@
 #include "session/MovieSession.h"
+
 #include "clip/ClipMessages.h"
 
 #include "changes/ButtonCycle.h"
@@ -16,6 +17,7 @@
 #include "history/PayloadFile.h"
 #include "markers/MarkerMessages.h"
 #include "record/FormatSwitch.h"
+#include "session/BookmarkMessages.h"
 #include "session/HistoryState.h"
 #include "session/KeptStepSource.h"
 #include "session/MovieMessages.h"
@@ -86,6 +88,7 @@ void MovieSession::Unsubscribe(MovieObserver& observer)
 MovieSession::OpenStep MovieSession::CheckAcquired(const std::string& path)
 {
     if (!m_opening.Acquire(path)) return OpenStep::Refused;
+    SayLostBookmarks();
     m_markers.Open(path);
     // The count takes effect once the format is read.
     return OpenStep::Ready;
@@ -371,7 +374,16 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step, Words wo
         if (!GoOnWithoutUndo(step, m_opening.HistoryFailure())) return Outcome::Refused;
     } else {
         meter.Begin(step.description, step.KeptSize() + afterBytes, true);
-        const Status saved = m_writer.Keep(step, sides, meter);
+        Status saved = m_writer.Keep(step, sides, meter);
+        if (!saved && saved.Error() == HistoryStore::kBookmarkedStepsNeeded) {
+            meter.End();
+            if (!m_prompter.AskYesNo(BookmarkMessages::kTitle, BookmarkMessages::kDropsBookmarkedText,
+                                     Prompter::Default::No))
+                return Outcome::Refused;
+            m_history.AllowDroppingBookmarked();
+            meter.Begin(step.description, step.KeptSize() + afterBytes, true);
+            saved = m_writer.Keep(step, sides, meter);
+        }
         if (!saved && saved.Error() == kCancelled) return Report(saved, step, ChangeCause::Made);
         kept = saved.Ok();
         if (!kept) {
@@ -390,6 +402,8 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step, Words wo
             m_prompter.ShowMessage(MovieMessages::kHistoryTitle,
                                    MovieMessages::BranchesDroppedText(dropped.Branches(), dropped.steps));
         }
+        meter.End();
+        SayLostBookmarks();
         return outcome;
     }
 
@@ -410,6 +424,8 @@ MovieSession::Outcome MovieSession::MakeChange(const HistoryStep& step, Words wo
         meter.End();
         m_prompter.ShowMessage(MovieMessages::kHistoryTitle, MovieMessages::StepsForgottenText(forgotten));
     }
+    meter.End();
+    SayLostBookmarks();
     return Report(written, step, ChangeCause::Made);
 }
 
@@ -682,6 +698,71 @@ void MovieSession::NotifyChanged(const HistoryStep& step, ChangeCause cause, boo
     }
     const ChangeNotice notice{cause, undone ? metrics.Reversed() : metrics, step, finished, std::move(parts)};
     for (MovieObserver* observer : m_observers) observer->MovieChanged(notice);
+}
+
+const std::vector<Bookmark>& MovieSession::Bookmarks() const
+{
+    static const std::vector<Bookmark> kNone;
+    return m_opening.HistoryFailure() != 0 ? kNone : m_history.Bookmarks();
+}
+
+bool MovieSession::AddBookmark(const std::string& name)
+{
+    if (!BookmarkNameFree(name)) return false;
+    return BookmarksWritten(m_history.AddBookmark({name, CurrentStep(), m_clock()}));
+}
+
+bool MovieSession::RenameBookmark(const std::string& name, const std::string& newName)
+{
+    if (!BookmarkedStep(name)) return false;
+    if (!BookmarkNameFree(newName, name)) return false;
+    return BookmarksWritten(m_history.RenameBookmark(name, newName));
+}
+
+bool MovieSession::RemoveBookmark(const std::string& name)
+{
+    if (!BookmarkedStep(name)) return false;
+    return BookmarksWritten(m_history.RemoveBookmark(name));
+}
+
+std::optional<std::uint64_t> MovieSession::BookmarkedStep(const std::string& name)
+{
+    const std::optional<std::uint64_t> step = Bookmarks::StepOf(Bookmarks(), name);
+    if (!step) m_prompter.ShowMessage(BookmarkMessages::kTitle, BookmarkMessages::NoSuchBookmarkText(name));
+    return step;
+}
+
+bool MovieSession::BookmarkNameFree(const std::string& name, const std::string& current)
+{
+    const char* problem = !m_open || m_opening.HistoryFailure() != 0 ? BookmarkMessages::kNoHistoryText
+                          : !Bookmarks::NameAllowed(name)            ? BookmarkMessages::kNameNotAllowedText
+                                                                     : nullptr;
+    if (problem) {
+        m_prompter.ShowMessage(BookmarkMessages::kTitle, problem);
+        return false;
+    }
+    if (name != current && Bookmarks::StepOf(Bookmarks(), name)) {
+        m_prompter.ShowMessage(BookmarkMessages::kTitle, BookmarkMessages::NameTakenText(name));
+        return false;
+    }
+    return true;
+}
+
+bool MovieSession::BookmarksWritten(const Status& written)
+{
+    if (!written) {
+        m_prompter.ShowMessage(MessageTitles::kFileIoError,
+                               BookmarkMessages::NotWrittenText(written.Error()));
+        return false;
+    }
+    NotifyHistory();
+    return true;
+}
+
+void MovieSession::SayLostBookmarks()
+{
+    const std::vector<Bookmark> lost = m_history.TakeLostBookmarks();
+    if (!lost.empty()) m_prompter.ShowMessage(BookmarkMessages::kTitle, BookmarkMessages::LostText(lost));
 }
 
 void MovieSession::NotifyHistory()

@@ -202,6 +202,19 @@ public:
     // hold or while a step is unfinished.
     Result<MarkerSet> WriteStateAt(std::uint64_t number, MovieFile& target, const ChunkDone& done = {});
 
+    // Bookmarks (HistoryStore::Bookmarks): names for states of the history,
+    // in the order made. Empty while the history cannot be used. Each call
+    // that changes them shows what stops it and returns false; observers
+    // hear HistoryChanged.
+    const std::vector<Bookmark>& Bookmarks() const;
+    // Names the state the movie is at now.
+    bool AddBookmark(const std::string& name);
+    bool RenameBookmark(const std::string& name, const std::string& newName);
+    bool RemoveBookmark(const std::string& name);
+    // The step of the bookmark named `name`: what every command given a
+    // bookmark for a state uses; says so and gives none when there is none.
+    std::optional<std::uint64_t> BookmarkedStep(const std::string& name);
+
     // Whether another program changed or replaced the open movie since this
     // program last wrote it (what the next change would refuse); asks and
     // says nothing.
@@ -261,6 +274,13 @@ private:
     void TakeMarkers(MarkerSet markers);
     // The deletion of frames first..first + count - 1, keeping any markers on them.
     MovieChange DeletionOf(std::int32_t first, std::int32_t count) const;
+    // Whether a bookmark can be named `name` (as `newName` when it is
+    // `current`'s); reports why not.
+    bool BookmarkNameFree(const std::string& name, const std::string& current = {});
+    // Reports a failure to write the bookmarks; true when none.
+    bool BookmarksWritten(const Status& written);
+    // Says which bookmarks went with their steps, if any did.
+    void SayLostBookmarks();
     void NotifyChanged(const HistoryStep& step, ChangeCause cause, bool finished);
     void NotifyHistory();
     void NotifyMarkers();

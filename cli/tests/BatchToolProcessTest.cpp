@@ -865,8 +865,9 @@ TEST_F(BatchToolProcessTest, TheUsageNamesEveryOptionEachCommandTakes)
         const std::vector<std::string> options = ListedOptions(own.out);
         for (const std::string& option : options)
             EXPECT_TRUE(Names(usage, option)) << option << " not in " << usage;
-        // Only help and goto take nothing but their arguments.
-        if (std::string(command.name) != "help" && std::string(command.name) != "goto") {
+        // Only these take nothing but their arguments.
+        const std::string name = command.name;
+        if (name != "help" && name != "bookmark" && name != "unbookmark") {
             EXPECT_FALSE(options.empty()) << own.out;
         }
         for (const std::string& option : options)

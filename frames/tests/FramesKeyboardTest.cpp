@@ -8,11 +8,14 @@
 #include "dialogs/ModalFilePicker.h"
 #include "dialogs/frmFileOpen.h"
 #include "frames/FindWords.h"
+#include "frames/FrameBookmarkCommands.h"
 #include "frames/FrameCompareCommands.h"
 #include "frames/FrameFindCommands.h"
 #include "frames/FrameMarkerCommands.h"
 #include "frames/FrameShiftCommands.h"
 #include "frames/OverviewStrip.h"
+#include "frames/frmBookmarkName.h"
+#include "frames/frmBookmarks.h"
 #include "frames/frmFind.h"
 #include "frames/frmGoToFrame.h"
 #include "frames/frmInsertFrames.h"
@@ -141,6 +144,19 @@ TEST_F(FramesKeyboardTest, EveryBoxOfTheWindowGivesTheKeyboardBackToTheGridWhenI
          [&] {
              QTest::keyClick(&Frames(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
              QTest::keyClick(&Up(Frames().Markers().ListBox()), Qt::Key_Escape);
+         }},
+        {"the bookmark's name box",
+         [&] {
+             QTest::keyClick(&Frames(), Qt::Key_B, Qt::ControlModifier);
+             frmBookmarkName& box = Frames().Bookmarks().NameBox();
+             Up(box);
+             box.NameField().setText(QStringLiteral("start"));
+             QTest::keyClick(&box.NameField(), Qt::Key_Return);
+         }},
+        {"the Bookmarks list",
+         [&] {
+             QTest::keyClick(&Frames(), Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+             QTest::keyClick(&Up(Frames().Bookmarks().ListBox()), Qt::Key_Escape);
          }},
         {"History",
          [&] {

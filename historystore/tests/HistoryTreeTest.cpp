@@ -389,7 +389,7 @@ TEST(KeptHistoryDrops, LeastRecentlyVisitedLeafFirstAndEachBranchCountedOnce)
     std::vector<std::uint64_t> order;
     for (int i = 0; i < 4; ++i) {
         const std::vector<StepLink> before = kept.links;
-        kept.DropForRoom(dropped);
+        kept.DropForRoom(dropped, {}, false);
         for (const StepLink& link : before)
             if (!StepTree(kept.links).PositionOf(link.number)) order.push_back(link.number);
     }
@@ -400,6 +400,50 @@ TEST(KeptHistoryDrops, LeastRecentlyVisitedLeafFirstAndEachBranchCountedOnce)
     EXPECT_EQ(kept.links[0].parent, 0u) << "step 5 now comes after the oldest state";
     EXPECT_EQ(kept.current, 6u);
     EXPECT_EQ(kept.StoredBytes(), 20u);
+}
+
+// The same tree with bookmarks: the order in which steps go while nothing a
+// bookmarked state needs is touched, where the drops stop when they may not
+// go on, and what they take when they may.
+TEST(KeptHistoryDrops, TheStepsABookmarkedStateNeedsGoLastAndOnlyWhenAllowed)
+{
+    const struct {
+        const char* fault;
+        std::vector<std::uint64_t> bookmarked;
+        std::vector<std::uint64_t> freely;   // dropped without leave, in order, until refused
+        std::vector<std::uint64_t> allowed;  // then, with leave, until one step is left
+    } cases[] = {
+        {"a bookmarked leaf passed over", {3}, {4}, {3, 2, 1, 5}},
+        {"a bookmarked path step keeps the path's oldest", {5}, {3, 2, 4}, {1, 5}},
+        {"a bookmark of the oldest state keeps the path's oldest", {0}, {3, 2, 4}, {1, 5}},
+        {"a bookmark of the movie's state", {6}, {3, 2, 4}, {1, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        KeptHistory kept;
+        kept.links = {{1, 0, 9}, {2, 1, 4}, {3, 2, 3}, {4, 1, 7}, {5, 1, 10}, {6, 5, 11}};
+        for (const StepLink& link : kept.links) {
+            kept.steps.push_back(StepNumbered(link.number));
+            kept.files.push_back({DataFile{link.number, 0, Packing::Zstd}, 10});
+        }
+        kept.current = 6;
+        DroppedSteps dropped;
+        const auto dropAll = [&](bool allowed) {
+            std::vector<std::uint64_t> order;
+            while (kept.links.size() > 1) {
+                const std::vector<StepLink> before = kept.links;
+                if (!kept.DropForRoom(dropped, c.bookmarked, allowed)) {
+                    EXPECT_EQ(kept.links, before) << "a refused drop took something";
+                    break;
+                }
+                for (const StepLink& link : before)
+                    if (!StepTree(kept.links).PositionOf(link.number)) order.push_back(link.number);
+            }
+            return order;
+        };
+        EXPECT_EQ(dropAll(false), c.freely);
+        EXPECT_EQ(dropAll(true), c.allowed);
+    }
 }
 
 }  // namespace
