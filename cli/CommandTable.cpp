@@ -44,8 +44,8 @@ const std::array kSubcommands = {
                "                                    the numbers of the frames found\n",
                &RunFind, ExitStatus::kTrouble},
     Subcommand{"diff",
-               "  diff A.pxr (B.pxr | --step STEP) [--from N] [--count K]\n"
-               "       [--by-frame | --summary] [--json]\n"
+               "  diff A.pxr (B.pxr | --step STEP | --bookmark NAME)\n"
+               "       [--from N] [--count K] [--by-frame | --summary] [--json]\n"
                "                                    the frames deleted, inserted, changed\n",
                &RunDiff, ExitStatus::kTrouble},
     Subcommand{"insert",
@@ -96,7 +96,7 @@ const std::array kSubcommands = {
     Subcommand{"goto", "  goto MOVIE STEP | --bookmark NAME takes the movie to any step of its history\n",
                &RunGoto},
     Subcommand{"export",
-               "  export MOVIE --step STEP OUT.pxr [--force]\n"
+               "  export MOVIE (--step STEP | --bookmark NAME) OUT.pxr [--force]\n"
                "                                    writes a state of the history as a movie\n",
                &RunExport},
     Subcommand{"bookmark", "  bookmark MOVIE NAME               names the state the movie is at\n",

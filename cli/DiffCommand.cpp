@@ -196,14 +196,15 @@ int RunDiff(const CommandContext& context, const QStringList& arguments)
 {
     CommandLine line(
         "diff",
-        "A.pxr (B.pxr | --step STEP) [--from N] [--count K]\n       [--by-frame | --summary] [--json]",
+        "A.pxr (B.pxr | --step STEP | --bookmark NAME)\n"
+        "       [--from N] [--count K] [--by-frame | --summary] [--json]",
         "Aligns the frames of movies A and B as diff aligns lines and prints the frames\n"
         "deleted, inserted and changed in diff's normal form, each frame as show prints\n"
         "it; --by-frame compares frame N with frame N instead. Movies of different\n"
-        "formats differ in every frame. With --step, B is A as it was at that step of\n"
-        "its own history (see history). Exit status 0 when the same, 1 when they\n"
-        "differ, 2 on bad usage or trouble.");
-    AddStateOption(line, "Compares A with its own state at step STEP, on any branch.");
+        "formats differ in every frame. With --step (or --bookmark), B is A as it was\n"
+        "at that step of its own history (see history). Exit status 0 when the same,\n"
+        "1 when they differ, 2 on bad usage or trouble.");
+    AddStateOptions(line, "Compares A with its own state at step STEP, on any branch.");
     line.Value("from", "N", "The first frame compared (1 unless given).");
     line.Value("count", "K", "How many frames; up to the longer movie's end unless given.");
     line.Flag("by-frame", "Compares frame N of A with frame N of B, each frame that differs as two lines.");
@@ -214,7 +215,7 @@ int RunDiff(const CommandContext& context, const QStringList& arguments)
     const auto given = line.Parse(arguments, Positionals(1, 2), context.out, context.err, status);
     if (!given) return status;
     const bool state = NamesState(line);
-    if (state && given->size() == 2) return line.Fail(context.err, "give B.pxr or --step, not both");
+    if (state && given->size() == 2) return line.Fail(context.err, "give B.pxr or a state, not both");
     if (!state && given->size() == 1) return line.Fail(context.err, "missing argument");
     if (state && given->at(0) == QString::fromLatin1(kStandardInput))
         return line.Fail(context.err, "standard input (\"-\") has no history to take a step from");
@@ -225,8 +226,8 @@ int RunDiff(const CommandContext& context, const QStringList& arguments)
         return line.Fail(context.err, "--summary counts hunks, which --by-frame has none of");
     const auto window = line.FromAndCount(context.err, status);
     if (!window) return status;
-    const std::optional<std::uint64_t> step = state ? StateStep(line, context.err, status) : std::nullopt;
-    if (state && !step) return status;
+    const std::optional<StateChoice> choice = state ? ChosenState(line, context.err, status) : std::nullopt;
+    if (state && !choice) return status;
     const std::int32_t from = window->from;
     const std::int32_t count = window->count;
 
@@ -244,7 +245,10 @@ int RunDiff(const CommandContext& context, const QStringList& arguments)
     const auto a = open(namedA);
     if (!a->Open() || !a->session.LooksFinished()) return ExitStatus::kTrouble;
     // The state is written out and read as a movie of its own, as diff reads B.
-    if (state && !namedB.PrepareState(*a, *step)) return ExitStatus::kTrouble;
+    if (state) {
+        const std::optional<std::uint64_t> step = ChosenStep(*a, *choice);
+        if (!step || !namedB.PrepareState(*a, *step)) return ExitStatus::kTrouble;
+    }
     const auto b = open(namedB);
     if (!b->Open() || !b->session.LooksFinished()) return ExitStatus::kTrouble;
     if (!line.IsSet("by-frame")) return PrintHunks(context, line, *a, *b, from, count);

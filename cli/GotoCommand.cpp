@@ -3,9 +3,9 @@
 #include "cli/CliPrompter.h"
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
+#include "cli/HistoryStateOption.h"
 #include "cli/OpenedMovie.h"
 #include "cli/StepWalk.h"
-#include "history/StepTree.h"
 
 #include <string>
 
@@ -34,13 +34,9 @@ int RunGoto(const CommandContext& context, const QStringList& arguments)
     movie.session.SetProgress(context.progress);
     if (!movie.Open()) return ExitStatus::kRefused;
     MovieSession& session = movie.session;
-    const std::optional<std::uint64_t> step =
-        byBookmark ? session.BookmarkedStep(line.Text("bookmark")) : static_cast<std::uint64_t>(*number);
+    const std::optional<std::uint64_t> step = ChosenStep(
+        movie, {byBookmark ? std::nullopt : std::optional<std::uint64_t>(*number), line.Text("bookmark")});
     if (!step) return ExitStatus::kRefused;
-    if (*step != 0 && !StepTree(session.HistoryLinks()).PositionOf(*step)) {
-        movie.prompter.Error("the history has no step " + std::to_string(*step));
-        return ExitStatus::kRefused;
-    }
     if (*step == session.CurrentStep()) {
         context.out << "The movie is at step " << *step << " already\n";
         return ExitStatus::kDone;

@@ -3,7 +3,6 @@
 #include "cli/CliPrompter.h"
 #include "cli/CommandLine.h"
 #include "cli/FileWords.h"
-#include "cli/HistoryStateOption.h"
 #include "cli/OpenedMovie.h"
 #include "cli/TemporaryFolder.h"
 #include "fileio/FileChannels.h"
@@ -80,7 +79,7 @@ bool MovieToRead::Prepare()
 
 bool MovieToRead::PrepareState(OpenedMovie& movie, std::uint64_t step)
 {
-    if (!HoldsState(movie, step) || !MakeFolder("the state's copy")) return false;
+    if (!MakeFolder("the state's copy")) return false;
     m_name = "step " + std::to_string(step);
     m_path = m_folder + "/state.pxr";
     FileChannels out;

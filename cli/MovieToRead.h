@@ -27,7 +27,7 @@ public:
     // Copies standard input or the pipe when it is named; false after saying why it could not.
     bool Prepare();
     // Stands instead for the state of the open `movie` at step `step` of its
-    // history (HoldsState), written to the private folder (ExportHistoryState)
+    // history (one ChosenStep found), written to the private folder (ExportHistoryState)
     // and named "step N"; false after saying why it could not.
     bool PrepareState(OpenedMovie& movie, std::uint64_t step);
 

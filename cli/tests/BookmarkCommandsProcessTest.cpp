@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -82,6 +83,31 @@ TEST_F(BookmarkCommandsProcessTest, ANamedStateIsListedAndGoneBackToFromAnotherB
     EXPECT_EQ(run.out, "The movie is at step 1 already\n");
 }
 
+// export and diff take a bookmark for the state it names, as they take its step.
+TEST_F(BookmarkCommandsProcessTest, ExportAndDiffReadTheStateABookmarkNames)
+{
+    ASSERT_EQ(Run({"undo", path}).status, 0);
+    ASSERT_EQ(Run({"bookmark", path, "as opened"}).status, 0);
+    ASSERT_EQ(Run({"redo", path}).status, 0);
+    const struct {
+        const char* name;
+        const Bytes& state;
+    } states[] = {{"before the boss, slow route", inserted}, {"as opened", opened}};
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.name);
+        const std::string out = dir.File("state.pxr");
+        std::filesystem::remove(out);
+        CliRun run = Run({"export", path, "--bookmark", state.name, out});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(SameBytes(TempDir::Read(out), state.state));
+        const bool same = &state.state == &inserted;
+        run = Run({"diff", path, "--bookmark", state.name, "--summary"});
+        EXPECT_EQ(run.status, same ? 0 : 1) << run.err;
+        EXPECT_EQ(run.out, Run({"diff", path, out, "--summary"}).out);
+    }
+    EXPECT_TRUE(SameBytes(TempDir::Read(path), inserted));
+}
+
 TEST_F(BookmarkCommandsProcessTest, UnbookmarkForgetsTheNameAndLeavesTheStateAndTheMovie)
 {
     CliRun run = Run({"unbookmark", path, "before the boss, slow route"});
@@ -118,6 +144,15 @@ TEST_F(BookmarkCommandsProcessTest, WhatEachRefusesLeavesTheBookmarksAsTheyWere)
         {"a step and a bookmark at once", {"goto", path, "0", "--bookmark", taken}, 2, ""},
         {"neither a step nor a bookmark", {"goto", path}, 2, ""},
         {"no name", {"bookmark", path}, 2, ""},
+        {"a bookmark not there to export",
+         {"export", path, "--bookmark", "nobody", dir.File("out.pxr")},
+         1,
+         About(path, BookmarkMessages::NoSuchBookmarkText("nobody"))},
+        {"a bookmark not there to compare with", {"diff", path, "--bookmark", "nobody"}, 2, ""},
+        {"a step and a bookmark to export at once",
+         {"export", path, "--step", "0", "--bookmark", taken, dir.File("out.pxr")},
+         2,
+         ""},
     };
     for (const Case& refused : cases) {
         SCOPED_TRACE(refused.fault);
