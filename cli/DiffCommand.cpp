@@ -194,16 +194,15 @@ int PrintHunks(const CommandContext& context, const CommandLine& line, OpenedMov
 
 int RunDiff(const CommandContext& context, const QStringList& arguments)
 {
-    CommandLine line(
-        "diff",
-        "A.pxr (B.pxr | --step STEP | --bookmark NAME)\n"
-        "       [--from N] [--count K] [--by-frame | --summary] [--json]",
-        "Aligns the frames of movies A and B as diff aligns lines and prints the frames\n"
-        "deleted, inserted and changed in diff's normal form, each frame as show prints\n"
-        "it; --by-frame compares frame N with frame N instead. Movies of different\n"
-        "formats differ in every frame. With --step (or --bookmark), B is A as it was\n"
-        "at that step of its own history (see history). Exit status 0 when the same,\n"
-        "1 when they differ, 2 on bad usage or trouble.");
+    CommandLine line("diff",
+                     "A.pxr (B.pxr | --step STEP | --bookmark NAME)\n"
+                     "       [--from N] [--count K] [--by-frame | --summary] [--json]",
+                     "Aligns the frames of movies A and B as diff aligns lines and prints the frames\n"
+                     "deleted, inserted and changed in diff's normal form, each frame as show prints\n"
+                     "it; --by-frame compares frame N with frame N instead. Movies of different\n"
+                     "formats differ in every frame. With --step (or --bookmark), B is A as it was\n"
+                     "at that step of its own history (see history). Exit status 0 when the same,\n"
+                     "1 when they differ, 2 on bad usage or trouble.");
     AddStateOptions(line, "Compares A with its own state at step STEP, on any branch.");
     line.Value("from", "N", "The first frame compared (1 unless given).");
     line.Value("count", "K", "How many frames; up to the longer movie's end unless given.");

@@ -37,7 +37,8 @@ std::optional<std::uint64_t> ChosenStep(OpenedMovie& movie, const StateChoice& c
         movie.prompter.Error("a change is under way or was cut short; the history holds no state to read");
         return std::nullopt;
     }
-    const std::optional<std::uint64_t> step = choice.step ? choice.step : session.BookmarkedStep(choice.bookmark);
+    const std::optional<std::uint64_t> step =
+        choice.step ? choice.step : session.BookmarkedStep(choice.bookmark);
     if (!step) return std::nullopt;
     if (*step != 0 && !StepTree(session.HistoryLinks()).PositionOf(*step)) {
         movie.prompter.Error("the history has no step " + std::to_string(*step));
