@@ -10,6 +10,7 @@
 #include "frames/FrameGrid.h"
 #include "frames/HistoryStateChoice.h"
 #include "frames/WindowAction.h"
+#include "frames/frmBookmarks.h"
 #include "frames/frmHistoryState.h"
 #include "record/MovieFile.h"
 #include "session/FrameSelection.h"
@@ -92,12 +93,17 @@ FrameCompareCommands::FrameCompareCommands(MovieSession& session, Prompter& prom
                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), &FrameCompareCommands::OnTakeClick);
     AddWindowAction(*this, m_actions, "mnuCompareWithState", QStringLiteral("Compare with &History State..."),
                     QKeySequence(), &FrameCompareCommands::OnCompareWithStateClick);
+    AddWindowAction(*this, m_actions, "mnuCompareWithBookmark", QStringLiteral("Compare with Boo&kmark..."),
+                    QKeySequence(), &FrameCompareCommands::OnCompareWithBookmarkClick);
     m_stateBox = new frmHistoryState(&window);
     connect(m_stateBox, &frmHistoryState::Confirmed, this, &FrameCompareCommands::OnStateConfirmed);
+    m_bookmarkBox = new frmBookmarks(&window, frmBookmarks::Use::Choose);
+    connect(m_bookmarkBox, &frmBookmarks::Confirmed, this, &FrameCompareCommands::OnBookmarkConfirmed);
     m_next = m_actions[1];
     m_previous = m_actions[2];
     m_stop = m_actions[3];
     m_take = m_actions[4];
+    m_compareBookmark = m_actions[6];
     m_session.Subscribe(*this);
     ShowState();
 }
@@ -147,6 +153,26 @@ void FrameCompareCommands::OnStateConfirmed(const QString& text)
     }
     m_stateBox->accept();
     const std::uint64_t step = std::get<std::uint64_t>(check);
+    CompareWithState(step, HistoryStateName(step));
+}
+
+void FrameCompareCommands::OnCompareWithBookmarkClick()
+{
+    if (m_session.IsOpen() && !m_session.Bookmarks().empty()) m_bookmarkBox->Ask(m_session.Bookmarks());
+}
+
+void FrameCompareCommands::OnBookmarkConfirmed()
+{
+    const std::optional<std::string> name = m_bookmarkBox->Chosen();
+    if (!m_session.IsOpen() || !name) return;
+    // The list has closed: what the lookup or the writing says comes up over this window.
+    const QtChangeProgress::Over over(m_window);
+    const std::optional<std::uint64_t> step = m_session.BookmarkedStep(*name);
+    if (step) CompareWithState(*step, BookmarkStateName(*name));
+}
+
+void FrameCompareCommands::CompareWithState(std::uint64_t step, const std::string& name)
+{
     // Every message after the box comes up over this window.
     const QtChangeProgress::Over over(m_window);
     auto folder = std::make_unique<QTemporaryDir>();
@@ -167,7 +193,7 @@ void FrameCompareCommands::OnStateConfirmed(const QString& text)
     }
     other->stateFolder = std::move(folder);
     other = LookAt(path, std::move(other));
-    if (other) other->name = HistoryStateName(step);
+    if (other) other->name = name;
     Begin(std::move(other));
 }
 
@@ -396,6 +422,7 @@ void FrameCompareCommands::ShowState()
 {
     const bool comparing = m_other != nullptr;
     for (QAction* command : {m_next, m_previous, m_stop, m_take}) command->setEnabled(comparing);
+    m_compareBookmark->setEnabled(m_session.IsOpen() && !m_session.Bookmarks().empty());
     m_countLine.setVisible(comparing);
     if (!comparing) {
         m_countLine.clear();
@@ -406,9 +433,19 @@ void FrameCompareCommands::ShowState()
                                                    : FramesMessages::CountLineText(m_hunks, m_other->name)));
 }
 
+void FrameCompareCommands::MovieOpened()
+{
+    ShowState();
+}
+
 void FrameCompareCommands::MovieClosed()
 {
     Stop();
+}
+
+void FrameCompareCommands::HistoryChanged()
+{
+    ShowState();
 }
 
 void FrameCompareCommands::MovieChanged(const ChangeNotice& notice)

@@ -23,6 +23,7 @@ namespace plix {
 class FileChannels;
 class FrameGrid;
 class FrameSelection;
+class frmBookmarks;
 class frmHistoryState;
 class MovieSession;
 class Prompter;
@@ -46,7 +47,9 @@ using MoviePicker =
 // the movie closes or when the window does. Compare with History State...
 // compares the same way with a state of the open movie's own history,
 // written to a temporary folder for as long as the comparison lasts and
-// named by its step ("step 12").
+// named by its step ("step 12"); Compare with Bookmark... the same with the
+// state a bookmark chosen from a list names (`bookmark "start"`), there
+// while the movie has a bookmark.
 class FrameCompareCommands : public QObject, private MovieObserver {
     Q_OBJECT
 
@@ -62,6 +65,8 @@ public:
     QAction& TakeAction() { return *m_take; }
     // Compare with History State's box.
     frmHistoryState& StateBox() { return *m_stateBox; }
+    // Compare with Bookmark's list.
+    frmBookmarks& BookmarkBox() { return *m_bookmarkBox; }
 
     bool IsComparing() const { return m_other != nullptr; }
     // Whether the frames are being compared still; the differences found so far are marked already.
@@ -83,6 +88,12 @@ private:
     // typed written to a temporary folder and compared with as a movie.
     void OnCompareWithStateClick();
     void OnStateConfirmed(const QString& text);
+    // Compare with Bookmark...: the list, then the state the one chosen names.
+    void OnCompareWithBookmarkClick();
+    void OnBookmarkConfirmed();
+    // The state of the history at `step` written to a temporary folder and
+    // compared with as a movie named `name`.
+    void CompareWithState(std::uint64_t step, const std::string& name);
     // Compares with `other` (nothing when null), ending any comparison before.
     void Begin(std::unique_ptr<OtherMovie> other);
     // The movie on `other`'s channel 1 (at `path`) checked as one to look at, and
@@ -103,7 +114,9 @@ private:
     void OnCountEnded(std::uint64_t count, const AlignOutcome& outcome);
     void ShowState();
 
+    void MovieOpened() override;
     void MovieClosed() override;
+    void HistoryChanged() override;
     void MovieChanged(const ChangeNotice& notice) override;
 
     MovieSession& m_session;
@@ -119,7 +132,9 @@ private:
     QAction* m_previous = nullptr;
     QAction* m_stop = nullptr;
     QAction* m_take = nullptr;
+    QAction* m_compareBookmark = nullptr;
     frmHistoryState* m_stateBox = nullptr;
+    frmBookmarks* m_bookmarkBox = nullptr;
 
     std::unique_ptr<OtherMovie> m_other;
     CompareHunks m_hunks;

@@ -34,4 +34,9 @@ std::string HistoryStateName(std::uint64_t step)
     return "step " + std::to_string(step);
 }
 
+std::string BookmarkStateName(const std::string& name)
+{
+    return "bookmark \"" + name + "\"";
+}
+
 }  // namespace plix

@@ -11,6 +11,8 @@ namespace plix::FramesMessages {
 
 // The title of Compare with History State's box and of its refusals.
 inline constexpr const char* kHistoryStateTitle = "Compare with History State";
+// The title of Compare with Bookmark's list.
+inline constexpr const char* kBookmarkStateTitle = "Compare with Bookmark";
 
 }  // namespace plix::FramesMessages
 
@@ -29,5 +31,7 @@ std::uint64_t LastStepNumber(std::span<const StepLink> links);
 
 // How the comparison names the state it compares with: "step 12".
 std::string HistoryStateName(std::uint64_t step);
+// And the state a bookmark names: "bookmark "before the boss"".
+std::string BookmarkStateName(const std::string& name);
 
 }  // namespace plix

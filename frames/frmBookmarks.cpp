@@ -1,6 +1,7 @@
 #include "frames/frmBookmarks.h"
 
 #include "frames/DialogButtons.h"
+#include "frames/HistoryStateChoice.h"
 #include "historyview/StepTimeText.h"
 
 #include <QHBoxLayout>
@@ -19,10 +20,12 @@ constexpr int kNameRole = Qt::UserRole;
 
 }  // namespace
 
-frmBookmarks::frmBookmarks(QWidget* parent) : QDialog(parent)
+frmBookmarks::frmBookmarks(QWidget* parent, Use use) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmBookmarks"));
-    setWindowTitle(QStringLiteral("Bookmarks"));
+    const bool manage = use == Use::Manage;
+    setObjectName(manage ? QStringLiteral("frmBookmarks") : QStringLiteral("frmCompareBookmark"));
+    setWindowTitle(manage ? QStringLiteral("Bookmarks")
+                          : QString::fromLatin1(FramesMessages::kBookmarkStateTitle));
     auto* caption = new QLabel(QStringLiteral("&Bookmarks:"), this);
     lstBookmarks = new QTreeWidget(this);
     lstBookmarks->setObjectName(QStringLiteral("lstBookmarks"));
@@ -30,19 +33,25 @@ frmBookmarks::frmBookmarks(QWidget* parent) : QDialog(parent)
     lstBookmarks->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Step"), QStringLiteral("Made")});
     // Only F2 and Rename edit, and only the name.
     lstBookmarks->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstBookmarks->installEventFilter(this);
     caption->setBuddy(lstBookmarks);
-    const DialogButtons buttons =
-        MakeDialogButtons(*this, QStringLiteral("&Go To"), QStringLiteral("cmdGoTo"));
+    const DialogButtons buttons = manage ? MakeDialogButtons(*this, QStringLiteral("&Go To"),
+                                                             QStringLiteral("cmdGoTo"))
+                                         : MakeDialogButtons(*this);
     cmdGoTo = buttons.confirm;
     cmdCancel = buttons.cancel;
-    cmdRename = new QPushButton(QStringLiteral("&Rename"), this);
-    cmdRename->setObjectName(QStringLiteral("cmdRename"));
-    cmdRemove = new QPushButton(QStringLiteral("Re&move"), this);
-    cmdRemove->setObjectName(QStringLiteral("cmdRemove"));
-    for (QPushButton* button : {cmdRename, cmdRemove}) button->setAutoDefault(false);
-    buttons.row->insertWidget(0, cmdRemove);
-    buttons.row->insertWidget(0, cmdRename);
+    if (manage) {
+        lstBookmarks->installEventFilter(this);
+        cmdRename = new QPushButton(QStringLiteral("&Rename"), this);
+        cmdRename->setObjectName(QStringLiteral("cmdRename"));
+        cmdRemove = new QPushButton(QStringLiteral("Re&move"), this);
+        cmdRemove->setObjectName(QStringLiteral("cmdRemove"));
+        for (QPushButton* button : {cmdRename, cmdRemove}) button->setAutoDefault(false);
+        buttons.row->insertWidget(0, cmdRemove);
+        buttons.row->insertWidget(0, cmdRename);
+        connect(cmdRename, &QPushButton::clicked, this, &frmBookmarks::Rename);
+        connect(cmdRemove, &QPushButton::clicked, this, &frmBookmarks::Remove);
+        connect(lstBookmarks, &QTreeWidget::itemChanged, this, &frmBookmarks::OnItemChanged);
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(caption);
@@ -52,10 +61,7 @@ frmBookmarks::frmBookmarks(QWidget* parent) : QDialog(parent)
     lstBookmarks->header()->resizeSection(kNameColumn, lstBookmarks->fontMetrics().averageCharWidth() * 36);
 
     connect(cmdGoTo, &QPushButton::clicked, this, &frmBookmarks::Confirm);
-    connect(cmdRename, &QPushButton::clicked, this, &frmBookmarks::Rename);
-    connect(cmdRemove, &QPushButton::clicked, this, &frmBookmarks::Remove);
     connect(lstBookmarks, &QTreeWidget::itemActivated, this, &frmBookmarks::Confirm);
-    connect(lstBookmarks, &QTreeWidget::itemChanged, this, &frmBookmarks::OnItemChanged);
 }
 
 void frmBookmarks::Ask(const std::vector<Bookmark>& bookmarks)
@@ -80,13 +86,14 @@ void frmBookmarks::Show(const std::vector<Bookmark>& bookmarks, const std::strin
         row->setText(kStepColumn, QString::number(bookmark.step));
         row->setTextAlignment(kStepColumn, Qt::AlignRight | Qt::AlignVCenter);
         row->setText(kMadeColumn, QString::fromStdString(LocalTimeText(bookmark.madeMs)));
-        row->setFlags(row->flags() | Qt::ItemIsEditable);
+        if (cmdRename) row->setFlags(row->flags() | Qt::ItemIsEditable);
         if (bookmark.name == chosen) current = row;
     }
     for (int column : {kStepColumn, kMadeColumn}) lstBookmarks->resizeColumnToContents(column);
     const int rows = lstBookmarks->topLevelItemCount();
     if (rows > 0) lstBookmarks->setCurrentItem(current ? current : lstBookmarks->topLevelItem(0));
-    for (QPushButton* button : {cmdGoTo, cmdRename, cmdRemove}) button->setEnabled(rows > 0);
+    for (QPushButton* button : {cmdGoTo, cmdRename, cmdRemove})
+        if (button) button->setEnabled(rows > 0);
     m_filling = false;
 }
 

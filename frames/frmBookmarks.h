@@ -13,18 +13,21 @@ class QTreeWidgetItem;
 
 namespace plix {
 
-// The Bookmarks list (Ctrl+Shift+B): every bookmark's name, the step it
-// names and when it was made, in the order made. Go To (the default button,
-// Enter or a double-click) confirms the one chosen; F2 or Rename edits its
-// name in the list and Delete or Remove removes it, each asked of the
-// owner, which shows the list again.
+// A list of the bookmarks: every bookmark's name, the step it names and
+// when it was made, in the order made. The Bookmarks list (Ctrl+Shift+B,
+// `Use::Manage`): Go To (the default button, Enter or a double-click)
+// confirms the one chosen; F2 or Rename edits its name in the list and
+// Delete or Remove removes it, each asked of the owner, which shows the list
+// again. Compare with Bookmark's (`Use::Choose`): OK confirms the one
+// chosen, nothing else.
 class frmBookmarks : public QDialog {
     Q_OBJECT
 
 public:
     enum Column { kNameColumn, kStepColumn, kMadeColumn };
+    enum class Use { Manage, Choose };
 
-    explicit frmBookmarks(QWidget* parent);
+    explicit frmBookmarks(QWidget* parent, Use use = Use::Manage);
 
     // Opens the box window-modally with `bookmarks`, the first chosen.
     void Ask(const std::vector<Bookmark>& bookmarks);
@@ -34,6 +37,7 @@ public:
     std::optional<std::string> Chosen() const;
 
     QTreeWidget& List() { return *lstBookmarks; }
+    // Only the Bookmarks list has them.
     QPushButton& RenameButton() { return *cmdRename; }
     QPushButton& RemoveButton() { return *cmdRemove; }
 
@@ -52,6 +56,7 @@ private:
     void OnItemChanged(QTreeWidgetItem* item, int column);
 
     QTreeWidget* lstBookmarks = nullptr;
+    // Go To, or Compare with Bookmark's OK.
     QPushButton* cmdGoTo = nullptr;
     QPushButton* cmdRename = nullptr;
     QPushButton* cmdRemove = nullptr;

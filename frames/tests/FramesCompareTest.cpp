@@ -9,6 +9,7 @@
 #include "fileio/FileChannels.h"
 #include "frames/FrameCompareCommands.h"
 #include "frames/HistoryStateChoice.h"
+#include "frames/frmBookmarks.h"
 #include "frames/frmHistoryState.h"
 #include "markers/MarkerMessages.h"
 #include "record/ButtonLayout.h"
@@ -20,8 +21,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QToolTip>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -55,18 +58,20 @@ TEST_F(FramesCompareTest, TheMarkersMenuFollowsSearchWithTheComparisonsCommands)
         {"mnuStopComparing", "S&top Comparing", QKeySequence()},
         {"mnuTakeFromOther", "Take F&rom Other Movie", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
         {"mnuCompareWithState", "Compare with &History State...", QKeySequence()},
+        {"mnuCompareWithBookmark", "Compare with Boo&kmark...", QKeySequence()},
     };
     // The markers' own commands come first; the comparison's end the menu.
     const QList<QAction*> all = menus[2]->menu()->actions();
-    ASSERT_GE(all.size(), 7);
-    EXPECT_TRUE(all[all.size() - 7]->isSeparator());
-    const QList<QAction*> items = all.mid(all.size() - 6);
-    for (int i = 0; i < 6; ++i) {
+    ASSERT_GE(all.size(), 8);
+    EXPECT_TRUE(all[all.size() - 8]->isSeparator());
+    const QList<QAction*> items = all.mid(all.size() - 7);
+    ASSERT_EQ(Compare().Actions().size(), 7u);
+    for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(items[i], &Command(i));
         EXPECT_EQ(items[i]->objectName().toStdString(), expected[i].name);
         EXPECT_EQ(items[i]->text().toStdString(), expected[i].text);
         EXPECT_EQ(items[i]->shortcut(), expected[i].key) << expected[i].text;
-        // Only the two that start a comparison until there is one.
+        // Only the two that start a comparison until there is one (no bookmark yet for the third).
         EXPECT_EQ(items[i]->isEnabled(), i == 0 || i == 5) << expected[i].text;
     }
     EXPECT_FALSE(Frames().CompareLine().isVisible());
@@ -599,6 +604,66 @@ TEST_F(FramesCompareTest, ComparingWithAHistoryStateNamesItsStepAndLeavesNothing
     EXPECT_TRUE(std::filesystem::is_empty(dir.File("tmp")));
     EXPECT_TRUE(testing::SameBytes(OnDisk(), now));
     EXPECT_EQ(window.Session().CurrentStep(), 2u);
+    qputenv("TMPDIR", temporary);
+}
+
+// Compare with Bookmark...: there only while the movie has a bookmark; the
+// one chosen in its list is compared with as Compare with History State
+// compares with its step, named by the bookmark, and Cancel compares nothing.
+TEST_F(FramesCompareTest, ComparingWithABookmarkNamesItAndCancelComparesNothing)
+{
+    OpenNumbered();
+    QAction& compare = Command(6);
+    EXPECT_FALSE(compare.isEnabled());
+    ASSERT_EQ(window.Session().DeleteFrames(20, 3), MovieSession::Outcome::Done);
+    ASSERT_TRUE(window.Session().AddBookmark("before the boss"));
+    EXPECT_TRUE(compare.isEnabled());
+    ASSERT_EQ(window.Session().InsertFrames(5, 2), MovieSession::Outcome::Done);
+    ASSERT_TRUE(window.Session().AddBookmark("now"));
+    const QByteArray temporary = qgetenv("TMPDIR");
+    std::filesystem::create_directories(dir.File("tmp"));
+    qputenv("TMPDIR", QByteArray::fromStdString(dir.File("tmp")));
+    const Bytes now = OnDisk();
+
+    frmBookmarks& box = Compare().BookmarkBox();
+    QTreeWidget& list = box.List();
+    const auto choose = [&](int row) {
+        Trigger(&compare);
+        ASSERT_TRUE(box.isVisible());
+        list.setCurrentItem(list.topLevelItem(row));
+        QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        EXPECT_FALSE(box.isVisible());
+        WaitForCount();
+    };
+
+    Trigger(&compare);
+    ASSERT_TRUE(box.isVisible());
+    ASSERT_EQ(list.topLevelItemCount(), 2);
+    EXPECT_EQ(list.topLevelItem(0)->text(frmBookmarks::kNameColumn).toStdString(), "before the boss");
+    EXPECT_EQ(list.topLevelItem(0)->text(frmBookmarks::kStepColumn).toStdString(), "1");
+    EXPECT_EQ(list.topLevelItem(1)->text(frmBookmarks::kStepColumn).toStdString(), "2");
+    EXPECT_EQ(box.findChild<QPushButton*>(QStringLiteral("cmdRename")), nullptr);
+    QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_FALSE(Compare().IsComparing());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("tmp")));
+
+    choose(0);
+    ASSERT_TRUE(Compare().IsComparing());
+    EXPECT_EQ(CountLine(), "1 place differs from bookmark \"before the boss\": 2 frames inserted");
+    EXPECT_EQ(MarkedRows(), (std::vector<std::int32_t>{5, 6}));
+    choose(1);
+    EXPECT_EQ(CountLine(), "No frame differs from bookmark \"now\".");
+    EXPECT_TRUE(MarkedRows().empty());
+    Trigger(&Command(3));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("tmp")));
+    EXPECT_TRUE(testing::SameBytes(OnDisk(), now));
+    EXPECT_EQ(window.Session().CurrentStep(), 2u);
+
+    for (const char* name : {"before the boss", "now"}) ASSERT_TRUE(window.Session().RemoveBookmark(name));
+    EXPECT_FALSE(compare.isEnabled());
+    Trigger(&compare);
+    EXPECT_FALSE(box.isVisible());
     qputenv("TMPDIR", temporary);
 }
 

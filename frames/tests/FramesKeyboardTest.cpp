@@ -38,6 +38,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -152,6 +153,13 @@ TEST_F(FramesKeyboardTest, EveryBoxOfTheWindowGivesTheKeyboardBackToTheGridWhenI
              Up(box);
              box.NameField().setText(QStringLiteral("start"));
              QTest::keyClick(&box.NameField(), Qt::Key_Return);
+         }},
+        {"Compare with Bookmark's list",
+         [&] {
+             Frames().findChild<QAction*>(QStringLiteral("mnuCompareWithBookmark"))->trigger();
+             frmBookmarks& box = Frames().Compare().BookmarkBox();
+             Up(box);
+             QTest::keyClick(&box.List(), Qt::Key_Return);
          }},
         {"the Bookmarks list",
          [&] {
