@@ -10,6 +10,7 @@
 #include "session/MovieMessages.h"
 #include "session/MovieSession.h"
 #include "session/tests/SessionRun.h"
+#include "tests/support/FolderSnapshot.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/RecordingPrompter.h"
 #include "tests/support/SameBytes.h"
@@ -34,39 +35,7 @@ namespace fs = std::filesystem;
 
 constexpr char kMarkers[] = "5\ta\n10\tb\n11\tc\n20\td\n";
 
-// Every file under a folder, as a stop left them, with its time.
-struct Left {
-    Bytes bytes;
-    fs::file_time_type time;
-};
-using Files = std::map<std::string, Left>;
-
-Files Snapshot(const std::string& root)
-{
-    Files files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file())
-            files[entry.path().string()] = {TempDir::Read(entry.path().string()), entry.last_write_time()};
-    return files;
-}
-
-// Puts the files back as they were, each in place (the movie keeps its
-// inode, so its state folder stays its own).
-void Restore(const std::string& root, const Files& files)
-{
-    std::vector<fs::path> extra;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file() && !files.contains(entry.path().string())) extra.push_back(entry.path());
-    for (const fs::path& path : extra) fs::remove(path);
-    for (const auto& [path, left] : files) {
-        {
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(left.bytes.data()),
-                      static_cast<std::streamsize>(left.bytes.size()));
-        }
-        fs::last_write_time(path, left.time);
-    }
-}
+using testing::FolderFiles;
 
 std::string MarkersOf(const std::string& moviePath)
 {
@@ -123,20 +92,20 @@ TEST_P(MarkerCrashTest, MarkersMatchTheSideTheMovieSettlesOn)
         TempDir dir;
         const std::string path = dir.Write("movie.pxr", testing::MovieOfNumberedFrames(30));
         std::ofstream(MarkersFile::PathOf(path), std::ios::binary) << kMarkers;
-        Files left;
+        FolderFiles left;
         bool fired = false;
         {
             testing::RecordingPrompter quiet;
             testing::SessionRun run(dir.File("state"), quiet);
             ASSERT_TRUE(run.Open(path));
             c.prepare(run.session);
-            run.channels.Faults().RunBefore(n, [&] { left = Snapshot(dir.Path()); });
+            run.channels.Faults().RunBefore(n, [&] { left = testing::SnapshotFolder(dir.Path()); });
             ASSERT_EQ(c.change(run.session), Outcome::Done);
             fired = run.channels.Faults().Fired();
             run.channels.Faults().Disarm();
         }
         if (!fired) break;
-        Restore(dir.Path(), left);
+        testing::RestoreFolder(dir.Path(), left);
 
         testing::RecordingPrompter answers;
         answers.Answer(MovieMessages::kUnfinishedTitle, true);
