@@ -21,6 +21,18 @@ std::vector<std::size_t> StepTree::PathTo(std::uint64_t number) const
     return path;
 }
 
+StepTree::Walk StepTree::WalkBetween(std::uint64_t from, std::uint64_t to) const
+{
+    const std::vector<std::size_t> down = PathTo(from);
+    const std::vector<std::size_t> up = PathTo(to);
+    std::size_t shared = 0;
+    while (shared < down.size() && shared < up.size() && down[shared] == up[shared]) ++shared;
+    Walk walk;
+    walk.undone.assign(down.rbegin(), down.rend() - static_cast<std::ptrdiff_t>(shared));
+    walk.redone.assign(up.begin() + static_cast<std::ptrdiff_t>(shared), up.end());
+    return walk;
+}
+
 bool StepTree::Leads(std::uint64_t from, std::uint64_t to) const
 {
     if (from == 0) return to == 0 || PositionOf(to).has_value();

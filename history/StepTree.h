@@ -21,6 +21,13 @@ public:
     // The positions of the steps from the oldest state to step `number`,
     // oldest first; empty for 0 or a number the tree does not hold.
     std::vector<std::size_t> PathTo(std::uint64_t number) const;
+    // The way from step `from` to step `to`: the positions undone, newest
+    // first, down to the step both paths share, then those redone, oldest first.
+    struct Walk {
+        std::vector<std::size_t> undone;
+        std::vector<std::size_t> redone;
+    };
+    Walk WalkBetween(std::uint64_t from, std::uint64_t to) const;
     // Whether the movie at step `from` reaches `to` by redos alone.
     bool Leads(std::uint64_t from, std::uint64_t to) const;
     // The positions of the steps that came after step `number`, oldest first.

@@ -28,12 +28,9 @@ MovieSession::Outcome GoToStep(MovieSession& session, std::uint64_t number, cons
 {
     const StepTree tree(session.HistoryLinks());
     if (number != 0 && !tree.PositionOf(number)) return MovieSession::Outcome::Refused;
-    const std::vector<std::size_t> from = tree.PathTo(session.CurrentStep());
-    const std::vector<std::size_t> to = tree.PathTo(number);
-    std::size_t shared = 0;
-    while (shared < from.size() && shared < to.size() && from[shared] == to[shared]) ++shared;
-    const std::size_t undos = from.size() - shared;
-    const std::size_t redos = to.size() - shared;
+    const StepTree::Walk way = tree.WalkBetween(session.CurrentStep(), number);
+    const std::size_t undos = way.undone.size();
+    const std::size_t redos = way.redone.size();
     if (undos + redos == 0) return MovieSession::Outcome::Done;
 
     ChangeProgress* shown = session.Progress();
@@ -42,14 +39,13 @@ MovieSession::Outcome GoToStep(MovieSession& session, std::uint64_t number, cons
     if (shown) {
         const std::vector<HistoryStep>& steps = session.AllHistorySteps();
         std::uint64_t total = 0;
-        for (std::size_t i = shared; i < from.size(); ++i)
-            total += session.ReplayFrames(steps[from[i]], true);
-        for (std::size_t i = shared; i < to.size(); ++i) total += session.ReplayFrames(steps[to[i]], false);
+        for (const std::size_t at : way.undone) total += session.ReplayFrames(steps[at], true);
+        for (const std::size_t at : way.redone) total += session.ReplayFrames(steps[at], false);
         const bool oneUndo = undos == 1 && redos == 0;
         const std::string what =
             undos + redos > 1 ? WalkDescription(undos, redos)
                               : MovieMessages::StepTitle(oneUndo) + " " +
-                                    steps[oneUndo ? from.back() : to.back()].description;
+                                    steps[oneUndo ? way.undone.front() : way.redone.front()].description;
         walk.emplace(*shown, what, total);
         session.SetProgress(&*walk);
     }

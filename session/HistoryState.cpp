@@ -54,10 +54,7 @@ Result<MarkerSet> WriteHistoryState(MovieFile& movie, std::uint64_t length, Mark
 {
     const StepTree tree(history.Links());
     if (number != 0 && !tree.PositionOf(number)) return FileError{FileErrorCodes::FromErrno(EINVAL)};
-    const std::vector<std::size_t> from = tree.PathTo(history.Current());
-    const std::vector<std::size_t> to = tree.PathTo(number);
-    std::size_t shared = 0;
-    while (shared < from.size() && shared < to.size() && from[shared] == to[shared]) ++shared;
+    const StepTree::Walk way = tree.WalkBetween(history.Current(), number);
 
     if (Status copied = Copy(movie, length, target, done); !copied) return FileError{copied.Error()};
     // Each side written as Undo and Redo write it: the copy is exactly the
@@ -71,10 +68,10 @@ Result<MarkerSet> WriteHistoryState(MovieFile& movie, std::uint64_t length, Mark
         markers = std::move(moved.Value());
         return Succeeded();
     };
-    for (std::size_t i = from.size(); i > shared; --i)
-        if (Status undone = take(from[i - 1], StepSide::Before); !undone) return FileError{undone.Error()};
-    for (std::size_t i = shared; i < to.size(); ++i)
-        if (Status redone = take(to[i], StepSide::After); !redone) return FileError{redone.Error()};
+    for (const std::size_t at : way.undone)
+        if (Status undone = take(at, StepSide::Before); !undone) return FileError{undone.Error()};
+    for (const std::size_t at : way.redone)
+        if (Status redone = take(at, StepSide::After); !redone) return FileError{redone.Error()};
     if (Status synced = target.Sync(); !synced) return FileError{synced.Error()};
     return markers;
 }
