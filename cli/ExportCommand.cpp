@@ -43,7 +43,7 @@ int RunExport(const CommandContext& context, const QStringList& arguments)
         movie.prompter.Error("is there already; give --force to write over it");
         return ExitStatus::kRefused;
     }
-    if (exported.outcome == StateExported::Outcome::Failed) {
+    if (exported.outcome != StateExported::Outcome::Written) {
         movie.prompter.Error(MovieMessages::WriteFailureText(exported.code));
         return ExitStatus::kRefused;
     }

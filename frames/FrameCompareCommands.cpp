@@ -183,7 +183,10 @@ void FrameCompareCommands::CompareWithState(std::uint64_t step, const std::strin
             ? ExportHistoryState(m_session, step, path, ExistingFile::Refuse, out)
             : StateExported{StateExported::Outcome::Failed, FileErrorCodes::PathFileAccessError};
     if (written.outcome != StateExported::Outcome::Written) {
-        m_prompter.ShowMessage(MessageTitles::kFileIoError, MovieMessages::WriteFailureText(written.code));
+        // A Cancel of the state's writing compares with nothing and says nothing.
+        if (written.outcome == StateExported::Outcome::Failed)
+            m_prompter.ShowMessage(MessageTitles::kFileIoError,
+                                   MovieMessages::WriteFailureText(written.code));
         return;
     }
     auto other = std::make_unique<OtherMovie>(m_prompter);

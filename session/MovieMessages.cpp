@@ -27,6 +27,11 @@ std::string NotSyncedText(ChangeCause cause, int code)
     return std::string(what) + " was made, but it could not be synced to the disk: " + WriteFailureText(code);
 }
 
+std::string StateWriteDescription(std::uint64_t step)
+{
+    return "Write step " + std::to_string(step) + " as a movie";
+}
+
 std::string OverwriteDescription(std::int32_t first, std::int32_t last)
 {
     return "Insert into frames " + TrimmedNumberText(first) + " to " + TrimmedNumberText(last);

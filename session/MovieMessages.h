@@ -66,6 +66,9 @@ std::string NotSyncedText(ChangeCause cause, int code);
 
 // "Insert into frames 10 to 14": how the history names what Insert writes over frames.
 std::string OverwriteDescription(std::int32_t first, std::int32_t last);
+// What the progress of writing a state of the history as a movie says:
+// "Write step 12 as a movie".
+std::string StateWriteDescription(std::uint64_t step);
 // "Insert 10 blank frames at frame 100"
 std::string InsertFramesDescription(std::int32_t at, std::int32_t count);
 // "Clone frames 100 to 109", "Clone frame 5 3 times"

@@ -15,6 +15,7 @@
 #include "fileio/FileChannels.h"
 #include "fileio/FileErrorCodes.h"
 #include "history/PayloadFile.h"
+#include "history/StepTree.h"
 #include "markers/MarkerMessages.h"
 #include "record/FormatSwitch.h"
 #include "session/BookmarkMessages.h"
@@ -563,7 +564,15 @@ Result<MarkerSet> MovieSession::WriteStateAt(std::uint64_t number, MovieFile& ta
         return FileError{FileErrorCodes::FromErrno(EINVAL)};
     const Result<std::uint64_t> length = m_channels.Length(MovieFile::kChannel);
     if (!length) return FileError{length.Error()};
-    return WriteHistoryState(m_movie, length.Value(), Markers(), m_history, number, target, done);
+    if (done) return WriteHistoryState(m_movie, length.Value(), Markers(), m_history, number, target, done);
+    // A long state shows its progress as every long change does: the copy of
+    // the movie, then each side written; a Cancel leaves no file.
+    std::uint64_t total = length.Value();
+    const StepTree::Walk way = StepTree(m_history.Links()).WalkBetween(m_history.Current(), number);
+    for (const std::size_t at : way.undone) total += m_history.AllSteps()[at].Region().beforeSize;
+    for (const std::size_t at : way.redone) total += m_history.AllSteps()[at].Region().afterSize;
+    StepMeter meter(m_progress, MovieMessages::StateWriteDescription(number), total, true);
+    return WriteHistoryState(m_movie, length.Value(), Markers(), m_history, number, target, meter.Done());
 }
 
 MovieSession::Outcome MovieSession::Replay(std::size_t index, bool undo)

@@ -12,6 +12,7 @@ namespace {
 
 StateExported Failure(int code)
 {
+    if (code == kCancelled) return {StateExported::Outcome::Cancelled, code};
     return {StateExported::Outcome::Failed, code};
 }
 

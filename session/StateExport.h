@@ -14,8 +14,9 @@ class MovieSession;
 struct StateExported {
     enum class Outcome {
         Written,
-        Exists,  // a file is there already and was left alone
-        Failed,  // `code` says why; nothing new is left at the path
+        Exists,     // a file is there already and was left alone
+        Failed,     // `code` says why; nothing new is left at the path
+        Cancelled,  // the person stopped it; nothing new is left either
     };
     Outcome outcome = Outcome::Written;
     int code = 0;

@@ -412,6 +412,45 @@ TEST_F(HistoryWindowTest, ALongWalkShowsOneProgressOverTheBoxAndCancelStopsItWit
     EXPECT_EQ(Marks(box), (std::vector<std::string>{"b", "b", "g"}));
 }
 
+// Writing a long state shows its progress over the box; Cancel leaves no
+// file and no message, and the movie as it is.
+TEST_F(HistoryWindowTest, SavingALongStateShowsItsProgressAndCancelLeavesNoFile)
+{
+    movies.push_back(MovieOfNumberedFrames(kLongFrames));
+    Open(movies.back());
+    ASSERT_EQ(window.Session().DeleteFrames(1, 2), MovieSession::Outcome::Done);
+    movies.push_back(OnDisk());
+    frmHistory& box = OpenBoxIn(window);
+
+    std::chrono::steady_clock::time_point clock{};
+    QtChangeProgress progress{window, [&clock] { return clock += std::chrono::seconds(1); }};
+    window.Session().SetProgress(&progress);
+    std::string label;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QProgressDialog* shown = progress.Dialog();
+        if (!shown || !shown->isVisible()) return;
+        label = shown->findChild<QLabel*>()->text().toStdString();
+        if (QPushButton* cancel = shown->findChild<QPushButton*>()) QTest::mouseClick(cancel, Qt::LeftButton);
+        watcher.stop();
+    });
+    watcher.start();
+    const std::string saved = std::filesystem::path(m_path).parent_path().string() + "/opened";
+    picker.WillPick(saved);
+    box.List().setCurrentItem(box.List().topLevelItem(0));
+    Click(box.SaveAsMovieButton());
+    watcher.stop();
+    window.Session().SetProgress(&window.Progress());
+
+    EXPECT_TRUE(label.starts_with(Msg::StateWriteDescription(0))) << label;
+    EXPECT_FALSE(std::filesystem::exists(saved + ".pxr"));
+    EXPECT_FALSE(std::filesystem::exists(saved + ".pxr.markers"));
+    EXPECT_TRUE(prompter.Done());
+    EXPECT_TRUE(testing::SameBytes(OnDisk(), movies.back()));
+    EXPECT_EQ(window.Session().CurrentStep(), 1u);
+}
+
 // Step 1 deleted frames 1 and 2, was undone, and step 2 deleted frames 3 and
 // 4 instead. Going to step 1 is the undo of step 2, then the redo of step 1,
 // under one progress; Cancel in the redo leaves the movie as opened, which

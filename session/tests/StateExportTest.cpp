@@ -157,7 +157,7 @@ TEST_F(StateExportTest, AFailureOrCancelAnywhereLeavesNoNewFileAndTheMovieAsItWa
                 break;
             }
             failedOnce = true;
-            EXPECT_EQ(exported.outcome, Exported::Failed);
+            EXPECT_EQ(exported.outcome, where == Where::Cancel ? Exported::Cancelled : Exported::Failed);
             EXPECT_EQ(dir.Entries(), entries);
         }
         EXPECT_TRUE(testing::SameBytes(TempDir::Read(path), before.movie));
