@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,29 @@ protected:
         picker.WillPick(path);
         Trigger(&Command(0));
         WaitForCount();
+    }
+
+    // F4 (forward) or Shift+F4 from frame `from`: the place it highlights and
+    // what the line under the grid says of it.
+    struct PlaceStep {
+        std::int32_t from;
+        bool forward;
+        std::int32_t first;
+        std::int32_t last;
+        std::string line;
+    };
+    void ExpectPlaces(std::span<const PlaceStep> steps)
+    {
+        for (const PlaceStep& step : steps) {
+            SCOPED_TRACE(step.line);
+            Grid().GoToFrame(step.from);
+            QTest::keySequence(
+                &Grid(), step.forward ? QKeySequence(Qt::Key_F4) : QKeySequence(Qt::SHIFT | Qt::Key_F4));
+            EXPECT_EQ(Grid().FocusFrame(), step.first);
+            EXPECT_EQ(Grid().RangeFirst(), step.first);
+            EXPECT_EQ(Grid().RangeLast(), step.last);
+            EXPECT_EQ(Written(), step.line);
+        }
     }
 
     void WaitForCount(int milliseconds = 10000)

@@ -234,13 +234,7 @@ TEST_F(FramesCompareTest, NextDifferenceHighlightsEachPlaceWholeAndADeletionTheF
     CompareWith(dir.Write("old.pxr", MovieOf(Numbered(1, 100))));
     const std::string passedEnd = " Passed the end of the movie and went on from frame 1.";
     const std::string passedStart = " Passed the start of the movie and went on from its last frame.";
-    const struct {
-        std::int32_t from;
-        bool forward;
-        std::int32_t first;
-        std::int32_t last;
-        std::string line;
-    } steps[] = {
+    const PlaceStep steps[] = {
         {1, true, 20, 20, "3 frames of old.pxr are missing before frame 20."},
         {20, true, 38, 40, "Frames 38 to 40 differ from old.pxr."},
         {38, true, 60, 63, "Frames 60 to 63 differ from old.pxr."},
@@ -251,16 +245,7 @@ TEST_F(FramesCompareTest, NextDifferenceHighlightsEachPlaceWholeAndADeletionTheF
         {62, false, 60, 63, "Frames 60 to 63 differ from old.pxr."},
         {60, false, 38, 40, "Frames 38 to 40 differ from old.pxr."},
     };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.line);
-        Grid().GoToFrame(step.from);
-        QTest::keySequence(&Grid(),
-                           step.forward ? QKeySequence(Qt::Key_F4) : QKeySequence(Qt::SHIFT | Qt::Key_F4));
-        EXPECT_EQ(Grid().FocusFrame(), step.first);
-        EXPECT_EQ(Grid().RangeFirst(), step.first);
-        EXPECT_EQ(Grid().RangeLast(), step.last);
-        EXPECT_EQ(Written(), step.line);
-    }
+    ExpectPlaces(steps);
 }
 
 // Against 10 frames, frame 2 of them other: too long a stretch to align, so
@@ -280,13 +265,7 @@ TEST_F(FramesCompareTest, NextAndPreviousDifferenceReachTheLastFrameOfTheLongest
               "differ too much to align, frame is compared with frame");
     const std::string second = "Frame 2 differs from short.pxr.";
     const std::string toTheEnd = "Frames 11 to 2147483647 differ from short.pxr.";
-    const struct {
-        std::int32_t from;
-        bool forward;
-        std::int32_t first;
-        std::int32_t last;
-        std::string line;
-    } steps[] = {
+    const PlaceStep steps[] = {
         {1, false, 11, kLast, toTheEnd + " Passed the start of the movie and went on from its last frame."},
         {kLast, true, 2, 2, second + " Passed the end of the movie and went on from frame 1."},
         {1, true, 2, 2, second},
@@ -294,16 +273,7 @@ TEST_F(FramesCompareTest, NextAndPreviousDifferenceReachTheLastFrameOfTheLongest
         {kLast, false, 11, kLast, toTheEnd},
         {11, false, 2, 2, second},
     };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.line);
-        Grid().GoToFrame(step.from);
-        QTest::keySequence(&Grid(),
-                           step.forward ? QKeySequence(Qt::Key_F4) : QKeySequence(Qt::SHIFT | Qt::Key_F4));
-        EXPECT_EQ(Grid().FocusFrame(), step.first);
-        EXPECT_EQ(Grid().RangeFirst(), step.first);
-        EXPECT_EQ(Grid().RangeLast(), step.last);
-        EXPECT_EQ(Written(), step.line);
-    }
+    ExpectPlaces(steps);
 }
 
 TEST_F(FramesCompareTest, NoDifferenceIsAMessageAndNothingMoves)

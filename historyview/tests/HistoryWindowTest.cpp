@@ -1,6 +1,7 @@
 // The History box through the real windows: its rows, the row the movie is
 // at, choosing a row in both windows, following the session, and a long
 // walk's progress with Cancel.
+#include "app/frmInputEdit.h"
 #include "common/QtChangeProgress.h"
 #include "frames/tests/FramesWindowFixture.h"
 #include "historyview/StepTimeText.h"
@@ -31,6 +32,51 @@ using testing::MovieOfNumberedFrames;
 namespace Msg = MovieMessages;
 
 constexpr std::int64_t kMadeAt = 1'798'134'125'250;
+
+// The window's session reports to a progress on a clock of its own, one
+// second a look, so its box comes up at once; once the box shows `share` of
+// its whole, Cancel is clicked, and what the box was then is kept. Stop (or
+// the end of its scope) gives the session the window's progress back.
+class CancelAtShare {
+public:
+    CancelAtShare(frmInputEdit& window, double share)
+        : m_window(window), m_progress{window, [this] { return m_clock += std::chrono::seconds(1); }}
+    {
+        window.Session().SetProgress(&m_progress);
+        m_watcher.setInterval(0);
+        QObject::connect(&m_watcher, &QTimer::timeout, [this, share] {
+            QProgressDialog* box = m_progress.Dialog();
+            if (!box || !box->isVisible() || box->value() < share * box->maximum()) return;
+            shown = true;
+            parent = box->parentWidget();
+            label = box->findChild<QLabel*>()->text().toStdString();
+            if (QPushButton* cancel = box->findChild<QPushButton*>())
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            m_watcher.stop();
+        });
+        m_watcher.start();
+    }
+    ~CancelAtShare() { Stop(); }
+    CancelAtShare(const CancelAtShare&) = delete;
+    CancelAtShare& operator=(const CancelAtShare&) = delete;
+
+    void Stop()
+    {
+        m_watcher.stop();
+        m_window.Session().SetProgress(&m_window.Progress());
+    }
+    const QtChangeProgress& Progress() const { return m_progress; }
+
+    bool shown = false;
+    QWidget* parent = nullptr;
+    std::string label;
+
+private:
+    frmInputEdit& m_window;
+    std::chrono::steady_clock::time_point m_clock{};
+    QtChangeProgress m_progress;
+    QTimer m_watcher;
+};
 
 class HistoryWindowTest : public testing::FramesWindowTest {
 protected:
@@ -375,37 +421,17 @@ TEST_F(HistoryWindowTest, ALongWalkShowsOneProgressOverTheBoxAndCancelStopsItWit
     movies.push_back(OnDisk());
     frmHistory& box = OpenBoxIn(window);
 
-    std::chrono::steady_clock::time_point clock{};
-    QtChangeProgress progress{window, [&clock] { return clock += std::chrono::seconds(1); }};
-    window.Session().SetProgress(&progress);
-    struct Seen {
-        bool shown = false;
-        QWidget* parent = nullptr;
-        std::string label;
-    } seen;
-    QTimer watcher;
-    watcher.setInterval(0);
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        QProgressDialog* shown = progress.Dialog();
-        // Past the first undo's share: in the middle of the second.
-        if (!shown || !shown->isVisible() || shown->value() < 0.75 * shown->maximum()) return;
-        seen.shown = true;
-        seen.parent = shown->parentWidget();
-        seen.label = shown->findChild<QLabel*>()->text().toStdString();
-        if (QPushButton* cancel = shown->findChild<QPushButton*>()) QTest::mouseClick(cancel, Qt::LeftButton);
-        watcher.stop();
-    });
-    watcher.start();
+    // Past the first undo's share: in the middle of the second.
+    CancelAtShare seen(window, 0.75);
     prompter.ExpectMessage(Msg::kCancelledTitle,
                            Msg::CancelledText(Msg::DeleteFramesDescription(1, 2), "The undo of"));
     Choose(box, 0);
-    watcher.stop();
-    window.Session().SetProgress(&window.Progress());
+    seen.Stop();
 
     ASSERT_TRUE(seen.shown) << "no progress came up";
     EXPECT_EQ(seen.parent, &box);
     EXPECT_TRUE(seen.label.starts_with("Undo 2 steps: ")) << seen.label;
-    EXPECT_EQ(progress.Dialog(), nullptr) << "the box outlived the walk";
+    EXPECT_EQ(seen.Progress().Dialog(), nullptr) << "the box outlived the walk";
     EXPECT_TRUE(prompter.Done());
     EXPECT_EQ(window.Session().AppliedSteps(), 1u);
     EXPECT_TRUE(testing::SameBytes(OnDisk(), movies[1]));
@@ -422,28 +448,14 @@ TEST_F(HistoryWindowTest, SavingALongStateShowsItsProgressAndCancelLeavesNoFile)
     movies.push_back(OnDisk());
     frmHistory& box = OpenBoxIn(window);
 
-    std::chrono::steady_clock::time_point clock{};
-    QtChangeProgress progress{window, [&clock] { return clock += std::chrono::seconds(1); }};
-    window.Session().SetProgress(&progress);
-    std::string label;
-    QTimer watcher;
-    watcher.setInterval(0);
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        QProgressDialog* shown = progress.Dialog();
-        if (!shown || !shown->isVisible()) return;
-        label = shown->findChild<QLabel*>()->text().toStdString();
-        if (QPushButton* cancel = shown->findChild<QPushButton*>()) QTest::mouseClick(cancel, Qt::LeftButton);
-        watcher.stop();
-    });
-    watcher.start();
+    CancelAtShare seen(window, 0);
     const std::string saved = std::filesystem::path(m_path).parent_path().string() + "/opened";
     picker.WillPick(saved);
     box.List().setCurrentItem(box.List().topLevelItem(0));
     Click(box.SaveAsMovieButton());
-    watcher.stop();
-    window.Session().SetProgress(&window.Progress());
+    seen.Stop();
 
-    EXPECT_TRUE(label.starts_with(Msg::StateWriteDescription(0))) << label;
+    EXPECT_TRUE(seen.label.starts_with(Msg::StateWriteDescription(0))) << seen.label;
     EXPECT_FALSE(std::filesystem::exists(saved + ".pxr"));
     EXPECT_FALSE(std::filesystem::exists(saved + ".pxr.markers"));
     EXPECT_TRUE(prompter.Done());
@@ -476,26 +488,13 @@ TEST_F(HistoryWindowTest, ARowOnAnotherBranchIsReachedByOneWalkAndCancelLeavesTh
     EXPECT_TRUE(box.List().topLevelItem(2)->text(frmHistory::kChangeColumn).startsWith("    "))
         << "the other branch stands in";
 
-    std::chrono::steady_clock::time_point clock{};
-    QtChangeProgress progress{window, [&clock] { return clock += std::chrono::seconds(1); }};
-    window.Session().SetProgress(&progress);
-    std::string label;
-    QTimer watcher;
-    watcher.setInterval(0);
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        QProgressDialog* shown = progress.Dialog();
-        // Past the undo's share: in the middle of the redo.
-        if (!shown || !shown->isVisible() || shown->value() < 0.75 * shown->maximum()) return;
-        label = shown->findChild<QLabel*>()->text().toStdString();
-        if (QPushButton* cancel = shown->findChild<QPushButton*>()) QTest::mouseClick(cancel, Qt::LeftButton);
-        watcher.stop();
-    });
-    watcher.start();
+    // Past the undo's share: in the middle of the redo.
+    CancelAtShare seen(window, 0.75);
     prompter.ExpectMessage(Msg::kCancelledTitle,
                            Msg::CancelledText(Msg::DeleteFramesDescription(1, 2), "The redo of"));
     Choose(box, 2);
-    watcher.stop();
-    EXPECT_TRUE(label.starts_with("Undo 1 step, redo 1 step: ")) << label;
+    seen.Stop();
+    EXPECT_TRUE(seen.label.starts_with("Undo 1 step, redo 1 step: ")) << seen.label;
     EXPECT_TRUE(prompter.Done());
     EXPECT_TRUE(testing::SameBytes(OnDisk(), movies[0]));
     EXPECT_EQ(window.Session().CurrentStep(), 0u);
@@ -503,7 +502,6 @@ TEST_F(HistoryWindowTest, ARowOnAnotherBranchIsReachedByOneWalkAndCancelLeavesTh
     EXPECT_EQ(Marks(box)[0], "b");
 
     // Along the branch the movie was on, or the other: exactly there.
-    window.Session().SetProgress(&window.Progress());
     const struct {
         int row;
         const char* number;
